@@ -1,0 +1,86 @@
+#include "platform/program_folders.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* v = std::getenv(name);
+    if (!v || !*v)
+        return std::nullopt;
+    return std::string(v);
+}
+
+fs::path withSeparator(fs::path p)
+{
+    p /= "";
+    return p;
+}
+
+// A folder we may write into, created when missing.
+bool usableFolder(const fs::path& p)
+{
+    std::error_code ec;
+    if (!fs::is_directory(p, ec))
+        fs::create_directories(p, ec);
+    return fs::is_directory(p, ec) && ::access(p.c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+FolderInputs currentFolderInputs()
+{
+    FolderInputs in;
+    std::error_code ec;
+    in.executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        in.executable = fs::current_path(ec) / "kestrova";
+    in.dataDirOverride = environment("KESTROVA_DATA_DIR");
+    in.xdgDataHome = environment("XDG_DATA_HOME");
+    in.home = environment("HOME");
+    return in;
+}
+
+fs::path moduleFolder(const FolderInputs& in) { return withSeparator(in.executable.parent_path()); }
+
+fs::path moduleFolder() { return moduleFolder(currentFolderInputs()); }
+
+fs::path dataFolder(const FolderInputs& in)
+{
+    if (in.dataDirOverride) {
+        const fs::path p = *in.dataDirOverride;
+        usableFolder(p);
+        return withSeparator(p);
+    }
+    const fs::path portable = moduleFolder(in) / "Data";
+    if (usableFolder(portable))
+        return withSeparator(portable);
+    fs::path base;
+    if (in.xdgDataHome && fs::path(*in.xdgDataHome).is_absolute())
+        base = *in.xdgDataHome;
+    else if (in.home)
+        base = fs::path(*in.home) / ".local" / "share";
+    else
+        base = fs::temp_directory_path();
+    const fs::path user = base / "kestrova" / "Data";
+    usableFolder(user);
+    return withSeparator(user);
+}
+
+fs::path dataFolder() { return dataFolder(currentFolderInputs()); }
+
+fs::path storeFolder(const fs::path& data)
+{
+    const fs::path p = data / "ms_5";
+    usableFolder(p);
+    return withSeparator(p);
+}
+
+} // namespace kestrova

@@ -1,0 +1,35 @@
+#pragma once
+// The seven operations of the cable module. The module posts its two kinds of messages through
+// a callback instead of to a window.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace kestrova {
+
+inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;
+inline constexpr unsigned UM_DEVMONITOR_STATE = 1620;
+inline constexpr int kCableVendorId = 0x1D57;
+inline constexpr int kCableProductId = 0x2403;
+
+// (message id, wParam, lParam), as the module would post them. May be called on any thread.
+using CableMonitorCallback = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
+
+class CableLibrary {
+public:
+    virtual ~CableLibrary() = default;
+
+    virtual void setVidPid(int vendorId, int productId) = 0;
+    virtual void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) = 0;
+    virtual void closeDevMonitor() = 0;
+    // Nonzero: the cable device is open.
+    virtual int openFeatureDevice() = 0;
+    virtual void closeFeatureDevice() = 0;
+    // Nonzero on success. Byte 0 is the report id.
+    virtual int setFeature(std::span<const std::uint8_t> report) = 0;
+    // Reads the report whose id is in byte 0; the buffer receives it including byte 0.
+    virtual int getFeature(std::span<std::uint8_t> buffer) = 0;
+};
+
+} // namespace kestrova

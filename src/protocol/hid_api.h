@@ -1,0 +1,81 @@
+#pragma once
+// The HID services the program uses, in hidapi's terms. The real adapter wraps hidapi-hidraw;
+// the virtual mouse implements it for tests and --simulate.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+struct HidDeviceInfo {
+    std::string path;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::uint16_t usagePage = 0;
+    std::uint16_t usage = 0;
+    int interfaceNumber = -1;
+};
+
+// A device opened through a HidApi; 0 is "none". The opener owns it (see HidDevice).
+using HidHandle = std::uintptr_t;
+
+class HidApi {
+public:
+    virtual ~HidApi() = default;
+
+    virtual int init() = 0;
+    // vendorId/productId 0 match any device.
+    virtual std::vector<HidDeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) = 0;
+    virtual HidHandle openPath(const std::string& path) = 0;
+    virtual void close(HidHandle handle) = 0;
+    virtual int setNonblocking(HidHandle handle, bool nonblocking) = 0;
+    // Results as hidapi: bytes moved, 0 for no data (reads), negative on error.
+    virtual int read(HidHandle handle, std::span<std::uint8_t> buffer) = 0;
+    virtual int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) = 0;
+    virtual int write(HidHandle handle, std::span<const std::uint8_t> data) = 0;
+    virtual int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) = 0;
+    virtual int getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer) = 0;
+};
+
+// Owns one open handle and closes it when it goes.
+class HidDevice {
+public:
+    HidDevice() = default;
+    HidDevice(HidApi& api, HidHandle handle) : api_(&api), handle_(handle) {}
+    HidDevice(const HidDevice&) = delete;
+    HidDevice& operator=(const HidDevice&) = delete;
+    HidDevice(HidDevice&& other) noexcept : api_(other.api_), handle_(other.release()) {}
+    HidDevice& operator=(HidDevice&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            api_ = other.api_;
+            handle_ = other.release();
+        }
+        return *this;
+    }
+    ~HidDevice() { reset(); }
+
+    HidHandle get() const { return handle_; }
+    explicit operator bool() const { return handle_ != 0; }
+    HidHandle release()
+    {
+        const HidHandle h = handle_;
+        handle_ = 0;
+        return h;
+    }
+    void reset()
+    {
+        if (api_ && handle_)
+            api_->close(handle_);
+        handle_ = 0;
+    }
+
+private:
+    HidApi* api_ = nullptr;
+    HidHandle handle_ = 0;
+};
+
+} // namespace kestrova

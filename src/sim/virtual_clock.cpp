@@ -1,0 +1,86 @@
+#include "sim/virtual_clock.h"
+
+namespace kestrova {
+
+Milliseconds VirtualClock::now()
+{
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void VirtualClock::sleepFor(Milliseconds duration)
+{
+    Milliseconds target;
+    {
+        std::lock_guard lock(mutex_);
+        pauses_.push_back(duration);
+        target = now_ + duration;
+    }
+    runUntil(target);
+}
+
+void VirtualClock::advance(Milliseconds duration)
+{
+    Milliseconds target;
+    {
+        std::lock_guard lock(mutex_);
+        target = now_ + duration;
+    }
+    runUntil(target);
+}
+
+void VirtualClock::callAt(Milliseconds when, Callback callback)
+{
+    std::lock_guard lock(mutex_);
+    due_.emplace(when, std::move(callback));
+}
+
+void VirtualClock::callAfter(Milliseconds delay, Callback callback)
+{
+    std::lock_guard lock(mutex_);
+    due_.emplace(now_ + delay, std::move(callback));
+}
+
+// Callbacks run without the lock held: they may schedule more callbacks or read the time.
+void VirtualClock::runUntil(Milliseconds target)
+{
+    for (;;) {
+        Callback next;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = due_.begin();
+            if (it == due_.end() || it->first > target) {
+                now_ = target;
+                return;
+            }
+            if (it->first > now_)
+                now_ = it->first;
+            next = std::move(it->second);
+            due_.erase(it);
+        }
+        next();
+    }
+}
+
+std::vector<Milliseconds> VirtualClock::pauses() const
+{
+    std::lock_guard lock(mutex_);
+    return pauses_;
+}
+
+Milliseconds VirtualClock::totalPaused() const
+{
+    std::lock_guard lock(mutex_);
+    Milliseconds total{0};
+    for (auto p : pauses_)
+        total += p;
+    return total;
+}
+
+void VirtualClock::clearPauses()
+{
+    std::lock_guard lock(mutex_);
+    pauses_.clear();
+}
+
+} // namespace kestrova
