@@ -1,0 +1,66 @@
+#pragma once
+// Carries one report to the mouse, asks the mouse to prepare a report, and reads a report back,
+// over the best connection that is up: cable, then 2.4 GHz receiver, then Bluetooth (the 4 kHz
+// receivers take queries and reads only). The pauses are part of the protocol: the mouse needs
+// them between reports.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "protocol/ble_writer.h"
+#include "protocol/cable_library.h"
+#include "protocol/clock.h"
+#include "protocol/connection_mode.h"
+#include "protocol/hid_api.h"
+
+namespace kestrova {
+
+namespace transport_timing {
+inline constexpr Milliseconds kCableWritePause{300};
+inline constexpr Milliseconds kReceiverWritePause{500};
+inline constexpr Milliseconds kBleWritePause{500};
+inline constexpr Milliseconds kQueryPause{100};
+inline constexpr int kCableWriteAttempts = 5;
+inline constexpr int kReceiverWriteAttempts = 5;
+inline constexpr int kQuerySendAttempts = 10;
+// How long one read of a 4 kHz receiver may wait for its report, so that a silent receiver
+// cannot stall the worker.
+inline constexpr int kReceiverReadTimeoutMs = 1000;
+} // namespace transport_timing
+
+inline constexpr std::size_t kMacroChunkSize = 64;
+inline constexpr std::size_t kMacroChunkPayload = 60;
+inline constexpr std::size_t kReceiverReportSize = 64;
+using MacroChunk = std::array<std::uint8_t, kMacroChunkSize>;
+
+// Chunk k (0, 1, 2) of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.
+MacroChunk macroPageChunk(std::span<const std::uint8_t> page, int k);
+
+class FeatureTransport {
+public:
+    // cable, hid and ble may be null: that path is then never taken.
+    FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble);
+
+    bool writeReport(std::span<const std::uint8_t> report);
+    bool sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value);
+    // Reads the report whose id the caller put in byte 0. buffer must hold at least 64 bytes
+    // (a receiver read fills 64); length is the report's length.
+    bool readReport(std::span<std::uint8_t> buffer, std::size_t length);
+
+private:
+    bool cableOpen() const;
+    bool writeThroughCable(std::span<const std::uint8_t> report);
+    bool writeThroughReceiver(std::span<const std::uint8_t> report);
+    bool writeThroughBluetooth(std::span<const std::uint8_t> report);
+    bool readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer);
+
+    ConnectionMode& mode_;
+    Clock& clock_;
+    CableLibrary* cable_;
+    HidApi* hid_;
+    BleWriter* ble_;
+};
+
+} // namespace kestrova

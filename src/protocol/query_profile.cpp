@@ -1,0 +1,170 @@
+#include "protocol/query_profile.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "protocol/report_frame.h"
+
+namespace kestrova {
+
+namespace {
+
+namespace dpi_block {
+inline constexpr std::size_t kSensor1 = 0;
+inline constexpr std::size_t kSensor2 = 1;
+inline constexpr std::size_t kEnabledBits = 2;
+inline constexpr std::size_t kHighRangeBits = 3;
+inline constexpr std::size_t kLowBytes = 5;
+inline constexpr std::size_t kHighBytes = 13;
+inline constexpr std::size_t kStage = 21;
+inline constexpr std::size_t kColours = 22;
+// Above this many units of 50 DPI the reply marks the stage and leaves out 300 units.
+inline constexpr std::int32_t kHighRangeThreshold = 300;
+inline constexpr std::int32_t kHighRangeOffset = 300;
+} // namespace dpi_block
+
+namespace ble_reply {
+inline constexpr std::size_t kBufferSize = 200;
+inline constexpr std::size_t kPolling = 0;
+inline constexpr std::size_t kDpi = 2;
+inline constexpr std::size_t kLighting = 52;
+} // namespace ble_reply
+
+void trace(const QueryPorts& ports, const char* format, int attempt)
+{
+    if (!ports.trace)
+        return;
+    char line[96];
+    std::snprintf(line, sizeof line, format, 0, attempt);
+    ports.trace(line);
+}
+
+using ReplyBuffer = std::array<std::uint8_t, 200>;
+
+ReplyBuffer requestBuffer(std::uint8_t id)
+{
+    ReplyBuffer b{};
+    b[0] = id;
+    return b;
+}
+
+} // namespace
+
+void decodePollingByte(ProfileConfig& c, std::uint8_t value)
+{
+    c.pollingRate = value & 0x0F;
+    c.highSpeedPollingRate = value >> 4;
+}
+
+void decodeDpiBlock(ProfileConfig& c, std::span<const std::uint8_t> b)
+{
+    using namespace dpi_block;
+    if (b.size() < kDpiBlockSize)
+        return;
+    c.liftOffDistance = b[kSensor1] >> 4;
+    c.rippleControl = b[kSensor1] & 0x0F;
+    c.angleSnap = b[kSensor2] >> 4;
+    c.motionSync = b[kSensor2] & 0x0F;
+    for (std::size_t i = 0; i < kStageCount; ++i) {
+        c.stageEnabled[i] = (b[kEnabledBits] >> i) & 1;
+        const std::int32_t v = b[kHighBytes + i] * 256 + b[kLowBytes + i] + 1;
+        c.dpiValue[i] = v;
+        c.dpiValueCopy[i] = v;
+        if (((b[kHighRangeBits] >> i) & 1) && v > kHighRangeThreshold)
+            c.dpiValue[i] = v + kHighRangeOffset;
+        c.dpiColour[i].red = b[kColours + 3 * i];
+        c.dpiColour[i].green = b[kColours + 3 * i + 1];
+        c.dpiColour[i].blue = b[kColours + 3 * i + 2];
+    }
+    // A stage number the record cannot hold is not taken over.
+    const int stage = b[kStage] - 1;
+    if (stage >= 0 && stage < static_cast<int>(kStageCount))
+        c.currentStage = stage;
+}
+
+void decodeLightingBlock(ProfileConfig& c, std::span<const std::uint8_t> l)
+{
+    if (l.size() < kLightingBlockSize)
+        return;
+    c.lightMode = l[0] >> 4;
+    c.breathSpeed = 9 - (l[1] & 0x0F);
+    c.lightBrightness = l[2] & 0x0F;
+    c.sleepTimer = (l[1] & 0xF0) | (l[2] >> 4);
+    c.lightColour.red = l[3];
+    c.lightColour.green = l[4];
+    c.lightColour.blue = l[5];
+    c.lightOffTimer = l[6];
+    c.debounceTime = l[7];
+}
+
+void decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)
+{
+    using namespace ble_reply;
+    if (n.empty() || n[0] != report_id::kQuery)
+        return;
+    std::array<std::uint8_t, kBufferSize> b{};
+    const std::size_t copied = std::min(n.size() - 1, b.size());
+    std::copy_n(n.begin() + 1, copied, b.begin());
+    // Over Bluetooth the polling byte is the interval code, not the option index.
+    switch (b[kPolling]) {
+    case 1: c.pollingRate = 3; break;
+    case 2: c.pollingRate = 2; break;
+    case 4: c.pollingRate = 1; break;
+    default: c.pollingRate = 0; break;
+    }
+    decodeDpiBlock(c, std::span<const std::uint8_t>(b).subspan(kDpi, kDpiBlockSize));
+    decodeLightingBlock(c, std::span<const std::uint8_t>(b).subspan(kLighting, kLightingBlockSize));
+}
+
+void queryProfile(ProfileConfig& c, const QueryPorts& ports)
+{
+    if (ports.mode.bleConnected.load()) {
+        const std::array<std::uint8_t, report_length::kQuery> request{report_id::kQuery, 0x08, 0, 0, 0, 0, 0, 0};
+        if (ports.ble)
+            ports.ble->writeReport(request);
+        return;
+    }
+    FeatureTransport& t = ports.transport;
+
+    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
+        if (!t.sendQueryRequest(report_id::kPolling, report_length::kPolling, 1))
+            continue;
+        ReplyBuffer b = requestBuffer(report_id::kPolling);
+        if (!t.readReport(b, report_length::kPolling))
+            continue;
+        decodePollingByte(c, b[3]);
+        trace(ports, "QueryPollRateSettingFrFW i= %d j = %d\r\n", attempt);
+        break;
+    }
+
+    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
+        if (!t.sendQueryRequest(report_id::kDpi, report_length::kDpi, 1))
+            continue;
+        ReplyBuffer b = requestBuffer(report_id::kDpi);
+        const bool read = t.readReport(b, report_length::kDpi);
+        ports.clock.sleepFor(Milliseconds{50});
+        if (!read) {
+            trace(ports, "QueryDPISetting i= %d j = %d\r\n", attempt);
+            break;
+        }
+        if (b[0] != report_id::kDpi || b[1] < report_length::kDpi)
+            continue;
+        decodeDpiBlock(c, std::span<const std::uint8_t>(b).subspan(kPayloadStart, kDpiBlockSize));
+        trace(ports, "QueryDPISetting i= %d j = %d\r\n", attempt);
+        break;
+    }
+
+    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
+        if (!t.sendQueryRequest(report_id::kLighting, report_length::kLighting, 1))
+            continue;
+        ReplyBuffer b = requestBuffer(report_id::kLighting);
+        if (!t.readReport(b, report_length::kLighting))
+            continue;
+        decodeLightingBlock(c, std::span<const std::uint8_t>(b).subspan(kPayloadStart, kLightingBlockSize));
+        trace(ports, "QueryLightSettingFrFW i= %d j = %d\r\n", attempt);
+        break;
+    }
+}
+
+} // namespace kestrova

@@ -1,0 +1,48 @@
+#pragma once
+// Reading the mouse's settings back into a record: polling rate, DPI stages with sensor options,
+// and lighting. Button bindings and macros are never read back.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "protocol/ble_writer.h"
+#include "protocol/clock.h"
+#include "protocol/connection_mode.h"
+#include "protocol/feature_transport.h"
+#include "protocol/profile_config.h"
+
+namespace kestrova {
+
+inline constexpr std::size_t kDpiBlockSize = 49;
+inline constexpr std::size_t kLightingBlockSize = 8;
+inline constexpr int kQueryAttempts = 10;
+
+// Polling byte: low nibble pollingRate, high nibble highSpeedPollingRate.
+void decodePollingByte(ProfileConfig& config, std::uint8_t value);
+// 49 bytes; a stage number outside 1..8 leaves currentStage as it was.
+void decodeDpiBlock(ProfileConfig& config, std::span<const std::uint8_t> block);
+// 8 bytes.
+void decodeLightingBlock(ProfileConfig& config, std::span<const std::uint8_t> block);
+
+// A Bluetooth notification whose first byte is 0xA0: all three blocks in one.
+void decodeBleQueryReply(ProfileConfig& config, std::span<const std::uint8_t> notification);
+
+// Debug lines that no one depends on.
+using TraceSink = std::function<void(std::string_view line)>;
+
+struct QueryPorts {
+    ConnectionMode& mode;
+    FeatureTransport& transport;
+    Clock& clock;
+    BleWriter* ble = nullptr;
+    TraceSink trace = {};
+};
+
+// Over Bluetooth only sends the request (the answer comes later as a notification, decoded by
+// decodeBleQueryReply); otherwise asks for and decodes each block, leaving a block's fields
+// alone when the mouse does not answer.
+void queryProfile(ProfileConfig& config, const QueryPorts& ports);
+
+} // namespace kestrova
