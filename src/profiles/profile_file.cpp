@@ -1,0 +1,43 @@
+#include "profiles/profile_file.h"
+
+#include "platform/atomic_file.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string wrongSize(const std::filesystem::path& path, std::uintmax_t size)
+{
+    return path.string() + " is not a profile file: it holds " + std::to_string(size) +
+           " bytes, a profile holds " + std::to_string(profile_layout::kSize);
+}
+
+} // namespace
+
+std::optional<ProfileConfig> readProfileFile(const std::filesystem::path& path, std::string* error)
+{
+    // Checked before reading so that a large file is refused by its size, not read in.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size != profile_layout::kSize) {
+        if (error)
+            *error = wrongSize(path, size);
+        return std::nullopt;
+    }
+    const auto bytes = readWholeFile(path, profile_layout::kSize, error);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->size() != profile_layout::kSize) {
+        if (error)
+            *error = wrongSize(path, bytes->size());
+        return std::nullopt;
+    }
+    return readProfileConfig(*bytes);
+}
+
+bool writeProfileFile(const std::filesystem::path& path, const ProfileConfig& config, std::string* error)
+{
+    return writeFileAtomically(path, profileImage(config), error);
+}
+
+} // namespace kestrova
