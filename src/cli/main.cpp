@@ -1,2 +1,35 @@
-#include <cstdio>
-int main() { std::puts("kestrova-ctl"); return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+using namespace kestrova::cli;
+
+int main(int argc, char** argv)
+{
+    Args args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string command = args.front();
+    const Args rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        printUsage(std::cout);
+        return kExitOk;
+    }
+    if (command == "--version") {
+        std::cout << "kestrova-ctl " << KESTROVA_VERSION << "\n";
+        return kExitOk;
+    }
+    if (command == "profile")
+        return profileCommand(rest, std::cout, std::cerr);
+    if (command == "reports")
+        return reportsCommand(rest, std::cout, std::cerr);
+    if (command == "macro")
+        return macroCommand(rest, std::cout, std::cerr);
+    std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";
+    printUsage(std::cerr);
+    return kExitUsage;
+}

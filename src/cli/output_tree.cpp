@@ -101,6 +101,21 @@ std::string OutputTree::json(int indent) const
     return scalarText();
 }
 
+// A record of scalars on one line ("stage: 1, dpi: 800"); deeper values fall back to JSON.
+std::string OutputTree::inlineText() const
+{
+    auto members = std::get_if<Members>(&value_);
+    if (!members)
+        return scalar() ? printable(scalarText()) : json();
+    std::string out;
+    for (const auto& [key, value] : *members) {
+        if (!out.empty())
+            out += ", ";
+        out += key + ": " + (value.scalar() ? printable(value.scalarText()) : value.json());
+    }
+    return out;
+}
+
 std::string OutputTree::text(int indent) const
 {
     const std::string pad(static_cast<std::size_t>(indent), ' ');
@@ -125,8 +140,8 @@ std::string OutputTree::text(int indent) const
                 out += (i ? " " : "") + printable((*items)[i].scalarText());
             return out + "\n";
         }
-        for (std::size_t i = 0; i < items->size(); ++i)
-            out += pad + "- " + std::to_string(i + 1) + "\n" + (*items)[i].text(indent + 2);
+        for (const auto& item : *items)
+            out += pad + "- " + item.inlineText() + "\n";
         return out;
     }
     return pad + printable(scalarText()) + "\n";

@@ -35,6 +35,7 @@ private:
     explicit OutputTree(Items items) : value_(std::move(items)) {}
     bool scalar() const;
     std::string scalarText() const;
+    std::string inlineText() const;
 
     std::variant<Members, Items, std::int64_t, bool, std::string> value_;
 };

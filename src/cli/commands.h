@@ -1,0 +1,23 @@
+#pragma once
+// The offline commands of kestrova-ctl. Each takes the words after its own name and returns the
+// process exit code; output goes to out, problems to err.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kestrova::cli {
+
+using Args = std::vector<std::string>;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
+int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
+int macroCommand(const Args& args, std::ostream& out, std::ostream& err);
+
+void printUsage(std::ostream& out);
+
+} // namespace kestrova::cli

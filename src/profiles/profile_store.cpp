@@ -1,0 +1,166 @@
+#include "profiles/profile_store.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "platform/atomic_file.h"
+#include "platform/program_folders.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/unique_name.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = store_layout::kRecords + kMaxStoredProfiles * profile_layout::kSize;
+
+std::u16string decimal(std::size_t n)
+{
+    std::u16string s;
+    for (char c : std::to_string(n))
+        s.push_back(static_cast<char16_t>(c));
+    return s;
+}
+
+void appendError(std::string& error, const std::string& text)
+{
+    if (!error.empty())
+        error += "; ";
+    error += text;
+}
+
+} // namespace
+
+ProfileStore::ProfileStore(fs::path filePath)
+    : path_(std::move(filePath)), reserved_(store_layout::kReservedAreaSize, 0)
+{
+}
+
+fs::path ProfileStore::filePathIn(const fs::path& dataFolder) { return storeFolder(dataFolder) / "pro.data"; }
+
+ProfileStoreLoad ProfileStore::load(TextLookup& texts)
+{
+    using namespace store_layout;
+    ProfileStoreLoad result;
+    profiles_.clear();
+    selectedProfile_ = 0;
+    reserved_.assign(kReservedAreaSize, 0);
+
+    std::error_code ec;
+    std::string readError;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (fs::exists(path_, ec)) {
+        bytes = readWholeFile(path_, kMaxFileSize, &readError);
+        if (!bytes)
+            appendError(result.error, readError);
+    }
+
+    const std::size_t count =
+        bytes && bytes->size() >= kRecords ? (bytes->size() - kRecords) / profile_layout::kSize : 0;
+    if (count > 0) {
+        const ConstBytes file(*bytes);
+        result.droppedBytes = (file.size() - kRecords) % profile_layout::kSize;
+        selectedProfile_ = readU32(file, kSelectedProfile);
+        // The reserved area means nothing to us but is handed back as found.
+        reserved_.assign(file.begin() + kReservedArea, file.begin() + kRecords);
+        profiles_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            profiles_.push_back(readProfileConfig(file.subspan(kRecords + i * profile_layout::kSize)));
+        if (selectedProfile_ >= profiles_.size())
+            selectedProfile_ = 0;
+        result.fromFile = true;
+        return result;
+    }
+
+    // Nothing usable: start over with one default profile, kept on disk at once.
+    if (bytes && !bytes->empty())
+        appendError(result.error, path_.string() + " holds no whole profile");
+    addDefaultProfile(texts);
+    std::string saveError;
+    if (!save(&saveError))
+        appendError(result.error, saveError);
+    return result;
+}
+
+std::vector<std::uint8_t> ProfileStore::fileImage() const
+{
+    using namespace store_layout;
+    std::vector<std::uint8_t> image(kRecords + profiles_.size() * profile_layout::kSize, 0);
+    const Bytes out(image);
+    writeU32(out, kSelectedProfile, selectedProfile_);
+    std::copy(reserved_.begin(), reserved_.end(), image.begin() + kReservedArea);
+    for (std::size_t i = 0; i < profiles_.size(); ++i)
+        writeProfileConfig(out.subspan(kRecords + i * profile_layout::kSize, profile_layout::kSize), profiles_[i]);
+    return image;
+}
+
+bool ProfileStore::writeFileImage(const fs::path& path, std::span<const std::uint8_t> image, std::string* error)
+{
+    // The store folder may have been removed since start-up.
+    std::error_code ec;
+    if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec))
+        fs::create_directories(path.parent_path(), ec);
+    return writeFileAtomically(path, image, error);
+}
+
+bool ProfileStore::save(std::string* error) const { return writeFileImage(path_, fileImage(), error); }
+
+bool ProfileStore::selectProfile(std::size_t index)
+{
+    if (index >= profiles_.size())
+        return false;
+    selectedProfile_ = static_cast<std::uint32_t>(index);
+    return true;
+}
+
+std::size_t ProfileStore::appendProfile(ProfileConfig record)
+{
+    profiles_.push_back(std::move(record));
+    return profiles_.size() - 1;
+}
+
+std::size_t ProfileStore::addDefaultProfile(TextLookup& texts)
+{
+    std::u16string name = texts.text("add_profile_text") + decimal(profiles_.size() + 1);
+    if (profileNameExists(name))
+        name = makeUniqueProfileName(name);
+    return appendProfile(defaultProfile(name));
+}
+
+std::size_t ProfileStore::appendImportedProfile(ProfileConfig record)
+{
+    const std::u16string name = makeUniqueProfileName(wideText(record.profileName));
+    setWideText(record.profileName, name);
+    return appendProfile(std::move(record));
+}
+
+bool ProfileStore::removeProfile(std::size_t index)
+{
+    if (index >= profiles_.size())
+        return false;
+    profiles_.erase(profiles_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < selectedProfile_)
+        --selectedProfile_;
+    if (selectedProfile_ >= profiles_.size())
+        selectedProfile_ = profiles_.empty() ? 0 : static_cast<std::uint32_t>(profiles_.size() - 1);
+    return true;
+}
+
+bool ProfileStore::profileNameExists(std::u16string_view name) const
+{
+    for (const ProfileConfig& p : profiles_)
+        if (sameNameIgnoringCase(wideText(p.profileName), name))
+            return true;
+    return false;
+}
+
+std::u16string ProfileStore::makeUniqueProfileName(std::u16string_view name) const
+{
+    return makeUniqueName(name, kMaxUniqueProfileNameLength,
+                          [this](std::u16string_view candidate) { return profileNameExists(candidate); });
+}
+
+} // namespace kestrova
