@@ -1,5 +1,7 @@
 #include "macros/macro_record.h"
 
+#include "macros/unicode_text.h"
+
 namespace kestrova {
 
 MacroAction readMacroAction(ConstBytes b)
@@ -51,6 +53,24 @@ MacroRecord readMacroRecord(ConstBytes b)
     r.actionCount = readU32(b, kActionCount);
     readMacroActions(b.subspan(kActions), r.actions);
     return r;
+}
+
+MacroRecord readStoredMacroRecord(ConstBytes b)
+{
+    MacroRecord r = readMacroRecord(b);
+    if (r.actionCount > kMaxMacroActions)
+        r.actionCount = kMaxMacroActions;
+    // Only an unterminated name is touched; units after a terminator are kept as they are.
+    if (const std::u16string name = macroName(r); name.size() > kMaxMacroNameLength)
+        setMacroName(r, name);
+    return r;
+}
+
+std::u16string macroName(const MacroRecord& record) { return wideText(record.name); }
+
+void setMacroName(MacroRecord& record, std::u16string_view name)
+{
+    setWideText(record.name, truncateText(name, kMaxMacroNameLength));
 }
 
 std::array<std::uint8_t, macro_record_layout::kSize> writeMacroRecord(const MacroRecord& r)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/byte_io.h"
 
@@ -73,6 +74,15 @@ void writeMacroActions(Bytes image, const MacroActions& actions);
 
 // Reads a 3,096-byte image as it stands (actionCount not clamped).
 MacroRecord readMacroRecord(ConstBytes image);
+
+// Reads a 3,096-byte image that came from a file, so that the rest of the program can trust it:
+// an actionCount above 190 is clamped to 190, and a name that fills all 24 units is cut to 23.
+MacroRecord readStoredMacroRecord(ConstBytes image);
+
+// The macro's name, and setting it: cut to 23 units (never inside a surrogate pair) and
+// zero-terminated, with the rest of the field cleared.
+std::u16string macroName(const MacroRecord& record);
+void setMacroName(MacroRecord& record, std::u16string_view name);
 std::array<std::uint8_t, macro_record_layout::kSize> writeMacroRecord(const MacroRecord& record);
 
 // The space a macro needs on the mouse, in two-byte units of the macro report.

@@ -25,6 +25,14 @@ std::u16string decimal(std::size_t n)
     return s;
 }
 
+// Names are compared as they will be stored, so that a cut name cannot end up a duplicate.
+std::u16string storableName(std::u16string name)
+{
+    if (name.size() > kMaxProfileNameLength)
+        name.resize(kMaxProfileNameLength);
+    return name;
+}
+
 void appendError(std::string& error, const std::string& text)
 {
     if (!error.empty())
@@ -124,7 +132,7 @@ std::size_t ProfileStore::appendProfile(ProfileConfig record)
 
 std::size_t ProfileStore::addDefaultProfile(TextLookup& texts)
 {
-    std::u16string name = texts.text("add_profile_text") + decimal(profiles_.size() + 1);
+    std::u16string name = storableName(texts.text("add_profile_text") + decimal(profiles_.size() + 1));
     if (profileNameExists(name))
         name = makeUniqueProfileName(name);
     return appendProfile(defaultProfile(name));
@@ -132,7 +140,7 @@ std::size_t ProfileStore::addDefaultProfile(TextLookup& texts)
 
 std::size_t ProfileStore::appendImportedProfile(ProfileConfig record)
 {
-    const std::u16string name = makeUniqueProfileName(wideText(record.profileName));
+    const std::u16string name = makeUniqueProfileName(storableName(wideText(record.profileName)));
     setWideText(record.profileName, name);
     return appendProfile(std::move(record));
 }

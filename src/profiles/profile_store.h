@@ -64,7 +64,7 @@ public:
     ProfileConfig& profile(std::size_t index) { return profiles_.at(index); }
     const ProfileConfig& profile(std::size_t index) const { return profiles_.at(index); }
 
-    // Always inside the list while the list is not empty.
+    // Always inside the list while the list is not empty (it is empty only before load).
     std::uint32_t selectedProfile() const { return selectedProfile_; }
     // False, and nothing changes, for a position outside the list.
     bool selectProfile(std::size_t index);

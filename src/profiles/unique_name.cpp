@@ -30,12 +30,10 @@ char16_t foldCase(char16_t c)
         return (c & 1) == 0 ? static_cast<char16_t>(c + 1) : c;
     if (oddUpperEvenLower(c))
         return (c & 1) == 1 ? static_cast<char16_t>(c + 1) : c;
-    switch (c) {
-    case 0x0178: return 0x00FF;             // Y with diaeresis
-    case 0x01A0: return 0x01A1;             // O with horn
-    case 0x01AF: return 0x01B0;             // U with horn
-    default: break;
-    }
+    if (c == 0x0178) // Y with diaeresis
+        return 0x00FF;
+    if (c == 0x01A0 || c == 0x01AF) // O and U with horn
+        return static_cast<char16_t>(c + 1);
     if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2)
         return static_cast<char16_t>(c + 0x20);
     if (c >= 0x0410 && c <= 0x042F)

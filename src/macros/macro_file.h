@@ -1,0 +1,22 @@
+#pragma once
+// A .macro file: exactly the 3,096-byte image of one macro, as in macro.data, with no header.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "macros/macro_record.h"
+
+namespace kestrova {
+
+inline constexpr std::string_view kMacroFileExtension = "macro";
+
+// The macro in the file, its actionCount clamped to 190. A file of any other length than 3,096
+// bytes is not a macro file and is refused, as is a file that cannot be read; error says why.
+std::optional<MacroRecord> readMacroFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Writes the macro's image atomically; on failure an old file stays and error says why.
+bool writeMacroFile(const std::filesystem::path& path, const MacroRecord& record, std::string* error = nullptr);
+
+} // namespace kestrova

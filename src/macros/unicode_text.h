@@ -1,0 +1,20 @@
+#pragma once
+// Small UTF-16 text rules for key names and macro names: upper case without a locale, and cutting
+// a text to a field without splitting a character.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// The simple upper-case form of one UTF-16 unit: ASCII, Latin-1, Latin Extended-A, the
+// Vietnamese letters, Greek and basic Cyrillic. Other units come back unchanged.
+char16_t upperCaseUnit(char16_t unit);
+
+std::u16string upperCase(std::u16string_view text);
+
+// The longest prefix of at most maxUnits UTF-16 units that does not split a surrogate pair.
+std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits);
+
+} // namespace kestrova

@@ -1,0 +1,39 @@
+#pragma once
+// Private window messages and timer ids shared by the page, the worker, the connection code and
+// the main window.
+
+namespace kestrova {
+
+// Messages posted to the main window (or, for UM_WORKER_JOB, to the worker's queue).
+inline constexpr unsigned UM_TRAY_NOTIFY = 1025;
+inline constexpr unsigned UM_MENU_COMMAND = 1027;
+inline constexpr unsigned UM_HOOK_EVENT = 1034;
+inline constexpr unsigned UM_SHOW_MAIN_WINDOW = 1281;
+inline constexpr unsigned UM_DEVICE_TABS_UPDATE = 1290;
+inline constexpr unsigned UM_SHOW_DPI_POPUP = 1291;
+inline constexpr unsigned UM_SET_LANGUAGE = 1293;
+inline constexpr unsigned UM_SET_AUTOSTART = 1294;
+inline constexpr unsigned UM_SET_FEEDBACK = 1295;
+inline constexpr unsigned UM_WORKER_JOB = 1616;
+// UM_DEVMONITOR_EVENT (1619) and UM_DEVMONITOR_STATE (1620) live in cable_library.h.
+inline constexpr unsigned UM_QUEUE_WORKER_JOB = 1621;
+inline constexpr unsigned UM_DEVICE_CONNECTED = 1622;
+inline constexpr unsigned WM_QUIT = 0x0012;
+
+// Timer ids set on the main window.
+inline constexpr unsigned TIMER_DPI_POPUP_CLOSE = 52;
+inline constexpr unsigned TIMER_RESCAN_24G = 54;
+inline constexpr unsigned TIMER_RESCAN_4K = 55;
+inline constexpr unsigned TIMER_WATCHDOG_24G = 592;
+inline constexpr unsigned TIMER_DEFERRED_APPLY = 593;
+inline constexpr unsigned TIMER_SETTINGS_SCROLL = 594;
+inline constexpr unsigned TIMER_CHARGE_ANIMATION = 595;
+inline constexpr unsigned TIMER_WATCHDOG_4K_A = 596;
+inline constexpr unsigned TIMER_WATCHDOG_4K_B = 597;
+inline constexpr unsigned TIMER_BLE_SUBSCRIBE = 598;
+
+inline constexpr unsigned kWatchdogMs = 6000;
+inline constexpr unsigned kChargeAnimationMs = 30;
+inline constexpr unsigned kBleSubscribeDelayMs = 2000;
+
+} // namespace kestrova

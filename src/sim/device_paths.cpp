@@ -1,0 +1,118 @@
+#include "sim/device_paths.h"
+
+#include <array>
+#include <cstdio>
+
+namespace kestrova {
+
+namespace {
+
+constexpr const char* kHidClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
+constexpr const char* kUsbDeviceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+constexpr const char* kGattServiceClass = "{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
+constexpr const char* kBleDeviceId = "D4F1A8C2B3E0";
+
+constexpr std::array<CollectionSpec, 3> k24Collections{{
+    {0x0001, 0x0002, 0, 1, CollectionRole::Other},
+    {0x000A, 0x0000, 1, 1, CollectionRole::Input},
+    {0x000B, 0x0000, 1, 2, CollectionRole::Output},
+}};
+constexpr std::array<CollectionSpec, 3> k4kACollections{{
+    {0x0001, 0x0002, 0, 1, CollectionRole::Other},
+    {0x000A, 0x0000, 1, 1, CollectionRole::Input},
+    {0xFF00, 0x0001, 1, 2, CollectionRole::Output},
+}};
+constexpr std::array<CollectionSpec, 3> k4kBCollections{{
+    {0x0001, 0x0002, 0, 1, CollectionRole::Other},
+    {0xFF00, 0x0001, 1, 1, CollectionRole::Input},
+    {0xFF01, 0x0002, 1, 2, CollectionRole::Output},
+}};
+
+std::string format(const char* pattern, auto... args)
+{
+    char text[320];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+std::string toUpper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+} // namespace
+
+std::span<const CollectionSpec> receiverCollections(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::Receiver24:
+        return k24Collections;
+    case LinkKind::Receiver4kA:
+        return k4kACollections;
+    case LinkKind::Receiver4kB:
+        return k4kBCollections;
+    default:
+        return {};
+    }
+}
+
+std::uint16_t receiverProductId(LinkKind kind)
+{
+    return kind == LinkKind::Receiver24 ? kSimReceiver24ProductId : kSimReceiver4kProductId;
+}
+
+std::string defaultInstanceKey(int receiverId)
+{
+    const auto key = 0x2a7b3c4du + 0x01020304u * static_cast<unsigned>(receiverId);
+    return format("%08x", key);
+}
+
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionSpec& c)
+{
+    // Collections on another interface of the receiver have another parent, so another key.
+    const std::string key = c.interfaceNumber == 1 ? instanceKey : std::string(instanceKey.rbegin(), instanceKey.rend());
+    return format("\\\\?\\hid#vid_%04x&pid_%04x&mi_%02d&col%02d#7&%s&0&%04d#%s", kSimReceiverVendorId,
+                  receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
+}
+
+std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
+{
+    std::vector<std::string> names;
+    const std::string serial = toUpper(instanceKey);
+    names.push_back(format("\\\\?\\USB#VID_%04X&PID_%04X#5&%s&0&2#%s", kSimReceiverVendorId, receiverProductId(kind),
+                           serial.c_str(), kUsbDeviceClass));
+    if (is4k(kind))
+        names.push_back(format("\\\\?\\USB#VID_331A&PID_5043#5&%s&0&1#%s", serial.c_str(), kUsbDeviceClass));
+    for (const CollectionSpec& c : receiverCollections(kind))
+        names.push_back(collectionPath(kind, instanceKey, c));
+    return names;
+}
+
+std::vector<std::string> cableInterfaceNames()
+{
+    return {format("\\\\?\\USB#VID_1D57&PID_2403#6&2e3f4a5b&0&1#%s", kUsbDeviceClass),
+            format("\\\\?\\HID#VID_1D57&PID_2403&MI_02#8&1d2c3b4a&0&0000#%s", kHidClass)};
+}
+
+std::string bluetoothServicePath()
+{
+    return format("\\\\?\\BTHLEDevice#{0000fee0-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s#8&"
+                  "2c4e6a1b&0&0009#%s",
+                  kBleDeviceId, kGattServiceClass);
+}
+
+std::string bluetoothHidPath()
+{
+    return format("\\\\?\\HID#{00001812-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s&Col01#9&"
+                  "1b2c3d4e&0&0000#%s",
+                  kBleDeviceId, kHidClass);
+}
+
+std::string bluetoothHardwareId() { return format("BTHLE\\Dev_%s", kBleDeviceId); }
+
+std::vector<std::string> bluetoothInterfaceNames() { return {bluetoothServicePath(), bluetoothHidPath()}; }
+
+} // namespace kestrova

@@ -1,0 +1,56 @@
+#pragma once
+// The ids, HID collections and Windows-shaped names of the mouse's connections. A receiver's
+// collection paths carry its instance key as the fifth '&'-separated piece, so that the
+// collections of one receiver pair and those of two receivers do not.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sim/sim_link.h"
+
+namespace kestrova {
+
+inline constexpr std::uint16_t kSimReceiverVendorId = 0x1D57;
+inline constexpr std::uint16_t kSimReceiver24ProductId = 0xFA60;
+inline constexpr std::uint16_t kSimReceiver4kProductId = 0xFA65;
+inline constexpr std::uint16_t kSimBleVendorId = 0x045E;
+inline constexpr std::uint16_t kSimBleProductId = 0x0403;
+
+enum class CollectionRole {
+    Output, // reports go to the mouse through it (feature reports, or 4 kHz output reports)
+    Input,  // its input reports carry the status packets
+    Other,  // the receiver's plain mouse collection
+};
+
+struct CollectionSpec {
+    std::uint16_t usagePage = 0;
+    std::uint16_t usage = 0;
+    int interfaceNumber = 0;
+    int collection = 1; // colNN, from 1
+    CollectionRole role = CollectionRole::Other;
+};
+
+std::span<const CollectionSpec> receiverCollections(LinkKind kind);
+std::uint16_t receiverProductId(LinkKind kind);
+
+// Eight hex digits, different for every receiver id.
+std::string defaultInstanceKey(int receiverId);
+
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionSpec& collection);
+// The device-interface names a receiver's arrival announces: its USB device (for a 4 kHz
+// receiver also its companion chip) and then each HID collection.
+std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey);
+
+std::vector<std::string> cableInterfaceNames();
+
+// Bluetooth: the GATT service interface (holds "VID&02045E" and "PID&0403" and the device id),
+// the HID collection whose presence says the mouse is connected, and the device's hardware id
+// whose second '_'-piece is that device id.
+std::string bluetoothServicePath();
+std::string bluetoothHidPath();
+std::string bluetoothHardwareId();
+std::vector<std::string> bluetoothInterfaceNames();
+
+} // namespace kestrova

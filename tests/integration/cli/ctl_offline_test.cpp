@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kestrova {
+namespace {
+
+using test::runProgram;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+struct CtlFixture : ::testing::Test {
+    test::TempDir dir;
+    std::string path(const char* name) const { return (dir / name).string(); }
+    test::ProgramResult ctl(const std::vector<std::string>& args) const { return runProgram(KESTROVA_CTL_PATH, args); }
+
+    void writeBytes(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(CtlFixture, NewProfileIsTheDefaultRecordWithItsName)
+{
+    const auto r = ctl({"profile", "new", "Gaming Ü", "-o", path("a.pro")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto read = readProfileFile(path("a.pro"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(sameImage(*read, defaultProfile(u"Gaming Ü")));
+
+    const auto show = ctl({"profile", "show", path("a.pro")});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("name: Gaming Ü"), std::string::npos);
+    EXPECT_NE(show.out.find("stage: 6, dpi: 26000, value: 520, enabled: true, colour: #ff00ff"), std::string::npos);
+    EXPECT_NE(show.out.find("button: 10, code: 22, function: easy aim, deviceBytes: 100003"), std::string::npos);
+
+    const auto json = ctl({"profile", "show", path("a.pro"), "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_NE(json.out.find("\"reportsPerSecond\": 1000"), std::string::npos);
+    EXPECT_NE(json.out.find("\"function\": \"scroll down\""), std::string::npos);
+}
+
+TEST_F(CtlFixture, ReportsOfADefaultProfileAreTheFiveGroupReports)
+{
+    ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("a.pro")}).exitCode, 0);
+    const auto r = ctl({"reports", path("a.pro")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[0], "0c0a01fe01fe00000000");
+    EXPECT_EQ(l[1].substr(0, 6), "043801");
+    EXPECT_EQ(l[1].size(), 2 * 56u);
+    EXPECT_EQ(l[2], "050f0103036800ff00020401730000");
+    EXPECT_EQ(l[3], "06090101fe00000000");
+    EXPECT_EQ(l[4].substr(0, 6), "083b01");
+    EXPECT_EQ(l[4].size(), 2 * 59u);
+}
+
+TEST_F(CtlFixture, ReportsSinceAnOldFileAreOnlyTheChangedGroups)
+{
+    ProfileConfig old = defaultProfile(u"P");
+    ProfileConfig changed = old;
+    changed.sleepTimer = 0x1F;
+    ASSERT_TRUE(writeProfileFile(path("old.pro"), old));
+    ASSERT_TRUE(writeProfileFile(path("new.pro"), changed));
+    const auto r = ctl({"reports", path("new.pro"), "--since", path("old.pro")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0], "0c0a01fe01fe00000000");
+    // The sleep timer's high nibble goes into byte 4, its low nibble into byte 5.
+    EXPECT_EQ(l[1].substr(0, 12), "050f010313f8");
+}
+
+TEST_F(CtlFixture, BadFilesAreRefusedWithAClearError)
+{
+    writeBytes("short.pro", std::string(1000, '\0'));
+    writeBytes("long.pro", std::string(101541, 'x'));
+    writeBytes("garbage.pro", "not a profile at all");
+    for (const char* name : {"short.pro", "long.pro", "garbage.pro", "missing.pro"}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"profile", "show", path(name)}, {"reports", path(name)},
+              {"reports", path(name), "--since", path(name)}}) {
+            const auto r = ctl(args);
+            EXPECT_EQ(r.exitCode, 1) << name;
+            EXPECT_TRUE(r.out.empty()) << name;
+            EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST_F(CtlFixture, UsageErrors)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"profile"}, {"profile", "new", "x"}, {"reports"},
+          {"profile", "show"}, {"macro"}}) {
+        const auto r = ctl(args);
+        EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(r.err.empty());
+    }
+    const auto help = ctl({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("reports FILE.pro [--since OLD.pro]"), std::string::npos);
+    const auto version = ctl({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("kestrova-ctl ") + KESTROVA_VERSION + "\n");
+}
+
+TEST_F(CtlFixture, WritingIntoAMissingFolderFailsAndSaysWhere)
+{
+    const auto r = ctl({"profile", "new", "P", "-o", path("no/such/folder/a.pro")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no/such/folder"), std::string::npos) << r.err;
+}
+
+} // namespace
+} // namespace kestrova
