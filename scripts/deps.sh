@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config)
+packages=(g++ cmake ninja-build pkg-config
+  libhidapi-dev libudev-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
 fi

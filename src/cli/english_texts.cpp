@@ -18,6 +18,11 @@ std::u16string EnglishTexts::text(std::string_view key)
         if (k == key)
             return std::u16string(v);
     std::string_view words = key;
+    // Key names are "key_" and the name itself ("key_Page Up", "key_Num_+").
+    if (words.size() > 4 && words.substr(0, 4) == "key_") {
+        words.remove_prefix(4);
+        return std::u16string(words.begin(), words.end());
+    }
     if (words.size() > 5 && words.substr(words.size() - 5) == "_text")
         words.remove_suffix(5);
     std::u16string out;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/english_texts.h"
+#include "macros/key_names.h"
 #include "page/button_functions.h"
 #include "protocol/settings_reports.h"
 
@@ -28,11 +29,8 @@ OutputTree stagesTree(const ProfileConfig& c)
 OutputTree buttonsTree(const ProfileConfig& c)
 {
     EnglishTexts texts;
-    const KeyNameLookup keyName = [](std::uint8_t key) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "key 0x%02x", key);
-        return utf8ToUtf16(buf);
-    };
+    const UsKeyboardLayout layout;
+    const KeyNameLookup keyName = [&](std::uint8_t key) { return keyDisplayName(key, layout, texts); };
     OutputTree buttons = OutputTree::list();
     for (std::size_t s = 1; s <= kButtonCount; ++s) {
         const ButtonBinding& b = buttonSlot(c, s);
@@ -60,6 +58,17 @@ OutputTree buttonsTree(const ProfileConfig& c)
 int reportsPerSecond(std::int32_t pollingRate) { return 1000 / pollingIntervalCode(pollingRate); }
 
 } // namespace
+
+std::u16string keyDisplayName(std::uint8_t key, const KeyboardLayout& layout, TextLookup& texts)
+{
+    std::u16string name = UsageToKeyName(key, layout, texts);
+    if (name.empty()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "key 0x%02x", key);
+        name = utf8ToUtf16(buf);
+    }
+    return name;
+}
 
 std::string colourText(const Colour& c)
 {

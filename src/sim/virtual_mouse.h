@@ -9,6 +9,7 @@
 // held while an observer is called. Observers (the faces) must outlive the calls made on them.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -153,6 +154,7 @@ public:
     MouseStatus status() const;
     MacroReadResult macroAt(std::uint8_t startPage) const;
 
+    // The most recent entries (a long run keeps the last few thousand); the counts cover all.
     std::vector<ReportLogEntry> log() const;
     std::vector<SentPacket> sent() const;
     int acceptedCount() const;
@@ -217,8 +219,11 @@ private:
     Milliseconds batteryInterval_{0};
     std::uint64_t batteryGeneration_ = 0;
     Milliseconds ackDelay_{0};
-    std::vector<ReportLogEntry> log_;
-    std::vector<SentPacket> sent_;
+    std::deque<ReportLogEntry> log_;
+    std::deque<SentPacket> sent_;
+    int accepted_ = 0;
+    int refused_ = 0;
+    int lost_ = 0;
 };
 
 } // namespace kestrova

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "macros/macro_file.h"
+#include "page/button_functions.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "support/run_program.h"
@@ -100,6 +102,55 @@ TEST_F(CtlFixture, BadFilesAreRefusedWithAClearError)
             EXPECT_TRUE(r.out.empty()) << name;
             EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
         }
+    }
+}
+
+TEST_F(CtlFixture, ShortcutAndMacroButtonsAreNamed)
+{
+    ProfileConfig c = defaultProfile(u"P");
+    buttonSlot(c, 2).functionCode = kFunctionShortcut;
+    buttonSlot(c, 2).shortcutModifiers = kModifierCtrl | kModifierShift;
+    buttonSlot(c, 2).shortcutKey = 4; // A
+    buttonSlot(c, 3).functionCode = kFunctionMacro;
+    setWideText(buttonSlot(c, 3).macroName, u"Combo");
+    ASSERT_TRUE(writeProfileFile(path("a.pro"), c));
+    const auto show = ctl({"profile", "show", path("a.pro")});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("button: 2, code: 16, function: Ctrl+Shift+A, deviceBytes: 110304"), std::string::npos)
+        << show.out;
+    EXPECT_NE(show.out.find("button: 3, code: 17, function: macro Combo, deviceBytes: 120009"), std::string::npos)
+        << show.out;
+}
+
+TEST_F(CtlFixture, MacroShowListsTheActions)
+{
+    MacroRecord m;
+    setMacroName(m, u"Greet");
+    m.actionCount = 3;
+    m.actions[0] = MacroAction{0, 4, ACTION_PRESS, 0, 250, 0, 0, 0};
+    m.actions[1] = MacroAction{0, 4, ACTION_RELEASE, 0, 20, 0, 0, 0};
+    m.actions[2] = MacroAction{0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 5, 0, -12, 30};
+    m.actions[3] = MacroAction{0, 5, ACTION_PRESS, 0, 7, 0, 0, 0}; // beyond the count: not shown
+    ASSERT_TRUE(writeMacroFile(path("m.macro"), m));
+
+    const auto text = ctl({"macro", "show", path("m.macro")});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("name: Greet"), std::string::npos);
+    EXPECT_NE(text.out.find("size: 6"), std::string::npos);
+    EXPECT_NE(text.out.find("- kind: press, code: 4, key: A, delay: 250"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("- kind: move, x: -12, y: 30, delay: 5"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("code: 5"), std::string::npos);
+
+    const auto json = ctl({"macro", "show", path("m.macro"), "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"kind\": \"release\""), std::string::npos) << json.out;
+
+    writeBytes("short.macro", std::string(3095, '\0'));
+    writeBytes("long.macro", std::string(3097, '\0'));
+    for (const char* name : {"short.macro", "long.macro", "missing.macro"}) {
+        const auto r = ctl({"macro", "show", path(name)});
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
     }
 }
 

@@ -1,0 +1,105 @@
+#include "sim/sim_cable.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+SimCable::SimCable(VirtualMouse& mouse) : mouse_(mouse) { mouse_.addObserver(*this); }
+
+SimCable::~SimCable() { mouse_.removeObserver(*this); }
+
+bool SimCable::looksForCable() const { return vendorId_ == kCableVendorId && productId_ == kCableProductId; }
+
+void SimCable::setVidPid(int vendorId, int productId)
+{
+    std::lock_guard lock(mutex_);
+    vendorId_ = vendorId;
+    productId_ = productId;
+}
+
+void SimCable::openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage)
+{
+    std::lock_guard lock(mutex_);
+    post_ = std::move(post);
+    eventMessage_ = eventMessage;
+    stateMessage_ = stateMessage;
+}
+
+void SimCable::closeDevMonitor()
+{
+    std::lock_guard lock(mutex_);
+    post_ = nullptr;
+}
+
+int SimCable::openFeatureDevice()
+{
+    const bool plugged = mouse_.cablePlugged();
+    std::lock_guard lock(mutex_);
+    open_ = plugged && looksForCable();
+    return open_ ? 1 : 0;
+}
+
+void SimCable::closeFeatureDevice()
+{
+    std::lock_guard lock(mutex_);
+    open_ = false;
+}
+
+bool SimCable::featureDeviceOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+int SimCable::setFeature(std::span<const std::uint8_t> report)
+{
+    if (!featureDeviceOpen() || report.empty())
+        return 0;
+    return mouse_.deliver(Link{LinkKind::Cable, -1}, report) ? 1 : 0;
+}
+
+int SimCable::getFeature(std::span<std::uint8_t> buffer)
+{
+    if (!featureDeviceOpen() || buffer.empty())
+        return 0;
+    const auto reply = mouse_.featureRead(Link{LinkKind::Cable, -1}, buffer[0]);
+    if (!reply)
+        return 0;
+    std::copy_n(reply->begin(), std::min(reply->size(), buffer.size()), buffer.begin());
+    return 1;
+}
+
+void SimCable::cablePlugged(bool plugged)
+{
+    CableMonitorCallback post;
+    unsigned message = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!plugged)
+            open_ = false; // the device behind the handle is gone; an arrival must open it again
+        if (!looksForCable())
+            return;
+        post = post_;
+        message = stateMessage_;
+    }
+    if (post)
+        post(message, plugged ? 1 : 0, 0);
+}
+
+void SimCable::cableStatus(const StatusPacket& packet)
+{
+    CableMonitorCallback post;
+    unsigned message = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!looksForCable())
+            return;
+        post = post_;
+        message = eventMessage_;
+    }
+    if (post)
+        post(message, static_cast<std::uintptr_t>(packet.code * 256 + packet.type),
+             static_cast<std::intptr_t>(packet.level * 256 + packet.value));
+}
+
+} // namespace kestrova

@@ -1,0 +1,240 @@
+#include "sim/sim_hid_api.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+// Like a hidraw node, a handle keeps only so many unread reports; the oldest go first.
+constexpr std::size_t kQueueLimit = 64;
+constexpr Milliseconds kWaitStep{1};
+
+bool samePath(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+bool matches(std::uint16_t wanted, std::uint16_t id) { return wanted == 0 || wanted == id; }
+
+bool anyReceiver(LinkKind kind) { return isReceiver(kind); }
+bool receiver24(LinkKind kind) { return kind == LinkKind::Receiver24; }
+bool receiver4k(LinkKind kind) { return is4k(kind); }
+
+} // namespace
+
+SimHidApi::SimHidApi(VirtualMouse& mouse, VirtualClock& clock) : mouse_(mouse), clock_(clock)
+{
+    mouse_.addObserver(*this);
+}
+
+SimHidApi::~SimHidApi() { mouse_.removeObserver(*this); }
+
+int SimHidApi::init() { return 0; }
+
+std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uint16_t productId)
+{
+    std::vector<HidDeviceInfo> list;
+    for (const ReceiverInfo& r : mouse_.receivers()) {
+        const std::uint16_t product = receiverProductId(r.kind);
+        if (!r.plugged || !matches(vendorId, kSimReceiverVendorId) || !matches(productId, product))
+            continue;
+        for (const CollectionSpec& c : receiverCollections(r.kind))
+            list.push_back(HidDeviceInfo{collectionPath(r.kind, r.instanceKey, c), kSimReceiverVendorId, product,
+                                         c.usagePage, c.usage, c.interfaceNumber});
+    }
+    if (mouse_.bluetoothUp() && matches(vendorId, kSimBleVendorId) && matches(productId, kSimBleProductId))
+        list.push_back(HidDeviceInfo{bluetoothHidPath(), kSimBleVendorId, kSimBleProductId, 0x0001, 0x0002, -1});
+    return list;
+}
+
+HidHandle SimHidApi::openPath(const std::string& path)
+{
+    std::optional<OpenCollection> found;
+    for (const ReceiverInfo& r : mouse_.receivers()) {
+        if (!r.plugged)
+            continue;
+        for (const CollectionSpec& c : receiverCollections(r.kind))
+            if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
+                found = OpenCollection{Link{r.kind, r.id}, c.role, false, false, {}};
+    }
+    if (!found && mouse_.bluetoothUp() && samePath(path, bluetoothHidPath()))
+        found = OpenCollection{Link{LinkKind::Bluetooth, -1}, CollectionRole::Other, false, false, {}};
+    if (!found)
+        return 0;
+    std::lock_guard lock(mutex_);
+    const HidHandle handle = nextHandle_++;
+    handles_.emplace(handle, std::move(*found));
+    return handle;
+}
+
+void SimHidApi::close(HidHandle handle)
+{
+    std::lock_guard lock(mutex_);
+    handles_.erase(handle);
+}
+
+int SimHidApi::setNonblocking(HidHandle handle, bool nonblocking)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = handles_.find(handle);
+    if (it == handles_.end())
+        return -1;
+    it->second.nonblocking = nonblocking;
+    return 0;
+}
+
+int SimHidApi::take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = handles_.find(handle);
+    if (it == handles_.end() || it->second.gone)
+        return -1;
+    auto& queue = it->second.queue;
+    if (queue.empty())
+        return 0;
+    std::vector<std::uint8_t> report = std::move(queue.front());
+    queue.pop_front();
+    std::size_t n = std::min(report.size(), buffer.size());
+    if (shortRead)
+        n /= 2;
+    std::copy_n(report.begin(), n, buffer.begin());
+    return static_cast<int>(n);
+}
+
+int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
+{
+    Milliseconds waited{0};
+    for (;;) {
+        const int n = take(handle, buffer, mouse_.shortReads());
+        if (n != 0 || waited >= limit)
+            return n;
+        clock_.advance(kWaitStep);
+        waited += kWaitStep;
+    }
+}
+
+int SimHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    bool nonblocking = false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = handles_.find(handle);
+        if (it == handles_.end())
+            return -1;
+        nonblocking = it->second.nonblocking;
+    }
+    Milliseconds limit{0};
+    if (!nonblocking) {
+        std::lock_guard lock(mutex_);
+        limit = blockingReadLimit_;
+    }
+    return wait(handle, buffer, limit);
+}
+
+int SimHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds)
+{
+    Milliseconds limit{milliseconds};
+    if (milliseconds < 0) {
+        std::lock_guard lock(mutex_);
+        limit = blockingReadLimit_;
+    }
+    return wait(handle, buffer, limit);
+}
+
+std::optional<Link> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = handles_.find(handle);
+    if (it == handles_.end() || it->second.gone || it->second.role != role || !kindTest(it->second.link.kind))
+        return std::nullopt;
+    return it->second.link;
+}
+
+int SimHidApi::write(HidHandle handle, std::span<const std::uint8_t> data)
+{
+    // Only the 4 kHz receivers' output collections take output reports.
+    const auto link = target(handle, CollectionRole::Output, receiver4k);
+    if (!link || data.empty())
+        return -1;
+    return mouse_.deliver(*link, data) ? static_cast<int>(data.size()) : -1;
+}
+
+int SimHidApi::sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data)
+{
+    const auto link = target(handle, CollectionRole::Output, receiver24);
+    if (!link || data.empty())
+        return -1;
+    return mouse_.deliver(*link, data) ? static_cast<int>(data.size()) : -1;
+}
+
+int SimHidApi::getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    const auto link = target(handle, CollectionRole::Output, receiver24);
+    if (!link || buffer.empty())
+        return -1;
+    const auto reply = mouse_.featureRead(*link, buffer[0]);
+    if (!reply)
+        return -1;
+    const std::size_t n = std::min(reply->size(), buffer.size());
+    std::copy_n(reply->begin(), n, buffer.begin());
+    return static_cast<int>(n);
+}
+
+void SimHidApi::setBlockingReadLimit(Milliseconds limit)
+{
+    std::lock_guard lock(mutex_);
+    blockingReadLimit_ = limit;
+}
+
+std::size_t SimHidApi::openHandles() const
+{
+    std::lock_guard lock(mutex_);
+    return handles_.size();
+}
+
+std::size_t SimHidApi::pendingReports(HidHandle handle) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = handles_.find(handle);
+    return it == handles_.end() ? 0 : it->second.queue.size();
+}
+
+void SimHidApi::receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report)
+{
+    std::lock_guard lock(mutex_);
+    for (auto& [handle, open] : handles_) {
+        if (open.gone || open.link.receiver != receiver || !anyReceiver(open.link.kind) || open.role != role)
+            continue;
+        open.queue.push_back(report);
+        if (open.queue.size() > kQueueLimit)
+            open.queue.pop_front();
+    }
+}
+
+void SimHidApi::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
+{
+    if (plugged)
+        return;
+    std::lock_guard lock(mutex_);
+    for (auto& [handle, open] : handles_)
+        if (anyReceiver(open.link.kind) && open.link.receiver == receiver.id) {
+            open.gone = true;
+            open.queue.clear();
+        }
+}
+
+void SimHidApi::bluetoothPresence(bool up)
+{
+    if (up)
+        return;
+    std::lock_guard lock(mutex_);
+    for (auto& [handle, open] : handles_)
+        if (open.link.kind == LinkKind::Bluetooth)
+            open.gone = true;
+}
+
+} // namespace kestrova

@@ -1,0 +1,68 @@
+#pragma once
+// The virtual mouse's receivers (and its Bluetooth presence) as hidapi shows them: every plugged
+// receiver lists its HID collections under Windows-shaped paths; each open handle has its own
+// queue of input reports. A read that has to wait moves the virtual clock on instead of sleeping,
+// so that timed answers can arrive while it waits.
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "protocol/hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace kestrova {
+
+class SimHidApi final : public HidApi, private MouseObserver {
+public:
+    SimHidApi(VirtualMouse& mouse, VirtualClock& clock);
+    ~SimHidApi() override;
+    SimHidApi(const SimHidApi&) = delete;
+    SimHidApi& operator=(const SimHidApi&) = delete;
+
+    int init() override;
+    std::vector<HidDeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
+    HidHandle openPath(const std::string& path) override;
+    void close(HidHandle handle) override;
+    int setNonblocking(HidHandle handle, bool nonblocking) override;
+    int read(HidHandle handle, std::span<std::uint8_t> buffer) override;
+    int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) override;
+    int write(HidHandle handle, std::span<const std::uint8_t> data) override;
+    int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) override;
+    int getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer) override;
+
+    // How long a blocking read waits (in virtual time) before it gives up with 0.
+    void setBlockingReadLimit(Milliseconds limit);
+    std::size_t openHandles() const;
+    std::size_t pendingReports(HidHandle handle) const;
+
+private:
+    struct OpenCollection {
+        Link link;
+        CollectionRole role = CollectionRole::Other;
+        bool nonblocking = false;
+        bool gone = false;
+        std::deque<std::vector<std::uint8_t>> queue;
+    };
+
+    void receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report) override;
+    void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override;
+    void bluetoothPresence(bool up) override;
+
+    // The handle's link when it is open on a collection of `role` of a `kind`-like receiver.
+    std::optional<Link> target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const;
+    // -1: no such handle or the device is gone; 0: nothing queued; else the bytes copied.
+    int take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
+    int wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+
+    VirtualMouse& mouse_;
+    VirtualClock& clock_;
+    mutable std::mutex mutex_;
+    std::map<HidHandle, OpenCollection> handles_;
+    HidHandle nextHandle_ = 0x100;
+    Milliseconds blockingReadLimit_{5000};
+};
+
+} // namespace kestrova
