@@ -1,6 +1,8 @@
 #include "sim/state_json.h"
 
 #include <cstdio>
+#include <string>
+#include <type_traits>
 
 namespace kestrova {
 

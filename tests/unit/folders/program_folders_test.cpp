@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/program_folders.h"
+#include "support/temp_dir.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FoldersFixture : ::testing::Test {
+    test::TempDir dir;
+    FolderInputs in;
+    FoldersFixture()
+    {
+        fs::create_directories(dir / "app");
+        in.executable = dir / "app" / "kestrova";
+        in.home = (dir / "home").string();
+    }
+};
+
+TEST_F(FoldersFixture, ModuleFolderIsTheProgramsFolderWithASeparator)
+{
+    EXPECT_EQ(moduleFolder(in), dir / "app" / "");
+}
+
+TEST_F(FoldersFixture, OverrideWinsAndIsCreated)
+{
+    in.dataDirOverride = (dir / "custom" / "data").string();
+    EXPECT_EQ(dataFolder(in), dir / "custom" / "data" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "custom" / "data"));
+    EXPECT_FALSE(fs::exists(dir / "app" / "Data"));
+}
+
+TEST_F(FoldersFixture, PortableDataFolderBesideTheProgramIsCreatedOnFirstStart)
+{
+    EXPECT_EQ(dataFolder(in), dir / "app" / "Data" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "app" / "Data"));
+    EXPECT_EQ(storeFolder(dataFolder(in)), dir / "app" / "Data" / "ms_5" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "app" / "Data" / "ms_5"));
+}
+
+TEST_F(FoldersFixture, AFileNamedDataSendsTheDataToTheUsersFolder)
+{
+    std::ofstream(dir / "app" / "Data") << "not a folder";
+    EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "app" / "Data"));
+
+    in.xdgDataHome = (dir / "xdg").string();
+    EXPECT_EQ(dataFolder(in), dir / "xdg" / "kestrova" / "Data" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "xdg" / "kestrova" / "Data"));
+
+    // A relative XDG_DATA_HOME is not a valid value and is ignored.
+    in.xdgDataHome = "relative/path";
+    EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+}
+
+TEST_F(FoldersFixture, InstalledProgramUsesTheUsersFolder)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root can write into any folder";
+    ::chmod((dir / "app").c_str(), 0555);
+    EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+    ::chmod((dir / "app").c_str(), 0755);
+}
+
+TEST(CurrentFolders, ComeFromTheRunningProgram)
+{
+    const FolderInputs in = currentFolderInputs();
+    EXPECT_TRUE(in.executable.is_absolute());
+    EXPECT_EQ(moduleFolder(in), in.executable.parent_path() / "");
+    // The test runner sets KESTROVA_DATA_DIR.
+    ASSERT_TRUE(in.dataDirOverride);
+    EXPECT_EQ(dataFolder(), fs::path(*in.dataDirOverride) / "");
+}
+
+} // namespace
+} // namespace kestrova
