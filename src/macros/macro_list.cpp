@@ -42,6 +42,12 @@ bool MacroList::loadMacroList(std::string* error)
     std::string readError;
     const auto bytes = readWholeFile(path_, kMaxStoredMacros * kSize, &readError);
     if (!bytes) {
+        // The next save would replace what we could not read; move it aside so nothing is lost.
+        std::filesystem::path aside = path_;
+        aside += ".bad";
+        std::filesystem::rename(path_, aside, ec);
+        if (!ec)
+            readError += "; kept as " + aside.string();
         if (error)
             *error = readError;
         return false;

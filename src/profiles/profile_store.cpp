@@ -83,10 +83,23 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
         return result;
     }
 
-    // Nothing usable: start over with one default profile, kept on disk at once.
-    if (bytes && !bytes->empty())
-        appendError(result.error, path_.string() + " holds no whole profile");
+    // Nothing usable: start over with one default profile, kept on disk at once. A file that
+    // holds something we cannot use is moved aside first rather than overwritten, so that
+    // whatever it held can still be recovered.
     addDefaultProfile(texts);
+    const bool unusableFile = fs::exists(path_, ec) && (!bytes || !bytes->empty());
+    if (unusableFile) {
+        if (bytes)
+            appendError(result.error, path_.string() + " holds no whole profile");
+        fs::path aside = path_;
+        aside += ".bad";
+        fs::rename(path_, aside, ec);
+        if (ec) {
+            appendError(result.error, "cannot move " + path_.string() + " aside: " + ec.message());
+            return result;
+        }
+        result.movedAside = aside;
+    }
     std::string saveError;
     if (!save(&saveError))
         appendError(result.error, saveError);

@@ -36,6 +36,8 @@ struct ProfileStoreLoad {
     bool fromFile = false;
     std::size_t droppedBytes = 0; // a short last record that was left out
     std::string error;
+    // Where an existing file we could not use was moved (pro.data.bad), if one was.
+    std::filesystem::path movedAside;
 };
 
 // Not thread-safe: the page guards it with its mutex. To save without holding that mutex

@@ -76,13 +76,17 @@ TEST_F(MacroListFixture, MissingOrEmptyFileGivesAnEmptyList)
     EXPECT_TRUE(list.empty());
 }
 
-TEST_F(MacroListFixture, UnreadableFileIsReported)
+TEST_F(MacroListFixture, UnreadableFileIsReportedAndMovedAsideBeforeASave)
 {
-    fs::create_directory(file); // a folder where the file should be
+    fs::create_directories(file / "inside"); // a folder where the file should be
     std::string error;
     EXPECT_FALSE(list.loadMacroList(&error));
     EXPECT_TRUE(list.empty());
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(".bad"), std::string::npos) << error;
+    fs::path aside = file;
+    aside += ".bad";
+    EXPECT_TRUE(fs::is_directory(aside / "inside"));
+    EXPECT_TRUE(list.saveMacroList());
 }
 
 TEST_F(MacroListFixture, SaveWritesTheRecordsBackToBack)

@@ -126,6 +126,16 @@ TEST_F(ProfileStoreTest, FilesWithoutAWholeProfileAreTreatedAsMissing)
         EXPECT_EQ(!result.error.empty(), c.reported) << c.what << ": " << result.error;
         EXPECT_EQ(namesOf(store), std::vector<std::u16string>{u"Profile 1"}) << c.what;
         EXPECT_EQ(readRaw(file()).size(), kHeader + kRecord) << c.what;
+        // Whatever the old file held is kept beside the new one.
+        fs::path aside = file();
+        aside += ".bad";
+        if (c.content.empty()) {
+            EXPECT_TRUE(result.movedAside.empty()) << c.what;
+        } else {
+            EXPECT_EQ(result.movedAside, aside) << c.what;
+            EXPECT_EQ(readRaw(aside), c.content) << c.what;
+        }
+        fs::remove(aside);
     }
 }
 
@@ -159,15 +169,16 @@ TEST_F(ProfileStoreTest, AStoredSelectionOutsideTheListFallsBackToTheFirstProfil
     }
 }
 
-TEST_F(ProfileStoreTest, AnUnusablePathGivesADefaultProfileAndReportsBothFailures)
+TEST_F(ProfileStoreTest, AnUnreadablePathIsMovedAsideBeforeTheDefaultIsSaved)
 {
-    fs::create_directories(file()); // a folder where the file should be
+    fs::create_directories(file() / "inside"); // a folder where the file should be
     ProfileStore store(file());
     const ProfileStoreLoad result = store.load(texts);
     EXPECT_FALSE(result.fromFile);
     EXPECT_NE(result.error.find("folder"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("cannot replace"), std::string::npos) << result.error;
     EXPECT_EQ(namesOf(store), std::vector<std::u16string>{u"Profile 1"});
+    EXPECT_TRUE(fs::is_directory(result.movedAside / "inside"));
+    EXPECT_EQ(readRaw(file()).size(), kHeader + kRecord);
 }
 
 TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhy)

@@ -1,0 +1,60 @@
+#pragma once
+// The virtual mouse with all its faces on a virtual clock, and small helpers to write reports
+// by hand in tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "sim/sim_cable.h"
+#include "sim/sim_device_events.h"
+#include "sim/sim_gatt.h"
+#include "sim/sim_hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace kestrova::test {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+struct MonitorMessage {
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+
+    friend bool operator==(const MonitorMessage&, const MonitorMessage&) = default;
+};
+
+// Stores at `at` the 16-bit sum of bytes 3 up to `at`, high byte first.
+ByteVector sealed(ByteVector report, std::size_t at);
+// The three 64-byte chunks of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.
+std::vector<ByteVector> chunksOf(const ByteVector& page);
+// The fifth '&'-separated piece of a path, empty pieces skipped.
+std::string instanceKeyOf(const std::string& path);
+std::string upper(std::string text);
+
+class SimRig : public ::testing::Test {
+protected:
+    SimRig();
+
+    // Plugs the cable and opens it the way the program does.
+    void connectCable();
+    // Opens the collection of `role` of receiver `id`.
+    HidHandle open(int id, CollectionRole role);
+    std::vector<ByteVector> drain(HidHandle handle);
+    int subscribeBluetooth();
+
+    VirtualClock clock;
+    VirtualMouse mouse{clock};
+    SimCable cable{mouse};
+    SimHidApi hid{mouse, clock};
+    SimGatt gatt{mouse};
+    SimDeviceEvents events{mouse};
+    std::vector<MonitorMessage> monitor;
+    std::vector<ByteVector> notifications;
+    std::vector<DeviceChange> changes;
+};
+
+} // namespace kestrova::test
