@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -226,29 +228,7 @@ TEST_F(MacroListFixture, SaveIntoAFileWhereTheFolderShouldBeFails)
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"One", u"Macro2"}));
 }
 
-// Makes writes past a few kilobytes fail as on a full disk; works for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(MacroListFixture, FailedSaveKeepsTheOldFile)
 {

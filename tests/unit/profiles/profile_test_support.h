@@ -1,4 +1,5 @@
 #pragma once
+#include "support/file_size_limit.h"
 // Helpers shared by the profile tests: a language with one text and a cap on file sizes that
 // makes writes fail the way a full disk does.
 
@@ -19,30 +20,6 @@ public:
     std::u16string text(std::string_view key) override { return key == "add_profile_text" ? u"Profile " : u""; }
 };
 
-// While alive, no file of this process can grow beyond `bytes`: writes past it fail with EFBIG
-// instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // A record image whose every byte, reserved ones and those after the name's terminator
 // included, follows a pattern of its own; the name is written at the front.
