@@ -242,7 +242,7 @@ IntakeVerdict takeWholeReport(DeviceState& state, ConstBytes report, bool blueto
         return takeButtons(state, report);
     case R::kMacroPage:
         if (!bluetooth)
-            return refused("macro page", "a macro page comes in three 64-byte chunks on this path");
+            return refused("macro page", "on this path a macro page comes in three 64-byte chunks");
         return takeWholeMacroPage(state, report);
     case R::kQuery:
         return takeQuery(report, bluetooth);
@@ -255,7 +255,8 @@ IntakeVerdict MacroChunkAssembler::take(DeviceState& state, ConstBytes chunk)
 {
     if (chunk.size() != R::kChunkSize || chunk[R::kId] != R::kMacroPage) {
         expected_ = 0;
-        return refused("macro chunk", "size " + std::to_string(chunk.size()) + ", expected 64");
+        return refused("macro chunk", "size " + std::to_string(chunk.size()) +
+                                          ", expected 64: on this path a macro page comes in three 64-byte chunks");
     }
     const std::uint8_t k = chunk[R::kChunkIndex];
     const std::uint8_t page = chunk[R::kPage];

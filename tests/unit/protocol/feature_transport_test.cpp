@@ -233,6 +233,8 @@ struct QueryCase {
     bool expected;
     std::size_t sends;
     std::vector<long long> pauses;
+
+    friend void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueryRequestTest : public TransportFixture, public ::testing::WithParamInterface<QueryCase> {};

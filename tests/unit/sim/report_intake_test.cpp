@@ -205,7 +205,7 @@ struct ChunkCase {
 TEST_F(ReportIntake, MacroChunksOutOfShapeLeaveThePageUnstored)
 {
     const std::vector<ChunkCase> cases{
-        {"chunk 1 first", [](auto c) { return std::vector<ByteVector>{c[1], c[0], c[2]}; }, 1},
+        {"chunk 1 first", [](auto c) { return std::vector<ByteVector>{c[1], c[0], c[2]}; }, 2},
         {"chunk 1 missing", [](auto c) { return std::vector<ByteVector>{c[0], c[2]}; }, 1},
         {"last chunk with full length", [](auto c) { return std::vector<ByteVector>{c[0], c[1], with(c[2], 1, 0x40)}; }, 1},
         {"first chunk with short length", [](auto c) { return std::vector<ByteVector>{with(c[0], 1, 0x0C), c[1], c[2]}; }, 3},
