@@ -22,6 +22,11 @@ public:
     virtual void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) = 0;
     virtual void setProgressValue(std::string_view controlName, int value) = 0;
 
+    // The main window's device area: shows page `page` of a tab layout; deselects an option,
+    // sending its notification (nothing when it is not selected).
+    virtual void selectTabPage(std::string_view tabLayoutName, int page) = 0;
+    virtual void deselectOption(std::string_view controlName) = 0;
+
     // Whole-page refreshes of the device page.
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;

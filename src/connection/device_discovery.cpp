@@ -1,0 +1,131 @@
+#include "connection/device_discovery.h"
+
+#include "protocol/messages.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr const char* kReceiverVendor = "VID_1D57";
+constexpr const char* kReceiver24Product = "PID_FA60";
+constexpr const char* kReceiver4kProduct = "PID_FA65";
+// The 4 kHz receiver's companion chip; its arrival, not the receiver's own, starts the rescan.
+constexpr const char* kCompanionVendor = "VID_331A";
+constexpr const char* kCompanionProduct = "PID_5043";
+
+constexpr const char* kDeviceTabButton = "option_device_5";
+constexpr const char* kDeviceTabLayout = "device_tab_switch";
+
+} // namespace
+
+DeviceDiscovery::DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target,
+                                 PageView& view, Clock* listenerClock, InstanceKeyRule instanceKey)
+    : services_{hid, mode, sink, target, view, pauseListeners_, listenerClock, std::move(instanceKey)},
+      receiver24_(FamilyKind::Receiver24, services_), receiver4kA_(FamilyKind::Receiver4kA, services_),
+      receiver4kB_(FamilyKind::Receiver4kB, services_)
+{
+}
+
+void DeviceDiscovery::enumerateAll()
+{
+    receiver24_.enumerate();
+    receiver4kA_.enumerate();
+    receiver4kB_.enumerate();
+}
+
+bool DeviceDiscovery::onDeviceChange(const DeviceChange& change)
+{
+    services_.sink.bleDeviceChange(change);
+    if (change.deviceType != DBT_DEVTYP_DEVICEINTERFACE)
+        return true;
+    const std::string name = upperAscii(change.name);
+    if (change.event == DBT_DEVICEARRIVAL && !name.empty()) {
+        // One plug-in announces every interface of the receiver; restarting the timer makes
+        // them one rescan after the last.
+        if (contains(name, kReceiverVendor) && contains(name, kReceiver24Product)) {
+            services_.target.killTimer(TIMER_RESCAN_24G);
+            services_.target.setTimer(TIMER_RESCAN_24G, kRescanDelayMs);
+        }
+        if (contains(name, kCompanionVendor) && contains(name, kCompanionProduct)) {
+            services_.target.killTimer(TIMER_RESCAN_4K);
+            services_.target.setTimer(TIMER_RESCAN_4K, kRescanDelayMs);
+        }
+    } else if (change.event == DBT_DEVICEREMOVECOMPLETE) {
+        removal(name);
+    }
+    return true;
+}
+
+void DeviceDiscovery::removal(const std::string& name)
+{
+    if (contains(name, kReceiverVendor) && contains(name, kReceiver24Product)) {
+        if (receiver24_.removeCollection(name))
+            services_.sink.switch24(false);
+    }
+    // Family B has no removal handling: its watchdog ends its connection.
+    if (contains(name, kReceiverVendor) && contains(name, kReceiver4kProduct)) {
+        if (receiver4kA_.removeCollection(name) && services_.mode.dongle4kAConnected.load() != 0)
+            services_.sink.set4kConnected(Receiver4k::FamilyA, false);
+    }
+}
+
+bool DeviceDiscovery::onTimer(unsigned id)
+{
+    if (id == TIMER_RESCAN_24G) {
+        services_.target.killTimer(id);
+        receiver24_.enumerate();
+        return true;
+    }
+    if (id == TIMER_RESCAN_4K) {
+        services_.target.killTimer(id);
+        receiver4kA_.enumerate();
+        receiver4kB_.enumerate();
+        return true;
+    }
+    return false;
+}
+
+void DeviceDiscovery::onDeviceTabsUpdate()
+{
+    PageView& view = services_.view;
+    if (services_.mode.anyConnected.load() != 0) {
+        view.setControlVisible(kDeviceTabButton, true);
+        view.selectOptionSilently(kDeviceTabButton);
+        view.selectTabPage(kDeviceTabLayout, kDeviceTabPage);
+    } else {
+        view.setControlVisible(kDeviceTabButton, false);
+        view.deselectOption(kDeviceTabButton);
+        view.selectTabPage(kDeviceTabLayout, kNoDeviceTabPage);
+    }
+}
+
+void DeviceDiscovery::pauseListeners()
+{
+    pauseListeners_.store(1);
+    // A pass already under way still calls the page; it must be over before the page goes.
+    receiver24_.stopListeners();
+    receiver4kA_.stopListeners();
+    receiver4kB_.stopListeners();
+}
+
+ReceiverFamily& DeviceDiscovery::family(FamilyKind kind)
+{
+    switch (kind) {
+    case FamilyKind::Receiver4kA:
+        return receiver4kA_;
+    case FamilyKind::Receiver4kB:
+        return receiver4kB_;
+    case FamilyKind::Receiver24:
+        break;
+    }
+    return receiver24_;
+}
+
+void DeviceDiscovery::runListenerPasses()
+{
+    for (ReceiverFamily* f : {&receiver24_, &receiver4kA_, &receiver4kB_})
+        for (std::size_t i = 0; i < f->listenerCount(); ++i)
+            f->readPass(i);
+}
+
+} // namespace kestrova

@@ -1,0 +1,51 @@
+#pragma once
+// The three receiver families and what keeps them current: enumeration at start-up, rescans
+// after a receiver's arrival (collapsed by timers), removal of collections, and the main
+// window's device tab. Everything here runs on the UI thread except the listener passes.
+
+#include <atomic>
+#include <utility>
+
+#include "connection/device_events.h"
+#include "connection/receiver_family.h"
+
+namespace kestrova {
+
+inline constexpr unsigned kRescanDelayMs = 1000;
+inline constexpr int kDeviceTabPage = 5;
+inline constexpr int kNoDeviceTabPage = 0;
+
+class DeviceDiscovery {
+public:
+    // listenerClock null: no listener threads; the owner calls runListenerPasses().
+    DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target, PageView& view,
+                    Clock* listenerClock, InstanceKeyRule instanceKey = windowsInstanceKey);
+    DeviceDiscovery(const DeviceDiscovery&) = delete;
+    DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
+
+    // Start-up, once the HID library is initialised: 2.4 GHz, then 4 kHz A, then 4 kHz B.
+    void enumerateAll();
+    // Device arrivals and removals. Always handled.
+    bool onDeviceChange(const DeviceChange& change);
+    // TIMER_RESCAN_24G and TIMER_RESCAN_4K; false for any other id.
+    bool onTimer(unsigned id);
+    // UM_DEVICE_TABS_UPDATE.
+    void onDeviceTabsUpdate();
+    // Shutdown: no listener reads again, and none is still running when this returns.
+    void pauseListeners();
+
+    ReceiverFamily& family(FamilyKind kind);
+    // One pass of every listener of every family.
+    void runListenerPasses();
+
+private:
+    void removal(const std::string& name);
+
+    std::atomic<int> pauseListeners_{0};
+    ReceiverServices services_;
+    ReceiverFamily receiver24_;
+    ReceiverFamily receiver4kA_;
+    ReceiverFamily receiver4kB_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,137 @@
+// The listener side of a receiver family: the thread body, the read pass, claim and bind, and
+// the status packets handed to the page.
+
+#include "connection/receiver_family.h"
+
+#include "protocol/byte_io.h"
+#include "protocol/messages.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::uint8_t kStatusReportId = 3;
+// The packet type that binds a receiver and feeds its watchdog.
+constexpr std::uint8_t kLivePacketType = 3;
+constexpr std::size_t kReportIdAt = 0;
+constexpr std::size_t kTypeAt = 1;
+constexpr std::size_t kCodeWordAt = 1;
+constexpr std::size_t kValueWordAt = 3;
+static_assert(kValueWordAt + 2 <= kInputReportSize);
+
+constexpr const char* kDeviceTabButton = "option_device_5";
+constexpr const char* k4kATabButton = "option_device_6";
+
+} // namespace
+
+void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener)
+{
+    Clock& clock = *services_.listenerClock;
+    while (!stop.stop_requested()) {
+        clock.sleepFor(kListenerPeriod);
+        if (stop.stop_requested())
+            return;
+        readPass(listener);
+    }
+}
+
+void ReceiverFamily::readPass(std::size_t listener)
+{
+    if (listener >= kFamilyListCapacity || services_.pauseListeners.load(std::memory_order_relaxed) != 0)
+        return;
+    const HidHandle handle = pollHandles_[listener].load();
+    if (handle == 0)
+        return;
+    // Announce the read before checking the record again, so that a removal either sees the
+    // read or has already cleared the handle.
+    reading_[listener].store(handle);
+    InputReport report{};
+    int n = 0;
+    if (pollHandles_[listener].load() == handle)
+        n = services_.hid.read(handle, report);
+    reading_[listener].store(0);
+    if (n <= 0)
+        return;
+
+    const std::optional<ClaimResult> claim = claimAndBind(listener, handle, report[kTypeAt]);
+    if (!claim)
+        return;
+    if (claim->boundNow) {
+        if (claim->boundInput != 0)
+            services_.hid.setNonblocking(claim->boundInput, true);
+        services_.view.setControlVisible(kDeviceTabButton, true);
+    }
+    if (claim->bound && report[kReportIdAt] == kStatusReportId)
+        statusPacket(report);
+}
+
+std::optional<ReceiverFamily::ClaimResult> ReceiverFamily::claimAndBind(std::size_t listener, HidHandle handle,
+                                                                        std::uint8_t type)
+{
+    std::lock_guard lock(mutex_);
+    if (listener >= inputs_.size() || inputs_[listener].inputHandle != handle)
+        return std::nullopt;
+    ListenerState& state = listeners_[listener];
+    ClaimResult result;
+    for (DeviceSlot& out : outputs_) {
+        // A cleared record is no receiver, whatever its (empty) key.
+        if (out.outputHandle == 0 || !equalIgnoringCase(out.instanceKey, inputs_[listener].instanceKey))
+            continue;
+        out.inputHandle = handle;
+        if (state.claimed)
+            break;
+        // The first report after a rescan decides the binding until the next rescan.
+        state.claimed = true;
+        if (type == kLivePacketType) {
+            bound_ = out;
+            (services_.mode.*spec_.transportOutput).store(bound_.outputHandle);
+            (services_.mode.*spec_.transportInput).store(bound_.inputHandle);
+            state.binding = spec_.boundSlot;
+            result.boundNow = true;
+            result.boundInput = bound_.inputHandle;
+        } else {
+            state.binding = -1;
+        }
+        break;
+    }
+    result.bound = state.binding == spec_.boundSlot;
+    return result;
+}
+
+void ReceiverFamily::statusPacket(const InputReport& report)
+{
+    const std::uint16_t codeWord = readU16(report, kCodeWordAt);
+    const std::uint16_t valueWord = readU16(report, kValueWordAt);
+    const bool live = report[kTypeAt] == kLivePacketType;
+    StatusSink& sink = services_.sink;
+    ConnectionMode& mode = services_.mode;
+    if (live)
+        services_.target.setTimer(spec_.watchdogTimer, kWatchdogMs);
+    switch (spec_.kind) {
+    case FamilyKind::Receiver24:
+        if (live) {
+            sink.switch24(true);
+            services_.view.setControlVisible(kDeviceTabButton, true);
+        }
+        sink.decodeStatusWord24(codeWord, valueWord);
+        break;
+    case FamilyKind::Receiver4kA:
+        if (live) {
+            if (mode.dongle4kAConnected.load() != 1)
+                sink.set4kConnected(Receiver4k::FamilyA, true);
+            services_.view.setControlVisible(k4kATabButton, true);
+        }
+        sink.decodeStatusWord4kA(codeWord, valueWord);
+        break;
+    case FamilyKind::Receiver4kB:
+        if (live) {
+            if (mode.dongle4kBConnected.load() != 1)
+                sink.set4kConnected(Receiver4k::FamilyB, true);
+            services_.view.setControlVisible(kDeviceTabButton, true);
+        }
+        sink.decodeStatusBytes4kB(report);
+        break;
+    }
+}
+
+} // namespace kestrova

@@ -1,0 +1,268 @@
+#include "connection/receiver_family.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "protocol/messages.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr FamilySpec k24Spec{FamilyKind::Receiver24,
+                             kReceiver24ProductId,
+                             0x000B,
+                             0x0000,
+                             0x000A,
+                             0x0000,
+                             6,
+                             4,
+                             TIMER_WATCHDOG_24G,
+                             &ConnectionMode::dongle24Output,
+                             &ConnectionMode::dongle24Input};
+constexpr FamilySpec k4kASpec{FamilyKind::Receiver4kA,
+                              kReceiver4kProductId,
+                              0xFF00,
+                              0x0001,
+                              0x000A,
+                              0x0000,
+                              1,
+                              0,
+                              TIMER_WATCHDOG_4K_A,
+                              &ConnectionMode::dongle4kAOutput,
+                              &ConnectionMode::dongle4kAInput};
+constexpr FamilySpec k4kBSpec{FamilyKind::Receiver4kB,
+                              kReceiver4kProductId,
+                              0xFF01,
+                              0x0002,
+                              0xFF00,
+                              0x0001,
+                              1,
+                              0,
+                              TIMER_WATCHDOG_4K_B,
+                              &ConnectionMode::dongle4kBOutput,
+                              &ConnectionMode::dongle4kBInput};
+
+static_assert(k24Spec.listenerLimit <= kFamilyListCapacity && k4kASpec.listenerLimit <= kFamilyListCapacity &&
+              k4kBSpec.listenerLimit <= kFamilyListCapacity);
+
+// Zeroes a copy of a removed handle; returns whether there was one.
+bool forget(HidHandle& copy, HidHandle handle)
+{
+    if (handle == 0 || copy != handle)
+        return false;
+    copy = 0;
+    return true;
+}
+
+} // namespace
+
+const FamilySpec& familySpec(FamilyKind kind)
+{
+    switch (kind) {
+    case FamilyKind::Receiver4kA:
+        return k4kASpec;
+    case FamilyKind::Receiver4kB:
+        return k4kBSpec;
+    case FamilyKind::Receiver24:
+        break;
+    }
+    return k24Spec;
+}
+
+ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
+    : services_(services), spec_(familySpec(kind))
+{
+}
+
+ReceiverFamily::~ReceiverFamily()
+{
+    stopListeners();
+    std::lock_guard lock(mutex_);
+    owned_.clear();
+}
+
+void ReceiverFamily::stopListeners()
+{
+    // All stop requests first, so that the listeners wind down in parallel.
+    for (std::jthread& t : threads_)
+        t.request_stop();
+    threads_.clear();
+}
+
+void ReceiverFamily::enumerate()
+{
+    // A listener must have ended before the records it reads are reused.
+    stopListeners();
+    {
+        std::lock_guard lock(mutex_);
+        outputs_.clear();
+        inputs_.clear();
+        bound_ = {};
+        listeners_.fill({});
+        listenerCount_ = 0;
+        for (auto& h : pollHandles_)
+            h.store(0);
+    }
+    closeUnusedHandles();
+
+    std::vector<DeviceSlot> outputs;
+    std::vector<DeviceSlot> inputs;
+    std::vector<HidDevice> opened;
+    HidApi& hid = services_.hid;
+    const auto record = [&](std::vector<DeviceSlot>& list, const HidDeviceInfo& info, bool output) {
+        // Collections beyond the list's capacity are not opened at all.
+        if (list.size() >= kFamilyListCapacity)
+            return;
+        const HidHandle handle = hid.openPath(info.path);
+        if (handle == 0)
+            return;
+        opened.emplace_back(hid, handle);
+        DeviceSlot slot;
+        (output ? slot.outputHandle : slot.inputHandle) = handle;
+        slot.path = info.path;
+        slot.index = static_cast<int>(list.size());
+        slot.instanceKey = services_.instanceKey(info.path);
+        list.push_back(std::move(slot));
+    };
+    for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, spec_.productId)) {
+        if (info.usagePage == spec_.outputUsagePage && info.usage == spec_.outputUsage)
+            record(outputs, info, true);
+        if (info.usagePage == spec_.inputUsagePage && info.usage == spec_.inputUsage)
+            record(inputs, info, false);
+    }
+
+    const std::size_t listeners = std::min(inputs.size(), spec_.listenerLimit);
+    for (std::size_t i = 0; i < listeners; ++i)
+        hid.setNonblocking(inputs[i].inputHandle, true);
+    {
+        std::lock_guard lock(mutex_);
+        for (HidDevice& d : opened)
+            owned_.push_back(std::move(d));
+        outputs_ = std::move(outputs);
+        inputs_ = std::move(inputs);
+        listenerCount_ = listeners;
+        for (std::size_t i = 0; i < listeners; ++i)
+            pollHandles_[i].store(inputs_[i].inputHandle);
+    }
+    if (services_.listenerClock) {
+        for (std::size_t i = 0; i < listeners; ++i)
+            threads_.emplace_back([this, i](std::stop_token stop) { listenerLoop(stop, i); });
+    }
+}
+
+bool ReceiverFamily::removeCollection(std::string_view name)
+{
+    bool boundCleared = false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto matches = [name](const DeviceSlot& s) { return !s.path.empty() && equalIgnoringCase(s.path, name); };
+        std::vector<HidHandle> removed;
+        for (std::size_t i = 0; i < inputs_.size(); ++i) {
+            if (!matches(inputs_[i]))
+                continue;
+            removed.push_back(inputs_[i].inputHandle);
+            inputs_[i] = {};
+            pollHandles_[i].store(0);
+        }
+        for (DeviceSlot& out : outputs_) {
+            if (!matches(out))
+                continue;
+            removed.push_back(out.outputHandle);
+            out = {};
+        }
+        if (matches(bound_)) {
+            removed.push_back(bound_.outputHandle);
+            bound_ = {};
+            boundCleared = true;
+        }
+        for (HidHandle h : removed)
+            forgetHandle(h);
+    }
+    closeUnusedHandles();
+    return boundCleared;
+}
+
+// Lock held. Copies of a removed handle stay in other records (an output entry keeps the input
+// handle of its listener); none of them may be used again.
+void ReceiverFamily::forgetHandle(HidHandle handle)
+{
+    for (DeviceSlot& out : outputs_)
+        forget(out.inputHandle, handle);
+    forget(bound_.inputHandle, handle);
+    forget(bound_.outputHandle, handle);
+    HidHandle expected = handle;
+    (services_.mode.*spec_.transportOutput).compare_exchange_strong(expected, 0);
+    expected = handle;
+    (services_.mode.*spec_.transportInput).compare_exchange_strong(expected, 0);
+}
+
+// Lock held.
+bool ReceiverFamily::referenced(HidHandle handle) const
+{
+    const auto holds = [handle](const DeviceSlot& s) { return s.outputHandle == handle || s.inputHandle == handle; };
+    if (std::any_of(outputs_.begin(), outputs_.end(), holds) || std::any_of(inputs_.begin(), inputs_.end(), holds) ||
+        holds(bound_))
+        return true;
+    if (std::any_of(reading_.begin(), reading_.end(), [handle](const auto& r) { return r.load() == handle; }))
+        return true;
+    return (services_.mode.*spec_.transportOutput).load() == handle ||
+           (services_.mode.*spec_.transportInput).load() == handle;
+}
+
+void ReceiverFamily::closeUnusedHandles()
+{
+    std::vector<HidDevice> closing;
+    {
+        std::lock_guard lock(mutex_);
+        const auto unused = std::stable_partition(owned_.begin(), owned_.end(),
+                                                  [this](const HidDevice& d) { return referenced(d.get()); });
+        std::move(unused, owned_.end(), std::back_inserter(closing));
+        owned_.erase(unused, owned_.end());
+    }
+    // The handles close here, outside the lock.
+}
+
+std::size_t ReceiverFamily::listenerCount() const
+{
+    std::lock_guard lock(mutex_);
+    return listenerCount_;
+}
+
+std::vector<DeviceSlot> ReceiverFamily::outputs() const
+{
+    std::lock_guard lock(mutex_);
+    return outputs_;
+}
+
+std::vector<DeviceSlot> ReceiverFamily::inputs() const
+{
+    std::lock_guard lock(mutex_);
+    return inputs_;
+}
+
+DeviceSlot ReceiverFamily::boundSlot() const
+{
+    std::lock_guard lock(mutex_);
+    return bound_;
+}
+
+int ReceiverFamily::listenerBinding(std::size_t listener) const
+{
+    std::lock_guard lock(mutex_);
+    return listener < listeners_.size() ? listeners_[listener].binding : -1;
+}
+
+bool ReceiverFamily::listenerClaimed(std::size_t listener) const
+{
+    std::lock_guard lock(mutex_);
+    return listener < listeners_.size() && listeners_[listener].claimed;
+}
+
+std::size_t ReceiverFamily::openHandleCount() const
+{
+    std::lock_guard lock(mutex_);
+    return owned_.size();
+}
+
+} // namespace kestrova

@@ -1,0 +1,148 @@
+#pragma once
+// The bookkeeping of one receiver family: the output and input collections found on the last
+// enumeration, the bound receiver whose handles the transport uses, and the listener threads
+// that poll the input collections.
+//
+// Threads: enumerate, removeCollection and stopListeners run on the UI thread; readPass runs on
+// the family's listener threads (or on the owner's thread when there is no listener clock). The
+// records are guarded by one mutex, held only for copies; the handle a listener polls is also
+// kept as an atomic word so that a pass that finds nothing takes no lock.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "connection/device_slot.h"
+#include "protocol/clock.h"
+#include "protocol/connection_mode.h"
+#include "protocol/hid_api.h"
+#include "protocol/message_target.h"
+#include "protocol/page_view.h"
+#include "protocol/status_sink.h"
+
+namespace kestrova {
+
+inline constexpr std::uint16_t kReceiverVendorId = 0x1D57;
+inline constexpr std::uint16_t kReceiver24ProductId = 0xFA60;
+inline constexpr std::uint16_t kReceiver4kProductId = 0xFA65;
+
+enum class FamilyKind { Receiver24, Receiver4kA, Receiver4kB };
+
+struct FamilySpec {
+    FamilyKind kind;
+    std::uint16_t productId;
+    std::uint16_t outputUsagePage;
+    std::uint16_t outputUsage;
+    std::uint16_t inputUsagePage;
+    std::uint16_t inputUsage;
+    std::size_t listenerLimit;
+    int boundSlot;
+    unsigned watchdogTimer;
+    // The transport's copy of the bound receiver's handles.
+    std::atomic<HidHandle> ConnectionMode::*transportOutput;
+    std::atomic<HidHandle> ConnectionMode::*transportInput;
+};
+
+const FamilySpec& familySpec(FamilyKind kind);
+
+// What the families reach. pauseListeners is shared by all families; while it is non-zero no
+// listener reads.
+struct ReceiverServices {
+    HidApi& hid;
+    ConnectionMode& mode;
+    StatusSink& sink;
+    MessageTarget& target;
+    PageView& view;
+    const std::atomic<int>& pauseListeners;
+    // Listener threads pause through it; null: no threads are started and the owner runs the
+    // passes itself (tests, single-threaded tools).
+    Clock* listenerClock = nullptr;
+    InstanceKeyRule instanceKey = windowsInstanceKey;
+};
+
+inline constexpr std::size_t kFamilyListCapacity = 20;
+inline constexpr Milliseconds kListenerPeriod{10};
+inline constexpr std::size_t kInputReportSize = 100;
+
+class ReceiverFamily {
+public:
+    ReceiverFamily(FamilyKind kind, ReceiverServices& services);
+    // Ends the listeners, then closes every handle the family opened: the owner destroys it
+    // once the transport no longer writes through them.
+    ~ReceiverFamily();
+    ReceiverFamily(const ReceiverFamily&) = delete;
+    ReceiverFamily& operator=(const ReceiverFamily&) = delete;
+
+    const FamilySpec& spec() const { return spec_; }
+
+    // Ends the running listeners, rebuilds both lists from the receivers present now and starts
+    // one listener per input collection, up to the family's limit.
+    void enumerate();
+    // Clears every record of the collection with this device name (compared without regard to
+    // case). Returns true when that cleared the bound receiver.
+    bool removeCollection(std::string_view name);
+    // Asks every listener to stop and waits until they have ended.
+    void stopListeners();
+
+    // One poll of listener `listener`: one non-blocking read, then claim, bind and decode.
+    void readPass(std::size_t listener);
+    // Listeners of the last enumeration.
+    std::size_t listenerCount() const;
+
+    std::vector<DeviceSlot> outputs() const;
+    std::vector<DeviceSlot> inputs() const;
+    DeviceSlot boundSlot() const;
+    int listenerBinding(std::size_t listener) const;
+    bool listenerClaimed(std::size_t listener) const;
+    // Handles the family holds open (current records, and old ones the transport still has).
+    std::size_t openHandleCount() const;
+
+private:
+    struct ListenerState {
+        bool claimed = false;
+        int binding = -1;
+    };
+    struct ClaimResult {
+        bool boundNow = false; // this report bound the receiver
+        bool bound = false;    // the listener's binding is the family's bound slot
+        HidHandle boundInput = 0;
+    };
+    using InputReport = std::array<std::uint8_t, kInputReportSize>;
+
+    void listenerLoop(const std::stop_token& stop, std::size_t listener);
+    // Nothing when the listener's record was cleared while it read.
+    std::optional<ClaimResult> claimAndBind(std::size_t listener, HidHandle handle, std::uint8_t kind);
+    void statusPacket(const InputReport& report);
+    void forgetHandle(HidHandle handle);
+    bool referenced(HidHandle handle) const;
+    // Closes every handle no record, no reading listener and no transport copy still holds.
+    void closeUnusedHandles();
+
+    ReceiverServices& services_;
+    const FamilySpec& spec_;
+
+    mutable std::mutex mutex_;
+    std::vector<DeviceSlot> outputs_;
+    std::vector<DeviceSlot> inputs_;
+    DeviceSlot bound_;
+    std::array<ListenerState, kFamilyListCapacity> listeners_{};
+    std::size_t listenerCount_ = 0;
+    std::vector<HidDevice> owned_;
+
+    std::array<std::atomic<HidHandle>, kFamilyListCapacity> pollHandles_{};
+    // The handle each listener is reading right now, so that a removal does not close it
+    // under the read.
+    std::array<std::atomic<HidHandle>, kFamilyListCapacity> reading_{};
+
+    // Last: the threads end before the records they read go.
+    std::vector<std::jthread> threads_;
+};
+
+} // namespace kestrova

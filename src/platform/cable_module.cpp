@@ -1,0 +1,130 @@
+#include "platform/cable_module.h"
+
+#include <climits>
+#include <type_traits>
+
+#include "platform/program_folders.h"
+
+#ifndef KESTROVA_INSTALLED_MODULE_DIR
+#define KESTROVA_INSTALLED_MODULE_DIR "/usr/local/lib/kestrova/"
+#endif
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+fs::path installedModuleFolder() { return fs::path(KESTROVA_INSTALLED_MODULE_DIR) / ""; }
+
+std::vector<fs::path> cableModuleFolders() { return {moduleFolder(), installedModuleFolder()}; }
+
+CableModule::CableModule(const std::vector<fs::path>& folders)
+{
+    std::error_code ec;
+    for (const fs::path& folder : folders) {
+        const fs::path file = folder / kCableModuleFileName;
+        if (!fs::exists(file, ec))
+            continue;
+        SharedLibrary library = SharedLibrary::open(file);
+        if (!library.loaded()) {
+            loadError_ = library.error();
+            continue;
+        }
+        std::string missing;
+        exports_ = resolve(library, missing);
+        if (exports_) {
+            library_ = std::move(library);
+            loadError_.clear();
+            return;
+        }
+        // A module without all seven exports is not used at all, so no half-working cable path.
+        loadError_ = file.string() + ": no export " + missing;
+    }
+    if (loadError_.empty())
+        loadError_ = std::string(kCableModuleFileName) + " not found";
+}
+
+CableModule::~CableModule()
+{
+    // The module's thread calls back into this object; it must be stopped before the unload.
+    if (monitorOpen_)
+        closeDevMonitor();
+}
+
+fs::path CableModule::file() const { return exports_ ? library_.file() : fs::path(); }
+
+std::optional<CableModule::Exports> CableModule::resolve(const SharedLibrary& library, std::string& missing)
+{
+    Exports e{};
+    auto find = [&](auto& slot, const char* name) {
+        using Function = std::remove_reference_t<decltype(slot)>;
+        slot = library.function<Function>(name);
+        if (!slot && missing.empty())
+            missing = name;
+    };
+    find(e.setVidPid, "Set_VIDPID");
+    find(e.openDevMonitor, "Open_DevMonitor");
+    find(e.closeDevMonitor, "Close_DevMonitor");
+    find(e.openFeatureDevice, "Open_FeatureDevice");
+    find(e.closeFeatureDevice, "Close_FeatureDevice");
+    find(e.setFeature, "SetFeature");
+    find(e.getFeature, "GetFeature");
+    if (!missing.empty())
+        return std::nullopt;
+    return e;
+}
+
+void CableModule::deliver(void* context, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    auto* self = static_cast<CableModule*>(context);
+    if (self && self->post_)
+        self->post_(message, wParam, lParam);
+}
+
+void CableModule::setVidPid(int vendorId, int productId)
+{
+    if (exports_)
+        exports_->setVidPid(vendorId, productId);
+}
+
+void CableModule::openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage)
+{
+    if (!exports_)
+        return;
+    if (monitorOpen_)
+        closeDevMonitor();
+    post_ = std::move(post);
+    exports_->openDevMonitor(&CableModule::deliver, this, eventMessage, stateMessage);
+    monitorOpen_ = true;
+}
+
+void CableModule::closeDevMonitor()
+{
+    if (!exports_)
+        return;
+    exports_->closeDevMonitor();
+    monitorOpen_ = false;
+}
+
+int CableModule::openFeatureDevice() { return exports_ ? exports_->openFeatureDevice() : 0; }
+
+void CableModule::closeFeatureDevice()
+{
+    if (exports_)
+        exports_->closeFeatureDevice();
+}
+
+int CableModule::setFeature(std::span<const std::uint8_t> report)
+{
+    if (!exports_ || report.empty() || report.size() > static_cast<std::size_t>(INT_MAX))
+        return 0;
+    return exports_->setFeature(report.data(), static_cast<int>(report.size()));
+}
+
+int CableModule::getFeature(std::span<std::uint8_t> buffer)
+{
+    if (!exports_ || buffer.empty() || buffer.size() > static_cast<std::size_t>(INT_MAX))
+        return 0;
+    return exports_->getFeature(buffer.data(), static_cast<int>(buffer.size()));
+}
+
+} // namespace kestrova

@@ -1,0 +1,45 @@
+#include "platform/hidapi/hid_instance_key.h"
+
+#include <sys/stat.h>
+
+#include "connection/device_slot.h"
+#include "platform/udev/udev_handles.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+
+} // namespace
+
+std::string hidInstanceKey(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return hidrawNodeInstanceKey(path);
+    return windowsInstanceKey(path);
+}
+
+std::string hidrawNodeInstanceKey(const std::string& nodePath)
+{
+    struct stat st {};
+    if (::stat(nodePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return {};
+    const UdevContext udev(udev_new());
+    if (!udev)
+        return {};
+    const UdevDevice node(udev_device_new_from_devnum(udev.get(), 'c', st.st_rdev));
+    if (!node || text(udev_device_get_subsystem(node.get())) != "hidraw")
+        return {};
+    // Parents belong to the node they were taken from.
+    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node.get(), "usb", "usb_device"))
+        return text(udev_device_get_syspath(usb));
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node.get(), "hid", nullptr);
+    if (!hid)
+        return {};
+    if (std::string uniq = text(udev_device_get_property_value(hid, "HID_UNIQ")); !uniq.empty())
+        return uniq;
+    return text(udev_device_get_syspath(hid));
+}
+
+} // namespace kestrova

@@ -1,0 +1,161 @@
+#include "platform/hidapi/hidraw_hid_api.h"
+
+#include <fcntl.h>
+#include <hidapi.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace kestrova {
+
+namespace {
+
+// hidapi takes lengths as size_t but reports them as int.
+std::size_t boundedLength(std::size_t size) { return std::min<std::size_t>(size, INT_MAX); }
+
+// hidapi does not keep errno for a failed open; opening the node once more tells why.
+int openErrorOf(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return ENOENT;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return EIO;
+}
+
+} // namespace
+
+HidrawHidApi::~HidrawHidApi()
+{
+    for (auto& [handle, device] : devices_)
+        hid_close(device->device);
+}
+
+int HidrawHidApi::init()
+{
+    // hid_exit is left to process end: the cable module uses the same hidapi in this process.
+    std::lock_guard lock(registryMutex_);
+    return hid_init();
+}
+
+std::vector<HidDeviceInfo> HidrawHidApi::enumerate(std::uint16_t vendorId, std::uint16_t productId)
+{
+    std::vector<HidDeviceInfo> found;
+    std::lock_guard lock(registryMutex_);
+    hid_device_info* list = hid_enumerate(vendorId, productId);
+    for (const hid_device_info* d = list; d; d = d->next) {
+        HidDeviceInfo info;
+        info.path = d->path ? d->path : "";
+        info.vendorId = d->vendor_id;
+        info.productId = d->product_id;
+        info.usagePage = d->usage_page;
+        info.usage = d->usage;
+        info.interfaceNumber = d->interface_number;
+        found.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return found;
+}
+
+HidHandle HidrawHidApi::openPath(const std::string& path)
+{
+    std::lock_guard lock(registryMutex_);
+    hid_device* device = hid_open_path(path.c_str());
+    if (!device) {
+        lastOpenError_ = openErrorOf(path);
+        return 0;
+    }
+    lastOpenError_ = 0;
+    auto open = std::make_unique<OpenDevice>();
+    open->device = device;
+    const auto handle = reinterpret_cast<HidHandle>(open.get());
+    devices_.emplace(handle, std::move(open));
+    return handle;
+}
+
+void HidrawHidApi::close(HidHandle handle)
+{
+    std::unique_ptr<OpenDevice> device;
+    {
+        std::lock_guard lock(registryMutex_);
+        const auto it = devices_.find(handle);
+        if (it == devices_.end())
+            return;
+        device = std::move(it->second);
+        devices_.erase(it);
+    }
+    // Waits for a call still running on the handle.
+    std::lock_guard lock(device->mutex);
+    hid_close(device->device);
+}
+
+int HidrawHidApi::setNonblocking(HidHandle handle, bool nonblocking)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    std::lock_guard lock(d->mutex);
+    const int rc = hid_set_nonblocking(d->device, nonblocking ? 1 : 0);
+    if (rc == 0)
+        d->nonblocking = nonblocking;
+    return rc;
+}
+
+int HidrawHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    if (d->nonblocking) {
+        // Another thread reading the same handle takes what is pending; for a poll that is
+        // the same as no data, and the poll never waits for it.
+        std::unique_lock lock(d->mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return 0;
+        return hid_read(d->device, buffer.data(), boundedLength(buffer.size()));
+    }
+    std::lock_guard lock(d->mutex);
+    return hid_read(d->device, buffer.data(), boundedLength(buffer.size()));
+}
+
+int HidrawHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    // Held for at most the timeout; a poll of the same handle meanwhile finds it busy.
+    std::lock_guard lock(d->mutex);
+    return hid_read_timeout(d->device, buffer.data(), boundedLength(buffer.size()), milliseconds);
+}
+
+int HidrawHidApi::write(HidHandle handle, std::span<const std::uint8_t> data)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    std::lock_guard lock(d->mutex);
+    return hid_write(d->device, data.data(), boundedLength(data.size()));
+}
+
+int HidrawHidApi::sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    std::lock_guard lock(d->mutex);
+    return hid_send_feature_report(d->device, data.data(), boundedLength(data.size()));
+}
+
+int HidrawHidApi::getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    if (!handle)
+        return -1;
+    OpenDevice* d = deviceOf(handle);
+    std::lock_guard lock(d->mutex);
+    return hid_get_feature_report(d->device, buffer.data(), boundedLength(buffer.size()));
+}
+
+} // namespace kestrova

@@ -1,0 +1,54 @@
+#include "platform/shared_library.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+namespace kestrova {
+
+SharedLibrary SharedLibrary::open(const std::filesystem::path& file)
+{
+    SharedLibrary library;
+    library.file_ = file;
+    // RTLD_LOCAL: a module's own symbols must not satisfy anything else loaded later.
+    library.handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library.handle_) {
+        const char* why = ::dlerror();
+        library.error_ = why ? why : "cannot load " + file.string();
+    }
+    return library;
+}
+
+SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), file_(std::move(other.file_)), error_(std::move(other.error_))
+{
+}
+
+SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, nullptr);
+        file_ = std::move(other.file_);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+SharedLibrary::~SharedLibrary() { close(); }
+
+void* SharedLibrary::symbol(const char* name) const
+{
+    if (!handle_ || !name)
+        return nullptr;
+    return ::dlsym(handle_, name);
+}
+
+void SharedLibrary::close()
+{
+    if (handle_)
+        ::dlclose(handle_);
+    handle_ = nullptr;
+}
+
+} // namespace kestrova

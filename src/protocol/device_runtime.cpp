@@ -1,0 +1,27 @@
+#include "protocol/device_runtime.h"
+
+namespace kestrova {
+
+DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports,
+                             std::unique_ptr<CableLibrary> cable)
+    : profiles_(std::move(storeFile)), cable_(std::move(cable)),
+      transport_(mode_, ports.clock, cable_.get(), ports.hid, ports.ble),
+      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_.get(), ports.ble, ports.trace}),
+      worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})
+{
+}
+
+DeviceRuntime::~DeviceRuntime() { teardown(); }
+
+void DeviceRuntime::teardown()
+{
+    worker_.stop();
+    if (!cable_)
+        return;
+    page_.forgetCable();
+    cable_->closeFeatureDevice();
+    cable_->closeDevMonitor();
+    cable_.reset();
+}
+
+} // namespace kestrova

@@ -1,0 +1,81 @@
+#pragma once
+// The profile list, the selected record, lastApplied and fullApply, shared by the UI thread,
+// the worker, the listeners and the Bluetooth notification thread behind the page's one mutex.
+// The mutex is held only for copies and comparisons, never across a transport pause or a file
+// write: jobs work on a snapshot, and a save copies the file image under the mutex and writes it
+// after letting go.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "page/text_lookup.h"
+#include "profiles/profile_store.h"
+#include "protocol/profile_config.h"
+
+namespace kestrova {
+
+// What a job starts from.
+struct JobSnapshot {
+    std::uint32_t selectedProfile = 0;
+    ProfileConfig selected;
+    ProfileConfig lastApplied;
+    bool fullApply = false;
+};
+
+class SharedProfiles {
+public:
+    explicit SharedProfiles(std::filesystem::path storeFile);
+
+    // Runs fn(ProfileStore&, ProfileConfig& lastApplied) with the mutex held. fn must be short:
+    // no pause, no file write, no call into the page's controls.
+    template <class Fn>
+    decltype(auto) withLock(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        return fn(store_, *lastApplied_);
+    }
+
+    // Loads the store file outside the mutex and puts the result in place; the selected record
+    // becomes lastApplied and fullApply is set, so that the first apply sends everything.
+    ProfileStoreLoad load(TextLookup& texts);
+
+    void setFullApply();
+    void clearFullApply();
+    bool fullApply() const;
+
+    // The selected record, lastApplied and fullApply, taken together; fullApply is cleared by
+    // the taking, so that a request made while the job runs is kept for the next job. Empty
+    // while the list is.
+    std::optional<JobSnapshot> takeSnapshot();
+
+    // What the mouse was given by an apply: the snapshot that was sent, not the live record.
+    void setLastApplied(const ProfileConfig& sent);
+
+    // Writes the store file (not before a list was loaded or built: an empty list would wipe
+    // the user's profiles). Saves from several threads at once end with the newest image on
+    // disk: a save that finds another one writing leaves the write of its image to that one.
+    bool save();
+
+private:
+    mutable std::mutex mutex_;
+    ProfileStore store_;
+    // A record is 101,540 bytes; keep it off the stack of whoever builds this.
+    std::unique_ptr<ProfileConfig> lastApplied_;
+    bool fullApply_ = false;
+
+    std::atomic<bool> saving_{false};
+    std::atomic<std::uint64_t> saveRequests_{0};
+};
+
+// Read-back fields are copied from `after` into lastApplied where the read-back changed them
+// (after differs from before), and into the live record where the record still holds the value
+// the read-back started from (an edit made meanwhile is kept and stays pending).
+void mergeReadBack(const ProfileConfig& before, const ProfileConfig& after, ProfileConfig& live,
+                   ProfileConfig& lastApplied);
+
+} // namespace kestrova

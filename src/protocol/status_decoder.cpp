@@ -1,0 +1,127 @@
+#include "protocol/status_decoder.h"
+
+namespace kestrova {
+
+namespace {
+
+using namespace status_code;
+
+std::optional<int> stageOf(StatusPath path, std::uint8_t value)
+{
+    // The receivers of the 2.4 GHz kind and Bluetooth send the stage times 16.
+    if (path == StatusPath::Receiver24 || path == StatusPath::Bluetooth) {
+        if (value >= 16 && value <= 128)
+            return value / 16 - 1;
+        return std::nullopt;
+    }
+    if (value >= 1 && value <= 8)
+        return value - 1;
+    return std::nullopt;
+}
+
+int pollingFromValueWord(std::uint16_t valueWord)
+{
+    switch (valueWord) {
+    case 8: return 0;
+    case 4: return 1;
+    case 2: return 2;
+    default: return 3;
+    }
+}
+
+// Polling and lighting codes; false when the packet changed nothing.
+bool decodeSetting(StatusPath path, const StatusPacket& p, StatusUpdate& u)
+{
+    const std::uint16_t valueWord = static_cast<std::uint16_t>(p.value | p.level << 8);
+    const int low = p.value & 0x0F;
+    const int high = p.value >> 4;
+    if (p.code == kPolling) {
+        switch (path) {
+        case StatusPath::Receiver24: u.pollingRate = pollingFromValueWord(valueWord); return true;
+        case StatusPath::Bluetooth: return false;
+        case StatusPath::Receiver4kA:
+            if (high >= 1 && high <= 7)
+                u.highSpeedPollingRate = high - 1;
+            break;
+        case StatusPath::Receiver4kB:
+            if (low >= 1 && low <= 4)
+                u.pollingRate = low - 1;
+            if (high >= 1 && high <= 7)
+                u.highSpeedPollingRate = high - 1;
+            break;
+        }
+        return u.pollingRate || u.highSpeedPollingRate;
+    }
+    // Lighting mode.
+    if (path == StatusPath::Receiver4kA) {
+        if (valueWord > 7)
+            return false;
+        u.lightMode = p.value;
+        return true;
+    }
+    u.lightMode = p.value;
+    u.showLightMode = true;
+    return true;
+}
+
+BatteryReport decodeBattery(StatusPath path, const StatusPacket& p)
+{
+    if (p.value == kCharged)
+        return {BatteryState::Charged, 100};
+    if (p.value == kCharging)
+        return {BatteryState::Charging, std::nullopt};
+    const int lowest = path == StatusPath::Bluetooth ? 0 : 1;
+    if (p.level >= lowest && p.level <= 100)
+        return {BatteryState::OnBattery, p.level};
+    return {BatteryState::OnBattery, std::nullopt};
+}
+
+} // namespace
+
+StatusPacket statusFromWords(std::uint16_t codeWord, std::uint16_t valueWord)
+{
+    return {static_cast<std::uint8_t>(codeWord), static_cast<std::uint8_t>(codeWord >> 8),
+            static_cast<std::uint8_t>(valueWord), static_cast<std::uint8_t>(valueWord >> 8)};
+}
+
+std::optional<StatusPacket> statusFromReport(std::span<const std::uint8_t> report)
+{
+    if (report.size() < 5)
+        return std::nullopt;
+    return StatusPacket{report[1], report[2], report[3], report[4]};
+}
+
+StatusUpdate decodeStatus(StatusPath path, const StatusPacket& p)
+{
+    StatusUpdate u;
+    bool changed = false;
+    // The stage is taken from any packet type; only a status packet is saved.
+    if (p.code == kDpiStage) {
+        u.stage = stageOf(path, p.value);
+        changed = u.stage.has_value();
+    }
+    if (p.type != kStatusType)
+        return u;
+
+    const bool familyB = path == StatusPath::Receiver4kB;
+    if (p.code == kPolling) {
+        changed = decodeSetting(path, p, u) || changed;
+    } else if (p.code == kWriteAck) {
+        u.writeAcknowledged = p.value == 0 ? 1 : 0;
+    } else if (p.code == kSilent && !familyB) {
+        // Reports nothing the program uses.
+    } else if (p.code == kLightMode && !familyB) {
+        changed = decodeSetting(path, p, u) || changed;
+    } else if (p.code & kBatteryBit) {
+        u.battery = decodeBattery(path, p);
+    } else if (p.code == kMouseEvent && !familyB) {
+        // Something happened on the mouse that the record does not hold; save all the same.
+        const std::uint16_t valueWord = static_cast<std::uint16_t>(p.value | p.level << 8);
+        if (valueWord >= 1 && valueWord <= 5)
+            changed = true;
+    }
+    u.save = changed;
+    return u;
+}
+
+} // namespace kestrova

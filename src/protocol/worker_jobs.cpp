@@ -1,0 +1,88 @@
+#include "protocol/worker_jobs.h"
+
+#include <memory>
+
+#include "protocol/apply_profile.h"
+#include "protocol/messages.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr unsigned kWatchdogs[] = {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B};
+
+void stopWatchdogs(MessageTarget& target)
+{
+    for (unsigned id : kWatchdogs)
+        target.killTimer(id);
+}
+
+// All three, even for receivers that are not connected: their expiry then finds nothing to do.
+void startWatchdogs(MessageTarget& target)
+{
+    for (unsigned id : kWatchdogs)
+        target.setTimer(id, kWatchdogMs);
+}
+
+} // namespace
+
+bool anyConnectionUp(const ConnectionMode& mode)
+{
+    return mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.dongle4kAConnected ||
+           mode.dongle4kBConnected || mode.bleConnected;
+}
+
+void runApplyJob(const JobPorts& ports)
+{
+    stopWatchdogs(ports.target);
+    ports.view.setControlVisible(kApplyRing, true);
+
+    // The writes pause for seconds; they work on a copy so that the page stays free to edit.
+    const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
+    if (snapshot) {
+        applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
+                     [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); });
+    }
+    startWatchdogs(ports.target);
+    if (snapshot) {
+        ports.profiles.save();
+        ports.profiles.setLastApplied(snapshot->selected);
+    }
+    ports.view.setControlVisible(kApplyRing, false);
+}
+
+void runReadBackJob(const JobPorts& ports)
+{
+    stopWatchdogs(ports.target);
+    const QueryPorts query{ports.mode, ports.transport, ports.clock, ports.ble, ports.trace};
+    if (ports.mode.bleConnected) {
+        ports.view.setControlVisible(kQueryRing, true);
+        // Only the request goes out here; the record is filled when the reply comes.
+        const auto unused = std::make_unique<ProfileConfig>();
+        queryProfile(*unused, query);
+        startWatchdogs(ports.target);
+        return;
+    }
+
+    ports.view.setControlVisible(kQueryRing, true);
+    if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
+        const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
+        queryProfile(*reported, query);
+        ports.profiles.withLock([&](ProfileStore& store, ProfileConfig& last) {
+            // If another profile was selected meanwhile, the mouse's state still goes into
+            // lastApplied, but the newly selected record is left as the user made it.
+            if (store.profileCount() > 0 && store.selectedProfile() == snapshot->selectedProfile) {
+                mergeReadBack(snapshot->selected, *reported, store.selectedRecord(), last);
+            } else {
+                auto scratch = std::make_unique<ProfileConfig>(snapshot->selected);
+                mergeReadBack(snapshot->selected, *reported, *scratch, last);
+            }
+        });
+        ports.view.refreshView();
+        ports.profiles.save();
+    }
+    ports.view.setControlVisible(kQueryRing, false);
+    startWatchdogs(ports.target);
+}
+
+} // namespace kestrova

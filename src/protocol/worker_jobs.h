@@ -1,0 +1,44 @@
+#pragma once
+// The two jobs the worker runs: an apply (the changed groups of the selected record to the mouse)
+// and a read-back (the mouse's settings into the record). Both stop the receiver watchdogs while
+// they run, so that no receiver times out during a long write, and show a progress ring.
+
+#include "protocol/ble_writer.h"
+#include "protocol/clock.h"
+#include "protocol/connection_mode.h"
+#include "protocol/feature_transport.h"
+#include "protocol/message_target.h"
+#include "protocol/page_view.h"
+#include "protocol/query_profile.h"
+#include "protocol/shared_profiles.h"
+
+namespace kestrova {
+
+inline constexpr const char* kApplyRing = "apply_ring";
+inline constexpr const char* kQueryRing = "query_ring";
+
+struct JobPorts {
+    ConnectionMode& mode;
+    SharedProfiles& profiles;
+    FeatureTransport& transport;
+    Clock& clock;
+    MessageTarget& target;
+    PageView& view;
+    BleWriter* ble = nullptr;
+    TraceSink trace = {};
+};
+
+// The cable open, or any receiver or Bluetooth connection up.
+bool anyConnectionUp(const ConnectionMode& mode);
+
+// Sends what differs between the selected record and lastApplied (everything with fullApply),
+// saves the store, and makes the snapshot that was sent lastApplied. Failed reports do not stop
+// it; an edit made while it runs stays pending for the next apply.
+void runApplyJob(const JobPorts& ports);
+
+// Over Bluetooth only sends the request and leaves "query_ring" shown until the reply arrives as
+// a notification. Otherwise reads the mouse back into a snapshot and merges what it reported into
+// the record and lastApplied, then refreshes the page and saves.
+void runReadBackJob(const JobPorts& ports);
+
+} // namespace kestrova

@@ -1,0 +1,33 @@
+#pragma once
+// A language file of the skin folder ("lan/EN.xml"): every text the program and its skins show,
+// by key. The format, UTF-8 XML:
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <Language name="English">
+//     <Text key="mouse_name_text">Kestrova gaming mouse</Text>
+//     <Text key="charging_text">Charging</Text>
+//   </Language>
+//
+// A text is taken exactly as written between its tags (blanks included). Other elements are
+// ignored, so a file can carry comments or notes for translators. A key given twice keeps its
+// first text, so that an accidental copy further down cannot silently replace a translation.
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+#include "ui/ui_status.h"
+
+namespace kestrova::ui {
+
+using LanguageTexts = std::map<std::string, QString, std::less<>>;
+
+struct LanguageFile {
+    LanguageTexts texts;
+    UiStatus status;
+};
+
+LanguageFile readLanguageFile(const QString& path);
+
+} // namespace kestrova::ui

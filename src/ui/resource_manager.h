@@ -1,0 +1,55 @@
+#pragma once
+// The skin folder and the current language: where skins are read from, the texts of the loaded
+// language file by key, and the signal that makes every window re-translate its resource-text
+// controls. One per program, shared by all windows; UI thread only.
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "page/text_lookup.h"
+#include "ui/language_file.h"
+#include "ui/skin_loader.h"
+#include "ui/ui_status.h"
+
+namespace kestrova::ui {
+
+class ResourceManager : public QObject, public TextLookup {
+    Q_OBJECT
+public:
+    explicit ResourceManager(QString skinFolder);
+
+    const QString& skinFolder() const { return skins_.skinFolder(); }
+    SkinLoader& skins() { return skins_; }
+
+    // Replaces the current texts with the file's (a path relative to the skin folder, such as
+    // "lan/EN.xml"). A missing or broken file leaves the previous texts in force.
+    UiStatus loadLanguage(const QString& path);
+    // The file of the texts in force, as given to loadLanguage; empty before the first one.
+    const QString& languageFile() const { return languageFile_; }
+
+    // The text of key; empty when the language lacks it.
+    QString getText(std::string_view key) const;
+    bool hasText(std::string_view key) const;
+    // What a resource-text control shows: the text, or the key itself when the language lacks
+    // it, so that a missing translation is seen instead of a blank control.
+    QString displayText(const QString& key) const;
+
+    // Every window re-applies the texts of its resource-text controls.
+    void reloadText();
+
+    // TextLookup, for the core's composed texts.
+    std::u16string text(std::string_view key) override;
+
+signals:
+    void textsReloaded();
+
+private:
+    SkinLoader skins_;
+    LanguageTexts texts_;
+    QString languageFile_;
+};
+
+} // namespace kestrova::ui

@@ -1,0 +1,84 @@
+#include "ui/skin_loader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QUiLoader>
+
+#include "ui/color_palette_widget.h"
+#include "ui/progress_ring_widget.h"
+#include "ui/skin_properties.h"
+
+namespace kestrova::ui {
+
+class SkinLoader::Builder : public QUiLoader {
+public:
+    explicit Builder(const QString& folder)
+    {
+        setWorkingDirectory(QDir(folder));
+        // A skin must not depend on whatever Designer plugins happen to be installed.
+        clearPluginPaths();
+    }
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        QWidget* widget = nullptr;
+        if (className == QLatin1String(skin_property::kColorPaletteClass))
+            widget = makeChildWidget<ColorPaletteWidget>(parent);
+        else if (className == QLatin1String(skin_property::kProgressRingClass))
+            widget = makeChildWidget<ProgressRingWidget>(parent);
+        else
+            return QUiLoader::createWidget(className, parent, name);
+        widget->setObjectName(name);
+        return widget;
+    }
+};
+
+SkinLoader::SkinLoader(QString skinFolder) : folder_(std::move(skinFolder)) {}
+
+SkinLoader::~SkinLoader() = default;
+
+QString SkinLoader::absolutePath(const QString& path) const
+{
+    return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
+}
+
+LoadedSkin SkinLoader::load(const QString& path)
+{
+    QFile file(absolutePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
+    return build(file.readAll(), file.fileName());
+}
+
+LoadedSkin SkinLoader::loadTemplate(const QString& path)
+{
+    auto cached = templates_.find(path);
+    if (cached == templates_.end()) {
+        QFile file(absolutePath(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return {nullptr,
+                    UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
+        cached = templates_.emplace(path, file.readAll()).first;
+    }
+    return build(cached->second, absolutePath(path));
+}
+
+LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
+{
+    if (!builder_)
+        builder_ = std::make_unique<Builder>(folder_);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> root(builder_->load(&buffer, nullptr));
+    if (!root) {
+        QString reason = builder_->errorString();
+        if (reason.isEmpty())
+            reason = QStringLiteral("not a Designer form");
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, reason))};
+    }
+    return {std::move(root), {}};
+}
+
+} // namespace kestrova::ui

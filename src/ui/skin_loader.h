@@ -1,0 +1,55 @@
+#pragma once
+// Builds widgets from the skin folder's Designer files at run time. Our own widget classes
+// (skin_properties.h) come from here; everything else is Qt's.
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "ui/ui_status.h"
+
+namespace kestrova::ui {
+
+struct LoadedSkin {
+    std::unique_ptr<QWidget> root; // null exactly when status is a failure
+    UiStatus status;
+};
+
+// UI thread only (it creates widgets).
+class SkinLoader {
+public:
+    explicit SkinLoader(QString skinFolder);
+    ~SkinLoader();
+    SkinLoader(const SkinLoader&) = delete;
+    SkinLoader& operator=(const SkinLoader&) = delete;
+
+    const QString& skinFolder() const { return folder_; }
+    // path relative to the skin folder ("main.xml", "MS/MS_5/ms_5_menu.xml") or absolute.
+    QString absolutePath(const QString& path) const;
+
+    LoadedSkin load(const QString& path);
+    // For templates built many times (list rows): the file is read once and kept.
+    LoadedSkin loadTemplate(const QString& path);
+
+private:
+    class Builder;
+    LoadedSkin build(const QByteArray& data, const QString& path);
+
+    QString folder_;
+    std::unique_ptr<Builder> builder_; // made on first use: it scans for plugins
+    std::map<QString, QByteArray> templates_;
+};
+
+// Widgets handed to a Qt parent, which owns them from then on.
+template <class W, class... Args>
+W* makeChildWidget(QWidget* parent, Args&&... args)
+{
+    auto widget = std::make_unique<W>(std::forward<Args>(args)...);
+    widget->setParent(parent);
+    return widget.release();
+}
+
+} // namespace kestrova::ui

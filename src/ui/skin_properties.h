@@ -1,0 +1,37 @@
+#pragma once
+// The vocabulary a skin (.ui file) uses beyond Qt's own: dynamic properties that the skin author
+// sets in Designer ("Add dynamic property") and the class names of our own widgets.
+//
+//   virtualwnd  (string, on a container)  controls under it notify the handler registered under
+//                                         that name instead of the window (the nearest one wins)
+//   textkey     (string)  the control's text is this language key; re-translated on a reload
+//   tooltipkey  (string)  the tool tip is this language key
+//   accessiblekey (string) the accessible name is this language key
+//   itemkeys    (bool, on a combo box)    the item texts in the skin are language keys
+//   titlekey    (string, on the skin root) the window title is this language key
+//   group       (string, on a checkable button or radio button) options of one group exclude
+//                                         each other; a checkable button without one toggles
+//   caption     (bool)    dragging this control moves the window (for skins with their own
+//                                         title bar)
+//   frameless   (bool, on the skin root)  the window has no decoration from the window manager
+//
+// Custom widget classes (declare them under <customwidgets> with <extends>QWidget</extends>):
+//   ColorPalette   a hue, saturation and brightness picker (ColorPaletteWidget)
+//   ProgressRing   a busy or progress ring (ProgressRingWidget)
+
+namespace kestrova::ui::skin_property {
+
+inline constexpr char kVirtualWindow[] = "virtualwnd";
+inline constexpr char kTextKey[] = "textkey";
+inline constexpr char kToolTipKey[] = "tooltipkey";
+inline constexpr char kAccessibleKey[] = "accessiblekey";
+inline constexpr char kItemKeys[] = "itemkeys";
+inline constexpr char kTitleKey[] = "titlekey";
+inline constexpr char kGroup[] = "group";
+inline constexpr char kCaption[] = "caption";
+inline constexpr char kFrameless[] = "frameless";
+
+inline constexpr char kColorPaletteClass[] = "ColorPalette";
+inline constexpr char kProgressRingClass[] = "ProgressRing";
+
+} // namespace kestrova::ui::skin_property

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+
+#include "connection/ble_presence.h"
+#include "connection/ble_transport.h"
+#include "connection_fakes.h"
+#include "sim/sim_gatt.h"
+#include "sim/sim_hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace kestrova {
+namespace {
+
+using test::ByteVec;
+
+const std::string kMousePath = "\\\\?\\BTHLEDevice#{0000fee0-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_"
+                               "REV&0001_D4F1A8C2B3E0#8&2c4e6a1b&0&0009#{6e3bb679}";
+const std::string kMouseHardwareId = "BTHLE\\Dev_D4F1A8C2B3E0";
+
+struct Write {
+    std::string path;
+    std::uint16_t uuid;
+    ByteVec value;
+};
+
+class FakeGatt final : public GattPort {
+public:
+    std::vector<BluetoothDeviceInfo> deviceList;
+    std::vector<GattService> serviceList;
+    std::map<std::string, bool> writeResults; // by path; true when missing
+    std::vector<Write> writes;
+    std::vector<std::pair<std::string, std::uint16_t>> subscribed;
+    std::map<int, Notification> callbacks;
+    std::vector<int> unsubscribed;
+    int calls = 0;
+
+    std::vector<BluetoothDeviceInfo> devices() override
+    {
+        ++calls;
+        return deviceList;
+    }
+    std::vector<GattService> services() override
+    {
+        ++calls;
+        return serviceList;
+    }
+    bool write(const std::string& path, std::uint16_t uuid, std::span<const std::uint8_t> value) override
+    {
+        ++calls;
+        writes.push_back({path, uuid, ByteVec(value.begin(), value.end())});
+        const auto it = writeResults.find(path);
+        return it == writeResults.end() || it->second;
+    }
+    int subscribe(const std::string& path, std::uint16_t uuid, Notification callback) override
+    {
+        ++calls;
+        subscribed.emplace_back(path, uuid);
+        const int id = 100 + static_cast<int>(subscribed.size());
+        callbacks[id] = std::move(callback);
+        return id;
+    }
+    void unsubscribe(int registration) override
+    {
+        ++calls;
+        unsubscribed.push_back(registration);
+        callbacks.erase(registration);
+    }
+};
+
+GattService mouseService(std::string path = kMousePath)
+{
+    return GattService{std::move(path),
+                       {GattCharacteristic{0xFEE4, false, true}, GattCharacteristic{0xFEE3, false, false},
+                        GattCharacteristic{0xFEE3, true, false}}};
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+struct BleFixture : ::testing::Test {
+    ConnectionMode mode;
+    test::RecordingSink sink{mode};
+    FakeGatt gatt;
+    BleTransport transport{gatt, sink};
+
+    const ByteVec prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0x02, 0x0A};
+
+    void connect()
+    {
+        transport.setFilters(kBleVendorFilter, kBleProductFilter);
+        transport.subscribe();
+    }
+};
+
+TEST_F(BleFixture, WriteWhileDisconnectedFailsWithoutTouchingGatt)
+{
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService()};
+
+    EXPECT_FALSE(transport.writeReport(prologue));
+    transport.setFilters("", "");
+    EXPECT_FALSE(transport.writeReport(prologue));
+
+    EXPECT_EQ(gatt.calls, 0);
+}
+
+TEST_F(BleFixture, ServiceBelongsToTheMouseByFiltersAndDeviceId)
+{
+    const struct {
+        const char* name;
+        std::string path;
+        std::string hardwareId;
+        bool disconnected;
+        bool written;
+    } cases[] = {
+        {"as listed", kMousePath, kMouseHardwareId, false, true},
+        {"lower-case path and id", lower(kMousePath), lower(kMouseHardwareId), false, true},
+        {"another device's id", kMousePath, "BTHLE\\Dev_0011223344", false, false},
+        {"disconnected device", kMousePath, kMouseHardwareId, true, false},
+        {"no product in the path", "\\\\?\\BTHLEDevice#_Dev_VID&02045E_PID&0404_D4F1A8C2B3E0#x", kMouseHardwareId, false,
+         false},
+        {"hardware id without a second piece matches any mouse path", kMousePath, "BTHLE\\DEV", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gatt.writes.clear();
+        gatt.deviceList = {{c.hardwareId, c.disconnected}};
+        gatt.serviceList = {mouseService(c.path)};
+        connect();
+
+        EXPECT_EQ(transport.writeReport(prologue), c.written);
+        EXPECT_EQ(gatt.writes.size(), c.written ? 1u : 0u);
+        transport.unsubscribe();
+    }
+}
+
+TEST_F(BleFixture, WritesTheWholeReportToTheWritableCharacteristic)
+{
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService()};
+    connect();
+    ByteVec largest(996);
+    std::iota(largest.begin(), largest.end(), std::uint8_t{1});
+
+    EXPECT_TRUE(transport.writeReport(prologue));
+    EXPECT_TRUE(transport.writeReport(largest));
+    EXPECT_FALSE(transport.writeReport(ByteVec(997, 1)));
+
+    ASSERT_EQ(gatt.writes.size(), 2u);
+    EXPECT_EQ(gatt.writes[0].path, kMousePath);
+    EXPECT_EQ(gatt.writes[0].uuid, 0xFEE3);
+    EXPECT_EQ(gatt.writes[0].value, prologue);
+    EXPECT_EQ(gatt.writes[1].value, largest);
+}
+
+TEST_F(BleFixture, FailedWriteGoesOnToTheNextService)
+{
+    const std::string second = kMousePath + "#2";
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService(), mouseService(second)};
+    connect();
+
+    gatt.writeResults[kMousePath] = false;
+    EXPECT_TRUE(transport.writeReport(prologue));
+    ASSERT_EQ(gatt.writes.size(), 2u);
+    EXPECT_EQ(gatt.writes[1].path, second);
+
+    gatt.writeResults[second] = false;
+    EXPECT_FALSE(transport.writeReport(prologue));
+}
+
+TEST_F(BleFixture, SubscribesOnEveryMatchingServiceAndEndsEverySubscription)
+{
+    const std::string second = kMousePath + "#2";
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService(), mouseService(second)};
+    EXPECT_FALSE(transport.hasRegistration());
+
+    connect();
+
+    EXPECT_TRUE(transport.hasRegistration());
+    EXPECT_EQ(gatt.subscribed, (std::vector<std::pair<std::string, std::uint16_t>>{{kMousePath, 0xFEE4}, {second, 0xFEE4}}));
+    transport.unsubscribe();
+    EXPECT_FALSE(transport.hasRegistration());
+    EXPECT_EQ(gatt.unsubscribed, (std::vector<int>{101, 102}));
+}
+
+TEST_F(BleFixture, NoNotifiableCharacteristicMeansNoRegistration)
+{
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {GattService{kMousePath, {GattCharacteristic{0xFEE4, true, false}, GattCharacteristic{0xFEE3, true, false}}}};
+    connect();
+    EXPECT_FALSE(transport.hasRegistration());
+    EXPECT_TRUE(gatt.subscribed.empty());
+}
+
+TEST_F(BleFixture, NotificationsWithDataReachThePage)
+{
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService()};
+    connect();
+    ASSERT_EQ(gatt.callbacks.size(), 1u);
+    const auto& notify = gatt.callbacks.begin()->second;
+
+    notify({});
+    const ByteVec reply{0xA0, 0x01, 0x10, 0x20};
+    notify(reply);
+
+    EXPECT_EQ(sink.notifications(), std::vector<ByteVec>{reply});
+}
+
+TEST_F(BleFixture, DeviceIdsSkipDisconnectedDevicesAndStopAtOneHundred)
+{
+    for (int n = 0; n < 120; ++n)
+        gatt.deviceList.push_back({"BTHLE\\Dev_" + std::to_string(1000 + n), n == 0});
+    transport.refreshDeviceIds();
+    const auto ids = transport.deviceIds();
+    ASSERT_EQ(ids.size(), 100u);
+    EXPECT_EQ(ids.front(), "1001");
+    EXPECT_EQ(ids.back(), "1100");
+}
+
+TEST_F(BleFixture, GoingAwayEndsTheSubscriptions)
+{
+    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.serviceList = {mouseService()};
+    {
+        BleTransport shortLived(gatt, sink);
+        shortLived.setFilters(kBleVendorFilter, kBleProductFilter);
+        shortLived.subscribe();
+        ASSERT_EQ(gatt.callbacks.size(), 1u);
+    }
+    EXPECT_TRUE(gatt.callbacks.empty());
+}
+
+TEST(BleWithVirtualMouse, ReportsReachTheMouseAndItsPacketsReachThePage)
+{
+    VirtualClock clock;
+    VirtualMouse mouse(clock);
+    mouse.setBluetooth(true);
+    SimGatt gatt(mouse);
+    ConnectionMode mode;
+    test::RecordingSink sink(mode);
+    BleTransport transport(gatt, sink);
+    const ByteVec prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0x02, 0x0A};
+
+    EXPECT_FALSE(transport.writeReport(prologue));
+    transport.setFilters(kBleVendorFilter, kBleProductFilter);
+    transport.subscribe();
+    EXPECT_TRUE(transport.hasRegistration());
+    EXPECT_TRUE(transport.writeReport(prologue));
+    ASSERT_FALSE(mouse.log().empty());
+    EXPECT_EQ(mouse.log().back().link.kind, LinkKind::Bluetooth);
+    EXPECT_EQ(mouse.log().back().bytes, prologue);
+
+    mouse.setBattery(55);
+    ASSERT_FALSE(sink.notifications().empty());
+    EXPECT_EQ(sink.notifications().back(), statusNotification(batteryPacket(mouse.state())));
+}
+
+TEST(BlePresence, AsksForTheMousesBluetoothIds)
+{
+    test::ScriptedHid hid;
+    EXPECT_FALSE(bluetoothMousePresent(hid));
+    hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0404#x", 0x045E, 0x0404, 1, 2, -1});
+    hid.addDevice({"\\\\?\\hid#vid_1d57&pid_0403#x", 0x1D57, 0x0403, 1, 2, -1});
+    EXPECT_FALSE(bluetoothMousePresent(hid));
+    hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
+    EXPECT_TRUE(bluetoothMousePresent(hid));
+    for (const auto& [vendor, product] : hid.enumerateArguments()) {
+        EXPECT_EQ(vendor, 0x045E);
+        EXPECT_EQ(product, 0x0403);
+    }
+
+    VirtualClock clock;
+    VirtualMouse mouse(clock);
+    SimHidApi sim(mouse, clock);
+    EXPECT_FALSE(bluetoothMousePresent(sim));
+    mouse.setBluetooth(true);
+    EXPECT_TRUE(bluetoothMousePresent(sim));
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "connection/device_discovery.h"
+#include "connection_fakes.h"
+#include "protocol/messages.h"
+#include "sim/sim_hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string pathOf(LinkKind kind, const std::string& key, CollectionRole role)
+{
+    for (const CollectionSpec& c : receiverCollections(kind))
+        if (c.role == role)
+            return collectionPath(kind, key, c);
+    return {};
+}
+
+DeviceChange arrival(std::string name) { return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)}; }
+DeviceChange removal(std::string name)
+{
+    return DeviceChange{DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};
+}
+
+struct DiscoveryFixture : ::testing::Test {
+    VirtualClock clock;
+    VirtualMouse mouse{clock};
+    SimHidApi sim{mouse, clock};
+    test::CountingHid hid{sim};
+    ConnectionMode mode;
+    test::RecordingSink sink{mode};
+    test::RecordingView view;
+    test::TimerTarget target{clock};
+    DeviceDiscovery discovery{hid, mode, sink, target, view, nullptr};
+
+    // Moves time on in 10 ms steps, delivering the changes that fall due and the timers the
+    // window would run.
+    void runUntil(Milliseconds end, const std::vector<std::pair<Milliseconds, DeviceChange>>& changes = {})
+    {
+        while (clock.now() < end) {
+            clock.advance(10ms);
+            for (const auto& [at, change] : changes)
+                if (at == clock.now())
+                    discovery.onDeviceChange(change);
+            while (const unsigned id = target.takeDue())
+                discovery.onTimer(id);
+        }
+    }
+
+    std::string key(int receiver) const { return mouse.receiver(receiver)->instanceKey; }
+};
+
+TEST_F(DiscoveryFixture, ArrivalsOverThreeHundredMillisecondsGiveOneRescanASecondAfterTheLast)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{false, true, ""});
+    const auto names = receiverInterfaceNames(LinkKind::Receiver24, key(id));
+    ASSERT_EQ(names.size(), 4u);
+    std::vector<std::pair<Milliseconds, DeviceChange>> changes;
+    for (std::size_t n = 0; n < names.size(); ++n)
+        changes.emplace_back(Milliseconds{100 + 100 * static_cast<long long>(n)}, arrival(names[n]));
+    mouse.plugReceiver(id, true);
+
+    std::vector<long long> enumeratedAt;
+    int seen = 0;
+    while (clock.now() < 3000ms) {
+        runUntil(clock.now() + 10ms, changes);
+        if (hid.enumerations(kReceiver24ProductId) != seen) {
+            seen = hid.enumerations(kReceiver24ProductId);
+            enumeratedAt.push_back(clock.now().count());
+        }
+    }
+
+    EXPECT_EQ(enumeratedAt, std::vector<long long>{1400});
+    EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 0);
+    EXPECT_EQ(discovery.family(FamilyKind::Receiver24).outputs().size(), 1u);
+    EXPECT_EQ(discovery.family(FamilyKind::Receiver24).listenerCount(), 1u);
+}
+
+TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
+{
+    const struct {
+        DeviceChange change;
+        bool rescan24;
+        bool rescan4k;
+    } cases[] = {
+        {arrival("\\\\?\\hid#vid_1d57&pid_fa60&mi_01&col02#7&2a7b3c4d&0&0001#{4d1e}"), true, false},
+        {arrival("\\\\?\\USB#VID_1D57&PID_FA60#5&2A7B3C4D&0&2#{A5DC}"), true, false},
+        {arrival("\\\\?\\USB#VID_1D57&PID_FA65#5&2A7B3C4D&0&2#{A5DC}"), false, false},
+        {arrival("\\\\?\\usb#vid_331a&pid_5043#5&2a7b3c4d&0&1#{a5dc}"), false, true},
+        {arrival("\\\\?\\USB#VID_1D57&PID_2403#6&1#{A5DC}"), false, false},
+        {arrival("\\\\?\\USB#VID_1D58&PID_FA60#6&1#{A5DC}"), false, false},
+        {arrival(""), false, false},
+        {DeviceChange{DBT_DEVICEARRIVAL, 3, "\\\\?\\USB#VID_1D57&PID_FA60#5"}, false, false},
+        {removal("\\\\?\\USB#VID_1D57&PID_FA60#5&2A7B3C4D&0&2#{A5DC}"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.name);
+        target.killTimer(TIMER_RESCAN_24G);
+        target.killTimer(TIMER_RESCAN_4K);
+        sink.calls.clear();
+
+        EXPECT_TRUE(discovery.onDeviceChange(c.change));
+
+        EXPECT_EQ(target.timerRunning(TIMER_RESCAN_24G), c.rescan24);
+        EXPECT_EQ(target.timerRunning(TIMER_RESCAN_4K), c.rescan4k);
+        // The Bluetooth check sees every change first.
+        EXPECT_EQ(sink.calls.lines(),
+                  std::vector<std::string>{"bleDeviceChange " + std::to_string(c.change.event) + " " + c.change.name});
+    }
+}
+
+TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+    std::vector<std::pair<Milliseconds, DeviceChange>> changes;
+    for (const std::string& name : receiverInterfaceNames(LinkKind::Receiver4kA, key(id)))
+        changes.emplace_back(50ms, arrival(name));
+
+    runUntil(1040ms, changes);
+    EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 0);
+    runUntil(1050ms, changes);
+
+    EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 2);
+    EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
+    const auto outputs = discovery.family(FamilyKind::Receiver4kA).outputs();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0].path, pathOf(LinkKind::Receiver4kA, key(id), CollectionRole::Output));
+    EXPECT_FALSE(target.timerRunning(TIMER_RESCAN_4K));
+}
+
+TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
+{
+    const int paired = mouse.addReceiver(LinkKind::Receiver24);
+    const int other = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, ""});
+    discovery.enumerateAll();
+    ReceiverFamily& family = discovery.family(FamilyKind::Receiver24);
+    ASSERT_EQ(family.listenerCount(), 2u);
+
+    mouse.setBattery(70);
+    discovery.runListenerPasses();
+
+    const std::string pairedOutput = pathOf(LinkKind::Receiver24, key(paired), CollectionRole::Output);
+    const std::string pairedInput = pathOf(LinkKind::Receiver24, key(paired), CollectionRole::Input);
+    EXPECT_EQ(family.boundSlot().path, pairedOutput);
+    HidHandle pairedInputHandle = 0;
+    for (const DeviceSlot& in : family.inputs())
+        if (in.path == pairedInput)
+            pairedInputHandle = in.inputHandle;
+    for (const DeviceSlot& out : family.outputs())
+        EXPECT_EQ(out.inputHandle, out.path == pairedOutput ? pairedInputHandle : 0u) << out.path;
+    EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
+
+    // Reports go to the receiver the mouse is paired with.
+    mouse.clearLog();
+    const std::vector<std::uint8_t> prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0x02, 0x0A};
+    sim.sendFeatureReport(mode.dongle24Output.load(), prologue);
+    ASSERT_FALSE(mouse.log().empty());
+    EXPECT_EQ(mouse.log().back().link, (Link{LinkKind::Receiver24, paired}));
+    EXPECT_NE(paired, other);
+}
+
+TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    discovery.enumerateAll();
+    mouse.setBattery(70);
+    discovery.runListenerPasses();
+    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+    const std::size_t openBefore = sim.openHandles();
+
+    discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver24, key(id), CollectionRole::Output)));
+
+    EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
+    EXPECT_EQ(mode.dongle24Connected.load(), 0);
+    EXPECT_TRUE(discovery.family(FamilyKind::Receiver24).boundSlot().empty());
+    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    EXPECT_EQ(sim.openHandles(), openBefore - 1);
+}
+
+TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsWatchdog)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    discovery.enumerateAll();
+    mouse.setBattery(70);
+    discovery.runListenerPasses();
+
+    discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver24, key(id), CollectionRole::Input)));
+    mouse.setBattery(60);
+    discovery.runListenerPasses();
+
+    EXPECT_EQ(sink.calls.starting("switch24"), std::vector<std::string>{"switch24 on"});
+    EXPECT_EQ(mode.dongle24Connected.load(), 1);
+    EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
+}
+
+TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
+{
+    for (const bool stillOn : {true, false}) {
+        SCOPED_TRACE(stillOn);
+        sink.calls.clear();
+        const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+        discovery.enumerateAll();
+        mouse.setBattery(70);
+        discovery.runListenerPasses();
+        ASSERT_EQ(mode.dongle4kAConnected.load(), 1);
+        if (!stillOn)
+            mode.dongle4kAConnected = 0; // its watchdog ran out first
+
+        discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver4kA, key(id), CollectionRole::Output)));
+
+        EXPECT_EQ(sink.calls.starting("set4k A off").size(), stillOn ? 1u : 0u);
+        EXPECT_TRUE(discovery.family(FamilyKind::Receiver4kA).boundSlot().empty());
+        mouse.plugReceiver(id, false);
+    }
+}
+
+TEST_F(DiscoveryFixture, DeviceTabFollowsAnyConnection)
+{
+    const struct {
+        int anyConnected;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1, {"show option_device_5", "selectSilently option_device_5", "tab device_tab_switch 5"}},
+        {0, {"hide option_device_5", "deselect option_device_5", "tab device_tab_switch 0"}},
+    };
+    for (const auto& c : cases) {
+        view.calls.clear();
+        mode.anyConnected = c.anyConnected;
+        discovery.onDeviceTabsUpdate();
+        EXPECT_EQ(view.calls.lines(), c.calls);
+    }
+}
+
+TEST_F(DiscoveryFixture, OtherTimersAreNotOurs)
+{
+    EXPECT_FALSE(discovery.onTimer(TIMER_WATCHDOG_24G));
+    EXPECT_FALSE(discovery.onTimer(TIMER_BLE_SUBSCRIBE));
+    EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
+}
+
+} // namespace
+} // namespace kestrova

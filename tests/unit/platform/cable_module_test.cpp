@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+
+#include "modules/hiddriver_5/hiddriver_5.h"
+#include "platform/cable_module.h"
+#include "platform/shared_library.h"
+#include "support/temp_dir.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kModuleDir = KESTROVA_CABLE_MODULE_DIR;
+const fs::path kPartialModuleDir = KESTROVA_PARTIAL_CABLE_MODULE_DIR;
+
+constexpr std::array<const char*, 7> kExports{"Set_VIDPID",          "Open_DevMonitor", "Close_DevMonitor",
+                                              "Open_FeatureDevice",  "Close_FeatureDevice",
+                                              "SetFeature",          "GetFeature"};
+
+TEST(SharedLibrary, LoadsTheCableModuleFromTheBuildFolderWithItsSevenExports)
+{
+    const SharedLibrary module = SharedLibrary::open(kModuleDir / kCableModuleFileName);
+    ASSERT_TRUE(module.loaded()) << module.error();
+    for (const char* name : kExports)
+        EXPECT_NE(module.symbol(name), nullptr) << name;
+    // Nothing but the seven leaves the module.
+    EXPECT_EQ(module.symbol("_ZN7kestrova11CableDevice10openFeatureEv"), nullptr);
+    EXPECT_EQ(module.symbol("hid_open_path_not_there"), nullptr);
+}
+
+TEST(SharedLibrary, AMissingFileIsNotLoadedAndSaysWhy)
+{
+    test::TempDir dir;
+    SharedLibrary missing = SharedLibrary::open(dir / "libnothing.so");
+    EXPECT_FALSE(missing.loaded());
+    EXPECT_FALSE(missing.error().empty());
+    EXPECT_EQ(missing.symbol("Set_VIDPID"), nullptr);
+}
+
+struct PostLog {
+    std::atomic<int> posts{0};
+    CableMonitorCallback callback()
+    {
+        return [this](unsigned, std::uintptr_t, std::intptr_t) { ++posts; };
+    }
+};
+
+// Every call is skipped: nothing opens, nothing is written or read, no message is ever posted.
+void expectEveryCallSkipped(CableModule& cable, PostLog& log)
+{
+    cable.setVidPid(kCableVendorId, kCableProductId);
+    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    const std::array<std::uint8_t, 4> report{0x0C, 1, 2, 3};
+    EXPECT_EQ(cable.setFeature(report), 0);
+    std::array<std::uint8_t, 4> buffer{0x0C, 0xAA, 0xBB, 0xCC};
+    EXPECT_EQ(cable.getFeature(buffer), 0);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x0C, 0xAA, 0xBB, 0xCC}));
+    cable.closeFeatureDevice();
+    cable.closeDevMonitor();
+    EXPECT_EQ(log.posts, 0);
+}
+
+TEST(CableModule, AMissingModuleLeavesEveryCallSkipped)
+{
+    test::TempDir empty;
+    PostLog log;
+    CableModule cable({empty.path()});
+    EXPECT_FALSE(cable.loaded());
+    EXPECT_EQ(cable.file(), fs::path());
+    EXPECT_NE(cable.loadError().find(kCableModuleFileName), std::string::npos) << cable.loadError();
+    expectEveryCallSkipped(cable, log);
+}
+
+TEST(CableModule, AModuleWithoutAllSevenExportsIsNotUsedAtAll)
+{
+    // Kept loaded here so that its call counter survives the adapter's unload.
+    const SharedLibrary partial = SharedLibrary::open(kPartialModuleDir / kCableModuleFileName);
+    ASSERT_TRUE(partial.loaded()) << partial.error();
+    const auto calls = partial.function<int (*)()>("partial_module_calls");
+    ASSERT_NE(calls, nullptr);
+
+    PostLog log;
+    {
+        CableModule cable({kPartialModuleDir});
+        EXPECT_FALSE(cable.loaded());
+        EXPECT_NE(cable.loadError().find("Open_DevMonitor"), std::string::npos) << cable.loadError();
+        expectEveryCallSkipped(cable, log);
+    }
+    EXPECT_EQ(calls(), 0);
+}
+
+TEST(CableModule, LoadsFromTheFirstFolderThatHoldsTheModule)
+{
+    test::TempDir empty;
+    CableModule cable({empty.path(), kModuleDir, kPartialModuleDir});
+    ASSERT_TRUE(cable.loaded()) << cable.loadError();
+    EXPECT_EQ(cable.file(), kModuleDir / kCableModuleFileName);
+    EXPECT_EQ(cable.loadError(), "");
+}
+
+TEST(CableModule, TheRealModuleWithoutACableOpensNothingAndStopsItsMonitor)
+{
+    PostLog log;
+    CableModule cable({kModuleDir});
+    ASSERT_TRUE(cable.loaded()) << cable.loadError();
+
+    cable.setVidPid(kCableVendorId, kCableProductId);
+    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    // Ids no device has: the result does not depend on what is plugged into this machine.
+    cable.setVidPid(0xFFFF, 0xFFFE);
+    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    const std::array<std::uint8_t, 3> report{0x0C, 1, 2};
+    EXPECT_EQ(cable.setFeature(report), 0);
+    std::array<std::uint8_t, 3> buffer{0x0C, 0, 0};
+    EXPECT_EQ(cable.getFeature(buffer), 0);
+    cable.closeFeatureDevice();
+    // Opened twice: the first monitor is stopped before the second starts.
+    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.closeDevMonitor();
+    cable.closeDevMonitor();
+}
+
+TEST(CableModule, UnloadingWithTheMonitorOpenStopsItFirst)
+{
+    PostLog log;
+    {
+        CableModule cable({kModuleDir});
+        ASSERT_TRUE(cable.loaded()) << cable.loadError();
+        cable.setVidPid(kCableVendorId, kCableProductId);
+        cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    }
+    // Loading it again finds a working module, not one whose thread outlived its code.
+    CableModule again({kModuleDir});
+    ASSERT_TRUE(again.loaded()) << again.loadError();
+    again.setVidPid(0xFFFF, 0xFFFE);
+    EXPECT_EQ(again.openFeatureDevice(), 0);
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page_rig.h"
+#include "protocol/messages.h"
+
+namespace kestrova::test {
+namespace {
+
+enum class Route { Cable, Receiver24, Bluetooth, Receiver4kA, Receiver4kB };
+
+void deliver(PageRig& rig, Route route, StatusPacket p)
+{
+    const auto codeWord = static_cast<std::uint16_t>(p.code << 8 | p.type);
+    const auto valueWord = static_cast<std::uint16_t>(p.level << 8 | p.value);
+    switch (route) {
+    case Route::Cable: rig.core.cableMonitorWord(static_cast<std::uint32_t>(codeWord) << 16 | valueWord); break;
+    case Route::Receiver24: rig.core.decodeStatusWord24(codeWord, valueWord); break;
+    case Route::Bluetooth: rig.core.decodeStatusWordBle(codeWord, valueWord); break;
+    case Route::Receiver4kA: rig.core.decodeStatusWord4kA(codeWord, valueWord); break;
+    case Route::Receiver4kB: {
+        const std::vector<std::uint8_t> report{0x00, p.type, p.code, p.value, p.level};
+        rig.core.decodeStatusBytes4kB(report);
+        break;
+    }
+    }
+}
+
+struct Start {
+    int wired = WIRED_NEVER_SEEN;
+    int dongle24 = 0;
+};
+
+struct BatteryCase {
+    const char* name;
+    Route route;
+    Start start;
+    StatusPacket packet;
+    std::vector<std::string> view;
+    std::vector<std::string> timers;
+    std::vector<unsigned> posted;
+    BatteryDisplay shown;
+    int dongle24, dongle4kA, dongle4kB, any;
+};
+
+const std::string kLabel = "text ms_5_label_power=";
+const std::string kProgress = "progress ms_5_progress_power=";
+const std::string kCharging = "text ms_5_label_power=charging_text [key]";
+
+TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
+{
+    const unsigned tabs = UM_DEVICE_TABS_UPDATE;
+    const unsigned up = UM_DEVICE_CONNECTED;
+    const BatteryDisplay untouched{0, PowerLabel::Empty, 0};
+    const BatteryCase cases[] = {
+        {"2.4 level 0 turns the receiver on and keeps the display", Route::Receiver24, {}, {3, 0x40, 5, 0},
+         {"show ms_5_wireless", "modes"}, {"set 592 6000", "kill 595"}, {tabs, up}, untouched, 1, 0, 0, 1},
+        {"bluetooth level 0 is shown", Route::Bluetooth, {}, {3, 0x40, 5, 0}, {kProgress + "0", kLabel + "0%"},
+         {"kill 595"}, {}, {0, PowerLabel::Level, 0}, 0, 0, 0, 0},
+        {"2.4 level 57", Route::Receiver24, {0, 1}, {3, 0x48, 5, 57}, {kProgress + "57", kLabel + "57%"},
+         {"set 592 6000", "kill 595"}, {}, {57, PowerLabel::Level, 57}, 1, 0, 0, 0},
+        {"2.4 level 101 not shown", Route::Receiver24, {0, 1}, {3, 0x40, 5, 101}, {}, {"set 592 6000", "kill 595"},
+         {}, untouched, 1, 0, 0, 0},
+        {"charging while wired turns the receiver off", Route::Receiver24, {WIRED_OPEN, 1}, {3, 0x41, 3, 0},
+         {kCharging, "hide ms_5_wireless", "modes"}, {"set 592 6000", "set 595 30"}, {tabs},
+         {0, PowerLabel::Charging, 0}, 0, 0, 0, 1},
+        {"charging through the receiver", Route::Receiver24, {}, {3, 0x41, 3, 0},
+         {kCharging, "show ms_5_wireless", "modes"}, {"set 592 6000", "set 595 30"}, {tabs, up},
+         {0, PowerLabel::Charging, 0}, 1, 0, 0, 1},
+        {"charged while wired", Route::Receiver24, {WIRED_OPEN, 1}, {3, 0x40, 2, 0},
+         {"hide ms_5_wireless", "modes", kProgress + "100", kLabel + "100%"}, {"set 592 6000", "kill 595"}, {tabs},
+         {100, PowerLabel::Level, 100}, 0, 0, 0, 1},
+        {"charged through the receiver", Route::Receiver24, {}, {3, 0x40, 2, 0},
+         {"show ms_5_wireless", "modes", kProgress + "100", kLabel + "100%"},
+         {"set 592 6000", "kill 595", "kill 595"}, {tabs, up}, {100, PowerLabel::Level, 100}, 1, 0, 0, 1},
+        {"cable packets follow the 2.4 rules", Route::Cable, {WIRED_OPEN, 0}, {3, 0x40, 3, 0}, {kCharging},
+         {"set 592 6000", "set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+        {"4k A charging", Route::Receiver4kA, {}, {3, 0x40, 3, 0}, {kCharging, "show ms_5_wireless_4k", "modes"},
+         {"set 596 6000", "set 595 30"}, {tabs}, {0, PowerLabel::Charging, 0}, 0, 1, 0, 1},
+        {"4k B takes 0x60 as battery and counts itself", Route::Receiver4kB, {}, {3, 0x60, 5, 80},
+         {"show ms_5_wireless_4k", "modes", kProgress + "80", kLabel + "80%"}, {"set 597 6000", "kill 595"}, {tabs},
+         {80, PowerLabel::Level, 80}, 0, 0, 1, 1},
+        {"4k B takes 0x70 as battery, level 0 not shown", Route::Receiver4kB, {}, {3, 0x70, 5, 0},
+         {"show ms_5_wireless_4k", "modes"}, {"set 597 6000", "kill 595"}, {tabs}, untouched, 0, 0, 1, 1},
+        {"bluetooth charging has no flag or watchdog", Route::Bluetooth, {}, {3, 0x40, 3, 0}, {kCharging},
+         {"set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+        {"not a status packet", Route::Receiver24, {}, {2, 0x40, 5, 50}, {}, {}, {}, untouched, 0, 0, 0, 0},
+    };
+    for (const BatteryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRig rig;
+        rig.mode.wiredState = c.start.wired;
+        rig.mode.dongle24Connected = c.start.dongle24;
+
+        deliver(rig, c.route, c.packet);
+
+        EXPECT_EQ(rig.view.calls(), c.view);
+        EXPECT_EQ(rig.target.timerLog(), c.timers);
+        std::vector<unsigned> posted;
+        for (const auto& p : rig.target.posts())
+            posted.push_back(p.message);
+        EXPECT_EQ(posted, c.posted);
+        for (const auto& p : rig.target.postsOf(UM_DEVICE_CONNECTED))
+            EXPECT_EQ(p.wParam, 1u);
+        const BatteryDisplay shown = rig.core.battery();
+        EXPECT_EQ(shown.progress, c.shown.progress);
+        EXPECT_EQ(shown.label, c.shown.label);
+        EXPECT_EQ(shown.level, c.shown.level);
+        EXPECT_EQ(rig.mode.dongle24Connected.load(), c.dongle24);
+        EXPECT_EQ(rig.mode.dongle4kAConnected.load(), c.dongle4kA);
+        EXPECT_EQ(rig.mode.dongle4kBConnected.load(), c.dongle4kB);
+        EXPECT_EQ(rig.mode.anyConnected.load(), c.any);
+        EXPECT_FALSE(rig.saved());
+    }
+}
+
+} // namespace
+} // namespace kestrova::test

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page_rig.h"
+#include "protocol/feature_transport.h"
+#include "protocol/messages.h"
+#include "protocol/settings_reports.h"
+#include "sim/virtual_clock.h"
+
+namespace kestrova::test {
+namespace {
+
+std::vector<unsigned> postedMessages(const RecordingTarget& target)
+{
+    std::vector<unsigned> out;
+    for (const auto& p : target.posts())
+        out.push_back(p.message);
+    return out;
+}
+
+TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
+{
+    PageRig rig;
+    rig.mode.wiredState = WIRED_OPEN;
+    rig.mode.dongle24Connected = 1;
+    rig.mode.dongle4kAConnected = 1;
+    rig.mode.dongle4kBConnected = 1;
+
+    rig.core.bleSwitch(true);
+
+    EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
+    EXPECT_EQ(rig.mode.bleConnected.load(), 1);
+    EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
+    EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
+    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 0);
+    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"VID&02045E", "PID&0403"}));
+    EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 2000u);
+    for (unsigned id : {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B})
+        EXPECT_EQ(rig.target.timer(id), 0u);
+    EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
+    EXPECT_TRUE(rig.view.has("hide ms_5_wireless"));
+    EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k"));
+    EXPECT_EQ(rig.view.calls().back(), "text ms_5_label_power=100%");
+    EXPECT_EQ(rig.core.battery().progress, 100);
+    EXPECT_EQ(postedMessages(rig.target).back(), UM_DEVICE_TABS_UPDATE);
+    EXPECT_FALSE(rig.cableLog.has("closeFeatureDevice"));
+
+    // Later writes go over Bluetooth although the cable is still plugged.
+    VirtualClock clock;
+    FeatureTransport transport(rig.mode, clock, &rig.cable, nullptr, &rig.ble);
+    EXPECT_TRUE(transport.writeReport(prologueReport()));
+    EXPECT_EQ(rig.ble.writes(), (std::vector<std::vector<std::uint8_t>>{prologueReport()}));
+    EXPECT_FALSE(rig.cableLog.has("setFeature 0x0c"));
+}
+
+TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
+{
+    PageRig rig;
+    rig.core.bleSwitch(true);
+    rig.core.handleTimer(TIMER_BLE_SUBSCRIBE);
+    ASSERT_TRUE(rig.ble.hasRegistration());
+    rig.target.clear();
+    rig.view.clear();
+
+    rig.core.bleSwitch(false);
+
+    EXPECT_EQ(rig.mode.bleConnected.load(), 0);
+    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(rig.ble.unsubscribes(), 1);
+    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 598", "kill 595"}));
+    EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));
+    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+
+    // With the 2.4 GHz receiver still up the tabs stay as they are.
+    PageRig other;
+    other.mode.dongle24Connected = 1;
+    other.mode.anyConnected = 1;
+    other.core.bleSwitch(false);
+    EXPECT_EQ(other.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(other.target.posts().empty());
+    EXPECT_EQ(other.ble.unsubscribes(), 0);
+}
+
+TEST(PageConnectionSwitches, SubscribeTimerSubscribesOnce)
+{
+    PageRig rig;
+    rig.core.bleSwitch(true);
+    rig.target.clear();
+
+    EXPECT_TRUE(rig.core.handleTimer(TIMER_BLE_SUBSCRIBE));
+    EXPECT_EQ(rig.ble.subscribes(), 1);
+    EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 0u);
+    ASSERT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
+    EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED)[0].wParam, 1u);
+
+    rig.core.handleTimer(TIMER_BLE_SUBSCRIBE);
+    EXPECT_EQ(rig.ble.subscribes(), 1);
+    EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
+}
+
+TEST(PageConnectionSwitches, BluetoothDeviceChanges)
+{
+    struct Case {
+        const char* name;
+        DeviceChange change;
+        bool startsUp;
+        int bleAfter;
+        int switchedOn; // times the connection came up
+    };
+    const std::string ours = R"(\\?\bthledevice#{00001812}_dev_vid&02045e_pid&0403_rev&0001_c0ffee#7&1)";
+    const Case cases[] = {
+        {"arrival", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, false, 1, 1},
+        {"arrival while up", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 1, 0},
+        {"removal", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 0, 0},
+        {"another kind of header", {DBT_DEVICEARRIVAL, 3, ours}, false, 0, 0},
+        {"another product", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "VID&02045E_PID&0404"}, false, 0, 0},
+        {"removal of another device", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, "VID_1D57&PID_FA60"},
+         true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRig rig;
+        rig.mode.bleConnected = c.startsUp ? 1 : 0;
+        rig.core.bleDeviceChange(c.change);
+        EXPECT_EQ(rig.mode.bleConnected.load(), c.bleAfter);
+        int sets = 0;
+        for (const auto& t : rig.target.timerLog())
+            sets += t == "set 598 2000";
+        EXPECT_EQ(sets, c.switchedOn);
+    }
+}
+
+TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
+{
+    PageRig rig;
+    rig.core.switch24(true);
+    rig.core.switch24(true);
+    EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show ms_5_wireless", "modes"}));
+    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
+    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+
+    rig.target.clear();
+    rig.view.clear();
+    rig.core.switch24(false);
+    rig.core.switch24(false);
+    EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wireless", "modes"}));
+    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+
+    // No "connected" for a receiver that comes up beside the cable.
+    PageRig cabled;
+    cabled.mode.wiredState = WIRED_OPEN;
+    cabled.core.switch24(true);
+    EXPECT_TRUE(cabled.target.postsOf(UM_DEVICE_CONNECTED).empty());
+}
+
+TEST(PageConnectionSwitches, FamilyBCountsOnlyOnItsOwnPath)
+{
+    PageRig rig;
+    rig.core.set4kConnected(Receiver4k::FamilyB, true);
+    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    // The 2.4 GHz switch recomputes without family B.
+    rig.core.switch24(true);
+    rig.core.switch24(false);
+    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 1);
+    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+}
+
+TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
+{
+    struct Case {
+        unsigned timer;
+        std::atomic<int> ConnectionMode::*flag;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {TIMER_WATCHDOG_24G, &ConnectionMode::dongle24Connected, "hide ms_5_wireless"},
+        {TIMER_WATCHDOG_4K_A, &ConnectionMode::dongle4kAConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_4K_B, &ConnectionMode::dongle4kBConnected, "hide ms_5_wireless_4k"},
+    };
+    for (const Case& c : cases) {
+        PageRig rig;
+        rig.mode.*c.flag = 1;
+        rig.mode.anyConnected = 1;
+        rig.target.setTimer(c.timer, 6000);
+        EXPECT_TRUE(rig.core.handleTimer(c.timer));
+        EXPECT_EQ((rig.mode.*c.flag).load(), 0) << c.timer;
+        EXPECT_EQ(rig.target.timer(c.timer), 0u) << c.timer;
+        EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{c.hidden, "modes"})) << c.timer;
+        EXPECT_EQ(rig.mode.anyConnected.load(), 0) << c.timer;
+
+        // Expiry with nothing connected finds nothing to turn off.
+        PageRig idle;
+        idle.core.handleTimer(c.timer);
+        EXPECT_TRUE(idle.view.calls().empty()) << c.timer;
+        EXPECT_TRUE(idle.target.posts().empty()) << c.timer;
+    }
+}
+
+TEST(PageConnectionSwitches, ChargeAnimationStepsAndWraps)
+{
+    PageRig rig;
+    rig.core.cableMonitorWord(kCableArrivalWord);
+    rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    rig.view.clear();
+
+    std::vector<std::string> expected;
+    for (int v = 0; v <= 100; v += 2)
+        expected.push_back("progress ms_5_progress_power=" + std::to_string(v));
+    expected.push_back("progress ms_5_progress_power=0");
+    expected.push_back("progress ms_5_progress_power=2");
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(rig.core.handleTimer(TIMER_CHARGE_ANIMATION));
+    EXPECT_EQ(rig.view.calls(), expected);
+}
+
+TEST(PageConnectionSwitches, OtherTimersAreNotThePages)
+{
+    PageRig rig;
+    for (unsigned id : {TIMER_DPI_POPUP_CLOSE, TIMER_RESCAN_24G, TIMER_DEFERRED_APPLY, TIMER_SETTINGS_SCROLL, 599u})
+        EXPECT_FALSE(rig.core.handleTimer(id)) << id;
+    EXPECT_TRUE(rig.view.calls().empty());
+    EXPECT_TRUE(rig.target.timerLog().empty());
+}
+
+} // namespace
+} // namespace kestrova::test

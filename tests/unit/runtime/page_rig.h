@@ -1,0 +1,73 @@
+#pragma once
+// A device page core on recording fakes, with one default profile that the mouse is taken to
+// hold (lastApplied equals it) and a store file that does not exist until something saves.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_store.h"
+#include "protocol/device_page_core.h"
+#include "protocol/shared_profiles.h"
+#include "runtime_fakes.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+
+struct PageRig {
+    TempDir dir;
+    std::filesystem::path storeFile = dir / "pro.data";
+    ConnectionMode mode;
+    SharedProfiles profiles{storeFile};
+    RecordingTarget target;
+    RecordingView view;
+    FakeBleLink ble;
+    EventLog cableLog;
+    FakeCable cable{cableLog};
+    DevicePageCore core{mode, profiles, DevicePagePorts{target, view, &cable, &ble}};
+
+    PageRig()
+    {
+        profiles.withLock([](ProfileStore& store, ProfileConfig& last) {
+            store.appendProfile(defaultProfile(u"Test"));
+            last = store.selectedRecord();
+        });
+    }
+
+    ProfileConfig record()
+    {
+        return profiles.withLock([](ProfileStore& s, ProfileConfig&) { return s.selectedRecord(); });
+    }
+    ProfileConfig lastApplied()
+    {
+        return profiles.withLock([](ProfileStore&, ProfileConfig& last) { return last; });
+    }
+    template <class Fn>
+    void editRecord(Fn&& fn)
+    {
+        profiles.withLock([&](ProfileStore& s, ProfileConfig&) { fn(s.selectedRecord()); });
+    }
+
+    // A change the mouse is known to hold already: record and lastApplied both.
+    template <class Fn>
+    void setBoth(Fn&& fn)
+    {
+        profiles.withLock([&](ProfileStore& s, ProfileConfig& last) {
+            fn(s.selectedRecord());
+            fn(last);
+        });
+    }
+
+    bool saved() const { return std::filesystem::exists(storeFile); }
+    // The selected record as pro.data holds it.
+    ProfileConfig storedRecord() const
+    {
+        std::ifstream in(storeFile, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        return readProfileConfig(ConstBytes(bytes).subspan(store_layout::kRecords));
+    }
+};
+
+} // namespace kestrova::test

@@ -1,0 +1,286 @@
+#pragma once
+// Recording fakes of the page's ports for the runtime tests. Each is safe to call from the
+// worker thread while the test thread reads it.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/ble_link.h"
+#include "protocol/byte_io.h"
+#include "protocol/cable_library.h"
+#include "protocol/message_queue.h"
+#include "protocol/message_target.h"
+#include "protocol/page_view.h"
+
+namespace kestrova::test {
+
+// An ordered list of what happened, shared by fakes that must be seen in one order.
+class EventLog {
+public:
+    void add(std::string event)
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+    }
+    std::vector<std::string> events() const
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    bool has(const std::string& event) const
+    {
+        const auto e = events();
+        return std::find(e.begin(), e.end(), event) != e.end();
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> events_;
+};
+
+// Page reactions as lines: "select NAME", "combo NAME=I", "show NAME", "hide NAME",
+// "text NAME=TEXT" (" [key]" for a language key), "progress NAME=V", "refresh", "modes", "lighting".
+class RecordingView final : public PageView {
+public:
+    void selectOptionSilently(std::string_view name) override { log_.add("select " + std::string(name)); }
+    void selectComboItemSilently(std::string_view name, int index) override
+    {
+        log_.add("combo " + std::string(name) + "=" + std::to_string(index));
+    }
+    void setControlVisible(std::string_view name, bool visible) override
+    {
+        log_.add((visible ? "show " : "hide ") + std::string(name));
+    }
+    void setControlText(std::string_view name, const std::u16string& text, bool resourceKey) override
+    {
+        log_.add("text " + std::string(name) + "=" + utf16ToUtf8(text) + (resourceKey ? " [key]" : ""));
+    }
+    void setProgressValue(std::string_view name, int value) override
+    {
+        log_.add("progress " + std::string(name) + "=" + std::to_string(value));
+    }
+    void selectTabPage(std::string_view name, int page) override
+    {
+        log_.add("tab " + std::string(name) + "=" + std::to_string(page));
+    }
+    void deselectOption(std::string_view name) override { log_.add("deselect " + std::string(name)); }
+    void refreshView() override { log_.add("refresh"); }
+    void updateModeVisibility() override { log_.add("modes"); }
+    void updateLightingSections() override { log_.add("lighting"); }
+
+    std::vector<std::string> calls() const { return log_.events(); }
+    bool has(const std::string& call) const { return log_.has(call); }
+    void clear() { log_.clear(); }
+
+private:
+    EventLog log_;
+};
+
+// Posted messages in order, and the timers as they are set and killed.
+class RecordingTarget final : public MessageTarget {
+public:
+    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        std::lock_guard lock(mutex_);
+        posts_.push_back({message, wParam, lParam});
+    }
+    void setTimer(unsigned id, unsigned ms) override
+    {
+        std::lock_guard lock(mutex_);
+        running_[id] = ms;
+        timerLog_.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
+    }
+    void killTimer(unsigned id) override
+    {
+        std::lock_guard lock(mutex_);
+        running_.erase(id);
+        timerLog_.push_back("kill " + std::to_string(id));
+    }
+
+    std::vector<QueuedMessage> posts() const
+    {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+    std::vector<QueuedMessage> postsOf(unsigned message) const
+    {
+        std::vector<QueuedMessage> out;
+        for (const auto& p : posts())
+            if (p.message == message)
+                out.push_back(p);
+        return out;
+    }
+    // The period of a running timer, 0 when it is not running.
+    unsigned timer(unsigned id) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = running_.find(id);
+        return it == running_.end() ? 0 : it->second;
+    }
+    std::vector<std::string> timerLog() const
+    {
+        std::lock_guard lock(mutex_);
+        return timerLog_;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        posts_.clear();
+        timerLog_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<QueuedMessage> posts_;
+    std::map<unsigned, unsigned> running_;
+    std::vector<std::string> timerLog_;
+};
+
+class FakeBleLink final : public BleLink {
+public:
+    bool writeResult = true;
+
+    bool writeReport(std::span<const std::uint8_t> report) override
+    {
+        std::lock_guard lock(mutex_);
+        writes_.emplace_back(report.begin(), report.end());
+        return writeResult && !vendor_.empty();
+    }
+    void setFilters(const std::string& vendor, const std::string& product) override
+    {
+        std::lock_guard lock(mutex_);
+        vendor_ = vendor;
+        product_ = product;
+    }
+    bool hasRegistration() const override
+    {
+        std::lock_guard lock(mutex_);
+        return registered_;
+    }
+    void subscribe() override
+    {
+        std::lock_guard lock(mutex_);
+        registered_ = true;
+        ++subscribes_;
+    }
+    void unsubscribe() override
+    {
+        std::lock_guard lock(mutex_);
+        registered_ = false;
+        ++unsubscribes_;
+    }
+
+    std::vector<std::vector<std::uint8_t>> writes() const
+    {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    std::pair<std::string, std::string> filters() const
+    {
+        std::lock_guard lock(mutex_);
+        return {vendor_, product_};
+    }
+    int subscribes() const
+    {
+        std::lock_guard lock(mutex_);
+        return subscribes_;
+    }
+    int unsubscribes() const
+    {
+        std::lock_guard lock(mutex_);
+        return unsubscribes_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> writes_;
+    std::string vendor_;
+    std::string product_;
+    bool registered_ = false;
+    int subscribes_ = 0;
+    int unsubscribes_ = 0;
+};
+
+// The cable module: every call goes to the shared log ("setFeature 0x0c" with the report id),
+// and so does its release, so that a test can see the order of a teardown.
+class FakeCable final : public CableLibrary {
+public:
+    explicit FakeCable(EventLog& log) : log_(log) {}
+    ~FakeCable() override { log_.add("released"); }
+
+    int openResult = 1;
+    int setFeatureResult = 1;
+    // Runs inside setFeature on the caller's thread, before the result is returned.
+    std::function<void(std::span<const std::uint8_t>)> onSetFeature;
+    // Fills a read; without it every read fails.
+    std::function<int(std::span<std::uint8_t>)> onGetFeature;
+
+    void setVidPid(int vendor, int product) override
+    {
+        log_.add("setVidPid " + std::to_string(vendor) + " " + std::to_string(product));
+    }
+    void openDevMonitor(CableMonitorCallback, unsigned event, unsigned state) override
+    {
+        log_.add("openDevMonitor " + std::to_string(event) + " " + std::to_string(state));
+    }
+    void closeDevMonitor() override { log_.add("closeDevMonitor"); }
+    int openFeatureDevice() override
+    {
+        log_.add("openFeatureDevice");
+        return openResult;
+    }
+    void closeFeatureDevice() override { log_.add("closeFeatureDevice"); }
+    int setFeature(std::span<const std::uint8_t> report) override
+    {
+        char id[8];
+        std::snprintf(id, sizeof id, "0x%02x", report.empty() ? 0 : report[0]);
+        log_.add(std::string("setFeature ") + id);
+        {
+            std::lock_guard lock(mutex_);
+            sent_.emplace_back(report.begin(), report.end());
+        }
+        if (onSetFeature)
+            onSetFeature(report);
+        return setFeatureResult;
+    }
+    int getFeature(std::span<std::uint8_t> buffer) override
+    {
+        log_.add("getFeature");
+        return onGetFeature ? onGetFeature(buffer) : 0;
+    }
+
+    // Every report given to setFeature, in order.
+    std::vector<std::vector<std::uint8_t>> sent() const
+    {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    // The ids of the settings reports among them (query requests left out).
+    std::vector<std::uint8_t> sentIds() const
+    {
+        std::vector<std::uint8_t> ids;
+        for (const auto& r : sent())
+            if (!r.empty() && r[0] != 0xA0)
+                ids.push_back(r[0]);
+        return ids;
+    }
+
+private:
+    EventLog& log_;
+    mutable std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> sent_;
+};
+
+} // namespace kestrova::test

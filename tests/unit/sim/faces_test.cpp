@@ -1,0 +1,239 @@
+// The faces as the program meets them: receivers in hidapi's enumeration with paths that pair,
+// plug events with Windows-shaped names, the GATT service, and the cable module.
+
+#include <algorithm>
+#include <set>
+
+#include "sim_rig.h"
+
+namespace kestrova::test {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+using Faces = SimRig;
+
+TEST_F(Faces, ReceiversListTheirCollectionsWithPairingKeys)
+{
+    struct Family {
+        LinkKind kind;
+        std::uint16_t product;
+        std::uint16_t outPage, outUsage, inPage, inUsage;
+    };
+    const std::vector<Family> families{{LinkKind::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
+                                       {LinkKind::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
+                                       {LinkKind::Receiver4kA, 0xFA65, 0xFF00, 0x0001, 0x000A, 0x0000},
+                                       {LinkKind::Receiver4kB, 0xFA65, 0xFF01, 0x0002, 0xFF00, 0x0001}};
+    for (const Family& f : families)
+        mouse.addReceiver(f.kind);
+
+    const auto listed = hid.enumerate(0x1D57, 0);
+    EXPECT_EQ(listed.size(), 12u);
+    std::set<std::string> keys;
+    for (const ReceiverInfo& r : mouse.receivers()) {
+        const Family& f = families[static_cast<std::size_t>(r.id)];
+        SCOPED_TRACE(r.id);
+        // The collections whose paths carry this receiver's key are its output and input pair.
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> usages;
+        for (const HidDeviceInfo& d : listed) {
+            if (instanceKeyOf(d.path) != r.instanceKey)
+                continue;
+            EXPECT_EQ(d.productId, f.product);
+            EXPECT_TRUE(contains(upper(d.path), "VID_1D57&PID_" + std::string(f.product == 0xFA60 ? "FA60" : "FA65")));
+            usages.emplace_back(d.usagePage, d.usage);
+        }
+        std::sort(usages.begin(), usages.end());
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> wanted{{f.outPage, f.outUsage}, {f.inPage, f.inUsage}};
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(usages, wanted);
+        keys.insert(r.instanceKey);
+    }
+    EXPECT_EQ(keys.size(), families.size());
+    EXPECT_EQ(hid.enumerate(0x1D57, 0xFA60).size(), 6u);
+    EXPECT_TRUE(hid.enumerate(0x045E, 0x0403).empty());
+}
+
+TEST_F(Faces, ReceiversCanShareAKeyAndComeInAnyNumber)
+{
+    mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, true, "00c0ffee"});
+    mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, "00c0ffee"});
+    for (int i = 0; i < 23; ++i)
+        mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, {}});
+    const auto list = hid.enumerate(0x1D57, 0xFA60);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const HidDeviceInfo& d) { return d.usagePage == 0x000B; }), 25);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                            [](const HidDeviceInfo& d) { return instanceKeyOf(d.path) == "00c0ffee"; }),
+              4);
+}
+
+TEST_F(Faces, HandlesKeepTheirOwnQueuesAndDieWithTheReceiver)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const HidHandle first = open(id, CollectionRole::Input);
+    const auto path = collectionPath(LinkKind::Receiver24, mouse.receiver(id)->instanceKey, receiverCollections(LinkKind::Receiver24)[1]);
+    const HidHandle second = hid.openPath(upper(path)); // Windows paths compare without case
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(hid.openPath("\\\\?\\hid#vid_1d57&pid_fa60#nothing"), 0u);
+
+    mouse.setBattery(42);
+    EXPECT_EQ(drain(first).size(), 1u);
+    EXPECT_EQ(drain(second).size(), 1u);
+
+    // The wrong kinds of transfer on a collection fail as they would on the device.
+    const HidHandle out = open(id, CollectionRole::Output);
+    const ByteVector polling{0x06, 0x09, 0x01, 0x02, 0xFD, 0, 0, 0, 0};
+    EXPECT_EQ(hid.sendFeatureReport(first, polling), -1);
+    EXPECT_EQ(hid.write(out, polling), -1);
+
+    mouse.plugReceiver(id, false);
+    ByteVector buffer(100, 0);
+    EXPECT_EQ(hid.read(first, buffer), -1);
+    EXPECT_EQ(hid.sendFeatureReport(out, polling), -1);
+    EXPECT_TRUE(hid.enumerate(0x1D57, 0xFA60).empty());
+    mouse.plugReceiver(id, true);
+    EXPECT_EQ(hid.read(first, buffer), -1); // a new arrival needs a new open
+    EXPECT_NE(open(id, CollectionRole::Input), 0u);
+}
+
+TEST_F(Faces, BlockingReadWaitsOnTheVirtualClock)
+{
+    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const HidHandle in = open(id, CollectionRole::Input);
+    mouse.setBatteryInterval(Milliseconds{250});
+    ByteVector buffer(100, 0);
+    EXPECT_EQ(hid.readTimeout(in, buffer, 100), 0);
+    EXPECT_EQ(clock.now(), Milliseconds{100});
+    EXPECT_EQ(hid.readTimeout(in, buffer, 1000), 8);
+    EXPECT_EQ(clock.now(), Milliseconds{250});
+    EXPECT_EQ(buffer[2], 0x40);
+    EXPECT_TRUE(clock.pauses().empty()); // waiting is not one of the caller's pauses
+}
+
+TEST_F(Faces, BluetoothPresenceAndGattService)
+{
+    EXPECT_TRUE(gatt.services().empty());
+    EXPECT_FALSE(gatt.write(bluetoothServicePath(), kGattWriteCharacteristic, ByteVector{0x0C}));
+    mouse.setBluetooth(true);
+
+    const auto present = hid.enumerate(0x045E, 0x0403);
+    ASSERT_EQ(present.size(), 1u);
+    EXPECT_NE(hid.openPath(present[0].path), 0u);
+
+    const auto devices = gatt.devices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_FALSE(devices[0].disconnected);
+    const std::string deviceId = upper(devices[0].hardwareId.substr(devices[0].hardwareId.find('_') + 1));
+    const auto services = gatt.services();
+    ASSERT_EQ(services.size(), 1u);
+    const std::string path = upper(services[0].path);
+    EXPECT_TRUE(contains(path, "VID&02045E"));
+    EXPECT_TRUE(contains(path, "PID&0403"));
+    EXPECT_TRUE(contains(path, deviceId));
+    const auto& ch = services[0].characteristics;
+    EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE3 && c.writable; }));
+    EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE4 && c.notifiable; }));
+
+    const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
+    EXPECT_FALSE(gatt.write(services[0].path, kGattNotifyCharacteristic, prologue));
+    EXPECT_FALSE(gatt.write("\\\\?\\BTHLEDevice#other", kGattWriteCharacteristic, prologue));
+    EXPECT_TRUE(gatt.write(services[0].path, kGattWriteCharacteristic, prologue));
+    EXPECT_EQ(gatt.subscribe(services[0].path, kGattWriteCharacteristic, [](auto) {}), 0);
+
+    const int registration = subscribeBluetooth();
+    mouse.setBattery(33);
+    EXPECT_EQ(notifications, (std::vector<ByteVector>{{0x03, 0x40, 0x01, 33}}));
+    gatt.unsubscribe(registration);
+    mouse.setBattery(34);
+    EXPECT_EQ(notifications.size(), 1u);
+
+    subscribeBluetooth();
+    mouse.setBluetooth(false);
+    EXPECT_EQ(gatt.subscriptions(), 0u);
+    EXPECT_TRUE(gatt.devices()[0].disconnected);
+    EXPECT_TRUE(hid.enumerate(0x045E, 0x0403).empty());
+}
+
+TEST_F(Faces, PlugEventsCarryTheNamesTheHandlersLookFor)
+{
+    struct Case {
+        std::function<void(bool)> plug;
+        std::vector<std::string> mustContain; // each by one arrival at least
+    };
+    int r24 = -1, r4k = -1;
+    const std::vector<Case> cases{
+        {[&](bool on) { r24 < 0 ? void(r24 = mouse.addReceiver(LinkKind::Receiver24)) : mouse.plugReceiver(r24, on); },
+         {"VID_1D57&PID_FA60"}},
+        {[&](bool on) { r4k < 0 ? void(r4k = mouse.addReceiver(LinkKind::Receiver4kA)) : mouse.plugReceiver(r4k, on); },
+         {"VID_331A&PID_5043", "VID_1D57&PID_FA65"}},
+        {[&](bool on) { mouse.setBluetooth(on); }, {"VID&02045E_PID&0403"}},
+        {[&](bool on) { mouse.plugCable(on); }, {"VID_1D57&PID_2403"}},
+    };
+    for (const Case& c : cases) {
+        changes.clear();
+        c.plug(true);
+        ASSERT_FALSE(changes.empty());
+        std::vector<std::string> arrived;
+        for (const DeviceChange& ch : changes) {
+            EXPECT_EQ(ch.event, DBT_DEVICEARRIVAL);
+            EXPECT_EQ(ch.deviceType, DBT_DEVTYP_DEVICEINTERFACE);
+            arrived.push_back(ch.name);
+        }
+        for (const std::string& part : c.mustContain)
+            EXPECT_TRUE(std::any_of(arrived.begin(), arrived.end(), [&](auto& n) { return contains(upper(n), part); }))
+                << part;
+        changes.clear();
+        c.plug(false);
+        std::vector<std::string> removed;
+        for (const DeviceChange& ch : changes) {
+            EXPECT_EQ(ch.event, DBT_DEVICEREMOVECOMPLETE);
+            removed.push_back(ch.name);
+        }
+        std::reverse(removed.begin(), removed.end());
+        EXPECT_EQ(removed, arrived);
+    }
+
+    // Removal names are the paths hidapi listed, so a removal can clear the records of them.
+    mouse.plugReceiver(r24, true);
+    const auto listed = hid.enumerate(0x1D57, 0xFA60);
+    changes.clear();
+    mouse.plugReceiver(r24, false);
+    for (const HidDeviceInfo& d : listed)
+        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&](auto& ch) { return ch.name == d.path; }));
+
+    events.stop();
+    changes.clear();
+    mouse.plugReceiver(r24, true);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(Faces, CableModuleFindsTheMouseOnlyWhenAskedForItAndPlugged)
+{
+    cable.openDevMonitor([this](unsigned m, std::uintptr_t w, std::intptr_t l) { monitor.push_back({m, w, l}); },
+                         UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    mouse.plugCable(true);
+    EXPECT_EQ(cable.openFeatureDevice(), 0); // not told which device to look for
+    EXPECT_TRUE(monitor.empty());
+    cable.setVidPid(0x1D57, 0x2403);
+    EXPECT_EQ(cable.openFeatureDevice(), 1);
+
+    const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
+    EXPECT_EQ(cable.setFeature(prologue), 1);
+    mouse.plugCable(false);
+    EXPECT_EQ(monitor, (std::vector<MonitorMessage>{{UM_DEVMONITOR_STATE, 0, 0}}));
+    EXPECT_EQ(cable.setFeature(prologue), 0);
+    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    mouse.plugCable(true);
+    EXPECT_EQ(monitor.back(), (MonitorMessage{UM_DEVMONITOR_STATE, 1, 0}));
+    EXPECT_EQ(cable.setFeature(prologue), 0); // closed by the removal until opened again
+    EXPECT_EQ(cable.openFeatureDevice(), 1);
+    EXPECT_EQ(cable.setFeature(prologue), 1);
+
+    cable.closeDevMonitor();
+    mouse.setBattery(10);
+    EXPECT_EQ(monitor.size(), 2u);
+}
+
+} // namespace
+} // namespace kestrova::test
