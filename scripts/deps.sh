@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
-  libhidapi-dev libudev-dev)
+  libhidapi-dev libudev-dev
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
 fi

@@ -19,7 +19,7 @@ class DeviceDiscovery {
 public:
     // listenerClock null: no listener threads; the owner calls runListenerPasses().
     DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target, PageView& view,
-                    Clock* listenerClock, InstanceKeyRule instanceKey = windowsInstanceKey);
+                    Clock* listenerClock, CollectionNaming naming = {});
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
 

@@ -28,6 +28,11 @@ std::string windowsInstanceKey(const std::string& path)
     return {};
 }
 
+bool windowsNamesCollection(const std::string& path, const std::string& name)
+{
+    return !path.empty() && equalIgnoringCase(path, name);
+}
+
 std::string upperAscii(std::string_view text)
 {
     std::string out(text);

@@ -25,13 +25,23 @@ struct DeviceSlot {
     friend bool operator==(const DeviceSlot&, const DeviceSlot&) = default;
 };
 
-// Gives the pairing key of a collection path. The real HID adapter supplies its own for Linux
-// device nodes; paths in the Windows form use windowsInstanceKey.
+// Gives the pairing key of a collection path.
 using InstanceKeyRule = std::function<std::string(const std::string& path)>;
+// Whether a removed device's name (upper case) names the collection at `path`.
+using CollectionNameRule = std::function<bool(const std::string& path, const std::string& name)>;
 
 // The fifth '&'-separated piece of the path (empty pieces skipped), at most 260 characters;
 // empty when the path has fewer pieces.
 std::string windowsInstanceKey(const std::string& path);
+// In the Windows form a collection's removal carries its path.
+bool windowsNamesCollection(const std::string& path, const std::string& name);
+
+// How the platform's HID paths relate to each other and to device-change names. The real HID
+// adapter supplies its own rules for Linux device nodes; paths in the Windows form use these.
+struct CollectionNaming {
+    InstanceKeyRule instanceKey = windowsInstanceKey;
+    CollectionNameRule namesCollection = windowsNamesCollection;
+};
 
 std::string upperAscii(std::string_view text);
 bool equalIgnoringCase(std::string_view a, std::string_view b);

@@ -122,7 +122,7 @@ void ReceiverFamily::enumerate()
         (output ? slot.outputHandle : slot.inputHandle) = handle;
         slot.path = info.path;
         slot.index = static_cast<int>(list.size());
-        slot.instanceKey = services_.instanceKey(info.path);
+        slot.instanceKey = services_.naming.instanceKey(info.path);
         list.push_back(std::move(slot));
     };
     for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, spec_.productId)) {
@@ -151,12 +151,13 @@ void ReceiverFamily::enumerate()
     }
 }
 
-bool ReceiverFamily::removeCollection(std::string_view name)
+bool ReceiverFamily::removeCollection(const std::string& name)
 {
     bool boundCleared = false;
     {
         std::lock_guard lock(mutex_);
-        const auto matches = [name](const DeviceSlot& s) { return !s.path.empty() && equalIgnoringCase(s.path, name); };
+        const CollectionNameRule& names = services_.naming.namesCollection;
+        const auto matches = [&](const DeviceSlot& s) { return !s.path.empty() && names(s.path, name); };
         std::vector<HidHandle> removed;
         for (std::size_t i = 0; i < inputs_.size(); ++i) {
             if (!matches(inputs_[i]))

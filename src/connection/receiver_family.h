@@ -64,7 +64,7 @@ struct ReceiverServices {
     // Listener threads pause through it; null: no threads are started and the owner runs the
     // passes itself (tests, single-threaded tools).
     Clock* listenerClock = nullptr;
-    InstanceKeyRule instanceKey = windowsInstanceKey;
+    CollectionNaming naming;
 };
 
 inline constexpr std::size_t kFamilyListCapacity = 20;
@@ -85,9 +85,9 @@ public:
     // Ends the running listeners, rebuilds both lists from the receivers present now and starts
     // one listener per input collection, up to the family's limit.
     void enumerate();
-    // Clears every record of the collection with this device name (compared without regard to
-    // case). Returns true when that cleared the bound receiver.
-    bool removeCollection(std::string_view name);
+    // Clears every record of the collection the removed device's name names, and closes its
+    // handles once no listener reads them. Returns true when that cleared the bound receiver.
+    bool removeCollection(const std::string& name);
     // Asks every listener to stop and waits until they have ended.
     void stopListeners();
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kUsbDeviceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 constexpr std::string_view kHidClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
+constexpr std::string_view kHidNamePrefix = "\\\\?\\HID#";
+constexpr std::string_view kNodePrefix = "HIDRAW";
 constexpr std::string_view kHidOverGattService = "{00001812-0000-1000-8000-00805f9b34fb}";
 
 std::string_view trimmed(std::string_view text)
@@ -102,11 +104,11 @@ std::string hidNodeName(const HidIds& ids, const SysfsDeviceValues& v)
     const std::string node = upperAsciiCopy(v.sysname);
     if (ids.bus == kBusBluetooth) {
         const std::string& identity = v.hidUniq.empty() ? v.hidDevicePath : v.hidUniq;
-        return "\\\\?\\HID#" + std::string(kHidOverGattService) + "_Dev_VID&02" + hex(ids.vendorId, 4) + "_PID&" +
+        return std::string(kHidNamePrefix) + std::string(kHidOverGattService) + "_Dev_VID&02" + hex(ids.vendorId, 4) + "_PID&" +
                hex(ids.productId, 4) + "_REV&0000_" + bluetoothAddress(v.hidUniq) + "#9&" +
                hex(identityHash(identity), 8) + "&0&" + node + "#" + std::string(kHidClass);
     }
-    std::string name = "\\\\?\\HID#VID_" + hex(ids.vendorId, 4) + "&PID_" + hex(ids.productId, 4);
+    std::string name = std::string(kHidNamePrefix) + "VID_" + hex(ids.vendorId, 4) + "&PID_" + hex(ids.productId, 4);
     if (const auto mi = parseHex16(v.interfaceNumber); mi && ids.bus == kBusUsb)
         name += "&MI_" + hex(*mi, 2);
     const std::string& identity = v.usbDevicePath.empty() ? v.hidDevicePath : v.usbDevicePath;
@@ -153,6 +155,21 @@ std::optional<HidIds> deviceIds(const SysfsDeviceValues& v)
         return usbSysattrIds(v);
     }
     return std::nullopt;
+}
+
+std::string nodeOfDeviceName(std::string_view name)
+{
+    const std::string upper = upperAsciiCopy(name);
+    if (upper.rfind(kHidNamePrefix, 0) != 0)
+        return {};
+    const auto classAt = upper.rfind('#');
+    if (classAt == std::string::npos)
+        return {};
+    const auto nodeAt = upper.rfind('&', classAt);
+    if (nodeAt == std::string::npos)
+        return {};
+    std::string node = upper.substr(nodeAt + 1, classAt - nodeAt - 1);
+    return node.rfind(kNodePrefix, 0) == 0 ? node : std::string();
 }
 
 std::string windowsDeviceName(const SysfsDeviceValues& v)

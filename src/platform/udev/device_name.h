@@ -48,4 +48,7 @@ std::optional<HidIds> deviceIds(const SysfsDeviceValues& values);
 // on Bluetooth. Empty when the values name no vendor and product.
 std::string windowsDeviceName(const SysfsDeviceValues& values);
 
+// The node a HID node name was built for, in upper case ("HIDRAW3"); empty for other names.
+std::string nodeOfDeviceName(std::string_view name);
+
 } // namespace kestrova

@@ -3,6 +3,7 @@
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
 #include "protocol/messages.h"
+#include "sim/sim_device_events.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
 
@@ -215,6 +216,30 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
         EXPECT_TRUE(discovery.family(FamilyKind::Receiver4kA).boundSlot().empty());
         mouse.plugReceiver(id, false);
     }
+}
+
+TEST_F(DiscoveryFixture, PlugBindAndUnplugAReceiver)
+{
+    SimDeviceEvents events(mouse);
+    events.start([this](const DeviceChange& change) { discovery.onDeviceChange(change); });
+    const int id = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{false, true, ""});
+
+    mouse.plugReceiver(id, true);
+    runUntil(1000ms);
+    ASSERT_EQ(hid.enumerations(kReceiver24ProductId), 1);
+    mouse.setBattery(64);
+    discovery.runListenerPasses();
+    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+    EXPECT_EQ(sim.openHandles(), 2u);
+
+    mouse.plugReceiver(id, false);
+
+    EXPECT_EQ(sink.calls.starting("switch24"), (std::vector<std::string>{"switch24 on", "switch24 off"}));
+    EXPECT_EQ(sim.openHandles(), 0u);
+    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    discovery.runListenerPasses();
+    EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
+    events.stop();
 }
 
 TEST_F(DiscoveryFixture, DeviceTabFollowsAnyConnection)

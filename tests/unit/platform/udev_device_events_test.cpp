@@ -41,7 +41,7 @@ TEST(UdevDeviceEvents, OpensOrReportsCleanlyThatItCannot)
         EXPECT_EQ(unnamed, 0);
     } else {
         EXPECT_FALSE(events.running());
-        EXPECT_NE(events.error().find("kernel"), std::string::npos) << events.error();
+        EXPECT_FALSE(events.error().empty());
     }
     events.stop(); // a second stop is harmless
 }

@@ -1,0 +1,108 @@
+#include "ui/menu_wnd.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QMenu>
+#include <QXmlStreamReader>
+
+#include "ui/resource_manager.h"
+#include "ui/window_impl_base.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+bool flag(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    return attributes.value(name) != QLatin1String("false");
+}
+
+QString caption(const QXmlStreamAttributes& attributes, const ResourceManager& resources)
+{
+    const QString key = attributes.value(QLatin1String("textkey")).toString();
+    return key.isEmpty() ? attributes.value(QLatin1String("text")).toString() : resources.displayText(key);
+}
+
+// Reads the children of the <Menu> element the reader stands on into menu.
+void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
+{
+    ResourceManager& resources = owner.resources();
+    while (xml.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString icon = attributes.value(QLatin1String("icon")).toString();
+        if (xml.name() == QLatin1String("Item")) {
+            QAction* action = menu.addAction(caption(attributes, resources));
+            action->setObjectName(attributes.value(QLatin1String("name")).toString());
+            action->setVisible(flag(attributes, QLatin1String("visible")));
+            action->setEnabled(flag(attributes, QLatin1String("enabled")));
+            if (!icon.isEmpty())
+                action->setIcon(QIcon(resources.skins().absolutePath(icon)));
+            QObject::connect(action, &QAction::triggered, &menu, [&owner, action] {
+                owner.postMenuCommand(MenuCommand{action->objectName().toStdString(), action->text()});
+            });
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("Separator")) {
+            menu.addSeparator();
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("Menu")) {
+            QMenu* submenu = menu.addMenu(caption(attributes, resources));
+            submenu->menuAction()->setVisible(flag(attributes, QLatin1String("visible")));
+            if (!icon.isEmpty())
+                submenu->setIcon(QIcon(resources.skins().absolutePath(icon)));
+            readItems(xml, *submenu, owner);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+} // namespace
+
+MenuWnd::MenuWnd(WindowImplBase& owner) : owner_(owner), menu_(std::make_unique<QMenu>()) {}
+
+MenuWnd::~MenuWnd() = default;
+
+UiStatus MenuWnd::load(const QString& menuFile)
+{
+    menu_->clear();
+    const QString path = owner_.resources().skins().absolutePath(menuFile);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return UiStatus::failure(QStringLiteral("Menu file %1: %2").arg(path, file.errorString()));
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("Menu")) {
+        return UiStatus::failure(QStringLiteral("Menu file %1: %2")
+                                     .arg(path, xml.hasError() ? xml.errorString()
+                                                               : QStringLiteral("the root element is not <Menu>")));
+    }
+    readItems(xml, *menu_, owner_);
+    if (xml.hasError()) {
+        menu_->clear();
+        return UiStatus::failure(QStringLiteral("Menu file %1: line %2, column %3: %4")
+                                     .arg(path)
+                                     .arg(xml.lineNumber())
+                                     .arg(xml.columnNumber())
+                                     .arg(xml.errorString()));
+    }
+    return {};
+}
+
+void MenuWnd::popup(QPoint topLeft) { menu_->popup(topLeft); }
+
+void MenuWnd::moveTo(QPoint topLeft) { menu_->move(topLeft); }
+
+bool MenuWnd::isOpen() const { return menu_->isVisible(); }
+
+void MenuWnd::close() { menu_->close(); }
+
+int MenuWnd::visibleItemCount() const
+{
+    int count = 0;
+    for (const QAction* action : menu_->actions())
+        if (action->isVisible() && !action->isSeparator())
+            ++count;
+    return count;
+}
+
+} // namespace kestrova::ui

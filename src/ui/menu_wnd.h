@@ -1,0 +1,57 @@
+#pragma once
+// Pop-up menus built from a menu skin of the skin folder ("traymenu.xml"). The item the user
+// chooses reaches the owner window as UM_MENU_COMMAND (window_impl_base.h: menuCommandFrom).
+// The format, UTF-8 XML:
+//
+//   <Menu>
+//     <Item name="configuration" textkey="configuration_text"/>
+//     <Separator/>
+//     <Menu textkey="media_keys_text">             a submenu
+//       <Item name="ms_5_play_pause" textkey="play_pause_text" icon="skins/play.png"/>
+//     </Menu>
+//     <Item name="exit" text="Exit" visible="false" enabled="false"/>
+//   </Menu>
+//
+// text is shown as written, textkey is looked up in the current language; icon is relative to
+// the skin folder; visible and enabled default to true.
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+#include "ui/ui_status.h"
+
+class QMenu;
+
+namespace kestrova::ui {
+
+class WindowImplBase;
+
+class MenuWnd {
+public:
+    // The owner must outlive the menu.
+    explicit MenuWnd(WindowImplBase& owner);
+    ~MenuWnd();
+    MenuWnd(const MenuWnd&) = delete;
+    MenuWnd& operator=(const MenuWnd&) = delete;
+
+    // Builds the menu; a missing or broken file gives the failure and an empty menu.
+    UiStatus load(const QString& menuFile);
+    // Opens the menu with its top-left corner at point (screen coordinates); the menu keeps
+    // itself on the screen.
+    void popup(QPoint topLeft);
+    void moveTo(QPoint topLeft);
+    bool isOpen() const;
+    void close();
+
+    // Items (not separators or submenus' contents) the user can see at the top level.
+    int visibleItemCount() const;
+    QMenu* menu() const { return menu_.get(); }
+
+private:
+    WindowImplBase& owner_;
+    std::unique_ptr<QMenu> menu_;
+};
+
+} // namespace kestrova::ui

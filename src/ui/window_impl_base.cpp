@@ -1,0 +1,374 @@
+#include "ui/window_impl_base.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include <climits>
+
+#include "protocol/messages.h"
+#include "ui/resource_manager.h"
+#include "ui/skin_properties.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+constexpr auto kTaskEvent = static_cast<QEvent::Type>(QEvent::User + 0x4B);
+
+class TaskEvent : public QEvent {
+public:
+    explicit TaskEvent(std::function<void()> task) : QEvent(kTaskEvent), task_(std::move(task)) {}
+    void run() const { task_(); }
+
+private:
+    std::function<void()> task_;
+};
+
+Qt::WindowFlags flagsFor(WindowStyle style, bool frameless)
+{
+    Qt::WindowFlags flags;
+    switch (style) {
+    case WindowStyle::Main: flags = Qt::Window; break;
+    case WindowStyle::Dialog: flags = Qt::Dialog; break;
+    case WindowStyle::Tool: flags = Qt::Tool; break;
+    case WindowStyle::TopmostTool:
+        flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+        break;
+    }
+    if (frameless)
+        flags |= Qt::FramelessWindowHint;
+    return flags;
+}
+
+} // namespace
+
+// Receives what is posted to the window and its timers; lives as long as the window object,
+// so posts made before create() or after close() land somewhere harmless.
+class WindowImplBase::Mailbox : public QObject {
+public:
+    explicit Mailbox(WindowImplBase& window) : window_(window) {}
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kTaskEvent)
+            return QObject::event(event);
+        static_cast<TaskEvent*>(event)->run();
+        return true;
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override { window_.fireWindowTimer(event->timerId()); }
+
+private:
+    WindowImplBase& window_;
+};
+
+class WindowImplBase::Host : public QWidget {
+public:
+    Host(WindowImplBase& window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (window_.closed_) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        window_.requestClose();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && window_.style_ != WindowStyle::Main) {
+            event->accept();
+            window_.requestClose();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    WindowImplBase& window_;
+};
+
+const MenuCommand* menuCommandFrom(std::uintptr_t wParam) { return reinterpret_cast<const MenuCommand*>(wParam); }
+
+QRect primaryWorkArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+WindowImplBase::WindowImplBase(ResourceManager& resources)
+    : resources_(resources),
+      manager_(resources),
+      mailbox_(std::make_unique<Mailbox>(*this)),
+      uiThread_(std::this_thread::get_id())
+{
+    postTarget_ = mailbox_.get();
+}
+
+WindowImplBase::~WindowImplBase()
+{
+    {
+        std::lock_guard lock(postMutex_);
+        postTarget_ = nullptr;
+    }
+    manager_.detach();
+    // A parent window may have taken ours down with it already.
+    std::unique_ptr<QWidget> host(host_.data());
+    host.reset();
+    // mailbox_ goes with the members; Qt drops the events still queued for it.
+}
+
+UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
+{
+    const QString className = QString::fromUtf8(windowClassName().data(), static_cast<qsizetype>(windowClassName().size()));
+    if (host_)
+        return UiStatus::failure(QStringLiteral("Window %1 is already created").arg(className));
+    LoadedSkin skin = resources_.skins().load(skinFile());
+    if (!skin.root)
+        return skin.status;
+
+    style_ = style;
+    QWidget* root = skin.root.get();
+    const bool frameless = root->property(skin_property::kFrameless).toBool();
+    auto host = std::make_unique<Host>(*this, parent ? parent->widget() : nullptr, flagsFor(style, frameless));
+    host->setObjectName(className);
+    if (style == WindowStyle::TopmostTool)
+        host->setAttribute(Qt::WA_ShowWithoutActivating);
+    host->setWindowTitle(root->windowTitle());
+    if (!root->windowIcon().isNull())
+        host->setWindowIcon(root->windowIcon());
+    const QSize size = root->size();
+
+    auto layout = std::make_unique<QVBoxLayout>();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QVBoxLayout* hostLayout = layout.get();
+    host->setLayout(layout.release());
+    hostLayout->addWidget(skin.root.release());
+    host->resize(size);
+    host_ = host.release();
+
+    manager_.attach(root, [this](const Notification& notification) { notify(notification); });
+    initWindow();
+    return {};
+}
+
+void WindowImplBase::show()
+{
+    if (host_)
+        host_->show();
+}
+
+void WindowImplBase::hide()
+{
+    if (host_)
+        host_->hide();
+}
+
+void WindowImplBase::minimize()
+{
+    if (host_)
+        host_->showMinimized();
+}
+
+void WindowImplBase::restore()
+{
+    if (host_ && host_->isMinimized())
+        host_->setWindowState(host_->windowState() & ~Qt::WindowMinimized);
+}
+
+void WindowImplBase::raise()
+{
+    if (!host_)
+        return;
+    host_->raise();
+    host_->activateWindow();
+}
+
+void WindowImplBase::bringToFront()
+{
+    if (!host_)
+        return;
+    host_->show();
+    restore();
+    raise();
+}
+
+bool WindowImplBase::isVisible() const { return host_ && host_->isVisible(); }
+
+bool WindowImplBase::isMinimized() const { return host_ && host_->isMinimized(); }
+
+void WindowImplBase::centerWindow()
+{
+    if (!host_)
+        return;
+    QRect area;
+    if (const QWidget* parent = host_->parentWidget(); parent && parent->isVisible()) {
+        area = parent->window()->frameGeometry();
+    } else {
+        const QScreen* screen = host_->screen() ? host_->screen() : QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect();
+    }
+    const QSize size = host_->frameGeometry().size();
+    host_->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QRect WindowImplBase::windowRect() const { return host_ ? host_->geometry() : QRect(); }
+
+void WindowImplBase::setWindowRect(const QRect& rect)
+{
+    if (host_)
+        host_->setGeometry(rect);
+}
+
+void WindowImplBase::move(QPoint topLeft)
+{
+    if (host_)
+        host_->move(topLeft);
+}
+
+void WindowImplBase::setTitle(const QString& title)
+{
+    if (host_)
+        host_->setWindowTitle(title);
+}
+
+void WindowImplBase::setIcon(const QIcon& icon)
+{
+    if (host_)
+        host_->setWindowIcon(icon);
+}
+
+int WindowImplBase::showModal()
+{
+    if (!host_)
+        return 0;
+    if (closed_)
+        return result_;
+    // Qt takes a new modality only when the window is shown again.
+    host_->hide();
+    host_->setWindowModality(host_->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    host_->show();
+    raise();
+    if (!closed_)
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    if (host_)
+        host_->setWindowModality(Qt::NonModal);
+    return result_;
+}
+
+void WindowImplBase::close(int result)
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    result_ = result;
+    for (const auto& [id, qtId] : windowTimers_)
+        mailbox_->killTimer(qtId);
+    windowTimers_.clear();
+    manager_.detach();
+    if (host_)
+        host_->hide();
+    if (modalLoop_)
+        modalLoop_->exit(result);
+    onFinalMessage();
+}
+
+void WindowImplBase::requestClose()
+{
+    if (onCloseRequest())
+        close(0);
+}
+
+void WindowImplBase::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    postTask([this, message, wParam, lParam] {
+        if (!closed_)
+            handleCustomMessage(message, wParam, lParam);
+    });
+}
+
+void WindowImplBase::postMenuCommand(MenuCommand command)
+{
+    postTask([this, command = std::move(command)] {
+        if (!closed_)
+            handleCustomMessage(UM_MENU_COMMAND, reinterpret_cast<std::uintptr_t>(&command), 0);
+    });
+}
+
+void WindowImplBase::postTask(std::function<void()> task)
+{
+    auto event = std::make_unique<TaskEvent>(std::move(task));
+    std::lock_guard lock(postMutex_);
+    if (postTarget_)
+        QCoreApplication::postEvent(postTarget_, event.release()); // Qt owns posted events
+}
+
+void WindowImplBase::setTimer(unsigned id, unsigned milliseconds)
+{
+    if (onUiThread())
+        startWindowTimer(id, milliseconds);
+    else
+        postTask([this, id, milliseconds] { startWindowTimer(id, milliseconds); });
+}
+
+void WindowImplBase::killTimer(unsigned id)
+{
+    if (onUiThread())
+        stopWindowTimer(id);
+    else
+        postTask([this, id] { stopWindowTimer(id); });
+}
+
+void WindowImplBase::startWindowTimer(unsigned id, unsigned milliseconds)
+{
+    if (closed_)
+        return;
+    stopWindowTimer(id);
+    const int qtId = mailbox_->startTimer(static_cast<int>(std::min<unsigned>(milliseconds, INT_MAX)));
+    if (qtId != 0)
+        windowTimers_[id] = qtId;
+}
+
+void WindowImplBase::stopWindowTimer(unsigned id)
+{
+    if (const auto found = windowTimers_.find(id); found != windowTimers_.end()) {
+        mailbox_->killTimer(found->second);
+        windowTimers_.erase(found);
+    }
+}
+
+void WindowImplBase::fireWindowTimer(int qtTimerId)
+{
+    for (const auto& [id, qtId] : windowTimers_) {
+        if (qtId == qtTimerId) {
+            const unsigned fired = id; // the handler may kill or restart it
+            onTimer(fired);
+            return;
+        }
+    }
+}
+
+void WindowImplBase::notify(const Notification&) {}
+
+bool WindowImplBase::handleCustomMessage(unsigned, std::uintptr_t, std::intptr_t) { return false; }
+
+void WindowImplBase::onTimer(unsigned) {}
+
+bool WindowImplBase::onCloseRequest() { return true; }
+
+} // namespace kestrova::ui

@@ -1,0 +1,161 @@
+#pragma once
+// The base of every window class: a skin file loaded into a top-level window, controls found by
+// name once after creation, notifications of those controls, private messages and timers.
+//
+// A window class says its class name and skin file, finds its controls in initWindow(), and
+// overrides notify() and handleCustomMessage() as it needs. Posting messages and setting the
+// window's timers are safe from any thread (MessageTarget); they are delivered on the UI thread
+// in the order they were posted. Everything else is for the UI thread.
+//
+// Life: construct, create() (which loads the skin and runs initWindow(); nothing is shown yet),
+// then show() or showModal(), and close() at the end, which hides the window, ends a modal run
+// with its result, stops the timers and calls onFinalMessage(). The object must not be destroyed
+// from inside its own handlers; whoever owns it drops it afterwards.
+
+#include <QIcon>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "protocol/message_target.h"
+#include "ui/notification.h"
+#include "ui/paint_manager.h"
+#include "ui/ui_status.h"
+
+class QEventLoop;
+class QObject;
+
+namespace kestrova::ui {
+
+class ResourceManager;
+
+enum class WindowStyle {
+    Main,        // a top-level window with its own entry in the task bar
+    Dialog,      // a pop-up of its parent (the modal dialogs)
+    Tool,        // a tool window of its parent: no task-bar entry
+    TopmostTool, // above all windows and never takes the focus (the DPI popup)
+};
+
+// The record a menu's chosen item posts to its owner as UM_MENU_COMMAND (menu_wnd.h).
+struct MenuCommand {
+    std::string name; // the item's name in the menu skin
+    QString text;     // its caption as shown
+};
+// wParam of UM_MENU_COMMAND points to the record while the handler runs; null for a bare post.
+const MenuCommand* menuCommandFrom(std::uintptr_t wParam);
+
+// The primary screen's area without panels and docks.
+QRect primaryWorkArea();
+
+class WindowImplBase : public MessageTarget {
+public:
+    explicit WindowImplBase(ResourceManager& resources);
+    ~WindowImplBase() override;
+    WindowImplBase(const WindowImplBase&) = delete;
+    WindowImplBase& operator=(const WindowImplBase&) = delete;
+
+    virtual std::string_view windowClassName() const = 0;
+    // Relative to the skin folder.
+    virtual QString skinFile() const = 0;
+
+    // Loads the skin and builds the window as a child of parent (null: none). A missing or broken
+    // skin gives the failure with a message for the user, and no window.
+    UiStatus create(WindowImplBase* parent, WindowStyle style);
+    bool isCreated() const { return !host_.isNull(); }
+
+    PaintManager& paintManager() { return manager_; }
+    ResourceManager& resources() const { return resources_; }
+    // The window itself (null before create): the parent for Qt's own dialogs.
+    QWidget* widget() const { return host_.data(); }
+
+    void show();
+    void hide();
+    void minimize();
+    // Leaves the minimised state, if the window is in it.
+    void restore();
+    // Above the other windows, with the keyboard focus.
+    void raise();
+    // Shown, restored when minimised, and raised.
+    void bringToFront();
+    bool isVisible() const;
+    bool isMinimized() const;
+
+    // Centred on the parent window when it is shown, else on the screen.
+    void centerWindow();
+    // The client area in screen coordinates.
+    QRect windowRect() const;
+    void setWindowRect(const QRect& rect);
+    void move(QPoint topLeft);
+    void setTitle(const QString& title);
+    void setIcon(const QIcon& icon);
+
+    // Shows the window modal to its parent (to the whole program without one) and returns the
+    // result given to close(). Returns at once when the window was already closed, and 0
+    // when it was never created.
+    int showModal();
+    void close(int result = 0);
+    bool isClosed() const { return closed_; }
+
+    // MessageTarget; any thread.
+    void post(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
+    void setTimer(unsigned id, unsigned milliseconds) override;
+    void killTimer(unsigned id) override;
+    void postMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
+    {
+        post(message, wParam, lParam);
+    }
+    // Runs task on the UI thread, after everything posted before it; any thread.
+    void postTask(std::function<void()> task);
+    // Posts UM_MENU_COMMAND carrying command.
+    void postMenuCommand(MenuCommand command);
+
+protected:
+    // Runs once inside create(), after the skin's controls exist: find them here.
+    virtual void initWindow() {}
+    virtual void notify(const Notification& notification);
+    // Private messages; returns whether the message was handled.
+    virtual bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // A window timer (setTimer) fired; it keeps running until killed.
+    virtual void onTimer(unsigned id);
+    // The window manager's close (or Escape in a dialog): true closes with result 0.
+    virtual bool onCloseRequest();
+    // After close().
+    virtual void onFinalMessage() {}
+
+private:
+    class Host;
+    class Mailbox;
+    friend class Host;
+    friend class Mailbox;
+
+    void requestClose();
+    void startWindowTimer(unsigned id, unsigned milliseconds);
+    void stopWindowTimer(unsigned id);
+    void fireWindowTimer(int qtTimerId);
+    bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
+
+    ResourceManager& resources_;
+    PaintManager manager_;
+    std::unique_ptr<Mailbox> mailbox_;
+    QPointer<QWidget> host_;
+    WindowStyle style_ = WindowStyle::Main;
+    std::thread::id uiThread_;
+    std::mutex postMutex_;
+    QObject* postTarget_ = nullptr; // guarded by postMutex_; null once teardown began
+    std::map<unsigned, int> windowTimers_; // our id to Qt's
+    QEventLoop* modalLoop_ = nullptr;
+    int result_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace kestrova::ui

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "connection/device_discovery.h"
+#include "connection_fakes.h"
+#include "sim/sim_hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace {
+// Counts every allocation of this test program, so that a pass can be shown to make none.
+std::atomic<long long> allocations{0};
+} // namespace
+
+// The replacement pairs malloc with free on purpose; GCC cannot see that under the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace kestrova {
+namespace {
+
+TEST(IdlePass, ReadsOnceAndAllocatesNothing)
+{
+    VirtualClock clock;
+    VirtualMouse mouse(clock);
+    mouse.addReceiver(LinkKind::Receiver24);
+    mouse.addReceiver(LinkKind::Receiver4kA);
+    SimHidApi sim(mouse, clock);
+    ConnectionMode mode;
+    test::RecordingSink sink(mode);
+    test::RecordingView view;
+    test::TimerTarget target(clock);
+    DeviceDiscovery discovery(sim, mode, sink, target, view, nullptr);
+    discovery.enumerateAll();
+    mouse.setBattery(80);
+    discovery.runListenerPasses();
+    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+
+    const long long before = allocations.load();
+    for (int n = 0; n < 1000; ++n)
+        discovery.runListenerPasses();
+
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(clock.now(), Milliseconds{0});
+}
+
+} // namespace
+} // namespace kestrova
