@@ -76,9 +76,10 @@ std::vector<GattService> BleTransport::matchingServices(const Filters& f)
     std::vector<GattService> kept;
     for (GattService& service : gatt_.services()) {
         const std::string path = upperAscii(service.path);
-        if (!contains(path, f.vendor) || !contains(path, f.product))
+        if (!containsText(path, f.vendor) || !containsText(path, f.product))
             continue;
-        if (std::any_of(f.deviceIds.begin(), f.deviceIds.end(), [&path](const std::string& id) { return contains(path, id); }))
+        if (std::any_of(f.deviceIds.begin(), f.deviceIds.end(),
+                        [&path](const std::string& id) { return containsText(path, id); }))
             kept.push_back(std::move(service));
     }
     return kept;
@@ -105,8 +106,8 @@ void BleTransport::subscribe()
         for (const GattCharacteristic& c : service.characteristics) {
             if (c.uuid != kGattNotifyCharacteristic || !c.notifiable)
                 continue;
-            const int registration =
-                gatt_.subscribe(service.path, c.uuid, [this](std::span<const std::uint8_t> value) { notification(value); });
+            const int registration = gatt_.subscribe(
+                service.path, c.uuid, [this](std::span<const std::uint8_t> value) { notification(value); });
             if (registration > 0)
                 made.push_back(registration);
         }

@@ -42,11 +42,11 @@ bool DeviceDiscovery::onDeviceChange(const DeviceChange& change)
     if (change.event == DBT_DEVICEARRIVAL && !name.empty()) {
         // One plug-in announces every interface of the receiver; restarting the timer makes
         // them one rescan after the last.
-        if (contains(name, kReceiverVendor) && contains(name, kReceiver24Product)) {
+        if (containsText(name, kReceiverVendor) && containsText(name, kReceiver24Product)) {
             services_.target.killTimer(TIMER_RESCAN_24G);
             services_.target.setTimer(TIMER_RESCAN_24G, kRescanDelayMs);
         }
-        if (contains(name, kCompanionVendor) && contains(name, kCompanionProduct)) {
+        if (containsText(name, kCompanionVendor) && containsText(name, kCompanionProduct)) {
             services_.target.killTimer(TIMER_RESCAN_4K);
             services_.target.setTimer(TIMER_RESCAN_4K, kRescanDelayMs);
         }
@@ -58,12 +58,12 @@ bool DeviceDiscovery::onDeviceChange(const DeviceChange& change)
 
 void DeviceDiscovery::removal(const std::string& name)
 {
-    if (contains(name, kReceiverVendor) && contains(name, kReceiver24Product)) {
+    if (containsText(name, kReceiverVendor) && containsText(name, kReceiver24Product)) {
         if (receiver24_.removeCollection(name))
             services_.sink.switch24(false);
     }
     // Family B has no removal handling: its watchdog ends its connection.
-    if (contains(name, kReceiverVendor) && contains(name, kReceiver4kProduct)) {
+    if (containsText(name, kReceiverVendor) && containsText(name, kReceiver4kProduct)) {
         if (receiver4kA_.removeCollection(name) && services_.mode.dongle4kAConnected.load() != 0)
             services_.sink.set4kConnected(Receiver4k::FamilyA, false);
     }

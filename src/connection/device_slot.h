@@ -21,7 +21,10 @@ struct DeviceSlot {
     std::string instanceKey;
 
     // A cleared record is all zero.
-    bool empty() const { return outputHandle == 0 && inputHandle == 0 && path.empty() && index == 0 && instanceKey.empty(); }
+    bool empty() const
+    {
+        return outputHandle == 0 && inputHandle == 0 && path.empty() && index == 0 && instanceKey.empty();
+    }
     friend bool operator==(const DeviceSlot&, const DeviceSlot&) = default;
 };
 
@@ -46,6 +49,9 @@ struct CollectionNaming {
 std::string upperAscii(std::string_view text);
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Exact substring test; callers upper-case the text first.
-inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+inline bool containsText(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
 
 } // namespace kestrova

@@ -7,6 +7,11 @@
 // the family's listener threads (or on the owner's thread when there is no listener clock). The
 // records are guarded by one mutex, held only for copies; the handle a listener polls is also
 // kept as an atomic word so that a pass that finds nothing takes no lock.
+//
+// Handles: the family opens every collection it records and closes a handle once no record, no
+// listener read and no transport copy in ConnectionMode holds it (at a rescan, a removal, or when
+// the family goes). The worker may still be inside a call with a copy it loaded just before, so
+// the HidApi must let a call on a closed handle fail cleanly.
 
 #include <array>
 #include <atomic>

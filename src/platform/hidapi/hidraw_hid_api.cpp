@@ -28,10 +28,16 @@ int openErrorOf(const std::string& path)
 
 } // namespace
 
-HidrawHidApi::~HidrawHidApi()
+HidrawHidApi::OpenDevice::~OpenDevice() { hid_close(device); }
+
+// The devices close as their last shares go.
+HidrawHidApi::~HidrawHidApi() = default;
+
+std::shared_ptr<HidrawHidApi::OpenDevice> HidrawHidApi::deviceOf(HidHandle handle)
 {
-    for (auto& [handle, device] : devices_)
-        hid_close(device->device);
+    std::lock_guard lock(registryMutex_);
+    const auto it = devices_.find(handle);
+    return it == devices_.end() ? nullptr : it->second;
 }
 
 int HidrawHidApi::init()
@@ -69,34 +75,23 @@ HidHandle HidrawHidApi::openPath(const std::string& path)
         return 0;
     }
     lastOpenError_ = 0;
-    auto open = std::make_unique<OpenDevice>();
-    open->device = device;
-    const auto handle = reinterpret_cast<HidHandle>(open.get());
-    devices_.emplace(handle, std::move(open));
+    // Handles are never reused, so a stale copy cannot reach a device opened later.
+    const HidHandle handle = nextHandle_++;
+    devices_.emplace(handle, std::make_shared<OpenDevice>(device));
     return handle;
 }
 
 void HidrawHidApi::close(HidHandle handle)
 {
-    std::unique_ptr<OpenDevice> device;
-    {
-        std::lock_guard lock(registryMutex_);
-        const auto it = devices_.find(handle);
-        if (it == devices_.end())
-            return;
-        device = std::move(it->second);
-        devices_.erase(it);
-    }
-    // Waits for a call still running on the handle.
-    std::lock_guard lock(device->mutex);
-    hid_close(device->device);
+    std::lock_guard lock(registryMutex_);
+    devices_.erase(handle);
 }
 
 int HidrawHidApi::setNonblocking(HidHandle handle, bool nonblocking)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     std::lock_guard lock(d->mutex);
     const int rc = hid_set_nonblocking(d->device, nonblocking ? 1 : 0);
     if (rc == 0)
@@ -106,9 +101,9 @@ int HidrawHidApi::setNonblocking(HidHandle handle, bool nonblocking)
 
 int HidrawHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     if (d->nonblocking) {
         // Another thread reading the same handle takes what is pending; for a poll that is
         // the same as no data, and the poll never waits for it.
@@ -123,9 +118,9 @@ int HidrawHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
 
 int HidrawHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     // Held for at most the timeout; a poll of the same handle meanwhile finds it busy.
     std::lock_guard lock(d->mutex);
     return hid_read_timeout(d->device, buffer.data(), boundedLength(buffer.size()), milliseconds);
@@ -133,27 +128,27 @@ int HidrawHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, 
 
 int HidrawHidApi::write(HidHandle handle, std::span<const std::uint8_t> data)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     std::lock_guard lock(d->mutex);
     return hid_write(d->device, data.data(), boundedLength(data.size()));
 }
 
 int HidrawHidApi::sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     std::lock_guard lock(d->mutex);
     return hid_send_feature_report(d->device, data.data(), boundedLength(data.size()));
 }
 
 int HidrawHidApi::getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer)
 {
-    if (!handle)
+    const auto d = deviceOf(handle);
+    if (!d)
         return -1;
-    OpenDevice* d = deviceOf(handle);
     std::lock_guard lock(d->mutex);
     return hid_get_feature_report(d->device, buffer.data(), boundedLength(buffer.size()));
 }

@@ -37,17 +37,24 @@ public:
 
 private:
     // hidapi keeps a per-device error text that two threads must not replace at once, so every
-    // call on a handle holds that handle's mutex.
+    // call on a handle holds that handle's mutex. A call also holds a share of the device, so a
+    // handle closed by one thread while another is still using it is only released afterwards.
     struct OpenDevice {
+        explicit OpenDevice(hid_device_* d) : device(d) {}
+        OpenDevice(const OpenDevice&) = delete;
+        OpenDevice& operator=(const OpenDevice&) = delete;
+        ~OpenDevice();
         hid_device_* device = nullptr;
         std::mutex mutex;
         std::atomic<bool> nonblocking{false};
     };
-    static OpenDevice* deviceOf(HidHandle handle) { return reinterpret_cast<OpenDevice*>(handle); }
+    // The device behind a handle, or nothing for a handle that is closed or was never open.
+    std::shared_ptr<OpenDevice> deviceOf(HidHandle handle);
 
-    // Guards devices_ and hidapi's process-wide error text (enumerate, open).
+    // Guards devices_, nextHandle_ and hidapi's process-wide error text (enumerate, open).
     std::mutex registryMutex_;
-    std::unordered_map<HidHandle, std::unique_ptr<OpenDevice>> devices_;
+    std::unordered_map<HidHandle, std::shared_ptr<OpenDevice>> devices_;
+    HidHandle nextHandle_ = 1;
     std::atomic<int> lastOpenError_{0};
 };
 

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Skins, BadSkinTest,
                          ::testing::Values(BadSkin{"missing.xml", "No such file"},
                                            BadSkin{"broken.xml", "line"},
                                            BadSkin{"not_a_form.xml", "ui"}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& param) {
+                             std::string name = param.param.file;
                              return name.substr(0, name.find('.'));
                          });
 

@@ -2,6 +2,7 @@
 // What the ui suites share: the test skin folder, a window that records everything it is told,
 // and a virtual-window handler that does the same.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,7 +31,7 @@ struct Seen {
     std::string sender;
     std::intptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    std::string virtualWindow;
+    std::string virtualWindow{};
 
     static Seen of(const Notification& n) { return {n.type, n.sender, n.wParam, n.lParam, n.virtualWindow}; }
     bool operator==(const Seen&) const = default;
@@ -45,7 +46,7 @@ struct SeenMessage {
     unsigned message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    std::string menuItem; // for UM_MENU_COMMAND with a record
+    std::string menuItem{}; // for UM_MENU_COMMAND with a record
     std::thread::id thread;
 };
 
@@ -114,6 +115,9 @@ protected:
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.widget()));
+        // Showing gives the first control the focus; the tests start after that.
+        QCoreApplication::processEvents();
+        window.seen.clear();
     }
 
     PaintManager& pm() { return window.paintManager(); }

@@ -124,8 +124,8 @@ TEST_F(BleFixture, ServiceBelongsToTheMouseByFiltersAndDeviceId)
         {"lower-case path and id", lower(kMousePath), lower(kMouseHardwareId), false, true},
         {"another device's id", kMousePath, "BTHLE\\Dev_0011223344", false, false},
         {"disconnected device", kMousePath, kMouseHardwareId, true, false},
-        {"no product in the path", "\\\\?\\BTHLEDevice#_Dev_VID&02045E_PID&0404_D4F1A8C2B3E0#x", kMouseHardwareId, false,
-         false},
+        {"no product in the path", "\\\\?\\BTHLEDevice#_Dev_VID&02045E_PID&0404_D4F1A8C2B3E0#x", kMouseHardwareId,
+         false, false},
         {"hardware id without a second piece matches any mouse path", kMousePath, "BTHLE\\DEV", false, true},
     };
     for (const auto& c : cases) {
@@ -186,7 +186,8 @@ TEST_F(BleFixture, SubscribesOnEveryMatchingServiceAndEndsEverySubscription)
     connect();
 
     EXPECT_TRUE(transport.hasRegistration());
-    EXPECT_EQ(gatt.subscribed, (std::vector<std::pair<std::string, std::uint16_t>>{{kMousePath, 0xFEE4}, {second, 0xFEE4}}));
+    EXPECT_EQ(gatt.subscribed,
+              (std::vector<std::pair<std::string, std::uint16_t>>{{kMousePath, 0xFEE4}, {second, 0xFEE4}}));
     transport.unsubscribe();
     EXPECT_FALSE(transport.hasRegistration());
     EXPECT_EQ(gatt.unsubscribed, (std::vector<int>{101, 102}));
@@ -195,7 +196,8 @@ TEST_F(BleFixture, SubscribesOnEveryMatchingServiceAndEndsEverySubscription)
 TEST_F(BleFixture, NoNotifiableCharacteristicMeansNoRegistration)
 {
     gatt.deviceList = {{kMouseHardwareId, false}};
-    gatt.serviceList = {GattService{kMousePath, {GattCharacteristic{0xFEE4, true, false}, GattCharacteristic{0xFEE3, true, false}}}};
+    gatt.serviceList = {
+        GattService{kMousePath, {GattCharacteristic{0xFEE4, true, false}, GattCharacteristic{0xFEE3, true, false}}}};
     connect();
     EXPECT_FALSE(transport.hasRegistration());
     EXPECT_TRUE(gatt.subscribed.empty());

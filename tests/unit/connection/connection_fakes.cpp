@@ -60,9 +60,18 @@ std::vector<ByteVec> RecordingSink::reports4kB() const
     return reports4kB_;
 }
 
-void RecordingSink::decodeStatusWord24(std::uint16_t c, std::uint16_t v) { calls.add("decode24 " + hex4(c) + " " + hex4(v)); }
-void RecordingSink::decodeStatusWordBle(std::uint16_t c, std::uint16_t v) { calls.add("decodeBle " + hex4(c) + " " + hex4(v)); }
-void RecordingSink::decodeStatusWord4kA(std::uint16_t c, std::uint16_t v) { calls.add("decode4kA " + hex4(c) + " " + hex4(v)); }
+void RecordingSink::decodeStatusWord24(std::uint16_t c, std::uint16_t v)
+{
+    calls.add("decode24 " + hex4(c) + " " + hex4(v));
+}
+void RecordingSink::decodeStatusWordBle(std::uint16_t c, std::uint16_t v)
+{
+    calls.add("decodeBle " + hex4(c) + " " + hex4(v));
+}
+void RecordingSink::decodeStatusWord4kA(std::uint16_t c, std::uint16_t v)
+{
+    calls.add("decode4kA " + hex4(c) + " " + hex4(v));
+}
 
 void RecordingSink::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
 {
@@ -108,9 +117,18 @@ void RecordingView::setControlVisible(std::string_view n, bool visible)
 {
     calls.add((visible ? "show " : "hide ") + std::string(n));
 }
-void RecordingView::setControlText(std::string_view n, const std::u16string&, bool) { calls.add("text " + std::string(n)); }
-void RecordingView::setProgressValue(std::string_view n, int v) { calls.add("progress " + std::string(n) + " " + std::to_string(v)); }
-void RecordingView::selectTabPage(std::string_view n, int page) { calls.add("tab " + std::string(n) + " " + std::to_string(page)); }
+void RecordingView::setControlText(std::string_view n, const std::u16string&, bool)
+{
+    calls.add("text " + std::string(n));
+}
+void RecordingView::setProgressValue(std::string_view n, int v)
+{
+    calls.add("progress " + std::string(n) + " " + std::to_string(v));
+}
+void RecordingView::selectTabPage(std::string_view n, int page)
+{
+    calls.add("tab " + std::string(n) + " " + std::to_string(page));
+}
 void RecordingView::deselectOption(std::string_view n) { calls.add("deselect " + std::string(n)); }
 void RecordingView::refreshView() { calls.add("refreshView"); }
 void RecordingView::updateModeVisibility() { calls.add("updateModeVisibility"); }
@@ -118,7 +136,10 @@ void RecordingView::updateLightingSections() { calls.add("updateLightingSections
 
 // ---- TimerTarget
 
-void TimerTarget::post(unsigned message, std::uintptr_t, std::intptr_t) { calls.add("post " + std::to_string(message)); }
+void TimerTarget::post(unsigned message, std::uintptr_t, std::intptr_t)
+{
+    calls.add("post " + std::to_string(message));
+}
 
 void TimerTarget::setTimer(unsigned id, unsigned milliseconds)
 {

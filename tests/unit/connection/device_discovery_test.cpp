@@ -20,7 +20,10 @@ std::string pathOf(LinkKind kind, const std::string& key, CollectionRole role)
     return {};
 }
 
-DeviceChange arrival(std::string name) { return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)}; }
+DeviceChange arrival(std::string name)
+{
+    return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};
+}
 DeviceChange removal(std::string name)
 {
     return DeviceChange{DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};

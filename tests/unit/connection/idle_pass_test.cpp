@@ -9,11 +9,19 @@
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
 
+// AddressSanitizer brings its own allocator, which a replacement would fight.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROVA_COUNT_ALLOCATIONS 0
+#else
+#define KESTROVA_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 // Counts every allocation of this test program, so that a pass can be shown to make none.
 std::atomic<long long> allocations{0};
 } // namespace
 
+#if KESTROVA_COUNT_ALLOCATIONS
 // The replacement pairs malloc with free on purpose; GCC cannot see that under the sanitizers.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -27,12 +35,15 @@ void* operator new(std::size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace kestrova {
 namespace {
 
 TEST(IdlePass, ReadsOnceAndAllocatesNothing)
 {
+    if (!KESTROVA_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     VirtualClock clock;
     VirtualMouse mouse(clock);
     mouse.addReceiver(LinkKind::Receiver24);

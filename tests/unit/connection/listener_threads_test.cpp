@@ -12,8 +12,7 @@ namespace {
 using test::ByteVec;
 
 // Waits for the listener threads without sleeping; false after a generous real-time bound.
-template <class Condition>
-bool eventually(Condition done)
+template <class Condition> bool eventually(Condition done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {

@@ -37,12 +37,18 @@ TEST(HidrawHidApi, AMissingNodeDoesNotOpenAndSaysWhy)
     EXPECT_EQ(hid.openPath("\\\\?\\hid#vid_1d57&pid_fa60#7&1&0&0#{x}"), 0u);
     EXPECT_EQ(hid.lastOpenError(), ENOENT);
 
-    // Calls on "no handle" fail like hidapi's instead of touching memory.
+    // Calls on "no handle", or on a handle that was closed or never given out (a stale copy
+    // held by another thread), fail like hidapi's instead of touching memory.
     std::uint8_t buffer[8]{};
-    EXPECT_LT(hid.read(0, buffer), 0);
-    EXPECT_LT(hid.sendFeatureReport(0, buffer), 0);
-    EXPECT_LT(hid.setNonblocking(0, true), 0);
-    hid.close(0);
+    for (HidHandle stale : {HidHandle{0}, HidHandle{1}, HidHandle{0xDEADBEEF}}) {
+        EXPECT_LT(hid.read(stale, buffer), 0);
+        EXPECT_LT(hid.readTimeout(stale, buffer, 0), 0);
+        EXPECT_LT(hid.write(stale, buffer), 0);
+        EXPECT_LT(hid.sendFeatureReport(stale, buffer), 0);
+        EXPECT_LT(hid.getFeatureReport(stale, buffer), 0);
+        EXPECT_LT(hid.setNonblocking(stale, true), 0);
+        hid.close(stale);
+    }
 }
 
 TEST(HidrawAccess, PermissionErrorsNameTheNodeAndTheUdevRule)

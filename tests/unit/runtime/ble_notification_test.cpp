@@ -94,8 +94,8 @@ TEST(PageBleNotifications, OtherNotificationsAreStatusPacketsWithATrace)
     RecordingTarget target;
     RecordingView view;
     std::vector<std::string> trace;
-    DevicePageCore core(mode, profiles,
-                        DevicePagePorts{target, view, nullptr, nullptr, [&](std::string_view l) { trace.emplace_back(l); }});
+    auto collect = [&](std::string_view line) { trace.emplace_back(line); };
+    DevicePageCore core(mode, profiles, DevicePagePorts{target, view, nullptr, nullptr, collect});
 
     const std::vector<std::uint8_t> stage2{3, 0x10, 0x20, 0};
     core.bleNotification(stage2);

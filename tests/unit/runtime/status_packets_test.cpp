@@ -76,7 +76,8 @@ TEST(PageStatusPackets, SettingsChangedOnTheMouseReachRecordPageAndStore)
     auto stage = [](int index) { return [index](ProfileConfig& c) { c.currentStage = index; }; };
     const Posted popup3{UM_SHOW_DPI_POPUP, 4, 33};
     const SettingCase cases[] = {
-        {"cable stage 3", Route::Cable, {3, 0x10, 0x30, 0}, stage(2), {"select ms_5_option_dpi_step_3"}, {popup3}, true},
+        {"cable stage 3", Route::Cable, {3, 0x10, 0x30, 0}, stage(2), {"select ms_5_option_dpi_step_3"}, {popup3},
+         true},
         {"cable stage, not a status type", Route::Cable, {2, 0x10, 0x30, 0}, stage(2),
          {"select ms_5_option_dpi_step_3"}, {popup3}, false},
         {"2.4 stage 8", Route::Receiver24, {3, 0x10, 128, 0}, stage(7), {"select ms_5_option_dpi_step_8"},

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "profiles/profile_defaults.h"
+#include "protocol/shared_profiles.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+namespace {
+
+class NoTexts : public TextLookup {
+public:
+    std::u16string text(std::string_view) override { return u"Profile "; }
+};
+
+std::vector<ProfileConfig> storedRecords(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<ProfileConfig> out;
+    for (std::size_t at = store_layout::kRecords; at + profile_layout::kSize <= bytes.size(); at += profile_layout::kSize)
+        out.push_back(readProfileConfig(ConstBytes(bytes).subspan(at)));
+    return out;
+}
+
+TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApply)
+{
+    TempDir dir;
+    SharedProfiles profiles(dir / "pro.data");
+    EXPECT_FALSE(profiles.takeSnapshot().has_value());
+
+    NoTexts texts;
+    profiles.load(texts);
+
+    const auto snapshot = profiles.takeSnapshot();
+    ASSERT_TRUE(snapshot.has_value());
+    EXPECT_TRUE(snapshot->fullApply);
+    EXPECT_TRUE(snapshot->selected == snapshot->lastApplied);
+    EXPECT_FALSE(profiles.fullApply());
+    EXPECT_FALSE(profiles.takeSnapshot()->fullApply);
+    EXPECT_EQ(storedRecords(dir / "pro.data").size(), 1u);
+}
+
+TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
+{
+    TempDir dir;
+    SharedProfiles profiles(dir / "pro.data");
+    profiles.withLock([](ProfileStore& s, ProfileConfig&) {
+        for (int i = 0; i < 4; ++i)
+            s.appendProfile(defaultProfile(u"P"));
+    });
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back([&profiles, t] {
+            for (int i = 1; i <= 30; ++i) {
+                profiles.withLock([&](ProfileStore& s, ProfileConfig&) { s.profile(t).lightBrightness = i; });
+                profiles.save();
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+
+    const auto stored = storedRecords(dir / "pro.data");
+    ASSERT_EQ(stored.size(), 4u);
+    for (const auto& r : stored)
+        EXPECT_EQ(r.lightBrightness, 30);
+}
+
+} // namespace
+} // namespace kestrova::test
