@@ -51,7 +51,8 @@ public:
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
     // Worker joined (its job ends first), then the cable device and its monitor closed, then
-    // the module released. Safe to call more than once; the destructor calls it.
+    // the module released. Safe to call more than once; the destructor calls it. Afterwards no
+    // job runs and the transport must not be used.
     void teardown();
 
 private:

@@ -117,16 +117,29 @@ void SharedProfiles::setLastApplied(const ProfileConfig& sent)
 
 bool SharedProfiles::save()
 {
-    std::vector<std::uint8_t> image;
-    std::filesystem::path path;
-    {
-        std::lock_guard lock(mutex_);
-        if (store_.profileCount() == 0)
-            return false;
-        image = store_.fileImage();
-        path = store_.filePath();
+    saveRequests_.fetch_add(1);
+    bool written = true;
+    // Whoever holds saving_ writes; a save that comes in meanwhile only counts itself, and the
+    // writer goes round again until no request is left behind its last image.
+    while (!saving_.exchange(true)) {
+        const std::uint64_t covered = saveRequests_.load();
+        std::vector<std::uint8_t> image;
+        std::filesystem::path path;
+        {
+            std::lock_guard lock(mutex_);
+            if (store_.profileCount() == 0) {
+                saving_.store(false);
+                return false;
+            }
+            image = store_.fileImage();
+            path = store_.filePath();
+        }
+        written = ProfileStore::writeFileImage(path, image);
+        saving_.store(false);
+        if (saveRequests_.load() == covered)
+            break;
     }
-    return ProfileStore::writeFileImage(path, image);
+    return written;
 }
 
 } // namespace kestrova

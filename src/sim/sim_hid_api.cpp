@@ -1,6 +1,7 @@
 #include "sim/sim_hid_api.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kestrova {
 
@@ -73,8 +74,11 @@ HidHandle SimHidApi::openPath(const std::string& path)
 
 void SimHidApi::close(HidHandle handle)
 {
-    std::lock_guard lock(mutex_);
-    handles_.erase(handle);
+    {
+        std::lock_guard lock(mutex_);
+        handles_.erase(handle);
+    }
+    changed_.notify_all();
 }
 
 int SimHidApi::setNonblocking(HidHandle handle, bool nonblocking)
@@ -90,6 +94,11 @@ int SimHidApi::setNonblocking(HidHandle handle, bool nonblocking)
 int SimHidApi::take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead)
 {
     std::lock_guard lock(mutex_);
+    return takeLocked(handle, buffer, shortRead);
+}
+
+int SimHidApi::takeLocked(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead)
+{
     const auto it = handles_.find(handle);
     if (it == handles_.end() || it->second.gone)
         return -1;
@@ -107,6 +116,13 @@ int SimHidApi::take(HidHandle handle, std::span<std::uint8_t> buffer, bool short
 
 int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
 {
+    SimWaiting waiting = SimWaiting::VirtualTime;
+    {
+        std::lock_guard lock(mutex_);
+        waiting = waiting_;
+    }
+    if (waiting == SimWaiting::RealTime)
+        return waitRealTime(handle, buffer, limit);
     Milliseconds waited{0};
     for (;;) {
         const int n = take(handle, buffer, mouse_.shortReads());
@@ -115,6 +131,19 @@ int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Millisecon
         clock_.advance(kWaitStep);
         waited += kWaitStep;
     }
+}
+
+int SimHidApi::waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
+{
+    // Asked before the lock is taken: the mouse's lock is never taken under this one.
+    const bool shortRead = mouse_.shortReads();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, deadline, [&] {
+        const auto it = handles_.find(handle);
+        return it == handles_.end() || it->second.gone || !it->second.queue.empty();
+    });
+    return takeLocked(handle, buffer, shortRead);
 }
 
 int SimHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
@@ -190,6 +219,12 @@ void SimHidApi::setBlockingReadLimit(Milliseconds limit)
     blockingReadLimit_ = limit;
 }
 
+void SimHidApi::setWaiting(SimWaiting waiting)
+{
+    std::lock_guard lock(mutex_);
+    waiting_ = waiting;
+}
+
 std::size_t SimHidApi::openHandles() const
 {
     std::lock_guard lock(mutex_);
@@ -205,36 +240,45 @@ std::size_t SimHidApi::pendingReports(HidHandle handle) const
 
 void SimHidApi::receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report)
 {
-    std::lock_guard lock(mutex_);
-    for (auto& [handle, open] : handles_) {
-        if (open.gone || open.link.receiver != receiver || !anyReceiver(open.link.kind) || open.role != role)
-            continue;
-        open.queue.push_back(report);
-        if (open.queue.size() > kQueueLimit)
-            open.queue.pop_front();
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [handle, open] : handles_) {
+            if (open.gone || open.link.receiver != receiver || !anyReceiver(open.link.kind) || open.role != role)
+                continue;
+            open.queue.push_back(report);
+            if (open.queue.size() > kQueueLimit)
+                open.queue.pop_front();
+        }
     }
+    changed_.notify_all();
 }
 
 void SimHidApi::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
 {
     if (plugged)
         return;
-    std::lock_guard lock(mutex_);
-    for (auto& [handle, open] : handles_)
-        if (anyReceiver(open.link.kind) && open.link.receiver == receiver.id) {
-            open.gone = true;
-            open.queue.clear();
-        }
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [handle, open] : handles_)
+            if (anyReceiver(open.link.kind) && open.link.receiver == receiver.id) {
+                open.gone = true;
+                open.queue.clear();
+            }
+    }
+    changed_.notify_all();
 }
 
 void SimHidApi::bluetoothPresence(bool up)
 {
     if (up)
         return;
-    std::lock_guard lock(mutex_);
-    for (auto& [handle, open] : handles_)
-        if (open.link.kind == LinkKind::Bluetooth)
-            open.gone = true;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [handle, open] : handles_)
+            if (open.link.kind == LinkKind::Bluetooth)
+                open.gone = true;
+    }
+    changed_.notify_all();
 }
 
 } // namespace kestrova

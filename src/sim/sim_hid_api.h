@@ -1,9 +1,12 @@
 #pragma once
 // The virtual mouse's receivers (and its Bluetooth presence) as hidapi shows them: every plugged
 // receiver lists its HID collections under Windows-shaped paths; each open handle has its own
-// queue of input reports. A read that has to wait moves the virtual clock on instead of sleeping,
-// so that timed answers can arrive while it waits.
+// queue of input reports. In test mode a read that has to wait moves the virtual clock on instead
+// of sleeping, so that timed answers can arrive while it waits. In real-time mode (--simulate) a
+// pump keeps the virtual clock in step with the steady clock, so a read waits real time for a
+// report instead; moving the clock on there would let the mouse's time run ahead of real time.
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -14,6 +17,11 @@
 #include "sim/virtual_mouse.h"
 
 namespace kestrova {
+
+enum class SimWaiting {
+    VirtualTime, // a waiting read moves the virtual clock on in 1 ms steps
+    RealTime,    // a waiting read waits real time for a report; the clock is left alone
+};
 
 class SimHidApi final : public HidApi, private MouseObserver {
 public:
@@ -33,8 +41,10 @@ public:
     int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) override;
     int getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer) override;
 
-    // How long a blocking read waits (in virtual time) before it gives up with 0.
+    // How long a blocking read waits (in virtual or real time) before it gives up with 0.
     void setBlockingReadLimit(Milliseconds limit);
+    // VirtualTime unless told otherwise.
+    void setWaiting(SimWaiting waiting);
     std::size_t openHandles() const;
     std::size_t pendingReports(HidHandle handle) const;
 
@@ -55,14 +65,19 @@ private:
     std::optional<Link> target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const;
     // -1: no such handle or the device is gone; 0: nothing queued; else the bytes copied.
     int take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
+    int takeLocked(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
     int wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    int waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
 
     VirtualMouse& mouse_;
     VirtualClock& clock_;
     mutable std::mutex mutex_;
+    // Real-time reads wait on it for a report, an unplug or a close.
+    std::condition_variable changed_;
     std::map<HidHandle, OpenCollection> handles_;
     HidHandle nextHandle_ = 0x100;
     Milliseconds blockingReadLimit_{5000};
+    SimWaiting waiting_ = SimWaiting::VirtualTime;
 };
 
 } // namespace kestrova

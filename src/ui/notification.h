@@ -18,7 +18,10 @@
 // "colorchangedbuttonup" palette    when the user lets go                   ARGB
 // "timer"    any                    a control timer fires                   timer id
 //
-// Changes made from code send nothing unless asked to (Notify::Yes).
+// An option's "selectchanged" comes just before its "click"; a check box's "checkclick" just
+// after its "click". Changes made from code send nothing unless asked to (Notify::Yes).
+// Handlers run synchronously inside the control's own event: a handler must not destroy the
+// control that is notifying (post a task to remove list rows from a row's own notification).
 
 #include <cstdint>
 #include <string>
