@@ -1,0 +1,74 @@
+#pragma once
+// The control socket of --simulate: a Unix stream socket that only its user can reach, through
+// which scripts and end-to-end tests drive the virtual mouse.
+//
+// Framing: a client sends one command per line ('\n'-terminated, a trailing '\r' is dropped) and
+// gets exactly one '\n'-terminated reply line per command, in order. A reply never spans lines
+// (line breaks inside it become spaces; `state` is one line of JSON). A line longer than
+// kControlLineLimit bytes is answered with "error: line too long" and the client is dropped; a
+// client that goes away in the middle of a line has that part thrown away.
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace kestrova {
+
+inline constexpr std::size_t kControlLineLimit = 4096;
+
+// Where the control socket goes: $XDG_RUNTIME_DIR when it names a folder that only its owner
+// can write to; else the folder "kestrova-<uid>" under `tmp`, created with mode 0700 (one that
+// is there already must be a real folder of this user; it is made 0700 again). Nothing when no
+// such folder can be had; `error` then says why.
+std::optional<std::filesystem::path> controlSocketFolder(const std::optional<std::string>& xdgRuntimeDir,
+                                                         const std::filesystem::path& tmp, std::string& error);
+// From the environment, with /tmp as the fallback base.
+std::optional<std::filesystem::path> controlSocketFolder(std::string& error);
+// "kestrova-sim-<pid>.sock" in `folder`, so that two simulations do not meet.
+std::filesystem::path controlSocketPath(const std::filesystem::path& folder);
+
+class ControlSocketServer {
+public:
+    using Handler = std::function<std::string(std::string_view line)>;
+
+    // Listens at `path` (mode 0600) and serves clients on its own thread, calling `handler` there,
+    // one line at a time. A stale socket file at `path` is replaced; a socket that someone still
+    // serves, or any other kind of file, is left alone and refused. Check ok().
+    ControlSocketServer(std::filesystem::path path, Handler handler);
+    // Stops the thread, drops the clients and removes the socket file (when it is still ours).
+    ~ControlSocketServer();
+    ControlSocketServer(const ControlSocketServer&) = delete;
+    ControlSocketServer& operator=(const ControlSocketServer&) = delete;
+
+    bool ok() const { return listenFd_ >= 0; }
+    const std::string& error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void serve();
+    bool listen();
+    void closeAll();
+
+    std::filesystem::path path_;
+    Handler handler_;
+    std::string error_;
+    int listenFd_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    // The socket file as bound, so that shutdown removes only that one.
+    unsigned long long device_ = 0;
+    unsigned long long inode_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Sends one command line and returns its reply without the line break; nothing when the socket
+// cannot be reached, the line holds a line break, or no whole reply comes within a few seconds.
+std::optional<std::string> sendControlCommand(const std::string& socketPath, std::string_view line);
+
+} // namespace kestrova

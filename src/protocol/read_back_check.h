@@ -1,0 +1,26 @@
+#pragma once
+// Compares a profile that was applied with what the mouse reported back, field by field, for
+// the settings the read-back carries, each as the mouse holds it after the apply.
+
+#include <string>
+#include <vector>
+
+#include "protocol/profile_config.h"
+
+namespace kestrova {
+
+struct FieldDifference {
+    std::string field; // e.g. "dpiValue[3]", "lightColour"
+    std::string applied;
+    std::string readBack;
+
+    friend bool operator==(const FieldDifference&, const FieldDifference&) = default;
+};
+
+// overBluetooth: the polling rate is not written over Bluetooth, so it is not compared there.
+// Not compared anywhere: the high-speed polling rate (no report carries it), the second DPI
+// table (never sent) and stages whose value cannot be carried (below one unit of 50 DPI).
+std::vector<FieldDifference> compareReadBack(const ProfileConfig& applied, const ProfileConfig& readBack,
+                                             bool overBluetooth);
+
+} // namespace kestrova
