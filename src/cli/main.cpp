@@ -27,6 +27,8 @@ int main(int argc, char** argv)
         return profileCommand(rest, std::cout, std::cerr);
     if (command == "reports")
         return reportsCommand(rest, std::cout, std::cerr);
+    if (command == "list" || command == "status" || command == "read" || command == "apply")
+        return deviceCommand(command, rest, std::cout, std::cerr);
     if (command == "macro")
         return macroCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";

@@ -15,6 +15,15 @@ void printUsage(std::ostream& out)
            "                                      (all groups; with --since only what differs from OLD.pro)\n"
            "  macro show FILE.macro [--json]      print a macro and its actions\n"
            "\n"
+           "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
+           "  list                                the connections to the mouse that are up\n"
+           "  status [--json]                     connection, battery and charging\n"
+           "  read [--json] [-o FILE.pro]         read the mouse's settings back and show or save them\n"
+           "  apply FILE.pro [--verify]           write every setting of a profile to the mouse; with\n"
+           "                                      --verify read it back and compare\n"
+           "  --sim=LINE                          with --simulate: a command for the virtual mouse once\n"
+           "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"
+           "\n"
            "  --help                              show this text\n"
            "  --version                           show the version\n";
 }

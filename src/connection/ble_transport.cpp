@@ -24,7 +24,15 @@ std::string deviceIdOf(const std::string& hardwareId)
 
 } // namespace
 
-BleTransport::BleTransport(GattPort& gatt, StatusSink& sink) : gatt_(gatt), sink_(sink) {}
+BleTransport::BleTransport(GattPort& gatt, NotificationHandler onNotification)
+    : gatt_(gatt), onNotification_(std::move(onNotification))
+{
+}
+
+BleTransport::BleTransport(GattPort& gatt, StatusSink& sink)
+    : BleTransport(gatt, [&sink](std::span<const std::uint8_t> value) { sink.bleNotification(value); })
+{
+}
 
 BleTransport::~BleTransport() { unsubscribe(); }
 
@@ -129,7 +137,7 @@ void BleTransport::unsubscribe()
 void BleTransport::notification(std::span<const std::uint8_t> value)
 {
     if (!value.empty())
-        sink_.bleNotification(value);
+        onNotification_(value);
 }
 
 } // namespace kestrova

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -25,6 +26,11 @@ inline constexpr std::size_t kBleDeviceIdCapacity = 100;
 
 class BleTransport final : public BleLink {
 public:
+    // Where notifications with data go: the page's Bluetooth notification entry. A function
+    // rather than the page itself, because the page is built with this transport in hand.
+    using NotificationHandler = std::function<void(std::span<const std::uint8_t> value)>;
+
+    BleTransport(GattPort& gatt, NotificationHandler onNotification);
     // Notifications with data go to sink.bleNotification.
     BleTransport(GattPort& gatt, StatusSink& sink);
     // Ends every subscription, so that no notification reaches a transport that is gone.
@@ -60,7 +66,7 @@ private:
     void notification(std::span<const std::uint8_t> value);
 
     GattPort& gatt_;
-    StatusSink& sink_;
+    NotificationHandler onNotification_;
     mutable std::mutex mutex_;
     std::string vendorFilter_;
     std::string productFilter_;

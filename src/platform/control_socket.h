@@ -21,6 +21,36 @@ namespace kestrova {
 
 inline constexpr std::size_t kControlLineLimit = 4096;
 
+// Owns a file descriptor and closes it when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
 // Where the control socket goes: $XDG_RUNTIME_DIR when it names a folder that only its owner
 // can write to; else the folder "kestrova-<uid>" under `tmp`, created with mode 0700 (one that
 // is there already must be a real folder of this user; it is made 0700 again). Nothing when no
@@ -45,21 +75,29 @@ public:
     ControlSocketServer(const ControlSocketServer&) = delete;
     ControlSocketServer& operator=(const ControlSocketServer&) = delete;
 
-    bool ok() const { return listenFd_ >= 0; }
+    bool ok() const { return static_cast<bool>(listening_); }
     const std::string& error() const { return error_; }
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    void serve();
+    struct Client {
+        UniqueFd fd;
+        std::string pending; // what came after the last whole line
+    };
+
     bool listen();
-    void closeAll();
+    void serve();
+    // False when the client is done with (gone, refused, or not taking its replies).
+    bool serveClient(Client& client);
+    void removeSocketFile();
 
     std::filesystem::path path_;
     Handler handler_;
     std::string error_;
-    int listenFd_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    UniqueFd listening_;
+    // A byte on it wakes the thread to stop.
+    UniqueFd wakeRead_;
+    UniqueFd wakeWrite_;
     // The socket file as bound, so that shutdown removes only that one.
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;

@@ -4,9 +4,15 @@ namespace kestrova {
 
 DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports,
                              std::unique_ptr<CableLibrary> cable)
-    : profiles_(std::move(storeFile)), cable_(std::move(cable)),
-      transport_(mode_, ports.clock, cable_.get(), ports.hid, ports.ble),
-      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_.get(), ports.ble, ports.trace}),
+    : DeviceRuntime(std::move(storeFile), ports, cable.get())
+{
+    ownedCable_ = std::move(cable);
+}
+
+DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable)
+    : profiles_(std::move(storeFile)), cable_(borrowedCable),
+      transport_(mode_, ports.clock, cable_, ports.hid, ports.ble),
+      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace}),
       worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})
 {
 }
@@ -21,7 +27,8 @@ void DeviceRuntime::teardown()
     page_.forgetCable();
     cable_->closeFeatureDevice();
     cable_->closeDevMonitor();
-    cable_.reset();
+    cable_ = nullptr;
+    ownedCable_.reset();
 }
 
 } // namespace kestrova

@@ -37,6 +37,8 @@ public:
     // cable is null when the cable module did not load: the cable path is then never taken.
     // The worker starts here.
     DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, std::unique_ptr<CableLibrary> cable);
+    // The same with a cable owned elsewhere (the virtual mouse's); it must outlive the runtime.
+    DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable);
     ~DeviceRuntime();
     DeviceRuntime(const DeviceRuntime&) = delete;
     DeviceRuntime& operator=(const DeviceRuntime&) = delete;
@@ -58,7 +60,8 @@ public:
 private:
     ConnectionMode mode_;
     SharedProfiles profiles_;
-    std::unique_ptr<CableLibrary> cable_;
+    std::unique_ptr<CableLibrary> ownedCable_;
+    CableLibrary* cable_;
     FeatureTransport transport_;
     DevicePageCore page_;
     Worker worker_;

@@ -74,4 +74,27 @@ std::vector<FieldDifference> compareReadBack(const ProfileConfig& a, const Profi
     return out;
 }
 
+namespace {
+constexpr std::int32_t kUnread = -1;
+}
+
+void markReadBackFieldsUnread(ProfileConfig& c)
+{
+    c.pollingRate = kUnread;
+    c.dpiValue.fill(kUnread);
+    c.lightMode = kUnread;
+}
+
+std::vector<std::string> unreadBlocks(const ProfileConfig& c)
+{
+    std::vector<std::string> blocks;
+    if (c.pollingRate == kUnread)
+        blocks.push_back("polling");
+    if (c.dpiValue[0] == kUnread)
+        blocks.push_back("dpi");
+    if (c.lightMode == kUnread)
+        blocks.push_back("lighting");
+    return blocks;
+}
+
 } // namespace kestrova

@@ -23,4 +23,10 @@ struct FieldDifference {
 std::vector<FieldDifference> compareReadBack(const ProfileConfig& applied, const ProfileConfig& readBack,
                                              bool overBluetooth);
 
+// A read-back leaves a block's fields alone when the mouse does not answer for it. Marking them
+// first with values no answer can hold tells afterwards which blocks really came back.
+void markReadBackFieldsUnread(ProfileConfig& config);
+// The blocks ("polling", "dpi", "lighting") whose fields still hold the marks.
+std::vector<std::string> unreadBlocks(const ProfileConfig& config);
+
 } // namespace kestrova

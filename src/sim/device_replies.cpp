@@ -125,43 +125,43 @@ std::vector<std::uint8_t> receiver4kReport(ConstBytes content)
     return r;
 }
 
-StatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage)
+DeviceStatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage)
 {
     // The 4 kHz receivers number the stage itself; the other paths send it in the high nibble.
     const auto value = is4k(link) ? stage : static_cast<std::uint8_t>(stage * 16);
-    return StatusPacket{status_code::kStatusType, status_code::kDpiStage, value, 0};
+    return DeviceStatusPacket{device_status::kStatusType, device_status::kDpiStage, value, 0};
 }
 
-StatusPacket pollingPacket(LinkKind link, const DeviceState& state)
+DeviceStatusPacket pollingPacket(LinkKind link, const DeviceState& state)
 {
     if (is4k(link)) {
         const auto value = static_cast<std::uint8_t>(((state.highSpeedPolling + 1) << 4) |
                                                      (pollingOptionOf(state.pollingInterval) + 1));
-        return StatusPacket{status_code::kStatusType, status_code::kPolling, value, 0};
+        return DeviceStatusPacket{device_status::kStatusType, device_status::kPolling, value, 0};
     }
-    return StatusPacket{status_code::kStatusType, status_code::kPolling, state.pollingInterval, 0};
+    return DeviceStatusPacket{device_status::kStatusType, device_status::kPolling, state.pollingInterval, 0};
 }
 
-StatusPacket lightingModePacket(std::uint8_t mode)
+DeviceStatusPacket lightingModePacket(std::uint8_t mode)
 {
-    return StatusPacket{status_code::kStatusType, status_code::kLightingMode, mode, 0};
+    return DeviceStatusPacket{device_status::kStatusType, device_status::kLightingMode, mode, 0};
 }
 
-StatusPacket batteryPacket(const DeviceState& state)
+DeviceStatusPacket batteryPacket(const DeviceState& state)
 {
-    std::uint8_t value = status_code::kOnBattery;
+    std::uint8_t value = device_status::kOnBattery;
     if (state.charging)
-        value = state.batteryLevel >= 100 ? status_code::kCharged : status_code::kCharging;
-    return StatusPacket{status_code::kStatusType, status_code::kBattery, value, state.batteryLevel};
+        value = state.batteryLevel >= 100 ? device_status::kCharged : device_status::kCharging;
+    return DeviceStatusPacket{device_status::kStatusType, device_status::kBattery, value, state.batteryLevel};
 }
 
-StatusPacket writeAckPacket(bool accepted)
+DeviceStatusPacket writeAckPacket(bool accepted)
 {
-    return StatusPacket{status_code::kStatusType, status_code::kWriteAck, static_cast<std::uint8_t>(accepted ? 0 : 1),
+    return DeviceStatusPacket{device_status::kStatusType, device_status::kWriteAck, static_cast<std::uint8_t>(accepted ? 0 : 1),
                         0};
 }
 
-std::vector<std::uint8_t> statusInputReport(const StatusPacket& packet)
+std::vector<std::uint8_t> statusInputReport(const DeviceStatusPacket& packet)
 {
     std::vector<std::uint8_t> r(P::kStatusReportSize, 0);
     r[0] = P::kStatusReportId;
@@ -172,7 +172,7 @@ std::vector<std::uint8_t> statusInputReport(const StatusPacket& packet)
     return r;
 }
 
-std::vector<std::uint8_t> statusNotification(const StatusPacket& packet)
+std::vector<std::uint8_t> statusNotification(const DeviceStatusPacket& packet)
 {
     return {packet.type, packet.code, packet.value, packet.level};
 }

@@ -51,7 +51,7 @@ inline constexpr std::size_t kStatusReportSize = 8;
 inline constexpr std::size_t kReceiver4kReportSize = 64;
 } // namespace sim_reply
 
-namespace status_code {
+namespace device_status {
 inline constexpr std::uint8_t kStatusType = 3;
 inline constexpr std::uint8_t kDpiStage = 0x10;
 inline constexpr std::uint8_t kPolling = 0x20;
@@ -61,15 +61,15 @@ inline constexpr std::uint8_t kLightingMode = 0x70;
 inline constexpr std::uint8_t kOnBattery = 1;
 inline constexpr std::uint8_t kCharged = 2;
 inline constexpr std::uint8_t kCharging = 3;
-} // namespace status_code
+} // namespace device_status
 
-struct StatusPacket {
-    std::uint8_t type = status_code::kStatusType;
+struct DeviceStatusPacket {
+    std::uint8_t type = device_status::kStatusType;
     std::uint8_t code = 0;
     std::uint8_t value = 0;
     std::uint8_t level = 0;
 
-    friend bool operator==(const StatusPacket&, const StatusPacket&) = default;
+    friend bool operator==(const DeviceStatusPacket&, const DeviceStatusPacket&) = default;
 };
 
 // Reply of report 4, 5 or 6 to a feature-path query; empty for any other id.
@@ -79,13 +79,13 @@ std::vector<std::uint8_t> bluetoothReply(const DeviceState& state);
 // A 64-byte input report of a 4 kHz receiver carrying `content` from byte 0.
 std::vector<std::uint8_t> receiver4kReport(ConstBytes content);
 
-StatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage);
-StatusPacket pollingPacket(LinkKind link, const DeviceState& state);
-StatusPacket lightingModePacket(std::uint8_t mode);
-StatusPacket batteryPacket(const DeviceState& state);
-StatusPacket writeAckPacket(bool accepted);
+DeviceStatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage);
+DeviceStatusPacket pollingPacket(LinkKind link, const DeviceState& state);
+DeviceStatusPacket lightingModePacket(std::uint8_t mode);
+DeviceStatusPacket batteryPacket(const DeviceState& state);
+DeviceStatusPacket writeAckPacket(bool accepted);
 
-std::vector<std::uint8_t> statusInputReport(const StatusPacket& packet);
-std::vector<std::uint8_t> statusNotification(const StatusPacket& packet);
+std::vector<std::uint8_t> statusInputReport(const DeviceStatusPacket& packet);
+std::vector<std::uint8_t> statusNotification(const DeviceStatusPacket& packet);
 
 } // namespace kestrova

@@ -86,7 +86,7 @@ void SimCable::cablePlugged(bool plugged)
         post(message, plugged ? 1 : 0, 0);
 }
 
-void SimCable::cableStatus(const StatusPacket& packet)
+void SimCable::cableStatus(const DeviceStatusPacket& packet)
 {
     CableMonitorCallback post;
     unsigned message = 0;

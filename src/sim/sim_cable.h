@@ -28,7 +28,7 @@ public:
 
 private:
     void cablePlugged(bool plugged) override;
-    void cableStatus(const StatusPacket& packet) override;
+    void cableStatus(const DeviceStatusPacket& packet) override;
     bool looksForCable() const;
 
     VirtualMouse& mouse_;

@@ -96,7 +96,7 @@ class MouseObserver {
 public:
     virtual ~MouseObserver() = default;
     virtual void cablePlugged(bool /*plugged*/) {}
-    virtual void cableStatus(const StatusPacket& /*packet*/) {}
+    virtual void cableStatus(const DeviceStatusPacket& /*packet*/) {}
     virtual void receiverPlugged(const ReceiverInfo& /*receiver*/, bool /*plugged*/) {}
     virtual void receiverReport(int /*receiver*/, CollectionRole /*role*/, const std::vector<std::uint8_t>& /*report*/) {}
     virtual void bluetoothPresence(bool /*up*/) {}
@@ -198,7 +198,7 @@ private:
     void sendToReceiver(Outbox& out, int id, CollectionRole role, std::vector<std::uint8_t> report);
     void sendToBluetooth(Outbox& out, std::vector<std::uint8_t> value);
     void sendAck(Outbox& out, int receiverId, bool accepted);
-    void broadcast(Outbox& out, const std::function<StatusPacket(LinkKind)>& packetFor);
+    void broadcast(Outbox& out, const std::function<DeviceStatusPacket(LinkKind)>& packetFor);
     void pull(const Link& link, Outbox& out);
     void setReceiverPlugged(ReceiverSlot& r, bool plugged, Outbox& out);
     void batteryTick(std::uint64_t generation);

@@ -180,10 +180,10 @@ void VirtualMouse::sendAck(Outbox& out, int receiverId, bool accepted)
     });
 }
 
-void VirtualMouse::broadcast(Outbox& out, const std::function<StatusPacket(LinkKind)>& packetFor)
+void VirtualMouse::broadcast(Outbox& out, const std::function<DeviceStatusPacket(LinkKind)>& packetFor)
 {
     if (cablePlugged_ && !faults_.silent) {
-        const StatusPacket p = packetFor(LinkKind::Cable);
+        const DeviceStatusPacket p = packetFor(LinkKind::Cable);
         recordSent(Link{LinkKind::Cable, -1}, statusNotification(p));
         post(out, [p](MouseObserver& o) { o.cableStatus(p); });
     }

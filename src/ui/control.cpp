@@ -1,11 +1,7 @@
 #include "ui/control.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include "ui/control_text.h"

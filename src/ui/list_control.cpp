@@ -63,7 +63,7 @@ int List::addLabelRow(const QString& text, int height)
     if (!list)
         return -1;
     auto item = std::make_unique<QListWidgetItem>(text);
-    item->setSizeHint(QSize(list->viewport()->width(), height));
+    item->setSizeHint(QSize(0, height)); // rows span the list whatever its width
     PaintManager::Silence quiet(manager());
     list->addItem(item.release());
     return list->count() - 1;
@@ -82,7 +82,7 @@ ListRow List::addTemplateRow(const QString& templateFile, int height)
         row = std::make_unique<QWidget>();
     }
     auto item = std::make_unique<QListWidgetItem>();
-    item->setSizeHint(QSize(row->sizeHint().width(), height));
+    item->setSizeHint(QSize(0, height));
     pm->wire(row.get());
     QWidget* rowWidget = row.get();
     PaintManager::Silence quiet(pm);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMenu>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 #include "ui/resource_manager.h"
@@ -88,7 +89,16 @@ UiStatus MenuWnd::load(const QString& menuFile)
     return {};
 }
 
-void MenuWnd::popup(QPoint topLeft) { menu_->popup(topLeft); }
+void MenuWnd::popup(QPoint topLeft)
+{
+    // Some window systems (Wayland) place a pop-up only relative to a window of the program.
+    if (const QWidget* owner = owner_.widget(); owner && owner->windowHandle()) {
+        menu_->winId();
+        if (QWindow* handle = menu_->windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+    }
+    menu_->popup(topLeft);
+}
 
 void MenuWnd::moveTo(QPoint topLeft) { menu_->move(topLeft); }
 

@@ -75,14 +75,14 @@ void PaintManager::detach()
     dragging_ = nullptr;
 }
 
-Control PaintManager::findControl(std::string_view name) const
+Control PaintManager::findControl(std::string_view name)
 {
     QWidget* root = root_.data();
     if (!root || name.empty())
         return {};
     const QString wanted = qtName(name);
     QWidget* found = root->objectName() == wanted ? root : root->findChild<QWidget*>(wanted);
-    return {found, const_cast<PaintManager*>(this)};
+    return {found, this};
 }
 
 void PaintManager::addVirtualWindow(std::string_view name, NotifyPump& pump)

@@ -42,9 +42,9 @@ public:
     void detach();
     QWidget* root() const { return root_.data(); }
 
-    Control findControl(std::string_view name) const;
+    Control findControl(std::string_view name);
     template <class T>
-    T find(std::string_view name) const
+    T find(std::string_view name)
     {
         return T(findControl(name));
     }

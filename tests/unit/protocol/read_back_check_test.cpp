@@ -53,3 +53,19 @@ TEST(ReadBackCheck, PollingIsNotComparedOverBluetooth)
 
 } // namespace
 } // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+TEST(ReadBackCheck, MarkedBlocksShowWhichAnswersCameBack)
+{
+    ProfileConfig c = defaultProfile(u"P");
+    markReadBackFieldsUnread(c);
+    EXPECT_EQ(unreadBlocks(c), (std::vector<std::string>{"polling", "dpi", "lighting"}));
+    c.pollingRate = 0;
+    c.lightMode = 0;
+    EXPECT_EQ(unreadBlocks(c), std::vector<std::string>{"dpi"});
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,57 @@
+#pragma once
+// The mouse as kestrova-ctl reaches it: the same runtime the program uses (transport, status
+// handling, receivers and their listeners, the worker), driven by a GUI-less event loop, over
+// the real adapters or over the virtual mouse in this process.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/device_page_core.h"
+#include "protocol/profile_config.h"
+#include "sim/sim_link.h"
+
+namespace kestrova::cli {
+
+// The connections that are up, in the order the transport prefers them.
+std::vector<std::string> connectionNames(const ConnectionMode& mode);
+
+class DeviceSession {
+public:
+    // simulate: the connections of a virtual mouse to run against; nothing means the hardware.
+    explicit DeviceSession(std::optional<std::vector<LinkKind>> simulate);
+    ~DeviceSession();
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+    // Waits until a connection is up and can take reports; false when none came in time.
+    bool waitUntilReady(std::chrono::milliseconds limit);
+    // Lets status packets come in for a while (battery, for instance).
+    void runFor(std::chrono::milliseconds duration);
+
+    const ConnectionMode& mode() const;
+    BatteryDisplay battery() const;
+    bool bluetooth() const;
+    // A line of the virtual mouse's control protocol ("fault fail-writes 5"); its answer, or
+    // nothing when this session runs on the hardware.
+    std::optional<std::string> simulatorCommand(std::string_view line);
+    // Why the hardware could not be used (hidraw permissions), for the "no mouse" message.
+    std::vector<std::string> accessProblems() const;
+
+    // A full apply of the record; returns when the mouse has been given every report.
+    void apply(const ProfileConfig& record);
+    // The mouse's settings read back into `into` (fields the read-back does not carry keep
+    // their values); nothing when no answer came in time.
+    std::optional<ProfileConfig> readBack(const ProfileConfig& into, std::chrono::milliseconds limit);
+
+private:
+    struct Parts;
+    void runJob(std::uintptr_t wParam);
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace kestrova::cli

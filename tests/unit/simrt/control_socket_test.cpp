@@ -1,0 +1,284 @@
+// The control socket: one reply line per command line, only its user can reach it, clients that
+// misbehave (too long a line, gone in the middle of one, idle) harm nobody, and it cleans up.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <mutex>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/control_socket.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned modeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// A client that speaks to the socket byte by byte, for what sendControlCommand does not do.
+class RawClient {
+public:
+    explicit RawClient(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        connected_ = ::connect(fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        timeval limit{5, 0};
+        ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    }
+
+    bool connected() const { return connected_; }
+    void send(std::string_view bytes) { ASSERT_EQ(::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    // Everything up to and including the next line break; what came before the end when the
+    // server closes first.
+    std::string receiveLine()
+    {
+        std::string line;
+        char c = 0;
+        while (::recv(fd_.get(), &c, 1, 0) == 1) {
+            line += c;
+            if (c == '\n')
+                break;
+        }
+        return line;
+    }
+    // True when the server has closed its end (a reset when it left bytes of ours unread).
+    bool closedByServer()
+    {
+        char c = 0;
+        const ssize_t n = ::recv(fd_.get(), &c, 1, 0);
+        return n == 0 || (n < 0 && errno == ECONNRESET);
+    }
+    void close() { fd_.reset(); }
+
+private:
+    UniqueFd fd_;
+    bool connected_ = false;
+};
+
+class ControlSocket : public ::testing::Test {
+protected:
+    ControlSocketServer::Handler handler()
+    {
+        return [this](std::string_view line) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+            if (line == "state")
+                return std::string("{\"battery\":\n  {\"level\":80}}");
+            return "did " + std::string(line);
+        };
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+    TempDir dir;
+    const fs::path path = dir / "control.sock";
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(ControlSocket, AnswersEachLineWithOneLine)
+{
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+    EXPECT_EQ(server.path(), path);
+
+    // A reply that holds line breaks still comes as one line.
+    EXPECT_EQ(sendControlCommand(path, "state"), "{\"battery\":   {\"level\":80}}");
+    EXPECT_EQ(sendControlCommand(path, "press dpi"), "did press dpi");
+
+    RawClient client(path);
+    ASSERT_TRUE(client.connected());
+    client.send("battery 5\r\nplug cable\ncharging");
+    client.send(" on\n");
+    EXPECT_EQ(client.receiveLine(), "did battery 5\n");
+    EXPECT_EQ(client.receiveLine(), "did plug cable\n");
+    EXPECT_EQ(client.receiveLine(), "did charging on\n");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"state", "press dpi", "battery 5", "plug cable", "charging on"}));
+}
+
+TEST_F(ControlSocket, OnlyItsUserCanReachIt)
+{
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(modeOf(path), 0600u);
+}
+
+TEST_F(ControlSocket, FolderIsPrivate)
+{
+    const fs::path fallback = dir / ("kestrova-" + std::to_string(::geteuid()));
+    const fs::path runtime = dir / "runtime";
+    fs::create_directory(runtime);
+    const fs::path open = dir / "open";
+    fs::create_directory(open);
+    ::chmod(runtime.c_str(), 0700);
+    ::chmod(open.c_str(), 0777);
+
+    const struct {
+        std::optional<std::string> xdg;
+        fs::path wanted;
+    } cases[] = {
+        {runtime.string(), runtime},
+        {std::nullopt, fallback},
+        {"", fallback},
+        {"relative/run", fallback},
+        {(dir / "missing").string(), fallback},
+        {open.string(), fallback}, // others could swap the socket in a folder they can write to
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)"));
+        std::string error;
+        EXPECT_EQ(controlSocketFolder(c.xdg, dir.path(), error), c.wanted) << error;
+        EXPECT_EQ(modeOf(c.wanted) & 022u, 0u);
+    }
+    EXPECT_EQ(modeOf(fallback), 0700u);
+    EXPECT_EQ(controlSocketPath(fallback).parent_path(), fallback);
+
+    // A fallback folder left too open is made private again.
+    ::chmod(fallback.c_str(), 0755);
+    std::string error;
+    EXPECT_EQ(controlSocketFolder(std::nullopt, dir.path(), error), fallback) << error;
+    EXPECT_EQ(modeOf(fallback), 0700u);
+}
+
+TEST_F(ControlSocket, FallbackFolderThatIsNotARealFolderIsRefused)
+{
+    const fs::path fallback = dir / ("kestrova-" + std::to_string(::geteuid()));
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "symbolic link" : "file");
+        fs::remove(fallback);
+        if (link)
+            fs::create_directory_symlink(elsewhere, fallback);
+        else
+            std::ofstream(fallback) << "x";
+        std::string error;
+        EXPECT_EQ(controlSocketFolder(std::nullopt, dir.path(), error), std::nullopt);
+        EXPECT_NE(error.find(fallback.string()), std::string::npos) << error;
+    }
+}
+
+TEST_F(ControlSocket, RefusesLinesLongerThanTheLimit)
+{
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+
+    const std::string longest(kControlLineLimit, 'x');
+    EXPECT_EQ(sendControlCommand(path, longest), "did " + longest);
+    EXPECT_EQ(sendControlCommand(path, longest + "x"), "error: line too long");
+
+    // One that never ends is cut off as soon as it is too long.
+    RawClient endless(path);
+    endless.send(std::string(3 * kControlLineLimit, 'y'));
+    EXPECT_EQ(endless.receiveLine(), "error: line too long\n");
+    EXPECT_TRUE(endless.closedByServer());
+
+    EXPECT_EQ(lines(), std::vector<std::string>{longest});
+    EXPECT_EQ(sendControlCommand(path, "state").has_value(), true);
+}
+
+TEST_F(ControlSocket, ClientsComeAndGoWithoutHarm)
+{
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+
+    // Gone in the middle of a line: that part is not run.
+    RawClient quitter(path);
+    quitter.send("unplug cab");
+    quitter.close();
+
+    // An idle client does not keep the others waiting.
+    RawClient idle(path);
+    ASSERT_TRUE(idle.connected());
+    EXPECT_EQ(sendControlCommand(path, "first"), "did first");
+    EXPECT_EQ(sendControlCommand(path, "second"), "did second");
+    idle.send("third\n");
+    EXPECT_EQ(idle.receiveLine(), "did third\n");
+
+    EXPECT_EQ(lines(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(ControlSocket, ShutdownRemovesTheSocketEvenWithAClientConnected)
+{
+    std::optional<RawClient> client;
+    {
+        ControlSocketServer server(path, handler());
+        ASSERT_TRUE(server.ok()) << server.error();
+        client.emplace(path);
+        client->send("half a li");
+        ASSERT_EQ(sendControlCommand(path, "ping"), "did ping");
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_TRUE(client->closedByServer());
+    EXPECT_EQ(sendControlCommand(path, "ping"), std::nullopt);
+    EXPECT_EQ(lines(), std::vector<std::string>{"ping"});
+}
+
+TEST_F(ControlSocket, TakesOverAStaleSocketButNoLiveOneAndNoOtherFile)
+{
+    {
+        // Bound and closed without removing the file, as after a crash.
+        const UniqueFd stale(::socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        ASSERT_EQ(::bind(stale.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    }
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+
+    {
+        ControlSocketServer second(path, handler());
+        EXPECT_FALSE(second.ok());
+        EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+    }
+    // The refused one left the live socket alone.
+    EXPECT_EQ(sendControlCommand(path, "still here"), "did still here");
+
+    const fs::path file = dir / "notes.txt";
+    std::ofstream(file) << "keep me";
+    {
+        ControlSocketServer onFile(file, handler());
+        EXPECT_FALSE(onFile.ok());
+        EXPECT_NE(onFile.error().find("not a socket"), std::string::npos) << onFile.error();
+    }
+    std::string kept;
+    std::getline(std::ifstream(file), kept);
+    EXPECT_EQ(kept, "keep me");
+}
+
+TEST_F(ControlSocket, ClientGivesNothingWithoutAServerOrForTwoLines)
+{
+    EXPECT_EQ(sendControlCommand(path, "state"), std::nullopt);
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+    EXPECT_EQ(sendControlCommand(path, "plug cable\nunplug cable"), std::nullopt);
+    EXPECT_EQ(sendControlCommand(std::string(200, 'p'), "state"), std::nullopt);
+    EXPECT_TRUE(lines().empty());
+}
+
+} // namespace
+} // namespace kestrova::test
