@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: first the threaded suites once more under
+# ThreadSanitizer, then the whole suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
-KESTROVA_TESTS=ON "$root/scripts/build.sh"
 build=${KESTROVA_BUILD_DIR:-$root/build}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+jobs=$(nproc)
+
+threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
+  test_unit_event_loop)
+tsan="$build-tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=thread \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT'
+
+KESTROVA_TESTS=ON "$root/scripts/build.sh"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

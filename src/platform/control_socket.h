@@ -67,7 +67,8 @@ public:
     using Handler = std::function<std::string(std::string_view line)>;
 
     // Listens at `path` (mode 0600) and serves clients on its own thread, calling `handler` there,
-    // one line at a time. A stale socket file at `path` is replaced; a socket that someone still
+    // one line at a time, until the destructor returns; clients are served side by side, so an
+    // idle one keeps nobody waiting. A stale socket file at `path` is replaced; a socket that someone still
     // serves, or any other kind of file, is left alone and refused. Check ok().
     ControlSocketServer(std::filesystem::path path, Handler handler);
     // Stops the thread, drops the clients and removes the socket file (when it is still ours).

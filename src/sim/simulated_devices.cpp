@@ -27,7 +27,8 @@ std::optional<LinkKind> connectionNamed(std::string_view name)
 
 SimulateOption refused(std::string why)
 {
-    return SimulateOption{{}, "--simulate: " + std::move(why) + " (use cable, 2.4g, 4k-a, 4k-b or ble, comma-separated)"};
+    return SimulateOption{{},
+                          "--simulate: " + std::move(why) + " (use cable, 2.4g, 4k-a, 4k-b or ble, comma-separated)"};
 }
 
 } // namespace

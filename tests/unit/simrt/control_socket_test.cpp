@@ -41,7 +41,10 @@ public:
     }
 
     bool connected() const { return connected_; }
-    void send(std::string_view bytes) { ASSERT_EQ(::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+    void send(std::string_view bytes)
+    {
+        ASSERT_EQ(::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
     // Everything up to and including the next line break; what came before the end when the
     // server closes first.
     std::string receiveLine()
