@@ -22,20 +22,6 @@ ByteVector macroPage(std::uint8_t page)
     return sealed(r, 129);
 }
 
-ByteVector query4k(std::uint8_t id, std::uint8_t length)
-{
-    ByteVector r(64, 0);
-    const ByteVector head{0x04, 0x0C, 0xA0, id, length, 0x01, 0, 0, 0, 0};
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        r[i] = head[i];
-        sum += head[i];
-    }
-    r[10] = static_cast<std::uint8_t>(sum >> 8);
-    r[11] = static_cast<std::uint8_t>(sum);
-    return r;
-}
-
 class Faults : public SimRig {
 protected:
     void SetUp() override

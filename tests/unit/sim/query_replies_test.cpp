@@ -60,20 +60,6 @@ const ByteVector kExpectedPollingReply{0x06, 0x09, 0x01, 0x52, 0xAD, 0, 0, 0, 0}
 
 ByteVector featureQuery(std::uint8_t id, std::uint8_t length) { return {0xA0, id, length, 0, 1, 0, 0, 0}; }
 
-ByteVector query4k(std::uint8_t id, std::uint8_t length)
-{
-    ByteVector r(64, 0);
-    const ByteVector head{0x04, 0x0C, 0xA0, id, length, 0x01, 0, 0, 0, 0};
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        r[i] = head[i];
-        sum += head[i];
-    }
-    r[10] = static_cast<std::uint8_t>(sum >> 8);
-    r[11] = static_cast<std::uint8_t>(sum);
-    return r;
-}
-
 struct ReplyCase {
     std::uint8_t id;
     std::uint8_t length;

@@ -96,4 +96,18 @@ int SimRig::subscribeBluetooth()
                           [this](std::span<const std::uint8_t> v) { notifications.emplace_back(v.begin(), v.end()); });
 }
 
+ByteVector query4k(std::uint8_t id, std::uint8_t length)
+{
+    ByteVector r(64, 0);
+    const ByteVector head{0x04, 0x0C, 0xA0, id, length, 0x01, 0, 0, 0, 0};
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        r[i] = head[i];
+        sum += head[i];
+    }
+    r[10] = static_cast<std::uint8_t>(sum >> 8);
+    r[11] = static_cast<std::uint8_t>(sum);
+    return r;
+}
+
 } // namespace kestrova::test

@@ -29,6 +29,8 @@ struct MonitorMessage {
 
 // Stores at `at` the 16-bit sum of bytes 3 up to `at`, high byte first.
 ByteVector sealed(ByteVector report, std::size_t at);
+// The 64-byte output report that asks a 4 kHz receiver for report id.
+ByteVector query4k(std::uint8_t id, std::uint8_t length);
 // The three 64-byte chunks of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.
 std::vector<ByteVector> chunksOf(const ByteVector& page);
 // The fifth '&'-separated piece of a path, empty pieces skipped.
