@@ -9,14 +9,6 @@
 namespace kestrova::test {
 namespace {
 
-std::vector<unsigned> postedMessages(const RecordingTarget& target)
-{
-    std::vector<unsigned> out;
-    for (const auto& p : target.posts())
-        out.push_back(p.message);
-    return out;
-}
-
 TEST(PageCableMonitor, MonitorMessagesBecomeWords)
 {
     EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_STATE, 1, 0), 0x7F000001u);
@@ -57,7 +49,7 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
     EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
     // Two tab updates from the receivers going off, then the cable's own with its connection.
-    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_TABS_UPDATE,
+    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_TABS_UPDATE,
                                                                  UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Charging);
 }
@@ -95,7 +87,7 @@ TEST(PageCableMonitor, RemovalClosesTheCable)
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"closeFeatureDevice"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wired", "modes", "text ms_5_label_power="}));
     EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 595"}));
-    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
     EXPECT_EQ(rig.mode.anyConnected.load(), 0);
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Empty);
 

@@ -12,14 +12,6 @@
 namespace kestrova::test {
 namespace {
 
-std::vector<unsigned> postedMessages(const RecordingTarget& target)
-{
-    std::vector<unsigned> out;
-    for (const auto& p : target.posts())
-        out.push_back(p.message);
-    return out;
-}
-
 TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
 {
     PageRig rig;
@@ -45,7 +37,7 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k"));
     EXPECT_EQ(rig.view.calls().back(), "text ms_5_label_power=100%");
     EXPECT_EQ(rig.core.battery().progress, 100);
-    EXPECT_EQ(postedMessages(rig.target).back(), UM_DEVICE_TABS_UPDATE);
+    EXPECT_EQ(rig.target.postedMessages().back(), UM_DEVICE_TABS_UPDATE);
     EXPECT_FALSE(rig.cableLog.has("closeFeatureDevice"));
 
     // Later writes go over Bluetooth although the cable is still plugged.
@@ -73,7 +65,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
     EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 598", "kill 595"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));
-    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
 
     // With the 2.4 GHz receiver still up the tabs stay as they are.
     PageRig other;
@@ -140,7 +132,7 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(true);
     rig.core.switch24(true);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show ms_5_wireless", "modes"}));
-    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
+    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
 
     rig.target.clear();
@@ -148,7 +140,7 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(false);
     rig.core.switch24(false);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wireless", "modes"}));
-    EXPECT_EQ(postedMessages(rig.target), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
     EXPECT_EQ(rig.mode.anyConnected.load(), 0);
 
     // No "connected" for a receiver that comes up beside the cable.

@@ -114,6 +114,14 @@ public:
         std::lock_guard lock(mutex_);
         return posts_;
     }
+    // The message numbers posted, in order.
+    std::vector<unsigned> postedMessages() const
+    {
+        std::vector<unsigned> out;
+        for (const auto& p : posts())
+            out.push_back(p.message);
+        return out;
+    }
     std::vector<QueuedMessage> postsOf(unsigned message) const
     {
         std::vector<QueuedMessage> out;
