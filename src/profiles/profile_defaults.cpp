@@ -72,6 +72,15 @@ void resetProfileToDefaults(ProfileConfig& c)
         buttonSlot(c, slot) = defaultButtonBinding(slot);
 }
 
+void resetDpiStagesToDefaults(ProfileConfig& c)
+{
+    c.currentStage = 1;
+    c.dpiValue = kDefaultDpi;
+    c.dpiValueCopy = kDefaultDpi;
+    c.stageEnabled = kDefaultStageEnabled;
+    c.dpiColour = kDefaultDpiColours;
+}
+
 ProfileConfig defaultProfile(std::u16string_view name)
 {
     ProfileConfig c;

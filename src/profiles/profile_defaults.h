@@ -12,6 +12,10 @@ namespace kestrova {
 // receive their default bindings.
 void resetProfileToDefaults(ProfileConfig& config);
 
+// The DPI part of the defaults alone: the stage values and their copies, which stages are
+// enabled, their colours, and the current stage (stage 2). Nothing else changes.
+void resetDpiStagesToDefaults(ProfileConfig& config);
+
 // A zeroed record after the reset, named name (cut to 99 characters).
 ProfileConfig defaultProfile(std::u16string_view name);
 

@@ -40,6 +40,16 @@ public:
         return fn(store_, *lastApplied_);
     }
 
+    // As withLock, for changes that call for a full apply: fn(ProfileStore&, bool& fullApply)
+    // sets the flag in the same hold as the change, so that no job takes the changed record
+    // without it.
+    template <class Fn>
+    decltype(auto) withLockAndFullApply(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        return fn(store_, fullApply_);
+    }
+
     // Loads the store file outside the mutex and puts the result in place; the selected record
     // becomes lastApplied and fullApply is set, so that the first apply sends everything.
     ProfileStoreLoad load(TextLookup& texts);

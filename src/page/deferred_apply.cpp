@@ -1,0 +1,25 @@
+#include "page/deferred_apply.h"
+
+#include "protocol/messages.h"
+
+namespace kestrova {
+
+void requestApply(MessageTarget& target) { target.post(UM_QUEUE_WORKER_JOB, 0, 0); }
+
+void DeferredApply::restart(unsigned milliseconds)
+{
+    target_.killTimer(TIMER_DEFERRED_APPLY);
+    target_.setTimer(TIMER_DEFERRED_APPLY, milliseconds);
+}
+
+bool DeferredApply::onTimer(unsigned id)
+{
+    if (id != TIMER_DEFERRED_APPLY)
+        return false;
+    // A timer repeats until killed; one apply per burst.
+    target_.killTimer(TIMER_DEFERRED_APPLY);
+    requestApply(target_);
+    return true;
+}
+
+} // namespace kestrova

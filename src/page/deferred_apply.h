@@ -1,0 +1,29 @@
+#pragma once
+// The page's apply request and its deferred form. A request is UM_QUEUE_WORKER_JOB (wParam 0)
+// to the main window, which hands it to the worker. The deferred apply restarts
+// TIMER_DEFERRED_APPLY on every change, so a burst of changes within the delay gives one apply,
+// the delay after the last of them.
+
+#include "protocol/message_target.h"
+
+namespace kestrova {
+
+// Posts the apply request.
+void requestApply(MessageTarget& target);
+
+class DeferredApply {
+public:
+    explicit DeferredApply(MessageTarget& target) : target_(target) {}
+
+    // Kills the timer and sets it again, so that a later change pushes the apply back.
+    void restart(unsigned milliseconds);
+
+    // The main window's timer handling: for TIMER_DEFERRED_APPLY the timer is killed and the
+    // apply requested; false for any other id.
+    bool onTimer(unsigned id);
+
+private:
+    MessageTarget& target_;
+};
+
+} // namespace kestrova

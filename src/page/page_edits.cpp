@@ -1,0 +1,166 @@
+#include "page/page_edits.h"
+
+#include <array>
+#include <cstdint>
+
+#include "page/control_number.h"
+#include "page/page_values.h"
+#include "profiles/profile_defaults.h"
+
+namespace kestrova {
+
+namespace {
+
+using Field = std::int32_t ProfileConfig::*;
+
+struct OptionGroup {
+    std::string_view prefix; // followed by the option's number
+    int count;
+    Field field;
+};
+
+constexpr std::array<OptionGroup, 7> kOptionGroups{{
+    {"ms_5_option_dpi_step_", 8, &ProfileConfig::currentStage},
+    {"ms_5_btn_prate_", 4, &ProfileConfig::pollingRate},
+    {"ms_5_btn_prate_hs_", 7, &ProfileConfig::highSpeedPollingRate},
+    {"ms_5_option_lift_of_distance_", 2, &ProfileConfig::liftOffDistance},
+    {"ms_5_option_ripple_control_", 2, &ProfileConfig::rippleControl},
+    {"ms_5_option_angle_snap_", 2, &ProfileConfig::angleSnap},
+    {"ms_5_option_motion_sync_", 2, &ProfileConfig::motionSync},
+}};
+
+struct SliderRule {
+    std::string_view name;
+    Field field;
+    PageLabel label;
+};
+
+constexpr std::array<SliderRule, 5> kSliders{{
+    {"ms_5_slider_brightness", &ProfileConfig::lightBrightness, PageLabel::None},
+    {"ms_5_slider_breathspeed", &ProfileConfig::breathSpeed, PageLabel::None},
+    {"ms_5_slider_sleep_timer", &ProfileConfig::sleepTimer, PageLabel::Sleep},
+    {"ms_5_slider_light_off", &ProfileConfig::lightOffTimer, PageLabel::LightOff},
+    {"ms_5_slider_key_debounce", &ProfileConfig::debounceTime, PageLabel::Debounce},
+}};
+
+constexpr std::string_view kLightCombo = "ms_5_combo_light";
+constexpr std::string_view kMoveModeCheck = "ms_5_check_movemode";
+constexpr std::string_view kDpiSliderPrefix = "ms_5_slider_dpi_";
+constexpr std::string_view kDpiEditPrefix = "ms_5_edit_dpi_";
+constexpr int kStages = static_cast<int>(kStageCount);
+
+std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+
+PageEdit stageEdit(int stage, int value)
+{
+    PageEdit edit;
+    edit.handled = true;
+    edit.label = PageLabel::DpiStage;
+    edit.stage = stage;
+    edit.value = value;
+    return edit;
+}
+
+} // namespace
+
+PageEdit applyOptionSelected(std::string_view sender, ProfileConfig& record)
+{
+    PageEdit edit;
+    for (const OptionGroup& group : kOptionGroups) {
+        if (const auto n = controlNumber(sender, group.prefix, group.count)) {
+            record.*group.field = *n - 1;
+            edit.handled = true;
+            edit.apply = ApplyRequest::Now;
+            break;
+        }
+    }
+    return edit;
+}
+
+PageEdit applyItemSelected(std::string_view sender, int item, ProfileConfig& record)
+{
+    PageEdit edit;
+    // A combo that loses its items reports no item; there is no mode to store then.
+    if (sender != kLightCombo || item < 0)
+        return edit;
+    record.lightMode = item;
+    edit.handled = true;
+    edit.lightingSections = true;
+    edit.apply = ApplyRequest::Deferred;
+    edit.delayMs = kLightModeApplyDelayMs;
+    return edit;
+}
+
+PageEdit applySliderValue(std::string_view sender, int value, ProfileConfig& record)
+{
+    for (const SliderRule& rule : kSliders) {
+        if (sender != rule.name)
+            continue;
+        record.*rule.field = value;
+        PageEdit edit;
+        edit.handled = true;
+        edit.label = rule.label;
+        edit.value = value;
+        edit.apply = ApplyRequest::Deferred;
+        edit.delayMs = kSliderApplyDelayMs;
+        return edit;
+    }
+    if (const auto stage = controlNumber(sender, kDpiSliderPrefix, kStages)) {
+        record.dpiValue.at(static_cast<std::size_t>(*stage - 1)) = value;
+        return stageEdit(*stage, value);
+    }
+    return {};
+}
+
+PageEdit applyMoveModeCheck(std::string_view sender, bool checked, ProfileConfig& record)
+{
+    PageEdit edit;
+    if (sender != kMoveModeCheck)
+        return edit;
+    record.moveMode = checked ? 1 : 0;
+    edit.handled = true;
+    edit.apply = ApplyRequest::Now;
+    return edit;
+}
+
+PageEdit applyDpiEdit(std::string_view sender, std::u16string_view text, ProfileConfig& record)
+{
+    const auto stage = controlNumber(sender, kDpiEditPrefix, kStages);
+    if (!stage)
+        return {};
+    const DpiEntry entry = readDpiEdit(text);
+    record.dpiValue.at(static_cast<std::size_t>(*stage - 1)) = entry.stageValue;
+    PageEdit edit = stageEdit(*stage, entry.stageValue);
+    edit.slider = ControlValue{numbered(kDpiSliderPrefix, *stage), entry.stageValue};
+    return edit;
+}
+
+PageEdit applyDpiReset(ProfileConfig& record)
+{
+    resetDpiStagesToDefaults(record);
+    PageEdit edit;
+    edit.handled = true;
+    edit.refreshView = true;
+    edit.apply = ApplyRequest::Now;
+    return edit;
+}
+
+std::vector<ControlText> pageEditTexts(const PageEdit& edit, TextLookup& texts)
+{
+    switch (edit.label) {
+    case PageLabel::None:
+        return {};
+    case PageLabel::Sleep:
+        return {{"ms_5_label_sleep_timer", sleepLabel(edit.value, texts)}};
+    case PageLabel::LightOff:
+        return {{"ms_5_label_light_off", lightOffLabel(edit.value, texts)}};
+    case PageLabel::Debounce:
+        return {{"ms_5_label_key_debounce", debounceLabel(edit.value)}};
+    case PageLabel::DpiStage:
+        return {{numbered("ms_5_label_dpi_", edit.stage), dpiText(edit.value)},
+                {numbered(kDpiEditPrefix, edit.stage), dpiText(edit.value)}};
+    }
+    return {};
+}
+
+} // namespace kestrova

@@ -1,0 +1,75 @@
+#include "profiles/profile_import.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "page/button_functions.h"
+#include "profiles/profile_file.h"
+
+namespace kestrova {
+
+std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros)
+{
+    std::size_t added = 0;
+    for (std::size_t slot = 1; slot <= kImportedMacroSlots; ++slot) {
+        ButtonBinding& binding = buttonSlot(record, slot);
+        if (binding.functionCode != kFunctionMacro)
+            continue;
+        const std::u16string name = macros.makeUniqueMacroName(wideText(binding.macroName));
+        MacroRecord macro;
+        setMacroName(macro, name);
+        macro.importedRepeat = binding.macroRepeat;
+        // The file is not to be trusted: the macro list and the editor rely on at most 190.
+        macro.actionCount = std::min<std::uint32_t>(binding.macroActionCount, kMaxMacroActions);
+        macro.actions = binding.macroActions;
+        setWideText(binding.macroName, name);
+        binding.macroListIndex = static_cast<std::int32_t>(macros.append(std::move(macro)));
+        ++added;
+    }
+    return added;
+}
+
+ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path)
+{
+    ProfileOperationResult result;
+    std::optional<ProfileConfig> read = readProfileFile(path, &result.error);
+    if (!read) {
+        result.message = warningBox(kImportFailTextKey);
+        return result;
+    }
+    auto record = std::make_unique<ProfileConfig>(std::move(*read));
+    read.reset();
+
+    const bool full = profiles.withLock(
+        [](ProfileStore& store, ProfileConfig&) { return store.profileCount() >= kMaxStoredProfiles; });
+    if (full) {
+        result.message = warningBox(kProfileLimitTextKey);
+        return result;
+    }
+
+    // The macro list belongs to the UI thread, so the bindings are settled before the record
+    // joins the shared list; the worker only ever sees the finished profile.
+    result.macrosAdded = recreateImportedMacros(*record, macros);
+    if (result.macrosAdded > 0)
+        result.macrosSaved = macros.saveMacroList(&result.error);
+
+    profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {
+        result.entry = store.appendImportedProfile(std::move(*record));
+        store.selectProfile(result.entry);
+        result.entryText = wideText(store.profile(result.entry).profileName);
+        fullApply = true;
+    });
+
+    result.done = true;
+    result.listChange = ProfileListChange::Append;
+    result.selectEntry = result.entry;
+    result.refreshView = true;
+    result.requestApply = true;
+    // The re-created macros are on disk by now; the profile that names them must be too.
+    result.storeSaved = profiles.save();
+    return result;
+}
+
+} // namespace kestrova

@@ -1,0 +1,31 @@
+#pragma once
+// Importing a .pro file: the record becomes a new profile (its name made unique), and the macros
+// its buttons carry are re-created in the macro list, so that the macro editor and the
+// select-macro dialog know them.
+
+#include <cstddef>
+#include <filesystem>
+
+#include "macros/macro_list.h"
+#include "profiles/profile_operations.h"
+#include "protocol/profile_config.h"
+#include "protocol/shared_profiles.h"
+
+namespace kestrova {
+
+// Buttons 1 to 18 carry the macros that travel with a profile.
+inline constexpr std::size_t kImportedMacroSlots = 18;
+
+// For each of slots 1 to 18 that is a macro button: a new macro named as the slot's macro (made
+// unique in the list), with the slot's repeat as importedRepeat, its action count (at most 190)
+// and its actions, is appended to macros; the slot then names it and keeps its position. The
+// caller saves the list. Returns how many macros were appended.
+std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros);
+
+// Reads path (exactly one record, else refused with "import_fail_text" and nothing changes),
+// re-creates its macros and saves macro.data when it added any, appends the profile under a
+// unique name, makes it current with fullApply set, and saves pro.data. Refused with
+// "profile_limit_text", before anything changes, when the list is full.
+ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path);
+
+} // namespace kestrova

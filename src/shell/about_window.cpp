@@ -1,0 +1,62 @@
+#include "shell/about_window.h"
+
+#include <QLabel>
+
+#include "protocol/messages.h"
+#include "shell/main_window_rules.h"
+#include "shell/program_icon.h"
+#include "shell/ui_language.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+CAboutWnd::CAboutWnd(ui::ResourceManager& resources, MessageTarget& owner, AboutSettings settings,
+                     std::string version)
+    : WindowImplBase(resources), owner_(owner), settings_(settings), version_(std::move(version))
+{
+}
+
+void CAboutWnd::initWindow()
+{
+    ui::PaintManager& pm = paintManager();
+    exit_ = pm.find<ui::Button>("exit");
+    comboLan_ = pm.find<ui::Combo>("combo_lan");
+    checkStartup_ = pm.find<ui::CheckBox>("check_startup");
+    checkFeedback_ = pm.find<ui::CheckBox>("check_window_feedback");
+    versionLabel_ = pm.find<ui::Label>("version");
+
+    comboLan_.select(itemOfLanguageId(settings_.languageId), ui::Notify::No);
+    checkStartup_.setChecked(settings_.autostart != 0, ui::Notify::No);
+    checkFeedback_.setChecked(settings_.feedback != 0, ui::Notify::No);
+    versionLabel_.setText(qt(aboutVersionText(version_)));
+    if (auto* picture = qobject_cast<QLabel*>(pm.findControl("about_picture").widget()))
+        picture->setPixmap(programPixmap(picture->maximumWidth(), picture->devicePixelRatioF()));
+}
+
+void CAboutWnd::notify(const ui::Notification& n)
+{
+    if (n.is(ui::notify::kClick, "exit")) {
+        close(0);
+    } else if (n.is(ui::notify::kItemSelect, "combo_lan")) {
+        const int languageId = languageIdOfItem(static_cast<int>(n.wParam));
+        // The About window shows its own choice at once; the main window applies the id from
+        // its own table when it takes the message.
+        resources().loadLanguage(qt(aboutWindowLanguageFile(languageId)));
+        resources().reloadText();
+        if (QWidget* w = widget())
+            w->update();
+        owner_.post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(languageId));
+    } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
+        owner_.post(UM_SET_AUTOSTART, checkStartup_.isChecked() ? 1 : 0);
+    } else if (n.is(ui::notify::kCheckClick, "check_window_feedback")) {
+        owner_.post(UM_SET_FEEDBACK, checkFeedback_.isChecked() ? 1 : 0);
+    }
+}
+
+} // namespace kestrova

@@ -1,0 +1,97 @@
+#include "shell/device_backend.h"
+
+#include <set>
+
+#include "platform/cable_module.h"
+#include "platform/control_socket.h"
+#include "platform/hidapi/hidraw_access.h"
+#include "platform/hidapi/hidraw_collection_naming.h"
+#include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/udev/udev_device_events.h"
+#include "sim/simulated_devices.h"
+
+namespace kestrova {
+
+namespace {
+
+// The products whose nodes the udev rule opens to the user.
+constexpr std::uint16_t kMouseProducts[] = {0xFA60, 0xFA65, 0x2403};
+
+} // namespace
+
+DeviceBackend::DeviceBackend() = default;
+
+// The control socket stops before the mouse it drives.
+DeviceBackend::~DeviceBackend()
+{
+    control_.reset();
+    if (events_)
+        events_->stop();
+}
+
+std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
+{
+    std::unique_ptr<DeviceBackend> b(new DeviceBackend());
+    b->realHid_ = std::make_unique<HidrawHidApi>();
+    b->hid_ = b->realHid_.get();
+    auto cable = std::make_unique<CableModule>();
+    if (cable->loaded())
+        b->cableModule_ = std::move(cable);
+    else
+        b->notes_.push_back("cable module not in use: " + cable->loadError());
+    b->realEvents_ = std::make_unique<UdevDeviceEvents>();
+    b->events_ = b->realEvents_.get();
+    b->naming_ = hidrawCollectionNaming();
+    return b;
+}
+
+std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<LinkKind>& connections)
+{
+    std::unique_ptr<DeviceBackend> b(new DeviceBackend());
+    b->sim_ = std::make_unique<SimulatedDevices>(connections, SimTiming::RealTime);
+    b->hid_ = &b->sim_->hidApi();
+    b->events_ = &b->sim_->deviceEvents();
+    std::string error;
+    if (const auto folder = controlSocketFolder(error)) {
+        SimulatedDevices* sim = b->sim_.get();
+        auto server = std::make_unique<ControlSocketServer>(
+            controlSocketPath(*folder), [sim](std::string_view line) { return sim->handleCommand(line); });
+        if (server->ok())
+            b->control_ = std::move(server);
+        else
+            b->notes_.push_back("control socket not available: " + server->error());
+    } else {
+        b->notes_.push_back("control socket not available: " + error);
+    }
+    return b;
+}
+
+std::unique_ptr<CableLibrary> DeviceBackend::takeCableModule() { return std::move(cableModule_); }
+
+CableLibrary* DeviceBackend::simulatedCable() { return sim_ ? &sim_->cable() : nullptr; }
+
+GattPort* DeviceBackend::gatt() { return sim_ ? &sim_->gatt() : nullptr; }
+
+std::vector<std::string> DeviceBackend::accessProblems()
+{
+    std::vector<std::string> problems;
+    if (!realHid_)
+        return problems;
+    // hidapi lists a node once per collection; each node is tried once.
+    std::set<std::string> tried;
+    for (const std::uint16_t product : kMouseProducts)
+        for (const HidDeviceInfo& device : realHid_->enumerate(kCableVendorId, product))
+            if (tried.insert(device.path).second)
+                if (auto problem = hidrawOpenProblem(device.path))
+                    problems.push_back(*problem);
+    return problems;
+}
+
+std::optional<std::filesystem::path> DeviceBackend::controlSocket() const
+{
+    if (!control_)
+        return std::nullopt;
+    return control_->path();
+}
+
+} // namespace kestrova

@@ -1,0 +1,73 @@
+#pragma once
+// What stands behind the device ports for one run of the program: the hardware (hidraw, the
+// cable module, udev hot-plug) or, for --simulate, the virtual mouse in real time with its
+// control socket.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "connection/device_events.h"
+#include "connection/device_slot.h"
+#include "connection/gatt_port.h"
+#include "protocol/cable_library.h"
+#include "protocol/hid_api.h"
+#include "sim/sim_link.h"
+
+namespace kestrova {
+
+class ControlSocketServer;
+class HidrawHidApi;
+class SimulatedDevices;
+
+class DeviceBackend {
+public:
+    // The hardware. Bluetooth is left off: there is no GATT adapter for the desktop's Bluetooth
+    // service yet.
+    static std::unique_ptr<DeviceBackend> hardware();
+    // The virtual mouse with these connections, and its control socket (see controlSocket()).
+    static std::unique_ptr<DeviceBackend> simulated(const std::vector<LinkKind>& connections);
+
+    ~DeviceBackend();
+    DeviceBackend(const DeviceBackend&) = delete;
+    DeviceBackend& operator=(const DeviceBackend&) = delete;
+
+    bool isSimulated() const { return sim_ != nullptr; }
+    HidApi& hid() { return *hid_; }
+    // The cable module for the runtime to own, once; null when simulated or when it did not load.
+    std::unique_ptr<CableLibrary> takeCableModule();
+    // The virtual mouse's cable, owned here; null on the hardware.
+    CableLibrary* simulatedCable();
+    // Null: no Bluetooth.
+    GattPort* gatt();
+    // Null: no hot-plug events.
+    DeviceEvents* deviceEvents() { return events_; }
+    const CollectionNaming& naming() const { return naming_; }
+
+    // Why devices of the mouse that are plugged in cannot be opened (hidraw permissions), one
+    // text per node; empty when simulated or when every node opens.
+    std::vector<std::string> accessProblems();
+
+    // Where the virtual mouse's control socket listens; nothing on the hardware or when it could
+    // not be set up (notes() says why).
+    std::optional<std::filesystem::path> controlSocket() const;
+    // What did not work while the backend was put together, for the log.
+    const std::vector<std::string>& notes() const { return notes_; }
+
+private:
+    DeviceBackend();
+
+    std::unique_ptr<SimulatedDevices> sim_;
+    std::unique_ptr<ControlSocketServer> control_;
+    std::unique_ptr<HidrawHidApi> realHid_;
+    std::unique_ptr<CableLibrary> cableModule_;
+    std::unique_ptr<DeviceEvents> realEvents_;
+    HidApi* hid_ = nullptr;
+    DeviceEvents* events_ = nullptr;
+    CollectionNaming naming_;
+    std::vector<std::string> notes_;
+};
+
+} // namespace kestrova

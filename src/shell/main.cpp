@@ -1,0 +1,5 @@
+// kestrova: the configuration utility for the Kestrova gaming mouse.
+
+#include "shell/program.h"
+
+int main(int argc, char** argv) { return kestrova::runProgram(argc, argv); }

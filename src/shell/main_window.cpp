@@ -1,0 +1,213 @@
+#include "shell/main_window.h"
+
+#include <QLabel>
+
+#include <cstdio>
+
+#include "connection/ble_presence.h"
+#include "connection/ble_transport.h"
+#include "connection/device_discovery.h"
+#include "macros/macro_list.h"
+#include "platform/program_folders.h"
+#include "protocol/device_runtime.h"
+#include "protocol/messages.h"
+#include "shell/device_backend.h"
+#include "shell/dpi_popup_placeholder.h"
+#include "shell/main_window_rules.h"
+#include "shell/program_icon.h"
+#include "ui/menu_wnd.h"
+#include "ui/resource_manager.h"
+#include "ui/tray_icon.h"
+
+namespace kestrova {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
+    : WindowImplBase(resources),
+      parts_(std::move(parts)),
+      page_(parts_.page ? parts_.page : &placeholderPage_),
+      view_(*this)
+{
+}
+
+CMainWnd::~CMainWnd() { shutdown(); }
+
+// The start-up of the whole device side, in the order the page and the receivers need it.
+void CMainWnd::initWindow()
+{
+    paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
+    view_.setRefresh(page_);
+    buildRuntime();
+    setIcon(programIcon());
+    loadLanguageAndSettings();
+    createTrayIcon();
+    findControls();
+    startPage();
+    startDeviceEvents();
+    enumerateReceivers();
+    updateAccessNotice();
+}
+
+void CMainWnd::buildRuntime()
+{
+    DeviceBackend& backend = parts_.backend;
+    const std::filesystem::path store = storeFolder(parts_.dataFolder) / "pro.data";
+    if (GattPort* gatt = backend.gatt()) {
+        ble_ = std::make_unique<BleTransport>(*gatt, [this](std::span<const std::uint8_t> value) {
+            if (DevicePageCore* core = pageCore_.load())
+                core->bleNotification(value);
+        });
+    }
+    DeviceRuntimePorts ports{*this, view_, clock_, &backend.hid(), ble_.get(), {}};
+    if (CableLibrary* simulated = backend.simulatedCable())
+        runtime_ = std::make_unique<DeviceRuntime>(store, ports, simulated);
+    else
+        runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
+    pageCore_ = &runtime_->page();
+    discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
+                                                   &clock_, backend.naming());
+    macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
+}
+
+void CMainWnd::loadLanguageAndSettings()
+{
+    const UserSettings& settings = parts_.settings.loadAtStartup(parts_.systemLocaleName);
+    const ui::UiStatus loaded = resources().loadLanguage(qt(mainWindowLanguageFile(settings.languageId)));
+    if (!loaded)
+        report(loaded.error());
+    resources().reloadText();
+}
+
+void CMainWnd::createTrayIcon()
+{
+    const QString title = resources().getText("mouse_name_text");
+    setTitle(title);
+    tray_ = std::make_unique<ui::TrayIcon>(*this);
+    tray_->create(programIcon(), title);
+}
+
+void CMainWnd::findControls()
+{
+    ui::PaintManager& pm = paintManager();
+    skinBtn_ = pm.find<ui::Button>("skin_btn");
+    mainMenuBtn_ = pm.find<ui::Button>("main_menu_btn");
+    aboutBtn_ = pm.find<ui::Button>("about_btn");
+    minBtn_ = pm.find<ui::Button>("min_btn");
+    exitBtn_ = pm.find<ui::Button>("exit_btn");
+    applyProgress_ = pm.find<ui::Progress>("apply_progress");
+    deviceTabSwitch_ = pm.find<ui::TabLayout>("device_tab_switch");
+    btnWebsite_ = pm.find<ui::Button>("btn_website");
+    comboLan_ = pm.find<ui::Combo>("combo_lan");
+    checkStartup_ = pm.find<ui::CheckBox>("check_startup");
+    for (int n = 1; n <= kDeviceTabButtons; ++n)
+        deviceTabs_[static_cast<std::size_t>(n - 1)] = pm.find<ui::Option>("option_device_" + std::to_string(n));
+    noDeviceAccess_ = pm.findControl("no_device_access");
+    noDeviceAccessDetails_ = pm.find<ui::Label>("no_device_access_details");
+
+    const UserSettings& settings = parts_.settings.current();
+    comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
+    // The box shows what start-up found, so that a click turns autostart the way the user sees.
+    checkStartup_.setChecked(settings.autostart != 0, ui::Notify::No);
+    for (const char* name : {"title_bar_logo", "no_device_picture"})
+        if (auto* label = qobject_cast<QLabel*>(pm.findControl(name).widget()))
+            label->setPixmap(programPixmap(label->maximumWidth(), label->devicePixelRatioF()));
+}
+
+void CMainWnd::startPage()
+{
+    runtime_->profiles().load(resources());
+    std::string error;
+    if (!macros_->loadMacroList(&error))
+        report(QStringLiteral("Macros: %1").arg(qt(error)));
+    // A first start leaves the (empty) macro store in place, so that the Data folder shows
+    // where the macros go.
+    else if (std::error_code ec; !std::filesystem::exists(macros_->filePath(), ec) && !macros_->saveMacroList(&error))
+        report(QStringLiteral("Macros: %1").arg(qt(error)));
+    view_.refreshView();
+
+    HidApi& hid = parts_.backend.hid();
+    const bool blePresent = ble_ && hid.init() == 0 && bluetoothMousePresent(hid);
+    runtime_->page().startConnections(
+        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) { post(message, wParam, lParam); },
+        blePresent);
+}
+
+void CMainWnd::startDeviceEvents()
+{
+    DeviceEvents* events = parts_.backend.deviceEvents();
+    if (!events)
+        return;
+    // Changes arrive on the monitor's thread; discovery runs on the UI thread.
+    eventsStarted_ = events->start([this](const DeviceChange& change) {
+        postTask([this, change] {
+            if (!shutDown_)
+                discovery_->onDeviceChange(change);
+        });
+    });
+    if (!eventsStarted_)
+        std::fprintf(stderr, "kestrova: hot-plug events are not available; plug devices in before the start\n");
+}
+
+void CMainWnd::enumerateReceivers()
+{
+    if (parts_.backend.hid().init() == 0)
+        discovery_->enumerateAll();
+}
+
+// The no-device page says how to get access when the mouse is there but may not be opened.
+void CMainWnd::updateAccessNotice()
+{
+    const std::vector<std::string> problems = parts_.backend.accessProblems();
+    QString details;
+    for (const std::string& problem : problems)
+        details += qt(problem);
+    noDeviceAccessDetails_.setText(details.trimmed());
+    noDeviceAccess_.setVisible(!problems.empty());
+}
+
+void CMainWnd::exitProgram()
+{
+    closeDpiPopup();
+    if (trayMenu_)
+        trayMenu_->close();
+    hide();
+    if (parts_.quit)
+        parts_.quit();
+}
+
+void CMainWnd::shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    closeDpiPopup();
+    trayMenu_.reset();
+    paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
+    view_.setRefresh(nullptr);
+    if (eventsStarted_)
+        parts_.backend.deviceEvents()->stop();
+    if (discovery_)
+        discovery_->pauseListeners();
+    if (ble_)
+        ble_->unsubscribe();
+    pageCore_ = nullptr;
+    if (runtime_)
+        runtime_->teardown();
+    if (tray_)
+        tray_->remove();
+}
+
+bool CMainWnd::hasTray() const { return tray_ && ui::TrayIcon::isAvailable(); }
+
+void CMainWnd::report(const QString& problem)
+{
+    std::fprintf(stderr, "kestrova: %s\n", problem.toLocal8Bit().constData());
+    startupProblems_.append(problem);
+}
+
+} // namespace kestrova

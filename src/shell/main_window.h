@@ -1,0 +1,151 @@
+#pragma once
+// The program's main window: the skin "main.xml" with its title-bar buttons, the device tab
+// area, the language and autostart controls, the tray icon and its menu, and the DPI popup. It
+// owns the device runtime (the page's protocol side, the worker, the receivers and their
+// listeners) and is the MessageTarget every other part posts its private messages to and sets
+// its timers on.
+//
+// Life: construct, create() (which runs the whole start-up of the page and the receivers), show,
+// run the event loop until exitProgram() asks the loop to end; shutdown() (also run by the
+// destructor) then ends everything in order.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "protocol/clock.h"
+#include "shell/device_page_hooks.h"
+#include "shell/queued_page_view.h"
+#include "shell/shell_settings.h"
+#include "ui/controls.h"
+#include "ui/window_impl_base.h"
+
+namespace kestrova::ui {
+class MenuWnd;
+class TrayIcon;
+} // namespace kestrova::ui
+
+namespace kestrova {
+
+class BleTransport;
+class CDpiPopupPlaceholder;
+class DeviceBackend;
+class DeviceDiscovery;
+class DevicePageCore;
+class DeviceRuntime;
+class MacroList;
+
+inline constexpr int kDeviceTabButtons = 20;
+
+struct MainWindowParts {
+    ShellSettings& settings;
+    DeviceBackend& backend;
+    std::filesystem::path dataFolder;
+    // The locale name the language is chosen from when CONFIG.ini names none.
+    std::string systemLocaleName;
+    // Where btn_website leads unless CONFIG.ini says otherwise.
+    std::string websiteAddress;
+    // Ends the event loop (the program's exit).
+    std::function<void()> quit;
+    // Opens a web address with the desktop's default handler.
+    std::function<void(const QString& address)> openUrl;
+    // The device page; null: a placeholder that does nothing.
+    DevicePageHooks* page = nullptr;
+};
+
+class CMainWnd final : public ui::WindowImplBase {
+public:
+    CMainWnd(ui::ResourceManager& resources, MainWindowParts parts);
+    ~CMainWnd() override;
+
+    std::string_view windowClassName() const override { return "Kestrova gaming mouse"; }
+    QString skinFile() const override { return QStringLiteral("main.xml"); }
+
+    // What went wrong at start-up that the user should know (a language file that would not
+    // load); the program shows it once the window is up.
+    const QStringList& startupProblems() const { return startupProblems_; }
+
+    // "exit" of the tray menu (and SIGTERM, SIGINT): closes the DPI popup and the tray menu and
+    // ends the event loop.
+    void exitProgram();
+    // Pauses the listeners, tears the runtime down (the worker is joined before the cable
+    // module goes) and removes the tray icon. Safe to call more than once.
+    void shutdown();
+
+    // The private messages and timers, public so that tests can drive them directly.
+    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void onTimer(unsigned id) override;
+
+    DeviceRuntime* runtime() { return runtime_.get(); }
+    DeviceDiscovery* discovery() { return discovery_.get(); }
+    const UserSettings& settings() const { return parts_.settings.current(); }
+    bool hasTray() const;
+    CDpiPopupPlaceholder* dpiPopup() { return dpiPopup_.get(); }
+    ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
+
+protected:
+    void initWindow() override;
+    void notify(const ui::Notification& notification) override;
+    bool onCloseRequest() override;
+
+private:
+    void buildRuntime();
+    void loadLanguageAndSettings();
+    void createTrayIcon();
+    void findControls();
+    void startPage();
+    void startDeviceEvents();
+    void enumerateReceivers();
+    void updateAccessNotice();
+
+    void onClick(const std::string& sender);
+    void hideToTray();
+    void openAbout();
+    void openTrayMenu();
+    void applyLanguage(int languageId);
+    void setAutostart(bool on);
+    void showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam);
+    void closeDpiPopup();
+    void report(const QString& problem);
+
+    MainWindowParts parts_;
+    PlaceholderDevicePage placeholderPage_;
+    DevicePageHooks* page_;
+    QueuedPageView view_;
+    SteadyClock clock_;
+    std::atomic<DevicePageCore*> pageCore_{nullptr};
+    std::unique_ptr<BleTransport> ble_;
+    std::unique_ptr<DeviceRuntime> runtime_;
+    std::unique_ptr<DeviceDiscovery> discovery_;
+    std::unique_ptr<MacroList> macros_;
+    std::unique_ptr<ui::TrayIcon> tray_;
+    std::unique_ptr<ui::MenuWnd> trayMenu_;
+    std::unique_ptr<CDpiPopupPlaceholder> dpiPopup_;
+    bool eventsStarted_ = false;
+    bool shutDown_ = false;
+    QStringList startupProblems_;
+
+    ui::Button skinBtn_;
+    ui::Button mainMenuBtn_;
+    ui::Button aboutBtn_;
+    ui::Button minBtn_;
+    ui::Button exitBtn_;
+    ui::Progress applyProgress_;
+    ui::TabLayout deviceTabSwitch_;
+    ui::Button btnWebsite_;
+    ui::Combo comboLan_;
+    ui::CheckBox checkStartup_;
+    std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
+    ui::Control noDeviceAccess_;
+    ui::Label noDeviceAccessDetails_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,76 @@
+#include "shell/main_window_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "shell/ini_document.h"
+#include "shell/settings_file.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::string_view kPagePrefix = "ms_5";
+constexpr int kVersionParts = 4;
+constexpr std::uint32_t kVersionPartMask = 0xFF;
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+} // namespace
+
+MenuCommandTarget menuCommandTarget(std::string_view itemName)
+{
+    if (equalsIgnoringCase(itemName, kTrayItemConfiguration))
+        return MenuCommandTarget::ShowWindow;
+    if (itemName == kTrayItemExit)
+        return MenuCommandTarget::Exit;
+    const std::size_t shorter = std::min(itemName.size(), kPagePrefix.size());
+    if (itemName.substr(0, shorter) == kPagePrefix.substr(0, shorter))
+        return MenuCommandTarget::Page;
+    return MenuCommandTarget::Ignored;
+}
+
+std::string aboutVersionText(std::string_view version)
+{
+    std::array<std::uint32_t, kVersionParts> parts{};
+    for (std::size_t i = 0; i < parts.size() && !version.empty(); ++i) {
+        const std::size_t dot = version.find('.');
+        const std::string_view part = version.substr(0, dot);
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error == std::errc() && end == part.data() + part.size())
+            parts[i] = static_cast<std::uint32_t>(value & kVersionPartMask);
+        version = dot == std::string_view::npos ? std::string_view() : version.substr(dot + 1);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != 0)
+            text += '.';
+        text += std::to_string(parts[i]);
+    }
+    return text;
+}
+
+std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)
+{
+    std::ifstream in(settingsFile, std::ios::binary);
+    if (in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        const IniDocument document = IniDocument::parse(text.str());
+        if (auto value = document.value(kSettingsSection, kWebsiteKey); value && !value->empty())
+            return *value;
+    }
+    return std::string(builtInAddress);
+}
+
+} // namespace kestrova

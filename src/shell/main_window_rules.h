@@ -1,0 +1,44 @@
+#pragma once
+// The main window's rules that need no window: which menu commands it takes itself and which go
+// to the device page, where the tray menu opens, how a language list item maps to an id, the
+// version shown in the About window, and where the web-site button leads.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// The items of the tray menu ("traymenu.xml").
+inline constexpr std::string_view kTrayItemConfiguration = "configuration";
+inline constexpr std::string_view kTrayItemExit = "exit";
+// The tray menu opens this far above the pointer, so that it does not cover the icon.
+inline constexpr int kTrayMenuLift = 50;
+
+enum class MenuCommandTarget {
+    ShowWindow, // "configuration", in any letter case
+    Exit,       // "exit"
+    Page,       // the device page's assignment menu
+    Ignored,
+};
+
+// "configuration" and "exit" are the main window's; any name that agrees with "ms_5" over the
+// length of the shorter of the two (so "ms", "ms_5" and "ms_5_copy") goes to the page.
+MenuCommandTarget menuCommandTarget(std::string_view itemName);
+
+// Item i of a language list (from 0) means language id i + 1.
+inline constexpr int languageIdOfItem(int index) { return index + 1; }
+inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
+
+// The version as the About window shows it: four numbers "%d.%d.%d.%d", each reduced to its low
+// 8 bits, from a dotted version ("0.1.0" gives "0.1.0.0", a part of 300 shows as 44). Parts
+// that are missing or not numbers count as 0.
+std::string aboutVersionText(std::string_view version);
+
+// The setting that names the web site: key "Website" of CONFIG.ini's section SETTING, or the
+// address the program was built with.
+inline constexpr std::string_view kWebsiteKey = "Website";
+std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress);
+
+} // namespace kestrova

@@ -1,0 +1,152 @@
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/program_folders.h"
+#include "protocol/messages.h"
+#include "shell/device_backend.h"
+#include "shell/main_window.h"
+#include "shell/program_options.h"
+#include "shell/shell_settings.h"
+#include "shell/single_instance.h"
+#include "shell/system_language.h"
+#include "shell/termination_signals.h"
+#include "ui/resource_manager.h"
+
+#ifndef KESTROVA_INSTALLED_SKIN_DIR
+#define KESTROVA_INSTALLED_SKIN_DIR "/usr/local/share/kestrova/res"
+#endif
+#ifndef KESTROVA_WEBSITE_URL
+#define KESTROVA_WEBSITE_URL "https://kestrova.example/"
+#endif
+
+namespace kestrova {
+
+namespace {
+
+constexpr char kStyleSheet[] = "kestrova.qss";
+constexpr char kMainSkin[] = "main.xml";
+
+void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
+
+// The module folder's res/ (the build tree, a portable unpack) when it holds the main skin, else
+// the installed one.
+QString skinFolder()
+{
+    const QString beside = QDir(QString::fromStdString(moduleFolder().string())).filePath(QStringLiteral("res"));
+    if (QFile::exists(QDir(beside).filePath(QLatin1String(kMainSkin))))
+        return beside;
+    return QStringLiteral(KESTROVA_INSTALLED_SKIN_DIR);
+}
+
+void applyStyleSheet(QApplication& app, const QString& folder)
+{
+    QFile file(QDir(folder).filePath(QLatin1String(kStyleSheet)));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        log(QStringLiteral("style sheet %1: %2 (the windows keep the system's look)")
+                .arg(file.fileName(), file.errorString()));
+        return;
+    }
+    app.setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+std::unique_ptr<DeviceBackend> makeBackend(const ProgramOptions& options)
+{
+    std::unique_ptr<DeviceBackend> backend =
+        options.simulate ? DeviceBackend::simulated(*options.simulate) : DeviceBackend::hardware();
+    for (const std::string& note : backend->notes())
+        log(QString::fromStdString(note));
+    if (const auto socket = backend->controlSocket()) {
+        std::printf("Simulated mouse control socket: %s\n", socket->c_str());
+        std::fflush(stdout);
+    }
+    return backend;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ProgramOptions options = parseProgramOptions(args);
+    if (options.help) {
+        std::fputs(programUsage().c_str(), stdout);
+        return kExitNormal;
+    }
+    if (options.version) {
+        std::printf("kestrova %s\n", KESTROVA_VERSION);
+        return kExitNormal;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "kestrova: %s\n%s", options.error.c_str(), programUsage().c_str());
+        return kExitCannotStart;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrova"));
+    // Hidden to the tray is still running; only "exit" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QString error;
+    std::unique_ptr<SingleInstance> instance;
+    if (const auto folder = instanceFolder(&error)) {
+        instance = std::make_unique<SingleInstance>(*folder);
+        const SingleInstance::Start start = instance->start();
+        if (start == SingleInstance::Start::AlreadyRunning)
+            return kSecondInstanceExitCode;
+        if (start == SingleInstance::Start::Unavailable)
+            log(QStringLiteral("running without the single-instance lock: %1").arg(instance->error()));
+    } else {
+        log(QStringLiteral("running without the single-instance lock: %1").arg(error));
+    }
+
+    const QString skins = skinFolder();
+    applyStyleSheet(app, skins);
+    const std::filesystem::path data = dataFolder();
+    std::unique_ptr<DeviceBackend> backend = makeBackend(options);
+
+    ui::ResourceManager resources(skins);
+    ShellSettings settings(SettingsFile::inDataFolder(data),
+                           AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
+                           [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
+    CMainWnd window(resources,
+                    MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
+                                    [] { QCoreApplication::exit(kExitNormal); },
+                                    [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }, nullptr});
+    if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
+        log(created.error());
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
+                              QStringLiteral("Kestrova cannot start: its main skin could not be loaded.\n\n%1")
+                                  .arg(created.error()));
+        return kExitCannotStart;
+    }
+    window.centerWindow();
+    window.show();
+    if (!window.startupProblems().isEmpty())
+        QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
+
+    if (instance)
+        QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
+                         [&window] { window.post(UM_SHOW_MAIN_WINDOW); });
+    TerminationSignals termination;
+    if (termination.ok())
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
+                         [&window] { window.exitProgram(); });
+    else
+        log(termination.error());
+
+    QApplication::exec();
+    window.shutdown();
+    return kExitNormal;
+}
+
+} // namespace kestrova

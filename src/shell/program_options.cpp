@@ -1,0 +1,52 @@
+#include "shell/program_options.h"
+
+#include <string_view>
+
+#include "sim/simulated_devices.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::string_view kSimulate = "--simulate";
+
+} // namespace
+
+ProgramOptions parseProgramOptions(std::span<const std::string> args)
+{
+    ProgramOptions options;
+    for (const std::string& arg : args) {
+        const std::string_view a = arg;
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (a == kSimulate || (a.size() > kSimulate.size() && a.substr(0, kSimulate.size() + 1) == "--simulate=")) {
+            const std::string_view value = a.size() > kSimulate.size() ? a.substr(kSimulate.size() + 1) : "";
+            SimulateOption parsed = parseSimulateOption(value);
+            if (!parsed.ok()) {
+                options.error = "--simulate: " + parsed.error;
+                return options;
+            }
+            options.simulate = std::move(parsed.connections);
+        }
+    }
+    return options;
+}
+
+std::string programUsage()
+{
+    return "Usage: kestrova [--simulate[=CONNECTIONS]]\n"
+           "\n"
+           "The configuration utility for the Kestrova gaming mouse. It runs once per user and lives\n"
+           "in the tray; starting it again brings its window to the front.\n"
+           "\n"
+           "  --simulate[=CONNECTIONS]  run against a virtual mouse instead of the hardware.\n"
+           "                            CONNECTIONS is a comma-separated list of cable, 2.4g,\n"
+           "                            4k-a, 4k-b and ble (default 2.4g). The path of its control\n"
+           "                            socket is printed at start.\n"
+           "  --version                 print the version\n"
+           "  --help                    print this help\n";
+}
+
+} // namespace kestrova

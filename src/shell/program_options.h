@@ -1,0 +1,28 @@
+#pragma once
+// What the program makes of its command line. Only --simulate[=...], --help and --version mean
+// something; everything else (" -auto" from the autostart entry, Qt's own options, anything
+// unknown) is left alone, so that such a start behaves like one without arguments.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sim/sim_link.h"
+
+namespace kestrova {
+
+struct ProgramOptions {
+    // The virtual mouse's connections; nothing: the hardware.
+    std::optional<std::vector<LinkKind>> simulate;
+    bool help = false;
+    bool version = false;
+    std::string error; // a value that was refused; empty when the line was taken
+};
+
+// args without the program's own name.
+ProgramOptions parseProgramOptions(std::span<const std::string> args);
+
+std::string programUsage();
+
+} // namespace kestrova

@@ -1,0 +1,92 @@
+#include "shell/queued_page_view.h"
+
+#include <QString>
+
+#include "ui/controls.h"
+#include "ui/window_impl_base.h"
+
+namespace kestrova {
+
+using ui::Notify;
+
+QueuedPageView::QueuedPageView(ui::WindowImplBase& window) : window_(window) {}
+
+void QueuedPageView::selectOptionSilently(std::string_view controlName)
+{
+    window_.postTask([this, name = std::string(controlName)] {
+        window_.paintManager().find<ui::Option>(name).select(Notify::No);
+    });
+}
+
+void QueuedPageView::selectComboItemSilently(std::string_view controlName, int index)
+{
+    window_.postTask([this, name = std::string(controlName), index] {
+        window_.paintManager().find<ui::Combo>(name).select(index, Notify::No);
+    });
+}
+
+void QueuedPageView::setControlVisible(std::string_view controlName, bool visible)
+{
+    window_.postTask([this, name = std::string(controlName), visible] {
+        window_.paintManager().findControl(name).setVisible(visible);
+    });
+}
+
+void QueuedPageView::setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey)
+{
+    window_.postTask([this, name = std::string(controlName), text, resourceKey] {
+        ui::Control control = window_.paintManager().findControl(name);
+        control.setResourceText(resourceKey);
+        control.setText(text);
+    });
+}
+
+void QueuedPageView::setProgressValue(std::string_view controlName, int value)
+{
+    window_.postTask([this, name = std::string(controlName), value] {
+        // A bar or a ring, whichever the skin made it.
+        const ui::Control control = window_.paintManager().findControl(name);
+        ui::Progress(control).setValue(value);
+        ui::ProgressRing(control).setValue(value);
+    });
+}
+
+void QueuedPageView::selectTabPage(std::string_view tabLayoutName, int page)
+{
+    window_.postTask([this, name = std::string(tabLayoutName), page] {
+        window_.paintManager().find<ui::TabLayout>(name).selectPage(page);
+    });
+}
+
+void QueuedPageView::deselectOption(std::string_view controlName)
+{
+    window_.postTask([this, name = std::string(controlName)] {
+        window_.paintManager().find<ui::Option>(name).setSelected(false, Notify::Yes);
+    });
+}
+
+void QueuedPageView::refreshView()
+{
+    window_.postTask([this] {
+        if (refresh_)
+            refresh_->refreshView();
+    });
+}
+
+void QueuedPageView::updateModeVisibility()
+{
+    window_.postTask([this] {
+        if (refresh_)
+            refresh_->updateModeVisibility();
+    });
+}
+
+void QueuedPageView::updateLightingSections()
+{
+    window_.postTask([this] {
+        if (refresh_)
+            refresh_->updateLightingSections();
+    });
+}
+
+} // namespace kestrova

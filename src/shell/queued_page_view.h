@@ -1,0 +1,56 @@
+#pragma once
+// The device page's controls as the connection and protocol code reaches them (PageView), from
+// any thread: every call is queued to the UI thread, in the order it was made, and then acts on
+// the main window's controls by name. A control the skin lacks is an empty reference, so calls
+// for controls that are not there yet do nothing.
+
+#include <string>
+#include <string_view>
+
+#include "protocol/page_view.h"
+
+namespace kestrova::ui {
+class WindowImplBase;
+}
+
+namespace kestrova {
+
+// The page's own refreshes, which compose the whole page from the record.
+class PageRefresh {
+public:
+    virtual ~PageRefresh() = default;
+    virtual void refreshView() = 0;
+    virtual void updateModeVisibility() = 0;
+    virtual void updateLightingSections() = 0;
+
+protected:
+    PageRefresh() = default;
+    PageRefresh(const PageRefresh&) = default;
+    PageRefresh& operator=(const PageRefresh&) = default;
+};
+
+class QueuedPageView final : public PageView {
+public:
+    // The window must outlive the view; what is still queued when the window goes is dropped.
+    explicit QueuedPageView(ui::WindowImplBase& window);
+
+    // Where the whole-page refreshes go (UI thread); none: they do nothing.
+    void setRefresh(PageRefresh* refresh) { refresh_ = refresh; }
+
+    void selectOptionSilently(std::string_view controlName) override;
+    void selectComboItemSilently(std::string_view controlName, int index) override;
+    void setControlVisible(std::string_view controlName, bool visible) override;
+    void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) override;
+    void setProgressValue(std::string_view controlName, int value) override;
+    void selectTabPage(std::string_view tabLayoutName, int page) override;
+    void deselectOption(std::string_view controlName) override;
+    void refreshView() override;
+    void updateModeVisibility() override;
+    void updateLightingSections() override;
+
+private:
+    ui::WindowImplBase& window_;
+    PageRefresh* refresh_ = nullptr; // UI thread only
+};
+
+} // namespace kestrova

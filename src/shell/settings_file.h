@@ -1,0 +1,44 @@
+#pragma once
+// CONFIG.ini in the Data folder: section "SETTING" with the integer keys "lanId", "Startup" and
+// "Feedback". Every write re-reads the file and replaces it atomically, so a crash, a full disk
+// or a file edited by hand never costs the settings that were not being written.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+inline constexpr std::string_view kSettingsFileName = "CONFIG.ini";
+inline constexpr std::string_view kSettingsSection = "SETTING";
+inline constexpr std::string_view kLanguageIdKey = "lanId";
+inline constexpr std::string_view kStartupKey = "Startup";
+inline constexpr std::string_view kFeedbackKey = "Feedback";
+
+// What every key reads as when the file or the key is missing.
+inline constexpr int kSettingMissing = -1;
+
+class SettingsFile {
+public:
+    explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+    static SettingsFile inDataFolder(const std::filesystem::path& dataFolder)
+    {
+        return SettingsFile(dataFolder / kSettingsFileName);
+    }
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The key of section SETTING (see readIniInt); defaultValue when the file is missing or
+    // cannot be read.
+    int readInt(std::string_view key, int defaultValue = kSettingMissing) const;
+
+    // Writes key = value ("%d") in section SETTING and keeps every other line. A file that is
+    // there but cannot be read is not overwritten, since that would lose what it holds. On
+    // failure the file is as it was and error (when given) says why.
+    bool writeInt(std::string_view key, int value, std::string* error = nullptr) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace kestrova

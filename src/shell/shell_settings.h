@@ -1,0 +1,78 @@
+#pragma once
+// The three user settings the shell keeps between runs (language, autostart, feedback): what a
+// start makes of CONFIG.ini and of the autostart entry, and the writes each change makes. The
+// windows only show the values and load the language file they name.
+
+#include <functional>
+#include <string_view>
+
+#include "shell/autostart_entry.h"
+#include "shell/settings_file.h"
+#include "shell/ui_language.h"
+
+namespace kestrova {
+
+// The main window's copy of the settings.
+struct UserSettings {
+    int languageId = kLanguageEnglish;
+    int autostart = 0;
+    int feedback = kSettingMissing; // shown as checked, like every value but 0
+    bool operator==(const UserSettings&) const = default;
+};
+
+// CONFIG.ini's values as read (kSettingMissing where a key is missing).
+struct StoredSettings {
+    int languageId = kSettingMissing;
+    int startup = kSettingMissing;
+    int feedback = kSettingMissing;
+};
+
+struct StartupSettings {
+    UserSettings settings;
+    bool writeLanguageId = false; // the id was chosen from the system's language
+    bool writeStartupOn = false;  // the program's own autostart entry was found
+    bool operator==(const StartupSettings&) const = default;
+};
+
+// The start-up rules: a stored language 2 or 3 is kept, anything else is chosen from the
+// system's language and written back; a stored Startup below 1 reads as 0; Feedback is kept as
+// read; finding the program's own autostart entry turns autostart on and writes Startup = 1.
+StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
+                                      bool ownAutostartEntry);
+
+// Lines for the log about writes that failed.
+using SettingsLog = std::function<void(std::string_view line)>;
+
+class ShellSettings {
+public:
+    ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log = {});
+
+    // Reads CONFIG.ini and the autostart entry once, at start-up, and makes the writes that
+    // decideStartupSettings asks for. Load mainWindowLanguageFile(current().languageId) after.
+    const UserSettings& loadAtStartup(std::string_view systemLocaleName);
+
+    const UserSettings& current() const { return settings_; }
+
+    // Each change is stored and written at once; false when a write failed (and was logged).
+    // The id is kept as given (an unknown id shows English) and written as lanId.
+    bool setLanguage(int languageId);
+    // 1: writes Startup = 1 and the autostart entry; anything else: Startup = 0 and removes
+    // the entry. The flag kept is 1 or 0.
+    bool setAutostart(int flag);
+    // Keeps the flag as given and writes Feedback = 1 if it is 1, else 0.
+    bool setFeedback(int flag);
+
+    const SettingsFile& file() const { return file_; }
+    const AutostartEntry& autostartEntry() const { return autostart_; }
+
+private:
+    bool write(std::string_view key, int value);
+    void report(std::string_view line) const;
+
+    SettingsFile file_;
+    AutostartEntry autostart_;
+    SettingsLog log_;
+    UserSettings settings_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,106 @@
+// A full apply against the virtual mouse in real time, over the cable and the 2.4 GHz receiver:
+// how long the job takes against the pauses the protocol requires between its reports. The
+// pauses themselves are never shortened, so the ratio shows what the rest of the job costs
+// (building reports, the mouse's checks, the listener's acknowledgement, saving the store).
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_rig.h"
+#include "page/button_functions.h"
+#include "profiles/profile_defaults.h"
+#include "protocol/apply_profile.h"
+#include "protocol/feature_transport.h"
+#include "protocol/report_frame.h"
+
+namespace kestrova::bench {
+namespace {
+
+constexpr std::size_t kMacroSlot = 2;
+constexpr int kMacroActions = 120; // three macro pages
+
+// A profile that differs from the defaults in every group, with a macro of three pages.
+ProfileConfig benchProfile()
+{
+    ProfileConfig p = defaultProfile(u"Bench");
+    for (std::size_t i = 0; i < p.dpiValue.size(); ++i)
+        p.dpiValue[i] = p.dpiValueCopy[i] = static_cast<std::int32_t>(16 * (i + 1));
+    p.currentStage = 3;
+    p.lightMode = 5;
+    p.lightBrightness = 7;
+    p.pollingRate = 2;
+    ButtonBinding& macro = buttonSlot(p, kMacroSlot);
+    macro.functionCode = kFunctionMacro;
+    macro.macroRepeat = 1;
+    for (int i = 0; i < kMacroActions; ++i) {
+        MacroAction& a = macro.macroActions[static_cast<std::size_t>(i)];
+        a.kind = i % 2 == 0 ? ACTION_PRESS : ACTION_RELEASE;
+        a.code = static_cast<std::uint8_t>(0x04 + i / 2 % 20);
+        a.delay = static_cast<std::uint16_t>(10 + i % 50);
+    }
+    macro.macroActionCount = kMacroActions;
+    return p;
+}
+
+// The pauses a full apply of `p` requires when every report is taken at the first attempt:
+// one pause per report, three for a macro page (one per chunk).
+Milliseconds requiredPauses(const ProfileConfig& p, Milliseconds perReport, int* reports)
+{
+    Milliseconds total{0};
+    *reports = 0;
+    applyProfile(p, p, true, [&](std::span<const std::uint8_t> report) {
+        ++*reports;
+        total += report[0] == report_id::kMacroPage ? 3 * perReport : perReport;
+        return true;
+    });
+    return total;
+}
+
+void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
+{
+    RuntimeRig rig({kind});
+    if (!rig.waitUntilUp({kind}, std::chrono::seconds(10))) {
+        state.SkipWithError("the connection did not come up");
+        return;
+    }
+    const ProfileConfig profile = benchProfile();
+    int reports = 0;
+    const Milliseconds required = requiredPauses(profile, perReport, &reports);
+    double worst = 0;
+    for (auto _ : state) {
+        rig.workerClock().reset();
+        const int acceptedBefore = rig.sim().mouse().acceptedCount();
+        const auto start = std::chrono::steady_clock::now();
+        rig.fullApply(profile);
+        const auto took = std::chrono::steady_clock::now() - start;
+        const double seconds = std::chrono::duration<double>(took).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds / std::chrono::duration<double>(required).count());
+        if (rig.workerClock().requested() != required)
+            state.SkipWithError("the worker paused longer than required: a report was sent again");
+        if (rig.sim().mouse().acceptedCount() - acceptedBefore < reports)
+            state.SkipWithError("the mouse did not take every report");
+    }
+    state.counters["reports"] = reports;
+    state.counters["required_ms"] = static_cast<double>(required.count());
+    state.counters["requested_ms"] = static_cast<double>(rig.workerClock().requested().count());
+    state.counters["worst_ratio"] = worst;
+    state.counters["refused"] = rig.sim().mouse().refusedCount();
+}
+
+void BM_FullApplyCable(benchmark::State& state)
+{
+    fullApply(state, LinkKind::Cable, transport_timing::kCableWritePause);
+}
+
+void BM_FullApply24GHz(benchmark::State& state)
+{
+    fullApply(state, LinkKind::Receiver24, transport_timing::kReceiverWritePause);
+}
+
+BENCHMARK(BM_FullApplyCable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullApply24GHz)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kestrova::bench

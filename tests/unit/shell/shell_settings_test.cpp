@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/shell_settings.h"
+#include "shell_test_files.h"
+#include "support/temp_dir.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readText;
+using test::writeText;
+
+struct StartupCase {
+    const char* name;
+    StoredSettings stored;
+    const char* locale;
+    bool ownEntry;
+    StartupSettings expected;
+};
+
+class StartupRules : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupRules, DecideTheSettingsAndTheirWriteBacks)
+{
+    const StartupCase& c = GetParam();
+    EXPECT_EQ(decideStartupSettings(c.stored, c.locale, c.ownEntry), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupRules,
+    ::testing::Values(
+        StartupCase{"FirstStartOnTurkish", {-1, -1, -1}, "tr_TR.UTF-8", false, {{3, 0, -1}, true, false}},
+        StartupCase{"FirstStartOnEnglish", {-1, -1, -1}, "en_US.UTF-8", false, {{2, 0, -1}, true, false}},
+        StartupCase{"StoredEnglishKeptOnTurkish", {2, 0, 0}, "tr_TR", false, {{2, 0, 0}, false, false}},
+        StartupCase{"StoredTurkishKept", {3, 1, 1}, "en_US", false, {{3, 1, 1}, false, false}},
+        StartupCase{"StoredChineseChosenAgain", {1, 0, 1}, "zh_CN", false, {{2, 0, 1}, true, false}},
+        StartupCase{"StoredChineseOnTurkish", {1, 0, 1}, "tr", false, {{3, 0, 1}, true, false}},
+        StartupCase{"UnknownIdChosenAgain", {9, 0, 0}, "en", false, {{2, 0, 0}, true, false}},
+        StartupCase{"StartupBelowOneIsOff", {2, -7, 0}, "en", false, {{2, 0, 0}, false, false}},
+        StartupCase{"StartupAboveOneKept", {2, 2, 0}, "en", false, {{2, 2, 0}, false, false}},
+        StartupCase{"OwnEntryTurnsAutostartOn", {2, 0, 1}, "en", true, {{2, 1, 1}, false, true}},
+        StartupCase{"OwnEntryWithMissingStartup", {2, -1, 1}, "en", true, {{2, 1, 1}, false, true}},
+        StartupCase{"NoEntryKeepsStartupOn", {2, 1, 1}, "en", false, {{2, 1, 1}, false, false}},
+        StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct ShellSettingsFixture : ::testing::Test {
+    test::TempDir dir;
+    fs::path program = dir / "app dir" / "kestrova";
+    fs::path entryPath = dir / "config" / "autostart" / "kestrova.desktop";
+    std::vector<std::string> log;
+    ShellSettings settings{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program),
+                           [this](std::string_view line) { log.emplace_back(line); }};
+
+    ShellSettingsFixture() { fs::create_directories(dir / "Data"); }
+    std::string config() const { return readText(dir / "Data" / "CONFIG.ini"); }
+};
+
+TEST_F(ShellSettingsFixture, FirstStartOnATurkishSystemWritesTheChosenLanguage)
+{
+    EXPECT_EQ(settings.loadAtStartup("tr_TR.UTF-8"), (UserSettings{3, 0, -1}));
+    EXPECT_EQ(mainWindowLanguageFile(settings.current().languageId), "lan/TR.xml");
+    EXPECT_EQ(config(), "[SETTING]\nlanId=3\n");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ShellSettingsFixture, TheProgramsOwnEntryInAnyCaseTurnsAutostartOn)
+{
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=2\nStartup=0\nFeedback=0\n");
+    std::string upper = autostartEntryText(program);
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    writeText(entryPath, upper);
+    EXPECT_EQ(settings.loadAtStartup("en_US"), (UserSettings{2, 1, 0}));
+    EXPECT_EQ(config(), "[SETTING]\nlanId=2\nStartup=1\nFeedback=0\n");
+}
+
+TEST_F(ShellSettingsFixture, AnEntryOfAnotherCopyIsNeitherUsedNorRemoved)
+{
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=3\nStartup=0\n");
+    const std::string other = autostartEntryText("/usr/bin/kestrova");
+    writeText(entryPath, other);
+    EXPECT_EQ(settings.loadAtStartup("en_US"), (UserSettings{3, 0, -1}));
+    EXPECT_EQ(readText(entryPath), other);
+    EXPECT_EQ(config(), "[SETTING]\nlanId=3\nStartup=0\n") << "nothing to write back";
+}
+
+TEST_F(ShellSettingsFixture, ChangesAreWrittenAtOnce)
+{
+    settings.loadAtStartup("en_US");
+
+    EXPECT_TRUE(settings.setLanguage(1));
+    EXPECT_EQ(settings.current().languageId, 1);
+
+    EXPECT_TRUE(settings.setAutostart(1));
+    EXPECT_EQ(settings.current().autostart, 1);
+    EXPECT_TRUE(AutostartEntry(entryPath, program).isOurs());
+
+    EXPECT_TRUE(settings.setFeedback(1));
+    EXPECT_EQ(config(), "[SETTING]\nlanId=1\nStartup=1\nFeedback=1\n");
+
+    // Anything but 1 turns autostart off and feedback to 0 in the file.
+    EXPECT_TRUE(settings.setAutostart(5));
+    EXPECT_EQ(settings.current().autostart, 0);
+    EXPECT_FALSE(fs::exists(entryPath));
+    EXPECT_TRUE(settings.setFeedback(2));
+    EXPECT_EQ(settings.current().feedback, 2) << "kept as given";
+    EXPECT_EQ(config(), "[SETTING]\nlanId=1\nStartup=0\nFeedback=0\n");
+
+    // Off again with no entry left still writes Startup = 0.
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nStartup=1\n");
+    EXPECT_TRUE(settings.setAutostart(0));
+    EXPECT_EQ(config(), "[SETTING]\nStartup=0\n");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ShellSettingsFixture, AnEntryThatCannotBeWrittenIsLoggedAfterStartupWasSaved)
+{
+    writeText(dir / "config", "a file where the folder should be");
+    EXPECT_FALSE(settings.setAutostart(1));
+    EXPECT_EQ(config(), "[SETTING]\nStartup=1\n");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("autostart"), std::string::npos) << log[0];
+}
+
+TEST(ShellSettings, FailedWritesAreLoggedAndTheSettingsStillApply)
+{
+    test::TempDir dir;
+    std::vector<std::string> log;
+    // A Data folder that could not be created.
+    ShellSettings settings(SettingsFile::inDataFolder(dir / "no-data"), AutostartEntry(std::nullopt, "/k"),
+                           [&](std::string_view line) { log.emplace_back(line); });
+    EXPECT_EQ(settings.loadAtStartup("tr"), (UserSettings{3, 0, -1}));
+    EXPECT_FALSE(settings.setFeedback(1));
+    EXPECT_EQ(settings.current().feedback, 1);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("lanId"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("Feedback"), std::string::npos) << log[1];
+}
+
+} // namespace
+} // namespace kestrova
