@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "page/control_number.h"
+#include "page/page_control_table.h"
 #include "page/page_values.h"
 #include "profiles/profile_defaults.h"
 
@@ -11,42 +12,8 @@ namespace kestrova {
 
 namespace {
 
-using Field = std::int32_t ProfileConfig::*;
+using namespace page_table;
 
-struct OptionGroup {
-    std::string_view prefix; // followed by the option's number
-    int count;
-    Field field;
-};
-
-constexpr std::array<OptionGroup, 7> kOptionGroups{{
-    {"ms_5_option_dpi_step_", 8, &ProfileConfig::currentStage},
-    {"ms_5_btn_prate_", 4, &ProfileConfig::pollingRate},
-    {"ms_5_btn_prate_hs_", 7, &ProfileConfig::highSpeedPollingRate},
-    {"ms_5_option_lift_of_distance_", 2, &ProfileConfig::liftOffDistance},
-    {"ms_5_option_ripple_control_", 2, &ProfileConfig::rippleControl},
-    {"ms_5_option_angle_snap_", 2, &ProfileConfig::angleSnap},
-    {"ms_5_option_motion_sync_", 2, &ProfileConfig::motionSync},
-}};
-
-struct SliderRule {
-    std::string_view name;
-    Field field;
-    PageLabel label;
-};
-
-constexpr std::array<SliderRule, 5> kSliders{{
-    {"ms_5_slider_brightness", &ProfileConfig::lightBrightness, PageLabel::None},
-    {"ms_5_slider_breathspeed", &ProfileConfig::breathSpeed, PageLabel::None},
-    {"ms_5_slider_sleep_timer", &ProfileConfig::sleepTimer, PageLabel::Sleep},
-    {"ms_5_slider_light_off", &ProfileConfig::lightOffTimer, PageLabel::LightOff},
-    {"ms_5_slider_key_debounce", &ProfileConfig::debounceTime, PageLabel::Debounce},
-}};
-
-constexpr std::string_view kLightCombo = "ms_5_combo_light";
-constexpr std::string_view kMoveModeCheck = "ms_5_check_movemode";
-constexpr std::string_view kDpiSliderPrefix = "ms_5_slider_dpi_";
-constexpr std::string_view kDpiEditPrefix = "ms_5_edit_dpi_";
 constexpr int kStages = static_cast<int>(kStageCount);
 
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
@@ -93,7 +60,7 @@ PageEdit applyItemSelected(std::string_view sender, int item, ProfileConfig& rec
 
 PageEdit applySliderValue(std::string_view sender, int value, ProfileConfig& record)
 {
-    for (const SliderRule& rule : kSliders) {
+    for (const Slider& rule : kSliders) {
         if (sender != rule.name)
             continue;
         record.*rule.field = value;
@@ -151,13 +118,13 @@ std::vector<ControlText> pageEditTexts(const PageEdit& edit, TextLookup& texts)
     case PageLabel::None:
         return {};
     case PageLabel::Sleep:
-        return {{"ms_5_label_sleep_timer", sleepLabel(edit.value, texts)}};
+        return {{std::string(kSleepLabel), sleepLabel(edit.value, texts)}};
     case PageLabel::LightOff:
-        return {{"ms_5_label_light_off", lightOffLabel(edit.value, texts)}};
+        return {{std::string(kLightOffLabel), lightOffLabel(edit.value, texts)}};
     case PageLabel::Debounce:
-        return {{"ms_5_label_key_debounce", debounceLabel(edit.value)}};
+        return {{std::string(kDebounceLabel), debounceLabel(edit.value)}};
     case PageLabel::DpiStage:
-        return {{numbered("ms_5_label_dpi_", edit.stage), dpiText(edit.value)},
+        return {{numbered(kDpiLabelPrefix, edit.stage), dpiText(edit.value)},
                 {numbered(kDpiEditPrefix, edit.stage), dpiText(edit.value)}};
     }
     return {};

@@ -8,7 +8,6 @@
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/udev/udev_device_events.h"
-#include "sim/simulated_devices.h"
 
 namespace kestrova {
 
@@ -45,12 +44,15 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     return b;
 }
 
-std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<LinkKind>& connections)
+std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<LinkKind>& connections, SimTiming timing,
+                                                        ControlSocket socket)
 {
     std::unique_ptr<DeviceBackend> b(new DeviceBackend());
-    b->sim_ = std::make_unique<SimulatedDevices>(connections, SimTiming::RealTime);
+    b->sim_ = std::make_unique<SimulatedDevices>(connections, timing);
     b->hid_ = &b->sim_->hidApi();
     b->events_ = &b->sim_->deviceEvents();
+    if (socket == ControlSocket::None)
+        return b;
     std::string error;
     if (const auto folder = controlSocketFolder(error)) {
         SimulatedDevices* sim = b->sim_.get();

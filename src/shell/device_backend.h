@@ -15,12 +15,12 @@
 #include "protocol/cable_library.h"
 #include "protocol/hid_api.h"
 #include "sim/sim_link.h"
+#include "sim/simulated_devices.h"
 
 namespace kestrova {
 
 class ControlSocketServer;
 class HidrawHidApi;
-class SimulatedDevices;
 
 class DeviceBackend {
 public:
@@ -28,13 +28,19 @@ public:
     // service yet.
     static std::unique_ptr<DeviceBackend> hardware();
     // The virtual mouse with these connections, and its control socket (see controlSocket()).
-    static std::unique_ptr<DeviceBackend> simulated(const std::vector<LinkKind>& connections);
+    // Tests run it on its virtual clock, without the socket.
+    enum class ControlSocket { Open, None };
+    static std::unique_ptr<DeviceBackend> simulated(const std::vector<LinkKind>& connections,
+                                                    SimTiming timing = SimTiming::RealTime,
+                                                    ControlSocket socket = ControlSocket::Open);
 
     ~DeviceBackend();
     DeviceBackend(const DeviceBackend&) = delete;
     DeviceBackend& operator=(const DeviceBackend&) = delete;
 
     bool isSimulated() const { return sim_ != nullptr; }
+    // The virtual mouse; null on the hardware.
+    SimulatedDevices* simulation() { return sim_.get(); }
     HidApi& hid() { return *hid_; }
     // The cable module for the runtime to own, once; null when simulated or when it did not load.
     std::unique_ptr<CableLibrary> takeCableModule();

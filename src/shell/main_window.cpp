@@ -63,7 +63,8 @@ void CMainWnd::buildRuntime()
                 core->bleNotification(value);
         });
     }
-    DeviceRuntimePorts ports{*this, view_, clock_, &backend.hid(), ble_.get(), {}};
+    Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
+    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}};
     if (CableLibrary* simulated = backend.simulatedCable())
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, simulated);
     else

@@ -59,6 +59,9 @@ struct MainWindowParts {
     std::function<void(const QString& address)> openUrl;
     // The device page; null: a placeholder that does nothing.
     DevicePageHooks* page = nullptr;
+    // The clock of the transport's pauses; null: the steady clock. Listener passes always use
+    // the steady clock.
+    Clock* transportClock = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {

@@ -121,7 +121,8 @@ int runProgram(int argc, char** argv)
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
-                                    [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); }, nullptr});
+                                    [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+                                    nullptr, nullptr});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

@@ -74,12 +74,14 @@ void idle(benchmark::State& state, const std::vector<LinkKind>& connections, con
 void BM_IdleWithOneReceiver(benchmark::State& state) { idle(state, {LinkKind::Receiver24}, {LinkKind::Receiver24}); }
 
 // The most listeners the program runs: six on 2.4 GHz input collections (here six receivers of
-// one input collection each, as the virtual receiver has one) and one per 4 kHz family.
+// one input collection each, as the virtual receiver has one) and one per 4 kHz family. Family B
+// comes first: its input collection has the usage of family A's output collection, so with A
+// listed first B's one listener would poll A's output collection and never bind.
 void BM_IdleWithEightListeners(benchmark::State& state)
 {
     std::vector<LinkKind> connections(6, LinkKind::Receiver24);
-    connections.push_back(LinkKind::Receiver4kA);
     connections.push_back(LinkKind::Receiver4kB);
+    connections.push_back(LinkKind::Receiver4kA);
     idle(state, connections, {LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Receiver4kB});
 }
 

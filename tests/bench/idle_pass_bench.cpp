@@ -1,0 +1,91 @@
+// What one idle listener pass is made of, on the thread's own CPU clock: waking from the 10 ms
+// pause, and the read pass that finds nothing (against the virtual receiver, whose read waits the
+// way the real-time simulation does or returns at once as on the virtual clock).
+
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "connection/device_discovery.h"
+#include "sim/sim_hid_api.h"
+#include "sim/virtual_mouse.h"
+
+namespace kestrova::bench {
+namespace {
+
+class QuietSink final : public StatusSink {
+public:
+    explicit QuietSink(ConnectionMode& mode) : mode_(mode) {}
+    void decodeStatusWord24(std::uint16_t, std::uint16_t) override {}
+    void decodeStatusWordBle(std::uint16_t, std::uint16_t) override {}
+    void decodeStatusWord4kA(std::uint16_t, std::uint16_t) override {}
+    void decodeStatusBytes4kB(std::span<const std::uint8_t>) override {}
+    void switch24(bool on) override { mode_.dongle24Connected = on ? 1 : 0; }
+    void set4kConnected(Receiver4k, bool) override {}
+    void bleSwitch(bool) override {}
+    void bleDeviceChange(const DeviceChange&) override {}
+    void bleNotification(std::span<const std::uint8_t>) override {}
+
+private:
+    ConnectionMode& mode_;
+};
+
+class QuietView final : public PageView {
+public:
+    void selectOptionSilently(std::string_view) override {}
+    void selectComboItemSilently(std::string_view, int) override {}
+    void setControlVisible(std::string_view, bool) override {}
+    void setControlText(std::string_view, const std::u16string&, bool) override {}
+    void setProgressValue(std::string_view, int) override {}
+    void selectTabPage(std::string_view, int) override {}
+    void deselectOption(std::string_view) override {}
+    void refreshView() override {}
+    void updateModeVisibility() override {}
+    void updateLightingSections() override {}
+};
+
+class QuietTarget final : public MessageTarget {
+public:
+    void post(unsigned, std::uintptr_t, std::intptr_t) override {}
+    void setTimer(unsigned, unsigned) override {}
+    void killTimer(unsigned) override {}
+};
+
+// state.range(0): 1 when the virtual receiver's reads wait as in real time, 0 on the virtual clock.
+void BM_IdleReadPass(benchmark::State& state)
+{
+    VirtualClock clock;
+    VirtualMouse mouse(clock);
+    mouse.addReceiver(LinkKind::Receiver24);
+    SimHidApi hid(mouse, clock);
+    hid.setWaiting(state.range(0) != 0 ? SimWaiting::RealTime : SimWaiting::VirtualTime);
+    ConnectionMode mode;
+    QuietSink sink(mode);
+    QuietView view;
+    QuietTarget target;
+    // No listener clock: the passes run here, one per iteration.
+    DeviceDiscovery discovery(hid, mode, sink, target, view, nullptr);
+    discovery.enumerateAll();
+    mouse.setBattery(80);
+    discovery.runListenerPasses();
+    if (mode.dongle24Connected.load() != 1) {
+        state.SkipWithError("the receiver did not bind");
+        return;
+    }
+    for (auto _ : state)
+        discovery.runListenerPasses();
+}
+
+// A thread that does nothing but the listener's 10 ms pause: the floor of any polling listener.
+void BM_TenMillisecondWakeup(benchmark::State& state)
+{
+    SteadyClock clock;
+    for (auto _ : state)
+        clock.sleepFor(kListenerPeriod);
+}
+
+BENCHMARK(BM_IdleReadPass)->ArgName("real_time_reads")->Arg(1)->Arg(0);
+BENCHMARK(BM_TenMillisecondWakeup)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kestrova::bench

@@ -1,0 +1,152 @@
+// The real program on its own X server against the virtual mouse: it shows its window, keeps to
+// one instance, answers on the virtual mouse's control socket, ends cleanly on SIGTERM (plain X
+// servers have no tray, so the tray menu's "exit" cannot be reached there; the signal takes the
+// same way out) and leaves its settings and stores in a fresh Data folder.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "child_process.h"
+#include "platform/control_socket.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kSocketLine[] = "Simulated mouse control socket: ";
+constexpr char kWindowTitle[] = "^Kestrova gaming mouse$";
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The tools are asked through the shell only where a pipe is needed; `timeout` bounds the
+// blocking searches.
+ProgramResult sh(const std::string& command) { return runProgram("/bin/sh", {"-c", command}); }
+
+class ProgramOnX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        // Everything the program finds through the environment is private to this test.
+        ::setenv("DISPLAY", x.display().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
+        ::setenv("LANGUAGE", "en_US", 1);
+        ::unsetenv("QT_QPA_PLATFORM");
+    }
+
+    std::string findWindow()
+    {
+        const auto found =
+            sh(std::string("timeout 20 xdotool search --sync --onlyvisible --name '") + kWindowTitle + "' | head -n 1");
+        return trimmed(found.out);
+    }
+
+    // The top-most visible window on the root, as a decimal id like xdotool's.
+    static std::string topWindow()
+    {
+        const ProgramResult tree = sh("xwininfo -root -children | sed -n 's/^ *\\(0x[0-9a-f]*\\) .*/\\1/p' "
+                                      "| head -n 1");
+        const std::string hex = trimmed(tree.out);
+        return hex.empty() ? std::string() : std::to_string(std::stoul(hex, nullptr, 16));
+    }
+    // The running instance raises itself when it takes the request, a moment after the second
+    // start has ended; the wait is bounded.
+    static bool becomesTopWindow(const std::string& window)
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (topWindow() == window)
+                return true;
+            sh("xdotool sleep 0.1");
+        }
+        return false;
+    }
+
+    TempDir dir;
+    fs::path runtime = dir / "runtime";
+    fs::path data = dir / "Data";
+    XServer x;
+};
+
+TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
+{
+    // " -auto" and an unknown argument start the program like no arguments would.
+    ChildProcess first(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g", "-auto", "--no-such-option"});
+    ASSERT_TRUE(first.started());
+
+    const std::optional<std::string> line = first.readLine(20s);
+    ASSERT_TRUE(line.has_value()) << "no control socket line";
+    ASSERT_EQ(line->rfind(kSocketLine, 0), 0u) << *line;
+    const fs::path socket = line->substr(sizeof kSocketLine - 1);
+    EXPECT_EQ(socket.parent_path(), runtime);
+    struct stat info {};
+    ASSERT_EQ(::stat(socket.c_str(), &info), 0) << socket;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "only the user reaches the virtual mouse";
+    const auto state = sendControlCommand(socket.string(), "state");
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->rfind("{\"stages\"", 0), 0u) << *state;
+
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    const fs::path shot = dir / "main.png";
+    const ProgramResult taken = sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | pnmtopng > " + shot.string());
+    ASSERT_EQ(taken.exitCode, 0) << taken.err;
+    const std::string png = readFile(shot);
+    ASSERT_GT(png.size(), 4000u) << "an empty picture";
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const ProgramResult size = sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | head -c 20");
+    EXPECT_NE(size.out.find("800 572"), std::string::npos) << size.out;
+    std::error_code ec;
+    fs::copy_file(shot, KESTROVA_SCREENSHOT_PATH, fs::copy_options::overwrite_existing, ec);
+
+    // Another window over it, then a second start: that one gives up with 1 and the first
+    // comes to the top.
+    ChildProcess cover("/usr/bin/xlogo", {"-geometry", "1280x800+0+0"});
+    ASSERT_FALSE(trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class XLogo").out).empty());
+    ASSERT_NE(topWindow(), window) << "the cover is on top";
+    const ProgramResult second = runProgram(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+    EXPECT_TRUE(becomesTopWindow(window)) << "the running window was not brought to the front";
+
+    first.signal(SIGTERM);
+    const std::optional<int> code = first.waitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+    EXPECT_FALSE(fs::exists(socket)) << "the control socket is removed at the end";
+
+    const std::string config = readFile(data / "CONFIG.ini");
+    EXPECT_NE(config.find("[SETTING]"), std::string::npos) << config;
+    EXPECT_NE(config.find("lanId=2"), std::string::npos) << config;
+    EXPECT_GT(fs::file_size(data / "ms_5" / "pro.data", ec), 0u);
+    EXPECT_TRUE(fs::exists(data / "ms_5" / "macro.data"));
+}
+
+} // namespace
+} // namespace kestrova::test

@@ -1,0 +1,194 @@
+// Languages: switching re-translates every resource text of the main window and is stored, and
+// the four language files hold every key the program and its skins use, translated.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QXmlStreamReader>
+
+#include <regex>
+#include <set>
+
+#include "macros/key_names.h"
+#include "macros/keyboard_layout.h"
+#include "page/button_functions.h"
+#include "protocol/messages.h"
+#include "shell_test_support.h"
+#include "ui/language_file.h"
+
+namespace kestrova::test {
+namespace {
+
+using LanguageSwitchTest = MainWindowFixture;
+
+QString labelText(CMainWnd& window, const char* name)
+{
+    const auto* label = window.widget()->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QString();
+}
+
+TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
+{
+    EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("No mouse connected"));
+    EXPECT_NE(config().find("lanId=2"), std::string::npos) << "the first start stores the chosen id";
+    const int refreshesBefore = page.refreshes;
+
+    auto* combo = widget<QComboBox>("combo_lan");
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("未连接鼠标"));
+    EXPECT_EQ(widget<QCheckBox>("check_startup")->text(), QStringLiteral("登录时自动启动"));
+    EXPECT_EQ(widget<QPushButton>("option_device_5")->text(), QStringLiteral("鼠标"));
+    EXPECT_EQ(window->widget()->windowTitle(), QStringLiteral("Kestrova 游戏鼠标"));
+    EXPECT_EQ(widget<QPushButton>("exit_btn")->accessibleName(), QStringLiteral("关闭（程序继续在系统托盘中运行）"));
+    EXPECT_NE(config().find("lanId=1"), std::string::npos) << config();
+    EXPECT_GT(page.refreshes, refreshesBefore) << "the page rebuilds the texts it composes";
+
+    // The About window's third language arrives as id 3, which the main window shows in Turkish.
+    window->post(UM_SET_LANGUAGE, 3);
+    settle();
+    EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/TR.xml"));
+    EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("Bağlı fare yok"));
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(window->settings().languageId, 3);
+}
+
+TEST_F(LanguageSwitchTest, AnUnknownLanguageIdShowsEnglish)
+{
+    window->post(UM_SET_LANGUAGE, 1);
+    settle();
+    ASSERT_EQ(labelText(*window, "no_device_title"), QStringLiteral("未连接鼠标"));
+    window->post(UM_SET_LANGUAGE, 9);
+    settle();
+    EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("No mouse connected"));
+    EXPECT_EQ(window->settings().languageId, 9);
+    EXPECT_NE(config().find("lanId=9"), std::string::npos);
+}
+
+// --- every key used is in every language ---
+
+const char* const kLanguageFiles[] = {"lan/EN.xml", "lan/CN.xml", "lan/TR.xml", "lan/YUENAN.xml"};
+
+ui::LanguageTexts languageTexts(const char* file)
+{
+    ui::LanguageFile read = ui::readLanguageFile(skinFolder() + '/' + QLatin1String(file));
+    EXPECT_TRUE(read.status.ok()) << read.status.error().toStdString();
+    return read.texts;
+}
+
+// Keys named by the skins: the key properties of Designer files, item keys of combo boxes, and
+// the textkey attributes of menus.
+std::set<std::string> skinKeys()
+{
+    static const QStringList keyProperties{"textkey", "tooltipkey", "accessiblekey", "titlekey"};
+    std::set<std::string> keys;
+    QDirIterator it(skinFolder(), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/lan/")))
+            continue;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QXmlStreamReader xml(&file);
+        bool itemKeys = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            if (xml.name() == QLatin1String("widget"))
+                itemKeys = false;
+            if (const auto key = xml.attributes().value(QLatin1String("textkey")); !key.isEmpty())
+                keys.insert(key.toString().toStdString());
+            if (xml.name() == QLatin1String("property") && name == QLatin1String("itemkeys"))
+                itemKeys = true;
+            const bool keyProperty = xml.name() == QLatin1String("property") && keyProperties.contains(name);
+            const bool keyItem = itemKeys && xml.name() == QLatin1String("item");
+            if (keyProperty || keyItem) {
+                while (!xml.atEnd() && !(xml.isStartElement() && xml.name() == QLatin1String("string")))
+                    xml.readNext();
+                keys.insert(xml.readElementText().toStdString());
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    return keys;
+}
+
+// Keys written in the program's sources ("charging_text", u"charging_text"), in every folder.
+std::set<std::string> sourceKeys()
+{
+    const std::regex literal(R"re(u?"([a-z][a-z0-9_]*_text)")re");
+    std::set<std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTROVA_SOURCE_DIR "/src")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = readText(entry.path());
+        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+            keys.insert((*m)[1].str());
+    }
+    return keys;
+}
+
+// Keys the core's tables hand out: button function labels and key names.
+std::set<std::string> tableKeys()
+{
+    std::set<std::string> keys;
+    for (const ButtonFunction& f : buttonFunctionTable())
+        if (!f.textKey.empty())
+            keys.insert(std::string(f.textKey));
+    const UsKeyboardLayout layout;
+    for (unsigned code = 0; code < 256; ++code) {
+        for (const KeyName& name :
+             {UsageToKeyName(static_cast<std::uint8_t>(code), layout), VirtualKeyToKeyName(code, layout)})
+            if (name.kind == KeyName::Kind::TextKey && !name.textKey.empty())
+                keys.insert(name.textKey);
+    }
+    return keys;
+}
+
+TEST(LanguageFiles, HoldEveryKeyTheProgramAndItsSkinsUse)
+{
+    std::set<std::string> used = skinKeys();
+    ASSERT_TRUE(used.count("no_device_hint_text") && used.count("exit_text")) << "the skins were read";
+    const std::set<std::string> fromSources = sourceKeys();
+    ASSERT_TRUE(fromSources.count("charging_text") && fromSources.count("mouse_name_text"));
+    used.insert(fromSources.begin(), fromSources.end());
+    const std::set<std::string> fromTables = tableKeys();
+    ASSERT_TRUE(fromTables.count("key_Enter") && fromTables.count("left_click_text"));
+    used.insert(fromTables.begin(), fromTables.end());
+
+    for (const char* file : kLanguageFiles) {
+        const ui::LanguageTexts texts = languageTexts(file);
+        for (const std::string& key : used)
+            EXPECT_TRUE(texts.count(key) && !texts.at(key).isEmpty()) << file << " lacks " << key;
+    }
+}
+
+TEST(LanguageFiles, AreTranslationsNotCopiesOfTheEnglishTexts)
+{
+    const ui::LanguageTexts english = languageTexts("lan/EN.xml");
+    for (const char* file : {"lan/CN.xml", "lan/TR.xml", "lan/YUENAN.xml"}) {
+        const ui::LanguageTexts texts = languageTexts(file);
+        EXPECT_EQ(texts.size(), english.size()) << file << " has other keys than the English file";
+        std::size_t same = 0;
+        std::size_t words = 0;
+        for (const auto& [key, text] : english) {
+            // Key caps and modifier names read the same everywhere; sentences must not.
+            if (!text.contains(u' ') || key.rfind("key_", 0) == 0)
+                continue;
+            ++words;
+            if (const auto found = texts.find(key); found != texts.end() && found->second == text)
+                ++same;
+        }
+        EXPECT_GT(words, 40u);
+        EXPECT_LT(same * 20, words) << file << ": " << same << " of " << words << " texts are the English ones";
+    }
+}
+
+} // namespace
+} // namespace kestrova::test

@@ -1,0 +1,285 @@
+// The main window's notifications, private messages, timers, tray menu, DPI popup and device
+// tab, driven the way the user, the tray and the rest of the program drive them.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "connection/device_discovery.h"
+#include "protocol/device_page_core.h"
+#include "protocol/device_runtime.h"
+#include "protocol/messages.h"
+#include "shell/dpi_popup_placeholder.h"
+#include "shell/main_window_rules.h"
+#include "shell_test_support.h"
+#include "ui/menu_wnd.h"
+#include "ui/tray_icon.h"
+
+namespace kestrova::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using MainWindowTest = MainWindowFixture;
+
+int currentTab(QStackedWidget* tabs) { return tabs ? tabs->currentIndex() : -1; }
+
+TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
+{
+    send("exit_btn", ui::notify::kClick);
+    // Hidden to the tray where there is one; without a tray the user could not get it back.
+    if (window->hasTray())
+        EXPECT_FALSE(window->isVisible());
+    else
+        EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(quits, 0) << "closing the window does not end the program";
+
+    window->bringToFront();
+    send("min_btn", ui::notify::kClick);
+    EXPECT_TRUE(window->isMinimized());
+    window->bringToFront();
+
+    send("skin_btn", ui::notify::kClick);
+    send("main_menu_btn", ui::notify::kClick);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_THAT(opened, IsEmpty());
+
+    send("btn_website", ui::notify::kClick);
+    std::ofstream(dir / "CONFIG.ini", std::ios::app) << "Website=https://example.org/mouse\n";
+    send("btn_website", ui::notify::kClick);
+    EXPECT_THAT(opened, ElementsAre(QStringLiteral("https://kestrova.example/"),
+                                    QStringLiteral("https://example.org/mouse")));
+}
+
+TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)
+{
+    window->widget()->close();
+    settle();
+    EXPECT_FALSE(window->isClosed());
+    EXPECT_TRUE(window->hasTray() ? !window->isVisible() : window->isMinimized());
+    window->post(UM_SHOW_MAIN_WINDOW);
+    settle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+}
+
+TEST_F(MainWindowTest, DeviceTabButtonsSelectTheirPages)
+{
+    auto* tabs = widget<QStackedWidget>("device_tab_switch");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 6);
+    for (const int n : {5, 3, 1}) {
+        send(("option_device_" + std::to_string(n)).c_str(), ui::notify::kSelectChanged, 1);
+        EXPECT_EQ(currentTab(tabs), n);
+    }
+    send("combo_lan", ui::notify::kTimer, 7);
+    EXPECT_EQ(currentTab(tabs), 1) << "timer notifications change nothing";
+}
+
+TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
+{
+    auto* box = widget<QCheckBox>("check_startup");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_NE(config().find("Startup=1"), std::string::npos) << config();
+    EXPECT_EQ(window->settings().autostart, 1);
+    box->click();
+    EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
+}
+
+TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
+{
+    window->post(UM_SET_AUTOSTART, 1);
+    window->post(UM_SET_FEEDBACK, 5);
+    settle();
+    EXPECT_EQ(window->settings().autostart, 1);
+    EXPECT_EQ(window->settings().feedback, 5) << "the flag is kept as given";
+    EXPECT_NE(config().find("Feedback=0"), std::string::npos) << "only 1 is written as 1";
+    EXPECT_TRUE(widget<QCheckBox>("check_startup")->isChecked());
+
+    window->post(UM_SET_AUTOSTART, 2);
+    window->post(UM_SET_FEEDBACK, 1);
+    settle();
+    EXPECT_EQ(window->settings().autostart, 0) << "anything but 1 turns autostart off";
+    EXPECT_NE(config().find("Feedback=1"), std::string::npos);
+    EXPECT_FALSE(widget<QCheckBox>("check_startup")->isChecked());
+}
+
+TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
+{
+    window->hide();
+    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+    EXPECT_TRUE(window->isVisible());
+
+    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    ui::MenuWnd* first = window->trayMenu();
+    ASSERT_NE(first, nullptr);
+    QStringList items;
+    for (const QAction* action : first->menu()->actions())
+        if (!action->isSeparator())
+            items << action->objectName() + '=' + action->text();
+    EXPECT_EQ(items, QStringList({QStringLiteral("configuration=Configuration"), QStringLiteral("exit=Exit")}));
+    QMenu* firstMenu = first->menu();
+    QPointer<QMenu> watch(firstMenu);
+    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    EXPECT_TRUE(watch.isNull()) << "a right click replaces the open menu";
+    EXPECT_NE(window->trayMenu(), nullptr);
+
+    window->hide();
+    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, 0x201);
+    EXPECT_FALSE(window->isVisible()) << "other mouse messages do nothing";
+}
+
+TEST_F(MainWindowTest, MenuCommandsShowTheWindowEndTheProgramOrGoToThePage)
+{
+    window->hide();
+    window->postMenuCommand({"CONFIGURATION", QString()});
+    settle();
+    EXPECT_TRUE(window->isVisible());
+
+    for (const char* name : {"ms", "ms_5", "ms_5_copy", "m", "mx_5", "ms-5", "configure"})
+        window->postMenuCommand({name, QString()});
+    window->handleCustomMessage(UM_MENU_COMMAND, 0, 0);
+    settle();
+    EXPECT_THAT(page.menuCommands, ElementsAre("ms", "ms_5", "ms_5_copy", "m"));
+    EXPECT_EQ(quits, 0);
+
+    window->postMenuCommand({"exit", QString()});
+    settle();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
+{
+    struct Case {
+        const char* name;
+        MenuCommandTarget target;
+    };
+    const Case cases[] = {
+        {"configuration", MenuCommandTarget::ShowWindow}, {"Configuration", MenuCommandTarget::ShowWindow},
+        {"exit", MenuCommandTarget::Exit},                {"EXIT", MenuCommandTarget::Ignored},
+        {"m", MenuCommandTarget::Page},                   {"ms", MenuCommandTarget::Page},
+        {"ms_5", MenuCommandTarget::Page},                {"ms_5_select_macro", MenuCommandTarget::Page},
+        {"ms_4", MenuCommandTarget::Ignored},             {"Ms_5", MenuCommandTarget::Ignored},
+        {"xs_5_copy", MenuCommandTarget::Ignored},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menuCommandTarget(c.name), c.target) << c.name;
+}
+
+TEST_F(MainWindowTest, MessagesWithoutAMeaningAreAcceptedAndOthersAreNot)
+{
+    for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1622u, 1623u, 5121u})
+        EXPECT_TRUE(window->handleCustomMessage(message, 0, 0)) << message;
+    EXPECT_FALSE(window->handleCustomMessage(1299, 0, 0));
+    EXPECT_FALSE(window->handleCustomMessage(0x400, 0, 0));
+}
+
+TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
+{
+    for (const unsigned id : {592u, 593u, 594u, 596u, 597u, 599u, 600u, 53u})
+        window->onTimer(id);
+    EXPECT_THAT(page.timers, ElementsAre(593u, 594u));
+}
+
+TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
+{
+    window->post(UM_SHOW_DPI_POPUP, 4, 16);
+    settle();
+    CDpiPopupPlaceholder* popup = window->dpiPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("DPI :800"));
+
+    window->post(UM_SHOW_DPI_POPUP, 4, 32);
+    settle();
+    EXPECT_EQ(window->dpiPopup(), popup) << "a later report updates the same popup";
+    EXPECT_EQ(label->text(), QStringLiteral("DPI :1600"));
+    window->post(UM_SHOW_DPI_POPUP, 3, 32);
+    settle();
+    EXPECT_EQ(label->text(), QStringLiteral("DPI :"));
+
+    window->onTimer(TIMER_DPI_POPUP_CLOSE);
+    EXPECT_EQ(window->dpiPopup(), nullptr);
+    window->post(UM_SHOW_DPI_POPUP, 4, 2);
+    settle();
+    ASSERT_NE(window->dpiPopup(), nullptr) << "the next report opens a new one";
+    EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("DPI :100"));
+}
+
+TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
+{
+    EXPECT_EQ(currentTab(widget<QStackedWidget>("device_tab_switch")), 0);
+    EXPECT_TRUE(widget<QPushButton>("option_device_5")->isHidden());
+    EXPECT_TRUE(widget<QWidget>("no_device_access")->isHidden()) << "the virtual mouse never lacks permissions";
+    const QString hint = widget<QLabel>("no_device_hint")->text();
+    EXPECT_TRUE(hint.contains(QStringLiteral("receiver"))) << hint.toStdString();
+}
+
+class CableWindowTest : public MainWindowFixture {
+protected:
+    CableWindowTest() : MainWindowFixture({LinkKind::Cable}) {}
+};
+
+TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
+{
+    auto* tabs = widget<QStackedWidget>("device_tab_switch");
+    auto* mouseTab = widget<QPushButton>("option_device_5");
+    ASSERT_NE(mouseTab, nullptr);
+    EXPECT_EQ(currentTab(tabs), 5) << "the cable opened at start";
+    EXPECT_FALSE(mouseTab->isHidden());
+    EXPECT_TRUE(mouseTab->isChecked());
+    EXPECT_FALSE(widget<QLabel>("ms_5_wired")->isHidden());
+
+    EXPECT_EQ(sim("unplug cable"), "ok");
+    settle();
+    EXPECT_EQ(currentTab(tabs), 0);
+    EXPECT_TRUE(mouseTab->isHidden());
+    EXPECT_FALSE(mouseTab->isChecked());
+    EXPECT_TRUE(widget<QLabel>("ms_5_wired")->isHidden());
+
+    EXPECT_EQ(sim("plug cable"), "ok");
+    settle();
+    EXPECT_TRUE(window->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
+    EXPECT_EQ(currentTab(tabs), 0);
+    window->onTimer(TIMER_CABLE_ARRIVAL);
+    settle();
+    EXPECT_EQ(currentTab(tabs), 5);
+    EXPECT_FALSE(mouseTab->isHidden());
+    EXPECT_TRUE(mouseTab->isChecked());
+}
+
+TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
+{
+    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+        store.selectedRecord().dpiValue[0] = 20;
+    });
+    window->post(UM_QUEUE_WORKER_JOB, 0, 0);
+    settle();
+    window->runtime()->waitUntilIdle();
+    EXPECT_NE(sim("state").find("{\"dpi\":1000,"), std::string::npos) << sim("state");
+}
+
+TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
+{
+    window->shutdown();
+    window->shutdown();
+    window->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
+    window->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
+    window->onTimer(TIMER_RESCAN_24G);
+    EXPECT_EQ(sim("unplug cable"), "ok") << "the cable no longer reaches a page that is gone";
+    settle();
+}
+
+} // namespace
+} // namespace kestrova::test

@@ -1,0 +1,110 @@
+#pragma once
+// What the shell window suites share: the real skin folder, a device page that records what
+// reaches it, and a main window on a virtual mouse (its own clock, no control socket) with its
+// settings in a fresh folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/device_backend.h"
+#include "shell/device_page_hooks.h"
+#include "shell/main_window.h"
+#include "shell/shell_settings.h"
+#include "support/temp_dir.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova::test {
+
+inline QString skinFolder() { return QStringLiteral(KESTROVA_SOURCE_DIR "/res"); }
+
+inline std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Lets queued work (posted messages, the view's tasks, their follow-ups) run to the end.
+inline void settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+class RecordingPage final : public DevicePageHooks {
+public:
+    std::vector<std::string> notified;
+    std::vector<std::string> menuCommands;
+    std::vector<unsigned> timers;
+    int refreshes = 0;
+
+    void notify(const ui::Notification& n) override { notified.push_back(n.type + " " + n.sender); }
+    void refreshView() override { ++refreshes; }
+    void updateModeVisibility() override {}
+    void updateLightingSections() override {}
+    void onMenuCommand(std::string_view itemName) override { menuCommands.emplace_back(itemName); }
+    void onTimer(unsigned id) override { timers.push_back(id); }
+};
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    explicit MainWindowFixture(std::vector<LinkKind> connections = {}) : connections_(std::move(connections)) {}
+
+    void SetUp() override
+    {
+        backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+        window = std::make_unique<CMainWnd>(
+            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+                                       [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
+                                       &page, &backend->simulation()->clock()});
+        const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
+        ASSERT_TRUE(created.ok()) << created.error().toStdString();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->shutdown();
+    }
+
+    template <class W>
+    W* widget(const char* name)
+    {
+        return window->widget()->findChild<W*>(QLatin1String(name));
+    }
+    ui::PaintManager& pm() { return window->paintManager(); }
+    // As if the user had acted on the control.
+    void send(const char* control, std::string_view type, std::intptr_t wParam = 0)
+    {
+        pm().send(pm().findControl(control).widget(), type, wParam);
+    }
+    std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
+    std::string config() const { return readText(dir / "CONFIG.ini"); }
+
+    TempDir dir;
+    ui::ResourceManager resources{skinFolder()};
+    ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
+                           AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+    RecordingPage page;
+    std::unique_ptr<DeviceBackend> backend;
+    std::unique_ptr<CMainWnd> window;
+    int quits = 0;
+    std::vector<QString> opened;
+
+private:
+    std::vector<LinkKind> connections_;
+};
+
+} // namespace kestrova::test

@@ -1,0 +1,215 @@
+#include "runtime_rig.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "connection/ble_presence.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_store.h"
+#include "protocol/messages.h"
+
+namespace kestrova::test {
+
+void ClockedWindow::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    std::lock_guard lock(mutex_);
+    messages_.push_back({message, wParam, lParam});
+}
+
+void ClockedWindow::setTimer(unsigned id, unsigned milliseconds)
+{
+    const Milliseconds period{milliseconds};
+    const Milliseconds now = clock_.now();
+    std::lock_guard lock(mutex_);
+    timers_[id] = Timer{now + period, period};
+}
+
+void ClockedWindow::killTimer(unsigned id)
+{
+    std::lock_guard lock(mutex_);
+    timers_.erase(id);
+}
+
+bool ClockedWindow::timerRunning(unsigned id) const
+{
+    std::lock_guard lock(mutex_);
+    return timers_.count(id) != 0;
+}
+
+std::optional<QueuedMessage> ClockedWindow::takeMessage()
+{
+    std::lock_guard lock(mutex_);
+    if (messages_.empty())
+        return std::nullopt;
+    const QueuedMessage m = messages_.front();
+    messages_.pop_front();
+    return m;
+}
+
+unsigned ClockedWindow::takeDueTimer()
+{
+    const Milliseconds now = clock_.now();
+    std::lock_guard lock(mutex_);
+    auto next = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it)
+        if (it->second.due <= now && (next == timers_.end() || it->second.due < next->second.due))
+            next = it;
+    if (next == timers_.end())
+        return 0;
+    next->second.due = now + next->second.period;
+    return next->first;
+}
+
+std::vector<std::string> ControlLog::lines() const
+{
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+bool ControlLog::has(const std::string& line) const
+{
+    const auto all = lines();
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+void ControlLog::clear()
+{
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+void ControlLog::add(std::string line)
+{
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+}
+
+RuntimeRig::RuntimeRig(Clock* workerClock)
+{
+    ble = std::make_unique<BleTransport>(gatt, [this](std::span<const std::uint8_t> value) {
+        if (DeviceRuntime* r = runtime.get())
+            r->page().bleNotification(value);
+    });
+    runtime = std::make_unique<DeviceRuntime>(
+        dir / "pro.data", DeviceRuntimePorts{window, view, workerClock ? *workerClock : clock, &hid, ble.get()},
+        &cable);
+    // One default profile that the mouse is taken to hold already.
+    runtime->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
+        store.appendProfile(defaultProfile(u"Rig"));
+        last = store.selectedRecord();
+    });
+    discovery = std::make_unique<DeviceDiscovery>(hid, runtime->mode(), runtime->page(), window, view, nullptr);
+}
+
+RuntimeRig::~RuntimeRig() { close(); }
+
+void RuntimeRig::start()
+{
+    DevicePageCore& page = runtime->page();
+    page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { window.post(message, w, l); },
+                          bluetoothMousePresent(hid));
+    discovery->enumerateAll();
+    events.start([this](const DeviceChange& change) { discovery->onDeviceChange(change); });
+    deliver();
+}
+
+void RuntimeRig::deliver()
+{
+    DevicePageCore& page = runtime->page();
+    for (;;) {
+        if (const auto m = window.takeMessage()) {
+            if (const auto word = cableMonitorWord(m->message, m->wParam, m->lParam))
+                page.cableMonitorWord(*word);
+            else if (m->message == UM_DEVICE_TABS_UPDATE)
+                discovery->onDeviceTabsUpdate();
+            else if (m->message == UM_QUEUE_WORKER_JOB)
+                runtime->requestJob(m->wParam, m->lParam);
+            continue;
+        }
+        if (const unsigned id = window.takeDueTimer()) {
+            if (!discovery->onTimer(id))
+                page.handleTimer(id);
+            continue;
+        }
+        return;
+    }
+}
+
+void RuntimeRig::run(Milliseconds duration)
+{
+    const Milliseconds end = clock.now() + duration;
+    while (clock.now() < end) {
+        clock.advance(kStep);
+        discovery->runListenerPasses();
+        deliver();
+    }
+}
+
+bool RuntimeRig::runUntil(const std::function<bool()>& done, Milliseconds limit)
+{
+    const Milliseconds end = clock.now() + limit;
+    while (!done()) {
+        if (clock.now() >= end)
+            return false;
+        run(kStep);
+    }
+    return true;
+}
+
+void RuntimeRig::close()
+{
+    if (std::exchange(closed_, true))
+        return;
+    events.stop();
+    discovery->pauseListeners();
+    ble->unsubscribe();
+    runtime->teardown();
+}
+
+ProfileConfig RuntimeRig::record()
+{
+    return runtime->profiles().withLock([](ProfileStore& s, ProfileConfig&) { return s.selectedRecord(); });
+}
+
+ProfileConfig RuntimeRig::lastApplied()
+{
+    return runtime->profiles().withLock([](ProfileStore&, ProfileConfig& last) { return last; });
+}
+
+void RuntimeRig::editRecord(const std::function<void(ProfileConfig&)>& edit)
+{
+    runtime->profiles().withLock([&](ProfileStore& s, ProfileConfig&) { edit(s.selectedRecord()); });
+}
+
+std::optional<ProfileConfig> RuntimeRig::storedRecord() const
+{
+    std::ifstream in(dir / "pro.data", std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() < store_layout::kRecords + profile_layout::kSize)
+        return std::nullopt;
+    return readProfileConfig(ConstBytes(bytes).subspan(store_layout::kRecords));
+}
+
+std::vector<std::string> RuntimeRig::acceptedReports() const
+{
+    std::vector<std::string> names;
+    for (const ReportLogEntry& e : mouse.log())
+        if (e.outcome == Outcome::Accepted)
+            names.push_back(e.what);
+    return names;
+}
+
+std::vector<LinkKind> RuntimeRig::linksOfAcceptedReports() const
+{
+    std::vector<LinkKind> links;
+    for (const ReportLogEntry& e : mouse.log())
+        if (e.outcome == Outcome::Accepted)
+            links.push_back(e.link.kind);
+    return links;
+}
+
+} // namespace kestrova::test

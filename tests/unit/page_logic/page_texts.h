@@ -1,0 +1,27 @@
+#pragma once
+// A language with the texts the page's labels are composed of.
+
+#include <string>
+#include <string_view>
+
+#include "page/text_lookup.h"
+
+namespace kestrova::test {
+
+class PageTexts : public TextLookup {
+public:
+    std::u16string text(std::string_view key) override
+    {
+        if (key == "sleep_timer_1_text")
+            return u"Lights off after ";
+        if (key == "sleep_timer_4_text")
+            return u"seconds";
+        if (key == "sleep_timer_3_text")
+            return u"Sleep after ";
+        if (key == "sleep_timer_2_text")
+            return u"minutes";
+        return u"";
+    }
+};
+
+} // namespace kestrova::test
