@@ -42,6 +42,8 @@ for name, label in (("BM_FullApplyCable", "full apply, cable: time / required pa
     b = find(name)
     if b and "worst_ratio" in b:
         line(label, f"{b['worst_ratio']:.4f}", "x", "<= 1.02", b["worst_ratio"] <= 1.02)
+        line("  of which the writes, without the final save", f"{b['writes_ratio']:.4f}", "x", "-", None)
+        line("  the save at the end of the job (longest)", f"{b['longest_tail_ms']:.1f}", "ms", "-", None)
 for name, label in (("BM_IdleWithOneReceiver", "idle, one 2.4 GHz receiver (1 listener)"),
                     ("BM_IdleWithEightListeners", "idle, eight listeners")):
     b = find(name)
@@ -62,7 +64,10 @@ if b:
     line("the same on the real-time virtual receiver: CPU", f"{b['cpu_time']:.0f}", "ns", "-", None)
 b = find("BM_StatusPacketToPage/gap_ms:40")
 if b and "view_max_ms" in b:
-    line("status packet to the page view: max", f"{b['view_max_ms']:.2f}", "ms", "<= 15", b["view_max_ms"] <= 15)
+    ok = b["view_max_ms"] <= 15 and b.get("late", 0) == 0
+    line("status packet to the page view: max", f"{b['view_max_ms']:.2f}", "ms", "<= 15", ok)
+    if b.get("late", 0):
+        line("  presses that took over a second", f"{b['late']:.0f}", "", "0", False)
     line("status packet to the page view: mean", f"{b['view_mean_ms']:.2f}", "ms", "-", None)
 b = find("BM_StatusPacketToPage/gap_ms:0")
 if b and "view_max_ms" in b:

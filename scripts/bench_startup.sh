@@ -33,7 +33,7 @@ unset QT_QPA_PLATFORM
 # xev reports every window the server maps on the root; the first map after a start is the
 # main window. Its lines are read as they come, so the time is taken when the map happens.
 coproc XEV { exec stdbuf -oL xev -root -event substructure; }
-until read -r -t 5 line <&"${XEV[0]}"; do :; done # xev is listening once it has printed
+sleep 0.5 # xev -root prints nothing of its own; give it time to select the events
 
 now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 

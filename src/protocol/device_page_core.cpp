@@ -279,6 +279,6 @@ void DevicePageCore::postConnected() { target_.post(UM_DEVICE_CONNECTED, 1); }
 
 void DevicePageCore::restartWatchdog(unsigned id) { target_.setTimer(id, kWatchdogMs); }
 
-void DevicePageCore::saveStore() { profiles_.save(); }
+void DevicePageCore::saveStore() { profiles_.requestSave(); }
 
 } // namespace kestrova

@@ -142,4 +142,43 @@ bool SharedProfiles::save()
     return written;
 }
 
+void SharedProfiles::requestSave()
+{
+    {
+        std::lock_guard lock(saverMutex_);
+        ++savesRequested_;
+        if (!saver_.joinable())
+            saver_ = std::jthread([this](std::stop_token stop) { saverLoop(stop); });
+    }
+    saverWake_.notify_all();
+}
+
+void SharedProfiles::flushSaves()
+{
+    std::unique_lock lock(saverMutex_);
+    saverIdle_.wait(lock, [this] { return savesDone_ == savesRequested_; });
+}
+
+void SharedProfiles::saverLoop(std::stop_token stop)
+{
+    std::unique_lock lock(saverMutex_);
+    for (;;) {
+        saverWake_.wait(lock, stop, [this] { return savesRequested_ != savesDone_; });
+        if (savesRequested_ == savesDone_)
+            return; // stopping with nothing left to write
+        const std::uint64_t covered = savesRequested_;
+        lock.unlock();
+        save();
+        lock.lock();
+        savesDone_ = covered;
+        saverIdle_.notify_all();
+    }
+}
+
+SharedProfiles::~SharedProfiles()
+{
+    flushSaves();
+    saver_.request_stop();
+}
+
 } // namespace kestrova

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <condition_variable>
 #include <optional>
 
 #include "page/text_lookup.h"
@@ -71,7 +73,21 @@ public:
     // disk: a save that finds another one writing leaves the write of its image to that one.
     bool save();
 
+    // The same without waiting: a thread of this object's own writes the file soon after. Status
+    // packets save this way, so that a listener never waits for the disk while its receiver
+    // keeps sending.
+    void requestSave();
+    // Returns once every save requested so far is on disk (or failed).
+    void flushSaves();
+
+    // Writes what is still requested before it goes.
+    ~SharedProfiles();
+    SharedProfiles(const SharedProfiles&) = delete;
+    SharedProfiles& operator=(const SharedProfiles&) = delete;
+
 private:
+    void saverLoop(std::stop_token stop);
+
     mutable std::mutex mutex_;
     ProfileStore store_;
     // A record is 101,540 bytes; keep it off the stack of whoever builds this.
@@ -80,6 +96,14 @@ private:
 
     std::atomic<bool> saving_{false};
     std::atomic<std::uint64_t> saveRequests_{0};
+
+    std::mutex saverMutex_;
+    std::condition_variable_any saverWake_;
+    std::condition_variable saverIdle_;
+    std::uint64_t savesRequested_ = 0;
+    std::uint64_t savesDone_ = 0;
+    // Last: it stops (after writing what is pending) before anything above goes.
+    std::jthread saver_;
 };
 
 // Read-back fields are copied from `after` into lastApplied where the read-back changed them

@@ -115,6 +115,9 @@ void CMainWnd::openTrayMenu()
     if (const ui::UiStatus loaded = trayMenu_->load(QStringLiteral("traymenu.xml")); !loaded) {
         report(loaded.error());
         trayMenu_.reset();
+        // The window is the user's way back to the program then.
+        bringToFront();
+        QMessageBox::warning(widget(), QStringLiteral("Kestrova"), loaded.error());
         return;
     }
     trayMenu_->popup(QCursor::pos() - QPoint(0, kTrayMenuLift));

@@ -1,5 +1,7 @@
 #include "shell/msg_window.h"
 
+#include <QMessageBox>
+
 #include <cstdio>
 
 #include "ui/resource_manager.h"
@@ -22,6 +24,8 @@ int CMsgWnd::ask(ui::WindowImplBase& owner, std::string_view titleKey, std::stri
     CMsgWnd box(owner.resources(), std::string(titleKey), std::string(textKey));
     if (const ui::UiStatus created = box.create(&owner, ui::WindowStyle::Dialog); !created) {
         std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
+        if (owner.widget())
+            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
         return kMsgCancel;
     }
     box.centerWindow();

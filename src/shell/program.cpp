@@ -93,6 +93,7 @@ int runProgram(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // Hidden to the tray is still running; only "exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

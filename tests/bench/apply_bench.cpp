@@ -57,6 +57,8 @@ Milliseconds requiredPauses(const ProfileConfig& p, Milliseconds perReport, int*
     return total;
 }
 
+double milliseconds(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
 {
     RuntimeRig rig({kind});
@@ -68,15 +70,24 @@ void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
     int reports = 0;
     const Milliseconds required = requiredPauses(profile, perReport, &reports);
     double worst = 0;
+    double worstWrites = 0;
+    double longestGapMs = 0;
+    double longestTailMs = 0;
     for (auto _ : state) {
         rig.workerClock().reset();
         const int acceptedBefore = rig.sim().mouse().acceptedCount();
         const auto start = std::chrono::steady_clock::now();
         rig.fullApply(profile);
-        const auto took = std::chrono::steady_clock::now() - start;
-        const double seconds = std::chrono::duration<double>(took).count();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds / std::chrono::duration<double>(required).count());
+        const double requiredSeconds = std::chrono::duration<double>(required).count();
+        worst = std::max(worst, seconds / requiredSeconds);
+        const SteadyTime lastWake = rig.workerClock().lastWake();
+        worstWrites = std::max(worstWrites, std::chrono::duration<double>(lastWake - start).count() / requiredSeconds);
+        // Where time beyond the pauses went: between two reports, or after the last (the save).
+        longestGapMs = std::max(longestGapMs, milliseconds(rig.workerClock().longestGap()));
+        longestTailMs = std::max(longestTailMs, milliseconds(end - lastWake));
         if (rig.workerClock().requested() != required)
             state.SkipWithError("the worker paused longer than required: a report was sent again");
         if (rig.sim().mouse().acceptedCount() - acceptedBefore < reports)
@@ -86,6 +97,10 @@ void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
     state.counters["required_ms"] = static_cast<double>(required.count());
     state.counters["requested_ms"] = static_cast<double>(rig.workerClock().requested().count());
     state.counters["worst_ratio"] = worst;
+    // The same up to the end of the last pause, without the save that ends the job.
+    state.counters["writes_ratio"] = worstWrites;
+    state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["longest_tail_ms"] = longestTailMs;
     state.counters["refused"] = rig.sim().mouse().refusedCount();
 }
 

@@ -78,15 +78,34 @@ bool isUp(const ConnectionMode& mode, LinkKind kind)
 
 void PauseSummingClock::sleepFor(Milliseconds duration)
 {
+    const SteadyTime start = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(mutex_);
+        if (lastWake_) {
+            const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(start - *lastWake_).count();
+            longestGapUs_ = std::max(longestGapUs_.load(), static_cast<long long>(gap));
+        }
+    }
     requestedMs_ += duration.count();
     ++pauses_;
     real_.sleepFor(duration);
+    std::lock_guard lock(mutex_);
+    lastWake_ = std::chrono::steady_clock::now();
+}
+
+SteadyTime PauseSummingClock::lastWake() const
+{
+    std::lock_guard lock(mutex_);
+    return lastWake_.value_or(SteadyTime{});
 }
 
 void PauseSummingClock::reset()
 {
+    std::lock_guard lock(mutex_);
     requestedMs_ = 0;
     pauses_ = 0;
+    longestGapUs_ = 0;
+    lastWake_.reset();
 }
 
 void Stamp::mark()

@@ -27,7 +27,8 @@ namespace kestrova::bench {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// Sleeps for real and adds up what it was asked for.
+// Sleeps for real and adds up what it was asked for, and how long the work between two pauses
+// took at most. Used by one thread (the worker) at a time.
 class PauseSummingClock final : public Clock {
 public:
     Milliseconds now() override { return real_.now(); }
@@ -35,12 +36,18 @@ public:
 
     Milliseconds requested() const { return Milliseconds{requestedMs_.load()}; }
     int pauses() const { return pauses_.load(); }
+    std::chrono::microseconds longestGap() const { return std::chrono::microseconds{longestGapUs_.load()}; }
+    // When the last pause ended.
+    SteadyTime lastWake() const;
     void reset();
 
 private:
     SteadyClock real_;
     std::atomic<long long> requestedMs_{0};
     std::atomic<int> pauses_{0};
+    std::atomic<long long> longestGapUs_{0};
+    mutable std::mutex mutex_;
+    std::optional<SteadyTime> lastWake_;
 };
 
 // The last time something happened, and how often it did; written by one thread, read by another.

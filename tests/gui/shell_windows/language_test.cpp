@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <regex>
 #include <set>
 
 #include "macros/key_names.h"
@@ -121,15 +121,15 @@ std::set<std::string> skinKeys()
 // Keys written in the program's sources ("charging_text", u"charging_text"), in every folder.
 std::set<std::string> sourceKeys()
 {
-    const std::regex literal(R"re(u?"([a-z][a-z0-9_]*_text)")re");
+    static const QRegularExpression literal(QStringLiteral(R"re(u?"([a-z][a-z0-9_]*_text)")re"));
     std::set<std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTROVA_SOURCE_DIR "/src")) {
         const std::string extension = entry.path().extension().string();
         if (extension != ".cpp" && extension != ".h")
             continue;
-        const std::string text = readText(entry.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
-            keys.insert((*m)[1].str());
+        const QString text = QString::fromStdString(readText(entry.path()));
+        for (const QRegularExpressionMatch& m : literal.globalMatch(text))
+            keys.insert(m.captured(1).toStdString());
     }
     return keys;
 }

@@ -183,8 +183,9 @@ void RuntimeRig::editRecord(const std::function<void(ProfileConfig&)>& edit)
     runtime->profiles().withLock([&](ProfileStore& s, ProfileConfig&) { edit(s.selectedRecord()); });
 }
 
-std::optional<ProfileConfig> RuntimeRig::storedRecord() const
+std::optional<ProfileConfig> RuntimeRig::storedRecord()
 {
+    runtime->profiles().flushSaves();
     std::ifstream in(dir / "pro.data", std::ios::binary);
     if (!in)
         return std::nullopt;

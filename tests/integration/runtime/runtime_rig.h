@@ -66,7 +66,10 @@ public:
     {
         add((visible ? "show " : "hide ") + std::string(name));
     }
-    void setControlText(std::string_view name, const std::u16string&, bool) override { add("text " + std::string(name)); }
+    void setControlText(std::string_view name, const std::u16string&, bool) override
+    {
+        add("text " + std::string(name));
+    }
     void setProgressValue(std::string_view name, int value) override
     {
         add("progress " + std::string(name) + "=" + std::to_string(value));
@@ -113,7 +116,8 @@ struct RuntimeRig {
     ProfileConfig lastApplied();
     void editRecord(const std::function<void(ProfileConfig&)>& edit);
     // The selected record as pro.data holds it; nothing when it was never saved.
-    std::optional<ProfileConfig> storedRecord() const;
+    // Once the background saves are written.
+    std::optional<ProfileConfig> storedRecord();
     // What the mouse took, as the names its checks give the reports, in order.
     std::vector<std::string> acceptedReports() const;
     std::vector<LinkKind> linksOfAcceptedReports() const;

@@ -60,10 +60,16 @@ struct PageRig {
         });
     }
 
-    bool saved() const { return std::filesystem::exists(storeFile); }
-    // The selected record as pro.data holds it.
-    ProfileConfig storedRecord() const
+    // Status packets save in the background; these look once the saves are written.
+    bool saved()
     {
+        profiles.flushSaves();
+        return std::filesystem::exists(storeFile);
+    }
+    // The selected record as pro.data holds it.
+    ProfileConfig storedRecord()
+    {
+        profiles.flushSaves();
         std::ifstream in(storeFile, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         return readProfileConfig(ConstBytes(bytes).subspan(store_layout::kRecords));

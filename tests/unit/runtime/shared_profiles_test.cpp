@@ -45,6 +45,27 @@ TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApp
     EXPECT_EQ(storedRecords(dir / "pro.data").size(), 1u);
 }
 
+TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd)
+{
+    TempDir dir;
+    NoTexts texts;
+    {
+        SharedProfiles profiles(dir / "pro.data");
+        profiles.load(texts);
+        for (int stage = 0; stage < 8; ++stage) {
+            profiles.withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord().currentStage = stage; });
+            profiles.requestSave();
+        }
+        profiles.flushSaves();
+        EXPECT_EQ(storedRecords(dir / "pro.data").at(0).currentStage, 7);
+
+        // A change saved just before the store goes is still written.
+        profiles.withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord().debounceTime = 99; });
+        profiles.requestSave();
+    }
+    EXPECT_EQ(storedRecords(dir / "pro.data").at(0).debounceTime, 99);
+}
+
 TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
 {
     TempDir dir;

@@ -57,9 +57,15 @@ struct WorkerRig {
         profiles().withLock([&](ProfileStore& s, ProfileConfig&) { fn(s.selectedRecord()); });
     }
 
-    bool saved() const { return std::filesystem::exists(storeFile); }
-    ProfileConfig storedRecord() const
+    // Saves made for status packets are written in the background; these look once they are.
+    bool saved()
     {
+        profiles().flushSaves();
+        return std::filesystem::exists(storeFile);
+    }
+    ProfileConfig storedRecord()
+    {
+        profiles().flushSaves();
         std::ifstream in(storeFile, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         return readProfileConfig(ConstBytes(bytes).subspan(store_layout::kRecords));
