@@ -8,6 +8,7 @@
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/macro_list.h"
+#include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "protocol/device_runtime.h"
 #include "protocol/messages.h"
@@ -40,9 +41,15 @@ CMainWnd::~CMainWnd() { shutdown(); }
 // The start-up of the whole device side, in the order the page and the receivers need it.
 void CMainWnd::initWindow()
 {
+    buildRuntime();
+    if (!parts_.page) {
+        ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
+        page_ = ownPage_.get();
+        if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
+            report(bound.error());
+    }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     view_.setRefresh(page_);
-    buildRuntime();
     setIcon(programIcon());
     loadLanguageAndSettings();
     createTrayIcon();
@@ -129,6 +136,8 @@ void CMainWnd::startPage()
     // where the macros go.
     else if (std::error_code ec; !std::filesystem::exists(macros_->filePath(), ec) && !macros_->saveMacroList(&error))
         report(QStringLiteral("Macros: %1").arg(qt(error)));
+    if (ownPage_)
+        ownPage_->startPage();
     view_.refreshView();
 
     HidApi& hid = parts_.backend.hid();

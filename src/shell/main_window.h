@@ -36,6 +36,7 @@ class TrayIcon;
 namespace kestrova {
 
 class BleTransport;
+class CMS_5_Page;
 class CDpiPopupPlaceholder;
 class DeviceBackend;
 class DeviceDiscovery;
@@ -92,6 +93,8 @@ public:
     const UserSettings& settings() const { return parts_.settings.current(); }
     bool hasTray() const;
     CDpiPopupPlaceholder* dpiPopup() { return dpiPopup_.get(); }
+    // The device page the window built; null when the parts brought one.
+    CMS_5_Page* devicePage() { return ownPage_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
 
 protected:
@@ -121,6 +124,8 @@ private:
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
+    // The device page when the parts bring none (the program); built with the runtime.
+    std::unique_ptr<CMS_5_Page> ownPage_;
     DevicePageHooks* page_;
     QueuedPageView view_;
     SteadyClock clock_;

@@ -148,5 +148,38 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
     EXPECT_TRUE(fs::exists(data / "ms_5" / "macro.data"));
 }
 
+// A click on the device page reaches the virtual mouse: the fourth DPI stage, at its place in
+// the shipped skin, becomes the mouse's active stage (the control socket counts stages from 1).
+TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    ASSERT_TRUE(program.started());
+    const std::optional<std::string> line = program.readLine(20s);
+    ASSERT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
+    const std::string socket = line->substr(sizeof kSocketLine - 1);
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+    const auto activeStage = [&socket] {
+        const auto state = sendControlCommand(socket, "state");
+        return state.value_or("").find("\"activeStage\":4,") != std::string::npos;
+    };
+    ASSERT_FALSE(activeStage());
+    // The page shows once the receiver has been found; choosing the stage again does no harm.
+    bool reached = false;
+    for (int attempt = 0; attempt < 40 && !reached; ++attempt) {
+        const ProgramResult clicked = sh("xdotool mousemove --sync --window " + window + " 349 265 click 1");
+        ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
+        sh("xdotool sleep 0.25");
+        reached = activeStage();
+    }
+    EXPECT_TRUE(reached) << sendControlCommand(socket, "state").value_or("no answer");
+
+    program.signal(SIGTERM);
+    const std::optional<int> code = program.waitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+}
+
 } // namespace
 } // namespace kestrova::test

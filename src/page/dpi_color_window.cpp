@@ -1,0 +1,131 @@
+#include "page/dpi_color_window.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "page/digit_filters.h"
+#include "page/screen_geometry.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::string_view kPaletteName = "ColorPallet";
+
+ScreenRect screenRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+} // namespace
+
+CDpiColorWnd::CDpiColorWnd(ui::ResourceManager& resources, Argb current, QPoint anchor)
+    : WindowImplBase(resources), state_(current), anchor_(anchor)
+{
+}
+
+std::optional<Argb> CDpiColorWnd::ask(ui::WindowImplBase& owner, const ui::Control& button, Argb current)
+{
+    const WindowPlacement place = colourDialogPlacement(screenRect(owner.windowRect()), screenRect(button.rectInWindow()));
+    CDpiColorWnd dialog(owner.resources(), current, QPoint(place.x, place.y));
+    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
+        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
+        if (owner.widget())
+            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
+        return std::nullopt;
+    }
+    if (dialog.showModal() != kColourConfirmed)
+        return std::nullopt;
+    return dialog.currentColor();
+}
+
+void CDpiColorWnd::initWindow()
+{
+    setWindowRect(QRect(anchor_, QSize(kColourDialogWidth, kColourDialogHeight)));
+
+    ui::PaintManager& pm = paintManager();
+    confirm_ = pm.find<ui::Button>("confirm_btn");
+    cancel_ = pm.find<ui::Button>("cancel_btn");
+    swatch_ = pm.findControl("color_show_control");
+    palette_ = pm.find<ui::ColorPalette>(kPaletteName);
+    red_ = pm.find<ui::Edit>("r_edit");
+    green_ = pm.find<ui::Edit>("g_edit");
+    blue_ = pm.find<ui::Edit>("b_edit");
+    // The swatches take their colours from the same table the clicks read, so the two cannot
+    // disagree whatever the skin says.
+    for (std::size_t i = 0; i < presets_.size(); ++i) {
+        const std::string name = "mouse_dpi_color_" + std::to_string(i + 1);
+        presets_[i] = pm.find<ui::Button>(name);
+        presets_[i].setBkColor(colourPresets()[i]);
+    }
+
+    palette_.setSelectedColor(state_.current());
+    showComponents();
+}
+
+void CDpiColorWnd::notify(const ui::Notification& n)
+{
+    if (n.type == ui::notify::kClick) {
+        onClick(n.sender);
+    } else if ((n.type == ui::notify::kColorChanged || n.type == ui::notify::kColorChangedButtonUp) &&
+               n.sender == kPaletteName) {
+        state_.paletteChanged(palette_.selectedColor());
+        showComponents();
+    } else if (n.type == ui::notify::kTextChanged) {
+        if (const auto component = componentOfEdit(n.sender))
+            onComponentEdited(*component, editOf(*component));
+    }
+}
+
+void CDpiColorWnd::onClick(const std::string& sender)
+{
+    if (sender == "confirm_btn") {
+        close(kColourConfirmed);
+    } else if (sender == "cancel_btn") {
+        close(kColourCancelled);
+    } else if (const auto preset = presetOfControl(sender); preset && state_.pickPreset(*preset)) {
+        palette_.setSelectedColor(state_.current());
+        showComponents();
+    }
+}
+
+void CDpiColorWnd::onComponentEdited(ColourComponent component, ui::Edit& edit)
+{
+    const std::u16string typed = edit.text().toStdU16String();
+    const FilteredText digits = DigitsOnlyFilter(typed);
+    if (digits.changed) {
+        edit.setText(QString::fromStdU16String(digits.text));
+        edit.moveCaretToEnd();
+    }
+    if (const auto held = state_.componentEdited(component, digits.text)) {
+        edit.setText(QString::fromStdU16String(*held));
+        edit.moveCaretToEnd();
+    }
+    // Only the edited component changed: the other two edits keep what the user sees there.
+    palette_.setSelectedColor(state_.current());
+    showCurrent();
+}
+
+void CDpiColorWnd::showCurrent() { swatch_.setBkColor(state_.current()); }
+
+// The three edits and the swatch; the palette is left to the caller, so that a pick on the
+// palette is not moved by the rounding of its own colour.
+void CDpiColorWnd::showComponents()
+{
+    for (const ColourComponent c : {ColourComponent::Red, ColourComponent::Green, ColourComponent::Blue})
+        editOf(c).setText(QString::fromStdU16String(state_.componentText(c)));
+    showCurrent();
+}
+
+ui::Edit& CDpiColorWnd::editOf(ColourComponent component)
+{
+    switch (component) {
+    case ColourComponent::Red:
+        return red_;
+    case ColourComponent::Green:
+        return green_;
+    case ColourComponent::Blue:
+        break;
+    }
+    return blue_;
+}
+
+} // namespace kestrova

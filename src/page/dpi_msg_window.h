@@ -1,0 +1,71 @@
+#pragma once
+// The DPI popup: a small window above all others, in the lower right of the work area, that
+// shows the DPI the mouse reported ("dpi_label" in "DPImsg.xml"); and the popup as the main
+// window keeps it: at most one, created by the first report, refreshed by later ones and closed
+// two seconds after the last (TIMER_DPI_POPUP_CLOSE, on the main window).
+
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "page/dpi_popup_rules.h"
+#include "protocol/message_target.h"
+#include "ui/controls.h"
+#include "ui/ui_status.h"
+#include "ui/window_impl_base.h"
+
+namespace kestrova {
+
+class CDPIMsg final : public ui::WindowImplBase {
+public:
+    // workArea: the screen area the popup sits in the corner of.
+    CDPIMsg(ui::ResourceManager& resources, QString text, QRect workArea);
+
+    std::string_view windowClassName() const override { return "DPIWnd"; }
+    QString skinFile() const override { return QStringLiteral("DPImsg.xml"); }
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+
+protected:
+    void initWindow() override;
+
+private:
+    QString text_;
+    QRect workArea_;
+    ui::Label label_;
+};
+
+class DpiPopup {
+public:
+    using WorkArea = std::function<QRect()>;
+
+    // owner: the window the popup belongs to; timers: where TIMER_DPI_POPUP_CLOSE runs (the
+    // owner itself in the program, a fake in tests).
+    DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea workArea = ui::primaryWorkArea);
+    ~DpiPopup();
+    DpiPopup(const DpiPopup&) = delete;
+    DpiPopup& operator=(const DpiPopup&) = delete;
+
+    // UM_SHOW_DPI_POPUP. A popup whose skin cannot be loaded gives the failure, and no popup.
+    ui::UiStatus show(std::uintptr_t wParam, std::intptr_t lParam);
+    // A timer of the owner fired: true when it was TIMER_DPI_POPUP_CLOSE, and the popup is gone.
+    bool onTimer(unsigned id);
+    // Closes the popup now (at exit); the close timer stops.
+    void close();
+
+    // The popup shown, or null.
+    CDPIMsg* window() const { return popup_.get(); }
+
+private:
+    ui::WindowImplBase& owner_;
+    WorkArea workArea_;
+    DpiPopupState state_;
+    std::unique_ptr<CDPIMsg> popup_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,351 @@
+#include "page/ms_5_page_window.h"
+
+#include <QLayout>
+
+#include <memory>
+
+#include "page/digit_filters.h"
+#include "page/page_fill_window.h"
+#include "page/page_values.h"
+#include "profiles/profile_operations.h"
+#include "protocol/connection_mode.h"
+#include "protocol/shared_profiles.h"
+#include "ui/notification.h"
+#include "ui/paint_manager.h"
+#include "ui/resource_manager.h"
+#include "ui/skin_loader.h"
+#include "ui/window_impl_base.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+
+// "ms_5_btn_dpi_color_3" gives 3; 0 for any other name.
+int numberAfter(std::string_view name, std::string_view prefix, int last)
+{
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return 0;
+    const std::string digits(name.substr(prefix.size()));
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 2)
+        return 0;
+    const int n = std::stoi(digits);
+    return n >= 1 && n <= last ? n : 0;
+}
+
+bool isDpiEdit(std::string_view name) { return numberAfter(name, "ms_5_edit_dpi_", 8) != 0; }
+
+// The controls the page works with; a skin that lacks one is reported once at start-up.
+std::vector<std::string> pageControlNames()
+{
+    std::vector<std::string> names{
+        "ms_5_btn_macro", "ms_5_list_profile", "ms_5_profile_add_btn", "ms_5_profile_delete_btn",
+        "ms_5_profile_rename_btn", "ms_5_profile_import_btn", "ms_5_profile_export_btn", "ms_5_profile_reset_btn",
+        "ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE", "ms_5_check_button", "ms_5_check_profile",
+        "ms_5_check_power", "ms_5_check_dpi", "ms_5_check_light", "ms_5_check_prate", "ms_5_check_mouse_attribute",
+        "ms_5_check_power_setting", "ms_5_check_lift_of_distance", "ms_5_check_key_debounce",
+        "ms_5_check_ripple_control", "ms_5_check_angle_snap", "ms_5_check_motion_sync", "ms_5_hor_button",
+        "ms_5_ver_profile", "ms_5_ver_power", "ms_5_ver_dpi", "ms_5_ver_light", "ms_5_ver_prate", "ms_5_ver_prate_hs",
+        "ms_5_ver_mouse_attribute", "ms_5_ver_power_setting", "ms_5_hor_lift_of_distance", "ms_5_hor_key_debounce",
+        "ms_5_hor_ripple_control", "ms_5_hor_angle_snap", "ms_5_hor_motion_sync", "ms_5_ver_setting",
+        "ms_5_btn_apply_dpi", "ms_5_btn_reset_dpi", "ms_5_combo_light", "ms_5_ver_brightness",
+        "ms_5_slider_brightness", "ms_5_ver_breathspeed", "ms_5_slider_breathspeed", "ms_5_hor_light_color",
+        "ms_5_btn_light_color", "ms_5_btn_mouse_attribute", "ms_5_slider_light_off", "ms_5_label_light_off",
+        "ms_5_slider_sleep_timer", "ms_5_label_sleep_timer", "ms_5_check_movemode", "ms_5_slider_key_debounce",
+        "ms_5_label_key_debounce", "ms_5_apply_btn", "ms_5_btn_reset", "ms_5_progress_power", "ms_5_label_power",
+        "ms_5_label_prate", "ms_5_low_power_label", "ms_5_sleep_label", "apply_ring", "query_ring"};
+    for (int n = 1; n <= 18; ++n)
+        names.push_back(numbered("ms_5_btn_key_", n));
+    for (int n = 1; n <= 8; ++n)
+        for (const char* prefix : {"ms_5_slider_dpi_", "ms_5_label_dpi_", "ms_5_option_dpi_step_",
+                                   "ms_5_btn_dpi_color_", "ms_5_edit_dpi_"})
+            names.push_back(numbered(prefix, n));
+    for (int n = 1; n <= 4; ++n)
+        names.push_back(numbered("ms_5_btn_prate_", n));
+    for (int n = 1; n <= 7; ++n)
+        names.push_back(numbered("ms_5_btn_prate_hs_", n));
+    for (int n = 1; n <= 2; ++n)
+        for (const char* prefix : {"ms_5_option_lift_of_distance_", "ms_5_option_ripple_control_",
+                                   "ms_5_option_angle_snap_", "ms_5_option_motion_sync_"})
+            names.push_back(numbered(prefix, n));
+    return names;
+}
+
+// Takes out what the main skin shows in the container until the page is there.
+void clearContainer(QWidget& container)
+{
+    for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        std::unique_ptr<QWidget> gone(child);
+    if (QLayout* layout = container.layout())
+        while (QLayoutItem* item = layout->takeAt(0))
+            std::unique_ptr<QLayoutItem> gone(item);
+}
+
+} // namespace
+
+CMS_5_Page::CMS_5_Page(ui::WindowImplBase& window, SharedProfiles& profiles, const ConnectionMode& mode,
+                       MacroList& macros)
+    : window_(window),
+      profiles_(profiles),
+      mode_(mode),
+      macros_(macros),
+      dialogs_(defaultPageDialogs(window))
+{
+    setMessageTarget(window);
+}
+
+void CMS_5_Page::setMessageTarget(MessageTarget& target)
+{
+    target_ = &target;
+    deferredApply_.emplace(target);
+    settingsScroll_.emplace(target);
+}
+
+CMS_5_Page::~CMS_5_Page() = default;
+
+ui::UiStatus CMS_5_Page::bindControls()
+{
+    if (bound_)
+        return {};
+    ui::PaintManager& pm = window_.paintManager();
+    QWidget* container = pm.findControl(kDevicePageContainer).widget();
+    if (!container)
+        return ui::UiStatus::failure(QStringLiteral("the main skin has no \"%1\"").arg(QLatin1String(kDevicePageContainer)));
+    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin));
+    if (!skin.status)
+        return skin.status;
+    clearContainer(*container);
+    if (!container->layout())
+        ui::makeChildWidget<QVBoxLayout>(container)->setContentsMargins(0, 0, 0, 0);
+    QWidget* page = skin.root.release();
+    page->setParent(container);
+    container->layout()->addWidget(page);
+    pm.wire(page);
+    bound_ = true;
+
+    profileList_ = pm.find<ui::List>("ms_5_list_profile");
+    settingsColumn_ = pm.find<ui::Container>(kSettingsColumn);
+    QStringList missing;
+    for (const std::string& name : pageControlNames())
+        if (!pm.findControl(name))
+            missing.append(QString::fromStdString(name));
+    if (!missing.isEmpty())
+        return ui::UiStatus::failure(QStringLiteral("the device page skin lacks %1").arg(missing.join(u", ")));
+    return {};
+}
+
+void CMS_5_Page::startPage()
+{
+    const std::vector<std::u16string> names = profileNames(profiles_);
+    profileList_.removeAll();
+    for (const std::u16string& name : names)
+        profileList_.addLabelRow(QString::fromStdU16String(name), kProfileEntryHeight);
+    if (const std::optional<std::size_t> entry = listSelection_.start(profiles_))
+        profileList_.select(static_cast<int>(*entry), ui::Notify::No);
+}
+
+void CMS_5_Page::notify(const ui::Notification& n)
+{
+    namespace t = ui::notify;
+    if (n.type == t::kClick)
+        onClick(n.sender);
+    else if (n.type == t::kSelectChanged)
+        onSelectChanged(n);
+    else if (n.type == t::kItemSelect)
+        onItemSelect(n);
+    else if (n.type == t::kCheckClick)
+        onCheckClick(n);
+    else if (n.type == t::kValueChanged)
+        onValueChanged(n);
+    else if (n.type == t::kKillFocus || n.type == t::kReturn)
+        onKillFocus(n);
+    else if (n.type == t::kTextChanged)
+        onTextChanged(n);
+}
+
+void CMS_5_Page::refreshView()
+{
+    updateModeVisibility();
+    auto record = profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::unique_ptr<ProfileConfig> {
+        if (store.profileCount() == 0)
+            return nullptr;
+        return std::make_unique<ProfileConfig>(store.selectedRecord());
+    });
+    if (!record)
+        return;
+    fillPageControls(window_.paintManager(), *record, window_.resources(), layout_);
+}
+
+void CMS_5_Page::updateLightingSections()
+{
+    const std::optional<int> mode = profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::optional<int> {
+        if (store.profileCount() == 0)
+            return std::nullopt;
+        return store.selectedRecord().lightMode;
+    });
+    if (mode)
+        applyChanges(lightingSections(*mode));
+}
+
+void CMS_5_Page::updateModeVisibility()
+{
+    updateLightingSections();
+    applyChanges(modeVisibility(PageConnections::from(mode_)));
+}
+
+void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
+{
+    ui::PaintManager& pm = window_.paintManager();
+    for (const ControlChange& change : changes) {
+        switch (change.step) {
+        case ControlStep::Uncheck: pm.find<ui::CheckBox>(change.name).setChecked(false, ui::Notify::No); break;
+        case ControlStep::Show: pm.findControl(change.name).setVisible(true); break;
+        case ControlStep::Hide: pm.findControl(change.name).setVisible(false); break;
+        }
+    }
+}
+
+void CMS_5_Page::onMenuCommand(std::string_view) {}
+
+void CMS_5_Page::onTimer(unsigned id)
+{
+    if (deferredApply_->onTimer(id))
+        return;
+    if (settingsScroll_->onTimer(id))
+        settingsColumn_.scrollToEnd();
+}
+
+void CMS_5_Page::refreshSleepLabel() { refreshTimerLabel(PageLabel::Sleep); }
+
+void CMS_5_Page::refreshLightOffLabel() { refreshTimerLabel(PageLabel::LightOff); }
+
+void CMS_5_Page::refreshTimerLabel(PageLabel label)
+{
+    PageEdit shown = editSelected([label](ProfileConfig& r) {
+        PageEdit e;
+        e.handled = true;
+        e.label = label;
+        e.value = label == PageLabel::Sleep ? r.sleepTimer : r.lightOffTimer;
+        return e;
+    });
+    carryOut(shown);
+}
+
+PageEdit CMS_5_Page::editSelected(const std::function<PageEdit(ProfileConfig&)>& edit)
+{
+    return profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
+        if (store.profileCount() == 0)
+            return PageEdit{};
+        return edit(store.selectedRecord());
+    });
+}
+
+void CMS_5_Page::carryOut(const PageEdit& edit)
+{
+    if (!edit.handled)
+        return;
+    ui::PaintManager& pm = window_.paintManager();
+    for (const ControlText& text : pageEditTexts(edit, window_.resources())) {
+        ui::Control control = pm.findControl(text.name);
+        control.setResourceText(false);
+        control.setText(text.text);
+    }
+    if (edit.slider)
+        pm.find<ui::Slider>(edit.slider->name).setValue(edit.slider->value);
+    if (edit.lightingSections)
+        updateLightingSections();
+    if (edit.refreshView)
+        refreshView();
+    if (edit.apply == ApplyRequest::Now)
+        requestApply(*target_);
+    else if (edit.apply == ApplyRequest::Deferred)
+        deferredApply_->restart(edit.delayMs);
+}
+
+void CMS_5_Page::onClick(const std::string& sender)
+{
+    if (sender == "ms_5_profile_add_btn")
+        addProfile();
+    else if (sender == "ms_5_profile_delete_btn")
+        deleteProfile();
+    else if (sender == "ms_5_profile_rename_btn")
+        renameProfile();
+    else if (sender == "ms_5_profile_import_btn")
+        importProfile();
+    else if (sender == "ms_5_profile_export_btn")
+        exportProfile();
+    else if (sender == "ms_5_apply_btn" || sender == "ms_5_btn_apply_dpi")
+        requestApply(*target_);
+    else if (sender == "ms_5_btn_reset_dpi")
+        carryOut(editSelected([](ProfileConfig& r) { return applyDpiReset(r); }));
+    else if (sender == "ms_5_btn_mouse_attribute")
+        openMouseSettings();
+    else if (sender == "ms_5_profile_reset_btn" || sender == "ms_5_btn_reset")
+        restoreProfile();
+    else if (sender == "ms_5_btn_light_color")
+        pickLightColour();
+    else if (const int stage = numberAfter(sender, "ms_5_btn_dpi_color_", 8))
+        pickStageColour(stage);
+    // The macro editor and the assignment menu of buttons 1 to 12 come with button assignment.
+}
+
+void CMS_5_Page::onSelectChanged(const ui::Notification& n)
+{
+    // Only the option that became selected carries the choice.
+    if (n.wParam == 0)
+        return;
+    carryOut(editSelected([&](ProfileConfig& r) { return applyOptionSelected(n.sender, r); }));
+}
+
+void CMS_5_Page::onItemSelect(const ui::Notification& n)
+{
+    if (n.sender == "ms_5_list_profile") {
+        carryOut(profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam)));
+        return;
+    }
+    const int item = static_cast<int>(n.wParam);
+    carryOut(editSelected([&](ProfileConfig& r) { return applyItemSelected(n.sender, item, r); }));
+}
+
+void CMS_5_Page::onCheckClick(const ui::Notification& n)
+{
+    const bool checked = n.wParam != 0;
+    const SectionToggle toggle = sectionToggle(n.sender, checked, PageConnections::from(mode_));
+    if (toggle.handled) {
+        if (toggle.section)
+            applyChanges({*toggle.section});
+        if (toggle.scroll)
+            settingsScroll_->start();
+        return;
+    }
+    carryOut(editSelected([&](ProfileConfig& r) { return applyMoveModeCheck(n.sender, checked, r); }));
+}
+
+void CMS_5_Page::onValueChanged(const ui::Notification& n)
+{
+    const int value = static_cast<int>(n.wParam);
+    carryOut(editSelected([&](ProfileConfig& r) { return applySliderValue(n.sender, value, r); }));
+}
+
+void CMS_5_Page::onKillFocus(const ui::Notification& n)
+{
+    if (!isDpiEdit(n.sender))
+        return;
+    const std::u16string text = n.control.text().toStdU16String();
+    carryOut(editSelected([&](ProfileConfig& r) { return applyDpiEdit(n.sender, text, r); }));
+}
+
+void CMS_5_Page::onTextChanged(const ui::Notification& n)
+{
+    if (!isDpiEdit(n.sender))
+        return;
+    const FilteredText filtered = DigitsOnlyFilter(n.control.text().toStdU16String());
+    if (!filtered.changed)
+        return;
+    ui::Edit edit(n.control);
+    edit.setText(filtered.text);
+    edit.moveCaretToEnd();
+}
+
+} // namespace kestrova

@@ -1,0 +1,144 @@
+#pragma once
+// The mouse's configuration page inside the main window: its skin placed into the main
+// window's "ms_5_page" container, the controls found once, the whole-page refresh from the
+// selected profile, and every notification of its controls turned into a change of that
+// profile and an apply request. It never talks to the mouse: apply requests go to the main
+// window, which hands them to the worker. UI thread only.
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "macros/keyboard_layout.h"
+#include "page/deferred_apply.h"
+#include "page/page_edits.h"
+#include "page/page_sections.h"
+#include "page/page_values.h"
+#include "page/profile_list_selection.h"
+#include "protocol/message_target.h"
+#include "shell/device_page_hooks.h"
+#include "ui/controls.h"
+#include "ui/list_control.h"
+#include "ui/ui_status.h"
+
+namespace kestrova::ui {
+class WindowImplBase;
+}
+
+namespace kestrova {
+
+class MacroList;
+class SharedProfiles;
+struct ConnectionMode;
+struct ProfileOperationResult;
+
+inline constexpr char kDevicePageSkin[] = "MS/MS_5/ms_5_page.xml";
+inline constexpr char kDevicePageContainer[] = "ms_5_page";
+
+enum class ProfileFileDialog { Import, Export };
+
+// The modal parts of the profile buttons, replaceable so that tests can answer them.
+struct PageDialogs {
+    // A message box; true for OK.
+    std::function<bool(std::string_view titleKey, std::string_view textKey)> ask;
+    // The name dialog with titleKey; nothing when cancelled.
+    std::function<std::optional<std::u16string>(std::string_view titleKey, std::vector<std::u16string> names)> askName;
+    // The profile file to read or write; nothing when cancelled.
+    std::function<std::optional<std::filesystem::path>(ProfileFileDialog kind)> chooseFile;
+    // The colour dialog under button, starting from current; nothing when cancelled.
+    std::function<std::optional<Argb>(const ui::Control& button, Argb current)> askColour;
+    // Starts a program without a shell; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+};
+
+// The message boxes, name dialog, file dialogs, colour dialog and program start of a run.
+PageDialogs defaultPageDialogs(ui::WindowImplBase& window);
+
+// The desktop's own mouse settings, by the desktop named in XDG_CURRENT_DESKTOP: the programs to
+// try in order, each with fixed arguments. Empty where no mouse settings are known.
+struct DesktopCommand {
+    QString program;
+    QStringList arguments;
+};
+std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop);
+
+class CMS_5_Page final : public DevicePageHooks {
+public:
+    CMS_5_Page(ui::WindowImplBase& window, SharedProfiles& profiles, const ConnectionMode& mode, MacroList& macros);
+    ~CMS_5_Page() override;
+    CMS_5_Page(const CMS_5_Page&) = delete;
+    CMS_5_Page& operator=(const CMS_5_Page&) = delete;
+
+    // Places the page's skin into the main window's container (in place of what the main skin
+    // shows there) and finds every control. Once, after the main window's skin is loaded.
+    ui::UiStatus bindControls();
+    // After the profile store is loaded: one list entry per profile and the stored one selected
+    // without a notification. The main window then refreshes the view.
+    void startPage();
+
+    void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // Where the apply requests and the page's timers go: the main window, unless a test
+    // watches them on their way. target must outlive the page.
+    void setMessageTarget(MessageTarget& target);
+
+    void notify(const ui::Notification& notification) override;
+    void refreshView() override;
+    void updateModeVisibility() override;
+    void updateLightingSections() override;
+    void onMenuCommand(std::string_view itemName) override;
+    void onTimer(unsigned id) override;
+
+    // The two timer labels from the selected profile.
+    void refreshSleepLabel();
+    void refreshLightOffLabel();
+
+private:
+    void onClick(const std::string& sender);
+    void onSelectChanged(const ui::Notification& n);
+    void onItemSelect(const ui::Notification& n);
+    void onCheckClick(const ui::Notification& n);
+    void onValueChanged(const ui::Notification& n);
+    void onKillFocus(const ui::Notification& n);
+    void onTextChanged(const ui::Notification& n);
+
+    // Runs edit on the selected record; an edit that is not handled when there is none.
+    PageEdit editSelected(const std::function<PageEdit(ProfileConfig&)>& edit);
+    void carryOut(const PageEdit& edit);
+    void carryOut(const ProfileOperationResult& result);
+    void applyChanges(const std::vector<ControlChange>& changes);
+    void refreshTimerLabel(PageLabel label);
+    void pickLightColour();
+    void pickStageColour(int stage);
+    void showMessage(std::string_view titleKey, std::string_view textKey);
+
+    void addProfile();
+    void deleteProfile();
+    void renameProfile();
+    void importProfile();
+    void exportProfile();
+    void restoreProfile();
+    void openMouseSettings();
+
+    ui::WindowImplBase& window_;
+    SharedProfiles& profiles_;
+    const ConnectionMode& mode_;
+    MacroList& macros_;
+    UsKeyboardLayout layout_;
+    MessageTarget* target_;
+    std::optional<DeferredApply> deferredApply_;
+    std::optional<SettingsScroll> settingsScroll_;
+    ProfileListSelection listSelection_;
+    PageDialogs dialogs_;
+    bool bound_ = false;
+
+    ui::List profileList_;
+    ui::Container settingsColumn_;
+};
+
+} // namespace kestrova

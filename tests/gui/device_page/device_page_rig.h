@@ -1,0 +1,162 @@
+#pragma once
+// The device page inside the program's main window, on the real skin folder, against a virtual
+// mouse on its virtual clock. The page's messages and timers pass a recorder on their way to the
+// window, so that a test sees which timers were set without waiting for them, and the page's
+// modal dialogs are answered by the test.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "page/ms_5_page_window.h"
+#include "platform/program_folders.h"
+#include "protocol/device_runtime.h"
+#include "protocol/messages.h"
+#include "shell/device_backend.h"
+#include "shell/main_window.h"
+#include "shell/shell_settings.h"
+#include "support/temp_dir.h"
+#include "ui/paint_manager.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova::test {
+
+inline QString skinFolder() { return QStringLiteral(KESTROVA_SOURCE_DIR "/res"); }
+
+inline void settle()
+{
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+// Passes everything on to the window and writes down the timers and apply requests.
+class RecordingTarget final : public MessageTarget {
+public:
+    explicit RecordingTarget(MessageTarget& window) : window_(window) {}
+
+    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        if (message == UM_QUEUE_WORKER_JOB)
+            log.push_back("apply");
+        window_.post(message, wParam, lParam);
+    }
+    void setTimer(unsigned id, unsigned milliseconds) override
+    {
+        log.push_back("set " + std::to_string(id) + " " + std::to_string(milliseconds));
+    }
+    void killTimer(unsigned id) override { log.push_back("kill " + std::to_string(id)); }
+
+    std::vector<std::string> log;
+
+private:
+    MessageTarget& window_;
+};
+
+class DevicePageFixture : public ::testing::Test {
+protected:
+    explicit DevicePageFixture(std::vector<LinkKind> connections = {LinkKind::Cable})
+        : connections_(std::move(connections))
+    {
+    }
+
+    // Runs before the window is built: a test may put a profile store in place here.
+    virtual void prepareData() {}
+
+    void SetUp() override
+    {
+        prepareData();
+        backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+        window = std::make_unique<CMainWnd>(
+            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock()});
+        const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
+        ASSERT_TRUE(created.ok()) << created.error().toStdString();
+        ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
+        page = window->devicePage();
+        ASSERT_NE(page, nullptr);
+        recorder = std::make_unique<RecordingTarget>(*window);
+        page->setMessageTarget(*recorder);
+        PageDialogs dialogs;
+        dialogs.ask = [this](std::string_view title, std::string_view text) {
+            asked.push_back(std::string(title) + " " + std::string(text));
+            return answer;
+        };
+        dialogs.askName = [this](std::string_view, std::vector<std::u16string>) { return std::optional(typedName); };
+        dialogs.chooseFile = [this](ProfileFileDialog) { return chosenFile; };
+        dialogs.askColour = [](const ui::Control&, Argb) { return std::optional<Argb>(); };
+        dialogs.startDetached = [this](const QString& program, const QStringList& arguments) {
+            started.push_back((QStringList{program} + arguments).join(u' ').toStdString());
+            return true;
+        };
+        page->setDialogs(std::move(dialogs));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
+        settle();
+        idle();
+        recorder->log.clear();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->shutdown();
+    }
+
+    // Lets the posted requests reach the worker and waits until it has carried them out.
+    void idle()
+    {
+        settle();
+        window->runtime()->waitUntilIdle();
+        settle();
+    }
+
+    ui::PaintManager& pm() { return window->paintManager(); }
+    template <class W>
+    W* widget(const char* name)
+    {
+        return window->widget()->findChild<W*>(QLatin1String(name));
+    }
+    // As if the user had acted on the control.
+    void send(const std::string& control, std::string_view type, std::intptr_t wParam = 0)
+    {
+        QWidget* w = pm().findControl(control).widget();
+        ASSERT_NE(w, nullptr) << control;
+        pm().send(w, type, wParam);
+    }
+    std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
+    std::string mouseState() { return sim("state"); }
+    ProfileConfig selected()
+    {
+        return window->runtime()->profiles().withLock(
+            [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
+    }
+    QString text(const char* name) { return pm().findControl(name).text(); }
+
+    TempDir dir;
+    ui::ResourceManager resources{skinFolder()};
+    ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
+                           AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+    std::unique_ptr<DeviceBackend> backend;
+    std::unique_ptr<CMainWnd> window;
+    CMS_5_Page* page = nullptr;
+    std::unique_ptr<RecordingTarget> recorder;
+
+    std::vector<std::string> asked;
+    bool answer = true;
+    std::u16string typedName = u"Typed";
+    std::optional<std::filesystem::path> chosenFile;
+    std::vector<std::string> started;
+
+private:
+    std::vector<LinkKind> connections_;
+};
+
+} // namespace kestrova::test

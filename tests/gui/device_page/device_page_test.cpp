@@ -1,0 +1,213 @@
+// The device page driven through the notifications a user's actions cause, against the virtual
+// mouse: what the record holds, what the controls show and what reached the mouse.
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+
+#include <fstream>
+
+#include "device_page_rig.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_store.h"
+#include "protocol/byte_io.h"
+#include "ui/list_control.h"
+
+namespace kestrova::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+using DevicePageTest = DevicePageFixture;
+
+struct DpiEditCase {
+    const char* typed;
+    int stageValue;
+    const char* shown;
+};
+
+TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
+{
+    const std::string before = mouseState();
+    for (const DpiEditCase& c : {DpiEditCase{"25", 1, "50"}, DpiEditCase{"30000", 520, "26000"},
+                                 DpiEditCase{"1234", 24, "1200"}, DpiEditCase{"", 1, "50"}}) {
+        SCOPED_TRACE(c.typed);
+        widget<QLineEdit>("ms_5_edit_dpi_3")->setText(QString::fromLatin1(c.typed));
+        send("ms_5_edit_dpi_3", ui::notify::kKillFocus);
+        EXPECT_EQ(selected().dpiValue[2], c.stageValue);
+        EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_3")->value(), c.stageValue);
+        EXPECT_EQ(text("ms_5_edit_dpi_3"), QLatin1String(c.shown));
+        EXPECT_EQ(text("ms_5_label_dpi_3"), QLatin1String(c.shown));
+    }
+    idle();
+    EXPECT_TRUE(recorder->log.empty()) << recorder->log.front();
+    EXPECT_EQ(mouseState(), before) << "nothing is sent before an apply button";
+
+    send("ms_5_btn_apply_dpi", ui::notify::kClick);
+    idle();
+    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":50,"));
+}
+
+TEST_F(DevicePageTest, ADpiEditKeepsOnlyDigitsWithTheCaretAtTheEnd)
+{
+    auto* edit = widget<QLineEdit>("ms_5_edit_dpi_1");
+    edit->setText(QStringLiteral("12a3"));
+    send("ms_5_edit_dpi_1", ui::notify::kTextChanged);
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    EXPECT_EQ(edit->cursorPosition(), 3);
+}
+
+TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
+{
+    // The speed goes out as 9 minus the value.
+    for (int value : {3, 5, 7})
+        widget<QSlider>("ms_5_slider_breathspeed")->setValue(value); // notifies like a drag
+    EXPECT_THAT(recorder->log, ElementsAre("kill 593", "set 593 500", "kill 593", "set 593 500", "kill 593",
+                                           "set 593 500"));
+    EXPECT_EQ(selected().breathSpeed, 7);
+    idle();
+    EXPECT_THAT(mouseState(), HasSubstr("\"speed\":3,"));
+
+    recorder->log.clear();
+    window->onTimer(TIMER_DEFERRED_APPLY);
+    idle();
+    EXPECT_THAT(recorder->log, ElementsAre("kill 593", "apply"));
+    EXPECT_THAT(mouseState(), HasSubstr("\"speed\":2,"));
+}
+
+TEST_F(DevicePageTest, ATimerSliderRewritesItsLabel)
+{
+    widget<QSlider>("ms_5_slider_light_off")->setValue(4);
+    EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 120 seconds"));
+    widget<QSlider>("ms_5_slider_sleep_timer")->setValue(6);
+    EXPECT_EQ(text("ms_5_label_sleep_timer"), QStringLiteral("Sleep after 6 minutes"));
+    widget<QSlider>("ms_5_slider_key_debounce")->setValue(4);
+    EXPECT_EQ(text("ms_5_label_key_debounce"), QStringLiteral("8 MS"));
+}
+
+struct LightingCase {
+    int mode;
+    bool brightness;
+    bool speed;
+    bool colour;
+};
+
+TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
+{
+    for (const LightingCase& c : {LightingCase{2, false, true, true}, LightingCase{5, true, false, false},
+                                  LightingCase{0, false, false, false}, LightingCase{1, true, false, true},
+                                  LightingCase{7, false, true, false}}) {
+        SCOPED_TRACE(c.mode);
+        recorder->log.clear();
+        ui::Combo(pm().findControl("ms_5_combo_light")).select(c.mode, ui::Notify::Yes);
+        EXPECT_EQ(selected().lightMode, c.mode);
+        EXPECT_EQ(!widget<QWidget>("ms_5_ver_brightness")->isHidden(), c.brightness);
+        EXPECT_EQ(!widget<QWidget>("ms_5_ver_breathspeed")->isHidden(), c.speed);
+        EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
+        EXPECT_THAT(recorder->log, ElementsAre("kill 593", "set 593 200"));
+    }
+    window->onTimer(TIMER_DEFERRED_APPLY);
+    idle();
+    EXPECT_THAT(mouseState(), HasSubstr("\"mode\":7,"));
+}
+
+TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
+{
+    auto* section = widget<QWidget>("ms_5_hor_motion_sync");
+    ASSERT_TRUE(section->isHidden());
+    ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(true, ui::Notify::Yes);
+    EXPECT_FALSE(section->isHidden());
+    EXPECT_THAT(recorder->log, ElementsAre("set 594 10"));
+    recorder->log.clear();
+    ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(false, ui::Notify::Yes);
+    EXPECT_TRUE(section->isHidden());
+    EXPECT_TRUE(recorder->log.empty()) << "closing does not scroll";
+}
+
+TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheLast)
+{
+    const std::filesystem::path file = dir / "P1.pro";
+    ProfileConfig record = defaultProfile(u"P1");
+    record.dpiValue[0] = 20;
+    ASSERT_TRUE(writeProfileFile(file, record));
+    chosenFile = file;
+    for (int i = 0; i < 3; ++i) {
+        send("ms_5_profile_import_btn", ui::notify::kClick);
+        idle();
+    }
+    ui::List list(pm().findControl("ms_5_list_profile"));
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list.rowText(1), QStringLiteral("P1"));
+    EXPECT_EQ(list.rowText(2), QStringLiteral("P1_1"));
+    EXPECT_EQ(list.rowText(3), QStringLiteral("P1_2"));
+    EXPECT_EQ(list.currentIndex(), 3);
+    EXPECT_EQ(wideText(selected().profileName), u"P1_2");
+    EXPECT_THAT(recorder->log, ElementsAre("apply", "apply", "apply"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    EXPECT_TRUE(asked.empty());
+
+    std::ofstream(dir / "broken.pro") << "not a profile";
+    chosenFile = dir / "broken.pro";
+    recorder->log.clear();
+    send("ms_5_profile_import_btn", ui::notify::kClick);
+    EXPECT_THAT(asked, ElementsAre("warning_title_text import_fail_text"));
+    EXPECT_EQ(list.count(), 4);
+    EXPECT_TRUE(recorder->log.empty());
+}
+
+TEST_F(DevicePageTest, TheMouseSettingsButtonStartsTheDesktopsOwnSettingsOnly)
+{
+    const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    qputenv("XDG_CURRENT_DESKTOP", saved);
+    EXPECT_THAT(started, ElementsAre("gnome-control-center mouse", "kcmshell6 kcm_mouse"));
+}
+
+// Three stored profiles with the third one selected.
+class StoredProfilesTest : public DevicePageFixture {
+protected:
+    void prepareData() override
+    {
+        ProfileStore store(ProfileStore::filePathIn(dir.path()));
+        store.load(resources);
+        setWideText(store.profile(0).profileName, std::u16string_view(u"Work"));
+        store.profile(0).dpiValue[0] = 20;
+        store.appendProfile(defaultProfile(u"Game"));
+        ProfileConfig third = defaultProfile(u"Night");
+        third.lightBrightness = 2;
+        store.appendProfile(third);
+        ASSERT_TRUE(store.selectProfile(2));
+        ASSERT_TRUE(store.save());
+    }
+};
+
+TEST_F(StoredProfilesTest, TheStoredSelectionShowsSilentlyAndTheUsersFirstChoiceTakesEffect)
+{
+    ui::List list(pm().findControl("ms_5_list_profile"));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.rowText(2), QStringLiteral("Night"));
+    EXPECT_EQ(list.currentIndex(), 2);
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 2);
+
+    send("ms_5_list_profile", ui::notify::kItemSelect, 2); // the entry already shown
+    EXPECT_TRUE(recorder->log.empty());
+
+    list.select(0, ui::Notify::Yes);
+    idle();
+    EXPECT_EQ(wideText(selected().profileName), u"Work");
+    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 8);
+    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("1000"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+}
+
+} // namespace
+} // namespace kestrova::test
