@@ -13,7 +13,6 @@
 #include "protocol/device_runtime.h"
 #include "protocol/messages.h"
 #include "shell/device_backend.h"
-#include "shell/dpi_popup_placeholder.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "ui/menu_wnd.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/dpi_msg_window.h"
 #include "protocol/clock.h"
 #include "shell/device_page_hooks.h"
 #include "shell/queued_page_view.h"
@@ -37,7 +38,6 @@ namespace kestrova {
 
 class BleTransport;
 class CMS_5_Page;
-class CDpiPopupPlaceholder;
 class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
@@ -92,7 +92,7 @@ public:
     DeviceDiscovery* discovery() { return discovery_.get(); }
     const UserSettings& settings() const { return parts_.settings.current(); }
     bool hasTray() const;
-    CDpiPopupPlaceholder* dpiPopup() { return dpiPopup_.get(); }
+    CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<MacroList> macros_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
-    std::unique_ptr<CDpiPopupPlaceholder> dpiPopup_;
+    DpiPopup dpiPopup_{*this, *this};
     bool eventsStarted_ = false;
     bool shutDown_ = false;
     QStringList startupProblems_;

@@ -11,7 +11,6 @@
 #include "protocol/messages.h"
 #include "shell/about_window.h"
 #include "shell/dpi_popup_text.h"
-#include "shell/dpi_popup_placeholder.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -197,10 +196,9 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
 
 void CMainWnd::onTimer(unsigned id)
 {
-    if (id == TIMER_DPI_POPUP_CLOSE) {
-        killTimer(id);
-        closeDpiPopup();
-    } else if (id == TIMER_RESCAN_24G || id == TIMER_RESCAN_4K) {
+    if (dpiPopup_.onTimer(id))
+        return;
+    if (id == TIMER_RESCAN_24G || id == TIMER_RESCAN_4K) {
         if (!shutDown_)
             discovery_->onTimer(id);
     } else if (id >= kFirstPageTimer && id <= kLastPageTimer) {
@@ -212,27 +210,10 @@ void CMainWnd::onTimer(unsigned id)
 
 void CMainWnd::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
 {
-    const QString text = qt(dpiPopupText(wParam, lParam));
-    killTimer(TIMER_DPI_POPUP_CLOSE);
-    setTimer(TIMER_DPI_POPUP_CLOSE, kDpiPopupLifetimeMs);
-    if (dpiPopup_) {
-        dpiPopup_->setText(text);
-        return;
-    }
-    auto popup = std::make_unique<CDpiPopupPlaceholder>(resources(), text);
-    if (const ui::UiStatus created = popup->create(this, ui::WindowStyle::TopmostTool); !created) {
-        report(created.error());
-        return;
-    }
-    popup->show();
-    dpiPopup_ = std::move(popup);
+    if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam); !shown)
+        report(shown.error());
 }
 
-void CMainWnd::closeDpiPopup()
-{
-    if (dpiPopup_)
-        dpiPopup_->close();
-    dpiPopup_.reset();
-}
+void CMainWnd::closeDpiPopup() { dpiPopup_.close(); }
 
 } // namespace kestrova

@@ -11,7 +11,7 @@
 #include "protocol/device_page_core.h"
 #include "protocol/device_runtime.h"
 #include "protocol/messages.h"
-#include "shell/dpi_popup_placeholder.h"
+#include "page/dpi_msg_window.h"
 #include "shell/main_window_rules.h"
 #include "shell_test_support.h"
 #include "ui/menu_wnd.h"
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
 {
     window->post(UM_SHOW_DPI_POPUP, 4, 16);
     settle();
-    CDpiPopupPlaceholder* popup = window->dpiPopup();
+    CDPIMsg* popup = window->dpiPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
     auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
