@@ -13,7 +13,7 @@ namespace kestrova {
 
 inline constexpr const char* kDevicePageVirtualWindow = "MS_5_Page";
 
-class DevicePageHooks : public ui::NotifyPump, public PageRefresh {
+class DevicePageHooks : public ui::NotifyPump, public PageRefreshTarget {
 public:
     // A chosen item of the assignment menu whose name belongs to the page ("ms_5_copy").
     virtual void onMenuCommand(std::string_view itemName) = 0;

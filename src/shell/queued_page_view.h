@@ -16,17 +16,17 @@ class WindowImplBase;
 namespace kestrova {
 
 // The page's own refreshes, which compose the whole page from the record.
-class PageRefresh {
+class PageRefreshTarget {
 public:
-    virtual ~PageRefresh() = default;
+    virtual ~PageRefreshTarget() = default;
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;
     virtual void updateLightingSections() = 0;
 
 protected:
-    PageRefresh() = default;
-    PageRefresh(const PageRefresh&) = default;
-    PageRefresh& operator=(const PageRefresh&) = default;
+    PageRefreshTarget() = default;
+    PageRefreshTarget(const PageRefreshTarget&) = default;
+    PageRefreshTarget& operator=(const PageRefreshTarget&) = default;
 };
 
 class QueuedPageView final : public PageView {
@@ -35,7 +35,7 @@ public:
     explicit QueuedPageView(ui::WindowImplBase& window);
 
     // Where the whole-page refreshes go (UI thread); none: they do nothing.
-    void setRefresh(PageRefresh* refresh) { refresh_ = refresh; }
+    void setRefresh(PageRefreshTarget* refresh) { refresh_ = refresh; }
 
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
@@ -50,7 +50,7 @@ public:
 
 private:
     ui::WindowImplBase& window_;
-    PageRefresh* refresh_ = nullptr; // UI thread only
+    PageRefreshTarget* refresh_ = nullptr; // UI thread only
 };
 
 } // namespace kestrova

@@ -26,7 +26,7 @@ protected:
     void notify(const ui::Notification& n) override { notified.push_back(n.type + " " + n.sender); }
 };
 
-class CountingRefresh final : public PageRefresh {
+class CountingRefresh final : public PageRefreshTarget {
 public:
     int views = 0, modes = 0, lighting = 0;
     void refreshView() override { ++views; }
