@@ -84,9 +84,9 @@ std::optional<ReceiverFamily::ClaimResult> ReceiverFamily::claimAndBind(std::siz
         state.claimed = true;
         if (type == kLivePacketType) {
             bound_ = out;
-            (services_.mode.*spec_.transportOutput).store(bound_.outputHandle);
-            (services_.mode.*spec_.transportInput).store(bound_.inputHandle);
-            state.binding = spec_.boundSlot;
+            (services_.mode.*traits_.transportOutput).store(bound_.outputHandle);
+            (services_.mode.*traits_.transportInput).store(bound_.inputHandle);
+            state.binding = traits_.boundSlot;
             result.boundNow = true;
             result.boundInput = bound_.inputHandle;
         } else {
@@ -94,7 +94,7 @@ std::optional<ReceiverFamily::ClaimResult> ReceiverFamily::claimAndBind(std::siz
         }
         break;
     }
-    result.bound = state.binding == spec_.boundSlot;
+    result.bound = state.binding == traits_.boundSlot;
     return result;
 }
 
@@ -106,8 +106,8 @@ void ReceiverFamily::statusPacket(const InputReport& report)
     StatusSink& sink = services_.sink;
     ConnectionMode& mode = services_.mode;
     if (live)
-        services_.target.setTimer(spec_.watchdogTimer, kWatchdogMs);
-    switch (spec_.kind) {
+        services_.target.setTimer(traits_.watchdogTimer, kWatchdogMs);
+    switch (traits_.kind) {
     case FamilyKind::Receiver24:
         if (live) {
             sink.switch24(true);

@@ -9,7 +9,7 @@ namespace kestrova {
 
 namespace {
 
-constexpr FamilySpec k24Spec{FamilyKind::Receiver24,
+constexpr FamilyTraits k24Spec{FamilyKind::Receiver24,
                              kReceiver24ProductId,
                              0x000B,
                              0x0000,
@@ -20,7 +20,7 @@ constexpr FamilySpec k24Spec{FamilyKind::Receiver24,
                              TIMER_WATCHDOG_24G,
                              &ConnectionMode::dongle24Output,
                              &ConnectionMode::dongle24Input};
-constexpr FamilySpec k4kASpec{FamilyKind::Receiver4kA,
+constexpr FamilyTraits k4kASpec{FamilyKind::Receiver4kA,
                               kReceiver4kProductId,
                               0xFF00,
                               0x0001,
@@ -31,7 +31,7 @@ constexpr FamilySpec k4kASpec{FamilyKind::Receiver4kA,
                               TIMER_WATCHDOG_4K_A,
                               &ConnectionMode::dongle4kAOutput,
                               &ConnectionMode::dongle4kAInput};
-constexpr FamilySpec k4kBSpec{FamilyKind::Receiver4kB,
+constexpr FamilyTraits k4kBSpec{FamilyKind::Receiver4kB,
                               kReceiver4kProductId,
                               0xFF01,
                               0x0002,
@@ -57,7 +57,7 @@ bool forget(HidHandle& copy, HidHandle handle)
 
 } // namespace
 
-const FamilySpec& familySpec(FamilyKind kind)
+const FamilyTraits& familyTraits(FamilyKind kind)
 {
     switch (kind) {
     case FamilyKind::Receiver4kA:
@@ -71,7 +71,7 @@ const FamilySpec& familySpec(FamilyKind kind)
 }
 
 ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
-    : services_(services), spec_(familySpec(kind))
+    : services_(services), traits_(familyTraits(kind))
 {
 }
 
@@ -125,14 +125,14 @@ void ReceiverFamily::enumerate()
         slot.instanceKey = services_.naming.instanceKey(info.path);
         list.push_back(std::move(slot));
     };
-    for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, spec_.productId)) {
-        if (info.usagePage == spec_.outputUsagePage && info.usage == spec_.outputUsage)
+    for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, traits_.productId)) {
+        if (info.usagePage == traits_.outputUsagePage && info.usage == traits_.outputUsage)
             record(outputs, info, true);
-        if (info.usagePage == spec_.inputUsagePage && info.usage == spec_.inputUsage)
+        if (info.usagePage == traits_.inputUsagePage && info.usage == traits_.inputUsage)
             record(inputs, info, false);
     }
 
-    const std::size_t listeners = std::min(inputs.size(), spec_.listenerLimit);
+    const std::size_t listeners = std::min(inputs.size(), traits_.listenerLimit);
     for (std::size_t i = 0; i < listeners; ++i)
         hid.setNonblocking(inputs[i].inputHandle, true);
     {
@@ -193,9 +193,9 @@ void ReceiverFamily::forgetHandle(HidHandle handle)
     forget(bound_.inputHandle, handle);
     forget(bound_.outputHandle, handle);
     HidHandle expected = handle;
-    (services_.mode.*spec_.transportOutput).compare_exchange_strong(expected, 0);
+    (services_.mode.*traits_.transportOutput).compare_exchange_strong(expected, 0);
     expected = handle;
-    (services_.mode.*spec_.transportInput).compare_exchange_strong(expected, 0);
+    (services_.mode.*traits_.transportInput).compare_exchange_strong(expected, 0);
 }
 
 // Lock held.
@@ -207,8 +207,8 @@ bool ReceiverFamily::referenced(HidHandle handle) const
         return true;
     if (std::any_of(reading_.begin(), reading_.end(), [handle](const auto& r) { return r.load() == handle; }))
         return true;
-    return (services_.mode.*spec_.transportOutput).load() == handle ||
-           (services_.mode.*spec_.transportInput).load() == handle;
+    return (services_.mode.*traits_.transportOutput).load() == handle ||
+           (services_.mode.*traits_.transportInput).load() == handle;
 }
 
 void ReceiverFamily::closeUnusedHandles()

@@ -40,7 +40,7 @@ inline constexpr std::uint16_t kReceiver4kProductId = 0xFA65;
 
 enum class FamilyKind { Receiver24, Receiver4kA, Receiver4kB };
 
-struct FamilySpec {
+struct FamilyTraits {
     FamilyKind kind;
     std::uint16_t productId;
     std::uint16_t outputUsagePage;
@@ -55,7 +55,7 @@ struct FamilySpec {
     std::atomic<HidHandle> ConnectionMode::*transportInput;
 };
 
-const FamilySpec& familySpec(FamilyKind kind);
+const FamilyTraits& familyTraits(FamilyKind kind);
 
 // What the families reach. pauseListeners is shared by all families; while it is non-zero no
 // listener reads.
@@ -85,7 +85,7 @@ public:
     ReceiverFamily(const ReceiverFamily&) = delete;
     ReceiverFamily& operator=(const ReceiverFamily&) = delete;
 
-    const FamilySpec& spec() const { return spec_; }
+    const FamilyTraits& traits() const { return traits_; }
 
     // Ends the running listeners, rebuilds both lists from the receivers present now and starts
     // one listener per input collection, up to the family's limit.
@@ -131,7 +131,7 @@ private:
     void closeUnusedHandles();
 
     ReceiverServices& services_;
-    const FamilySpec& spec_;
+    const FamilyTraits& traits_;
 
     mutable std::mutex mutex_;
     std::vector<DeviceSlot> outputs_;
