@@ -181,5 +181,42 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     EXPECT_EQ(*code, 0);
 }
 
+// The DPI button pressed on the mouse (through the control socket) brings up the DPI popup: a
+// small window on top of the main window, in the lower right of the screen.
+TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    ASSERT_TRUE(program.started());
+    const std::optional<std::string> line = program.readLine(20s);
+    ASSERT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
+    const std::string socket = line->substr(sizeof kSocketLine - 1);
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+
+    // The press reaches the page once the receiver is bound; pressing again does no harm.
+    std::string popup;
+    for (int attempt = 0; attempt < 40 && popup.empty(); ++attempt) {
+        ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+        sh("xdotool sleep 0.25");
+        const std::string top = topWindow();
+        if (!top.empty() && top != window)
+            popup = top;
+    }
+    ASSERT_FALSE(popup.empty()) << "no popup came up";
+    const ProgramResult info = sh("xwininfo -id " + popup);
+    EXPECT_NE(info.out.find("Width: 200"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Height: 50"), std::string::npos) << info.out;
+
+    const fs::path shot = dir / "popup.png";
+    const ProgramResult taken = sh("xwd -silent -id " + popup + " | xwdtopnm 2>/dev/null | pnmtopng > " + shot.string());
+    ASSERT_EQ(taken.exitCode, 0) << taken.err;
+    EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
+
+    program.signal(SIGTERM);
+    const std::optional<int> code = program.waitForExit(20s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end";
+    EXPECT_EQ(*code, 0);
+}
+
 } // namespace
 } // namespace kestrova::test
