@@ -168,7 +168,7 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     // The page shows once the receiver has been found; choosing the stage again does no harm.
     bool reached = false;
     for (int attempt = 0; attempt < 40 && !reached; ++attempt) {
-        const ProgramResult clicked = sh("xdotool mousemove --sync --window " + window + " 349 265 click 1");
+        const ProgramResult clicked = sh("xdotool mousemove --window " + window + " 349 265 click 1");
         ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
         sh("xdotool sleep 0.25");
         reached = activeStage();
