@@ -1,0 +1,138 @@
+// The polling section by connection and the DPI reset, driven through the page against the
+// virtual mouse on each kind of link.
+
+#include <QLineEdit>
+#include <QSlider>
+
+#include <chrono>
+#include <ostream>
+
+#include "device_page_rig.h"
+#include "profiles/profile_store.h"
+
+namespace kestrova::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct PollingCase {
+    const char* name;
+    LinkKind link;
+    const char* openedRates; // the rows the polling header opens
+    const char* otherRates;  // the rows that stay hidden
+    const char* option;      // an option of the opened rows
+    int ProfileConfig::*field;
+    int stored;
+    const char* reported; // in the virtual mouse's state
+    const char* indicator; // shown once a receiver has heard from the mouse; none for the cable
+};
+
+void PrintTo(const PollingCase& c, std::ostream* os) { *os << c.name; }
+
+class PollingByConnectionTest : public DevicePageFixture, public ::testing::WithParamInterface<PollingCase> {
+protected:
+    PollingByConnectionTest() : DevicePageFixture({GetParam().link}) {}
+    bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
+
+    // A receiver counts as connected once the mouse's first battery report has come through it.
+    void SetUp() override
+    {
+        DevicePageFixture::SetUp();
+        if (HasFatalFailure() || !GetParam().indicator)
+            return;
+        backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(GetParam().indicator); }, 5000));
+        idle();
+        recorder->log.clear();
+    }
+};
+
+TEST_P(PollingByConnectionTest, TheHeaderShowsCollapsedAndOpensTheRatesOfTheLink)
+{
+    const PollingCase& c = GetParam();
+    EXPECT_TRUE(shown("ms_5_check_prate"));
+    EXPECT_FALSE(ui::CheckBox(pm().findControl("ms_5_check_prate")).isChecked());
+    EXPECT_TRUE(shown("ms_5_check_key_debounce"));
+    EXPECT_FALSE(shown("ms_5_ver_prate"));
+    EXPECT_FALSE(shown("ms_5_ver_prate_hs"));
+
+    ui::CheckBox(pm().findControl("ms_5_check_prate")).setChecked(true, ui::Notify::Yes);
+    EXPECT_TRUE(shown(c.openedRates));
+    EXPECT_FALSE(shown(c.otherRates));
+    EXPECT_TRUE(recorder->log.empty()) << "the polling section does not scroll the column";
+
+    ui::Option(pm().findControl(c.option)).select(ui::Notify::Yes);
+    idle();
+    EXPECT_EQ(selected().*c.field, c.stored);
+    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(mouseState(), HasSubstr(c.reported));
+
+    ui::CheckBox(pm().findControl("ms_5_check_prate")).setChecked(false, ui::Notify::Yes);
+    EXPECT_FALSE(shown(c.openedRates));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PollingByConnectionTest,
+    ::testing::Values(
+        PollingCase{"Cable", LinkKind::Cable, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_1",
+                    &ProfileConfig::pollingRate, 0, "\"intervalMs\":8,\"rate\":125,", nullptr},
+        PollingCase{"Receiver24", LinkKind::Receiver24, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_2",
+                    &ProfileConfig::pollingRate, 1, "\"intervalMs\":4,\"rate\":250,", "ms_5_wireless"},
+        PollingCase{"Receiver4k", LinkKind::Receiver4kA, "ms_5_ver_prate_hs", "ms_5_ver_prate", "ms_5_btn_prate_hs_5",
+                    &ProfileConfig::highSpeedPollingRate, 4,
+                    // settings reports do not go through the 4 kHz receivers
+                    "\"reports\":{\"accepted\":0,", "ms_5_wireless_4k"}),
+    [](const ::testing::TestParamInfo<PollingCase>& link) { return std::string(link.param.name); });
+
+class BluetoothOnlyTest : public DevicePageFixture {
+protected:
+    BluetoothOnlyTest() : DevicePageFixture({LinkKind::Bluetooth}) {}
+};
+
+TEST_F(BluetoothOnlyTest, NeitherPollingNorDebounceIsOffered)
+{
+    backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget<QWidget>("ms_5_BLE")->isHidden(); }, 5000));
+    settle();
+    for (const char* name : {"ms_5_check_prate", "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_check_key_debounce",
+                             "ms_5_hor_key_debounce"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(widget<QWidget>(name)->isHidden());
+    }
+}
+
+using DpiResetTest = DevicePageFixture;
+
+TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnTheMouse)
+{
+    widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QStringLiteral("1000"));
+    send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
+    widget<QLineEdit>("ms_5_edit_dpi_6")->setText(QStringLiteral("400"));
+    send("ms_5_edit_dpi_6", ui::notify::kKillFocus);
+    ui::Option(pm().findControl("ms_5_option_dpi_step_4")).select(ui::Notify::Yes);
+    idle();
+    ASSERT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    ASSERT_EQ(selected().currentStage, 3);
+    ASSERT_THAT(mouseState(), HasSubstr("\"activeStage\":4,"));
+    recorder->log.clear();
+
+    send("ms_5_btn_reset_dpi", ui::notify::kClick);
+    idle();
+    const ProfileConfig record = selected();
+    EXPECT_THAT(record.dpiValue, ElementsAre(16, 32, 48, 96, 200, 520, 0, 0));
+    EXPECT_EQ(record.dpiValueCopy, record.dpiValue);
+    EXPECT_EQ(record.currentStage, 1);
+    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("800"));
+    EXPECT_EQ(text("ms_5_edit_dpi_1"), QStringLiteral("800"));
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_1")->value(), 16);
+    EXPECT_EQ(text("ms_5_label_dpi_6"), QStringLiteral("26000"));
+    EXPECT_TRUE(ui::Option(pm().findControl("ms_5_option_dpi_step_2")).isSelected());
+    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":800,"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":26000,"));
+    EXPECT_THAT(mouseState(), HasSubstr("\"activeStage\":2,")); // the mouse counts stages from 1
+}
+
+} // namespace
+} // namespace kestrova::test
