@@ -24,24 +24,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The tool has no window: it only needs to know when a Bluetooth read-back has been answered.
-class QuietPageView final : public PageView {
+class QuietPageView final : public NullPageView {
 public:
     std::atomic<bool> queryRingVisible{false};
 
-    void selectOptionSilently(std::string_view) override {}
-    void selectComboItemSilently(std::string_view, int) override {}
     void setControlVisible(std::string_view name, bool visible) override
     {
         if (name == "query_ring")
             queryRingVisible = visible;
     }
-    void setControlText(std::string_view, const std::u16string&, bool) override {}
-    void setProgressValue(std::string_view, int) override {}
-    void refreshView() override {}
-    void updateModeVisibility() override {}
-    void updateLightingSections() override {}
-    void selectTabPage(std::string_view, int) override {}
-    void deselectOption(std::string_view) override {}
 };
 
 // A private store, so that the tool never touches the program's profiles.

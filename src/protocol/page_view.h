@@ -33,4 +33,19 @@ public:
     virtual void updateLightingSections() = 0;
 };
 
+// A page that shows nothing: for faces without a window, which override what they watch.
+class NullPageView : public PageView {
+public:
+    void selectOptionSilently(std::string_view) override {}
+    void selectComboItemSilently(std::string_view, int) override {}
+    void setControlVisible(std::string_view, bool) override {}
+    void setControlText(std::string_view, const std::u16string&, bool) override {}
+    void setProgressValue(std::string_view, int) override {}
+    void selectTabPage(std::string_view, int) override {}
+    void deselectOption(std::string_view) override {}
+    void refreshView() override {}
+    void updateModeVisibility() override {}
+    void updateLightingSections() override {}
+};
+
 } // namespace kestrova

@@ -65,20 +65,11 @@ private:
 };
 
 // The page's reactions, of which only the DPI stage selections are stamped.
-class StampingView final : public PageView {
+class StampingView final : public NullPageView {
 public:
     Stamp stageSelected;
 
     void selectOptionSilently(std::string_view name) override;
-    void selectComboItemSilently(std::string_view, int) override {}
-    void setControlVisible(std::string_view, bool) override {}
-    void setControlText(std::string_view, const std::u16string&, bool) override {}
-    void setProgressValue(std::string_view, int) override {}
-    void selectTabPage(std::string_view, int) override {}
-    void deselectOption(std::string_view) override {}
-    void refreshView() override {}
-    void updateModeVisibility() override {}
-    void updateLightingSections() override {}
 };
 
 // Stamps every 2.4 GHz status word on its way from a listener to the page.

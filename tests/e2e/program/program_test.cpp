@@ -69,6 +69,26 @@ protected:
         return trimmed(found.out);
     }
 
+    // The program's socket line and main window, once it has started against the virtual mouse.
+    void startSimulated(ChildProcess& program, std::string& socket, std::string& window)
+    {
+        ASSERT_TRUE(program.started());
+        const std::optional<std::string> line = program.readLine(20s);
+        ASSERT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
+        socket = line->substr(sizeof kSocketLine - 1);
+        window = findWindow();
+        ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    }
+
+    // SIGTERM takes the tray menu's way out and ends the program with 0.
+    static void endWithSigterm(ChildProcess& program)
+    {
+        program.signal(SIGTERM);
+        const std::optional<int> code = program.waitForExit(20s);
+        ASSERT_TRUE(code.has_value()) << "the program did not end";
+        EXPECT_EQ(*code, 0);
+    }
+
     // The top-most visible window on the root, as a decimal id like xdotool's.
     static std::string topWindow()
     {
@@ -153,12 +173,10 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
 TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
 {
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
-    ASSERT_TRUE(program.started());
-    const std::optional<std::string> line = program.readLine(20s);
-    ASSERT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
-    const std::string socket = line->substr(sizeof kSocketLine - 1);
-    const std::string window = findWindow();
-    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::string socket, window;
+    startSimulated(program, socket, window);
+    if (HasFatalFailure())
+        return;
 
     const auto activeStage = [&socket] {
         const auto state = sendControlCommand(socket, "state");
@@ -175,10 +193,7 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     }
     EXPECT_TRUE(reached) << sendControlCommand(socket, "state").value_or("no answer");
 
-    program.signal(SIGTERM);
-    const std::optional<int> code = program.waitForExit(20s);
-    ASSERT_TRUE(code.has_value()) << "the program did not end";
-    EXPECT_EQ(*code, 0);
+    endWithSigterm(program);
 }
 
 // The DPI button pressed on the mouse (through the control socket) brings up the DPI popup: a
@@ -186,12 +201,10 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
 TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
 {
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
-    ASSERT_TRUE(program.started());
-    const std::optional<std::string> line = program.readLine(20s);
-    ASSERT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
-    const std::string socket = line->substr(sizeof kSocketLine - 1);
-    const std::string window = findWindow();
-    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::string socket, window;
+    startSimulated(program, socket, window);
+    if (HasFatalFailure())
+        return;
 
     // The press reaches the page once the receiver is bound; pressing again does no harm.
     std::string popup;
@@ -212,10 +225,7 @@ TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
     ASSERT_EQ(taken.exitCode, 0) << taken.err;
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
 
-    program.signal(SIGTERM);
-    const std::optional<int> code = program.waitForExit(20s);
-    ASSERT_TRUE(code.has_value()) << "the program did not end";
-    EXPECT_EQ(*code, 0);
+    endWithSigterm(program);
 }
 
 } // namespace

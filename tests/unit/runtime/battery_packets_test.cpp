@@ -9,25 +9,6 @@
 namespace kestrova::test {
 namespace {
 
-enum class Route { Cable, Receiver24, Bluetooth, Receiver4kA, Receiver4kB };
-
-void deliver(PageRig& rig, Route route, StatusPacket p)
-{
-    const auto codeWord = static_cast<std::uint16_t>(p.code << 8 | p.type);
-    const auto valueWord = static_cast<std::uint16_t>(p.level << 8 | p.value);
-    switch (route) {
-    case Route::Cable: rig.core.cableMonitorWord(static_cast<std::uint32_t>(codeWord) << 16 | valueWord); break;
-    case Route::Receiver24: rig.core.decodeStatusWord24(codeWord, valueWord); break;
-    case Route::Bluetooth: rig.core.decodeStatusWordBle(codeWord, valueWord); break;
-    case Route::Receiver4kA: rig.core.decodeStatusWord4kA(codeWord, valueWord); break;
-    case Route::Receiver4kB: {
-        const std::vector<std::uint8_t> report{0x00, p.type, p.code, p.value, p.level};
-        rig.core.decodeStatusBytes4kB(report);
-        break;
-    }
-    }
-}
-
 struct Start {
     int wired = WIRED_NEVER_SEEN;
     int dongle24 = 0;
