@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 build=${KESTROVA_BUILD_DIR:-$root/build}
-jobs=$(nproc)
+jobs=${KESTROVA_JOBS:-$(nproc)}
 
 threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
   test_unit_event_loop test_integration_runtime)
