@@ -34,6 +34,8 @@ int numberAfter(std::string_view name, std::string_view prefix, int last)
     return n >= 1 && n <= last ? n : 0;
 }
 
+constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE"};
+
 bool isDpiEdit(std::string_view name) { return numberAfter(name, "ms_5_edit_dpi_", 8) != 0; }
 
 // The controls the page works with; a skin that lacks one is reported once at start-up.
@@ -126,6 +128,9 @@ ui::UiStatus CMS_5_Page::bindControls()
 
     profileList_ = pm.find<ui::List>("ms_5_list_profile");
     settingsColumn_ = pm.find<ui::Container>(kSettingsColumn);
+    // A badge says that its connection is up; the connection handling shows it when one comes.
+    for (const char* badge : kConnectionBadges)
+        pm.findControl(badge).setVisible(false);
     QStringList missing;
     for (const std::string& name : pageControlNames())
         if (!pm.findControl(name))

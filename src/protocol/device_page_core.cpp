@@ -108,7 +108,7 @@ void DevicePageCore::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
         decode(StatusPath::Receiver4kB, *packet);
 }
 
-void DevicePageCore::decode(StatusPath path, const StatusPacket& packet)
+void DevicePageCore::decode(StatusPath path, const StatusPacket& packet, bool viaCable)
 {
     const StatusUpdate u = decodeStatus(path, packet);
     if (u.stage)
@@ -117,7 +117,7 @@ void DevicePageCore::decode(StatusPath path, const StatusPacket& packet)
         mode_.writeAcknowledged = *u.writeAcknowledged;
     applySettings(u);
     if (u.battery)
-        applyBattery(path, *u.battery);
+        applyBattery(path, *u.battery, viaCable);
     if (u.save)
         saveStore();
 }
@@ -167,19 +167,23 @@ void DevicePageCore::applySettings(const StatusUpdate& u)
     }
 }
 
-void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
+void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report, bool viaCable)
 {
     const bool bluetooth = path == StatusPath::Bluetooth;
-    if (!bluetooth)
+    if (!bluetooth && !viaCable)
         restartWatchdog(watchdogOf(path));
     const bool cabled = mode_.wiredState == WIRED_OPEN;
+    const auto connectPath = [&](bool on) {
+        if (!viaCable)
+            setPathConnected(path, on);
+    };
     switch (report.state) {
     case BatteryState::Charged:
         if (cabled) {
-            setPathConnected(path, false);
+            connectPath(false);
         } else {
             target_.killTimer(TIMER_CHARGE_ANIMATION);
-            setPathConnected(path, true);
+            connectPath(true);
         }
         progress_ = kFullBattery;
         view_.setProgressValue(control::kPowerProgress, kFullBattery);
@@ -190,11 +194,11 @@ void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
         target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
         showChargingText();
         // A receiver's mouse that is charging on its cable is reached through the cable.
-        setPathConnected(path, !cabled);
+        connectPath(!cabled);
         break;
     case BatteryState::OnBattery:
         target_.killTimer(TIMER_CHARGE_ANIMATION);
-        setPathConnected(path, true);
+        connectPath(true);
         if (report.level) {
             progress_ = *report.level;
             view_.setProgressValue(control::kPowerProgress, *report.level);

@@ -91,10 +91,12 @@ public:
     void forgetCable() { cable_.store(nullptr); }
 
 private:
-    void decode(StatusPath path, const StatusPacket& packet);
+    // viaCable: the packet came through the cable monitor. The cable speaks the 2.4 GHz
+    // receiver's words, but such a packet says nothing about the receiver being up.
+    void decode(StatusPath path, const StatusPacket& packet, bool viaCable = false);
     void applyStage(int stage);
     void applySettings(const StatusUpdate& update);
-    void applyBattery(StatusPath path, const BatteryReport& report);
+    void applyBattery(StatusPath path, const BatteryReport& report, bool viaCable);
     void setPathConnected(StatusPath path, bool on);
 
     void completeCableArrival();

@@ -187,7 +187,8 @@ void DevicePageCore::cableMonitorWord(std::uint32_t word)
         return;
     }
     if (high >= kStatusWordFirst && high <= kStatusWordLast)
-        decodeStatusWord24(static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(low));
+        decode(StatusPath::Receiver24,
+               statusFromWords(static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(low)), true);
 }
 
 void DevicePageCore::completeCableArrival()
