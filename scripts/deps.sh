@@ -11,6 +11,8 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
+  # The Chinese texts need a CJK font for the layout checks and the screenshots.
+  packages+=(fonts-noto-cjk)
 fi
 
 missing=()

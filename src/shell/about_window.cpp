@@ -47,7 +47,7 @@ void CAboutWnd::notify(const ui::Notification& n)
         const int languageId = languageIdOfItem(static_cast<int>(n.wParam));
         // The About window shows its own choice at once; the main window applies the id from
         // its own table when it takes the message.
-        resources().loadLanguage(qt(aboutWindowLanguageFile(languageId)));
+        resources().loadLanguage(qt(languageFile(languageId)));
         resources().reloadText();
         if (QWidget* w = widget())
             w->update();

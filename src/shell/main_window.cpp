@@ -84,7 +84,7 @@ void CMainWnd::buildRuntime()
 void CMainWnd::loadLanguageAndSettings()
 {
     const UserSettings& settings = parts_.settings.loadAtStartup(parts_.systemLocaleName);
-    const ui::UiStatus loaded = resources().loadLanguage(qt(mainWindowLanguageFile(settings.languageId)));
+    const ui::UiStatus loaded = resources().loadLanguage(qt(languageFile(settings.languageId)));
     if (!loaded)
         report(loaded.error());
     resources().reloadText();

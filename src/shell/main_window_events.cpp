@@ -124,7 +124,7 @@ void CMainWnd::openTrayMenu()
 
 void CMainWnd::applyLanguage(int languageId)
 {
-    const ui::UiStatus loaded = resources().loadLanguage(qt(mainWindowLanguageFile(languageId)));
+    const ui::UiStatus loaded = resources().loadLanguage(qt(languageFile(languageId)));
     if (!loaded)
         report(loaded.error());
     resources().reloadText();

@@ -34,7 +34,7 @@ struct StartupSettings {
     bool operator==(const StartupSettings&) const = default;
 };
 
-// The start-up rules: a stored language 2 or 3 is kept, anything else is chosen from the
+// The start-up rules: a stored language 1 to 4 is kept, anything else is chosen from the
 // system's language and written back; a stored Startup below 1 reads as 0; Feedback is kept as
 // read; finding the program's own autostart entry turns autostart on and writes Startup = 1.
 StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
@@ -48,7 +48,7 @@ public:
     ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log = {});
 
     // Reads CONFIG.ini and the autostart entry once, at start-up, and makes the writes that
-    // decideStartupSettings asks for. Load mainWindowLanguageFile(current().languageId) after.
+    // decideStartupSettings asks for. Load languageFile(current().languageId) after.
     const UserSettings& loadAtStartup(std::string_view systemLocaleName);
 
     const UserSettings& current() const { return settings_; }

@@ -75,10 +75,13 @@ TEST_F(AboutWindowTest, PostsEachChangeToItsOwner)
     child<QCheckBox>(*about, "check_startup")->click();
     child<QCheckBox>(*about, "check_window_feedback")->click();
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(2);
+    EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/TR.xml"));
+    child<QComboBox>(*about, "combo_lan")->setCurrentIndex(3);
     using Post = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
     EXPECT_THAT(owner.posts, ElementsAre(Post{UM_SET_AUTOSTART, 1, 0}, Post{UM_SET_AUTOSTART, 0, 0},
-                                         Post{UM_SET_FEEDBACK, 0, 0}, Post{UM_SET_LANGUAGE, 3, 0}));
-    // The About window's own column: the third language is the Vietnamese file there.
+                                         Post{UM_SET_FEEDBACK, 0, 0}, Post{UM_SET_LANGUAGE, 3, 0},
+                                         Post{UM_SET_LANGUAGE, 4, 0}));
+    // The About window shows its own choice at once: the fourth language is Vietnamese.
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/YUENAN.xml"));
     EXPECT_EQ(child<QLabel>(*about, "about_title_bar_title")->text(), QStringLiteral("Giới thiệu Kestrova"));
 }

@@ -48,13 +48,27 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
     EXPECT_NE(config().find("lanId=1"), std::string::npos) << config();
     EXPECT_GT(page.refreshes, refreshesBefore) << "the page rebuilds the texts it composes";
 
-    // The About window's third language arrives as id 3, which the main window shows in Turkish.
-    window->post(UM_SET_LANGUAGE, 3);
+    // The About window's choices arrive as ids; each of the four is a language of its own.
+    const std::tuple<int, const char*, QString> fromAbout[] = {
+        {3, "lan/TR.xml", QStringLiteral("Bağlı fare yok")},
+        {4, "lan/YUENAN.xml", QStringLiteral("Chưa kết nối chuột")},
+    };
+    for (const auto& [id, file, title] : fromAbout) {
+        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(id));
+        settle();
+        EXPECT_EQ(resources.languageFile(), QLatin1String(file));
+        EXPECT_EQ(labelText(*window, "no_device_title"), title);
+        EXPECT_EQ(combo->currentIndex(), id - 1);
+        EXPECT_EQ(window->settings().languageId, id);
+        EXPECT_NE(config().find("lanId=" + std::to_string(id)), std::string::npos) << config();
+    }
+    ASSERT_EQ(combo->count(), 4);
+    combo->setCurrentIndex(1);
     settle();
-    EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/TR.xml"));
-    EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("Bağlı fare yok"));
-    EXPECT_EQ(combo->currentIndex(), 2);
-    EXPECT_EQ(window->settings().languageId, 3);
+    ASSERT_EQ(resources.languageFile(), QStringLiteral("lan/EN.xml"));
+    combo->setCurrentIndex(3);
+    settle();
+    EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/YUENAN.xml")) << "Vietnamese from the main window";
 }
 
 TEST_F(LanguageSwitchTest, AnUnknownLanguageIdShowsEnglish)

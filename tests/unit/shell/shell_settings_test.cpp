@@ -37,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"FirstStartOnEnglish", {-1, -1, -1}, "en_US.UTF-8", false, {{2, 0, -1}, true, false}},
         StartupCase{"StoredEnglishKeptOnTurkish", {2, 0, 0}, "tr_TR", false, {{2, 0, 0}, false, false}},
         StartupCase{"StoredTurkishKept", {3, 1, 1}, "en_US", false, {{3, 1, 1}, false, false}},
-        StartupCase{"StoredChineseChosenAgain", {1, 0, 1}, "zh_CN", false, {{2, 0, 1}, true, false}},
-        StartupCase{"StoredChineseOnTurkish", {1, 0, 1}, "tr", false, {{3, 0, 1}, true, false}},
+        StartupCase{"StoredChineseKeptOnEnglish", {1, 0, 1}, "en_US", false, {{1, 0, 1}, false, false}},
+        StartupCase{"StoredVietnameseKept", {4, 0, 1}, "tr", false, {{4, 0, 1}, false, false}},
+        StartupCase{"FirstStartOnChinese", {-1, -1, -1}, "zh_CN.UTF-8", false, {{1, 0, -1}, true, false}},
+        StartupCase{"FirstStartOnVietnamese", {-1, -1, -1}, "vi_VN", false, {{4, 0, -1}, true, false}},
         StartupCase{"UnknownIdChosenAgain", {9, 0, 0}, "en", false, {{2, 0, 0}, true, false}},
         StartupCase{"StartupBelowOneIsOff", {2, -7, 0}, "en", false, {{2, 0, 0}, false, false}},
         StartupCase{"StartupAboveOneKept", {2, 2, 0}, "en", false, {{2, 2, 0}, false, false}},
@@ -63,7 +65,7 @@ struct ShellSettingsFixture : ::testing::Test {
 TEST_F(ShellSettingsFixture, FirstStartOnATurkishSystemWritesTheChosenLanguage)
 {
     EXPECT_EQ(settings.loadAtStartup("tr_TR.UTF-8"), (UserSettings{3, 0, -1}));
-    EXPECT_EQ(mainWindowLanguageFile(settings.current().languageId), "lan/TR.xml");
+    EXPECT_EQ(languageFile(settings.current().languageId), "lan/TR.xml");
     EXPECT_EQ(config(), "[SETTING]\nlanId=3\n");
     EXPECT_TRUE(log.empty());
 }
@@ -87,6 +89,18 @@ TEST_F(ShellSettingsFixture, AnEntryOfAnotherCopyIsNeitherUsedNorRemoved)
     EXPECT_EQ(settings.loadAtStartup("en_US"), (UserSettings{3, 0, -1}));
     EXPECT_EQ(readText(entryPath), other);
     EXPECT_EQ(config(), "[SETTING]\nlanId=3\nStartup=0\n") << "nothing to write back";
+}
+
+TEST_F(ShellSettingsFixture, EveryLanguageChosenSurvivesARestart)
+{
+    settings.loadAtStartup("en_US");
+    for (int id = 1; id <= 4; ++id) {
+        ASSERT_TRUE(settings.setLanguage(id));
+        ShellSettings restarted(SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program));
+        // A desktop language other than the one stored must not win.
+        EXPECT_EQ(restarted.loadAtStartup(id == 3 ? "zh_CN" : "tr_TR").languageId, id);
+        EXPECT_EQ(config(), "[SETTING]\nlanId=" + std::to_string(id) + "\n") << "nothing written back";
+    }
 }
 
 TEST_F(ShellSettingsFixture, ChangesAreWrittenAtOnce)

@@ -8,37 +8,29 @@
 namespace kestrova {
 namespace {
 
-struct FileCase {
-    int id;
-    std::string_view mainFile;
-    std::string_view aboutFile;
-};
-
-TEST(UiLanguage, EachWindowLoadsTheFileOfItsOwnColumn)
+TEST(UiLanguage, EachIdHasItsOwnFileAndAnUnknownOneIsEnglish)
 {
-    const FileCase cases[] = {
-        {1, "lan/CN.xml", "lan/CN.xml"},     {2, "lan/EN.xml", "lan/EN.xml"},
-        {3, "lan/TR.xml", "lan/YUENAN.xml"}, {0, "lan/EN.xml", "lan/EN.xml"},
-        {4, "lan/EN.xml", "lan/EN.xml"},     {-1, "lan/EN.xml", "lan/EN.xml"},
+    const std::pair<int, std::string_view> cases[] = {
+        {1, "lan/CN.xml"}, {2, "lan/EN.xml"}, {3, "lan/TR.xml"}, {4, "lan/YUENAN.xml"},
+        {0, "lan/EN.xml"}, {5, "lan/EN.xml"}, {-1, "lan/EN.xml"},
     };
-    for (const FileCase& c : cases) {
-        EXPECT_EQ(mainWindowLanguageFile(c.id), c.mainFile) << c.id;
-        EXPECT_EQ(aboutWindowLanguageFile(c.id), c.aboutFile) << c.id;
-    }
+    for (const auto& [id, file] : cases)
+        EXPECT_EQ(languageFile(id), file) << id;
 }
 
-TEST(UiLanguage, OnlyATurkishSystemLanguageChoosesTurkish)
+TEST(UiLanguage, TheSystemLanguagePicksChineseTurkishOrVietnameseElseEnglish)
 {
     const std::pair<std::string_view, int> cases[] = {
-        {"tr_TR.UTF-8", 3}, {"tr-TR", 3}, {"tr", 3},        {"TR_tr", 3},    {"tr_CY", 3},
-        {"tr@latin", 3},    {"en_US.UTF-8", 2}, {"zh_CN", 2}, {"vi-VN", 2},  {"de", 2},
-        {"C", 2},           {"POSIX", 2}, {"", 2},            {"tre", 2},     {"t", 2},
+        {"tr_TR.UTF-8", 3}, {"tr-TR", 3},      {"tr", 3},       {"TR_tr", 3},   {"tr@latin", 3},
+        {"zh_CN.UTF-8", 1}, {"zh-Hans-CN", 1}, {"zh_TW", 1},    {"ZH", 1},      {"vi_VN.UTF-8", 4},
+        {"vi-VN", 4},       {"vi", 4},         {"en_US.UTF-8", 2}, {"de", 2},   {"C", 2},
+        {"POSIX", 2},       {"", 2},           {"tre", 2},      {"t", 2},       {"zhx", 2},
     };
     for (const auto& [locale, id] : cases)
         EXPECT_EQ(languageIdForLocale(locale), id) << locale;
 }
 
-TEST(UiLanguage, AStartKeepsEnglishAndTurkishAndChoosesAgainOtherwise)
+TEST(UiLanguage, AStartKeepsEveryStoredLanguageAndChoosesOnlyWhenNoneIsStored)
 {
     struct Case {
         int stored;
@@ -46,8 +38,9 @@ TEST(UiLanguage, AStartKeepsEnglishAndTurkishAndChoosesAgainOtherwise)
         int expected;
     };
     const Case cases[] = {
-        {2, "tr_TR", 2},  {3, "en_US", 3},  {1, "en_US", 2}, {1, "tr_TR", 3},
-        {-1, "tr_TR", 3}, {-1, "zh_CN", 2}, {0, "tr", 3},    {7, "en", 2},
+        {1, "en_US", 1},  {2, "tr_TR", 2},  {3, "en_US", 3},  {4, "zh_CN", 4},
+        {-1, "tr_TR", 3}, {-1, "zh_CN", 1}, {-1, "vi_VN", 4}, {-1, "de_DE", 2},
+        {0, "tr", 3},     {7, "en", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(startupLanguageId(c.stored, c.locale), c.expected) << c.stored << " " << c.locale;
