@@ -4,28 +4,50 @@ namespace kestrova::ui {
 
 ResourceManager::ResourceManager(QString skinFolder) : skins_(std::move(skinFolder)) {}
 
+void ResourceManager::loadFallback()
+{
+    if (fallbackLoaded_)
+        return;
+    fallbackLoaded_ = true;
+    // Without an English file there is nothing to fall back on; keys then show as they are.
+    fallback_ = readLanguageFile(skins_.absolutePath(QLatin1String(kFallbackLanguageFile))).texts;
+}
+
 UiStatus ResourceManager::loadLanguage(const QString& path)
 {
+    loadFallback();
     LanguageFile file = readLanguageFile(skins_.absolutePath(path));
-    if (!file.status)
+    if (!file.status) {
+        texts_.clear();
+        languageFile_ = QLatin1String(kFallbackLanguageFile);
         return file.status;
+    }
     texts_ = std::move(file.texts);
     languageFile_ = path;
     return {};
 }
 
-QString ResourceManager::getText(std::string_view key) const
+const QString* ResourceManager::find(std::string_view key) const
 {
-    const auto found = texts_.find(key);
-    return found == texts_.end() ? QString() : found->second;
+    if (const auto found = texts_.find(key); found != texts_.end())
+        return &found->second;
+    if (const auto found = fallback_.find(key); found != fallback_.end())
+        return &found->second;
+    return nullptr;
 }
 
-bool ResourceManager::hasText(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+QString ResourceManager::getText(std::string_view key) const
+{
+    const QString* text = find(key);
+    return text ? *text : QString();
+}
+
+bool ResourceManager::hasText(std::string_view key) const { return find(key) != nullptr; }
 
 QString ResourceManager::displayText(const QString& key) const
 {
-    const auto found = texts_.find(key.toStdString());
-    return found == texts_.end() ? key : found->second;
+    const QString* text = find(key.toStdString());
+    return text ? *text : key;
 }
 
 void ResourceManager::reloadText() { emit textsReloaded(); }

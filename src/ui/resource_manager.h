@@ -16,6 +16,9 @@
 
 namespace kestrova::ui {
 
+// The language whose texts stand in for those another language lacks.
+inline constexpr char kFallbackLanguageFile[] = "lan/EN.xml";
+
 class ResourceManager : public QObject, public TextLookup {
     Q_OBJECT
 public:
@@ -25,16 +28,17 @@ public:
     SkinLoader& skins() { return skins_; }
 
     // Replaces the current texts with the file's (a path relative to the skin folder, such as
-    // "lan/EN.xml"). A missing or broken file leaves the previous texts in force.
+    // "lan/EN.xml"). A text the file lacks is the English one, key by key. A file that cannot be
+    // read gives the failure and the English texts whole.
     UiStatus loadLanguage(const QString& path);
     // The file of the texts in force, as given to loadLanguage; empty before the first one.
     const QString& languageFile() const { return languageFile_; }
 
-    // The text of key; empty when the language lacks it.
+    // The text of key, the English one when the language lacks it; empty when neither has it.
     QString getText(std::string_view key) const;
     bool hasText(std::string_view key) const;
-    // What a resource-text control shows: the text, or the key itself when the language lacks
-    // it, so that a missing translation is seen instead of a blank control.
+    // What a resource-text control shows: the text, or the key itself when no language has
+    // it, so that a missing text is seen instead of a blank control.
     QString displayText(const QString& key) const;
 
     // Every window re-applies the texts of its resource-text controls.
@@ -47,8 +51,13 @@ signals:
     void textsReloaded();
 
 private:
+    const QString* find(std::string_view key) const;
+    void loadFallback();
+
     SkinLoader skins_;
     LanguageTexts texts_;
+    LanguageTexts fallback_;
+    bool fallbackLoaded_ = false;
     QString languageFile_;
 };
 

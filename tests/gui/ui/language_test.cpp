@@ -29,7 +29,9 @@ TEST(LanguageFile, TextsAreLookedUpByKeyAsWritten)
     EXPECT_EQ(lookup.text("exit_text"), u"Exit");
     ASSERT_TRUE(resources.loadLanguage(QStringLiteral("lan/TR.xml")).ok());
     EXPECT_EQ(lookup.text("exit_text"), u"Çıkış");
-    EXPECT_EQ(lookup.text("more_text"), u"") << "a key the language lacks";
+    EXPECT_EQ(lookup.text("more_text"), u"More") << "a key the language lacks is the English text";
+    EXPECT_EQ(resources.displayText(QStringLiteral("more_text")), QStringLiteral("More"));
+    EXPECT_EQ(lookup.text("no_such_text"), u"") << "a key no language has";
 }
 
 struct BadLanguage {
@@ -39,16 +41,17 @@ struct BadLanguage {
 
 class BadLanguageTest : public ::testing::TestWithParam<BadLanguage> {};
 
-TEST_P(BadLanguageTest, KeepsThePreviousTextsAndSaysWhy)
+TEST_P(BadLanguageTest, GivesTheEnglishTextsAndSaysWhy)
 {
     ResourceManager resources(skinFolder());
-    ASSERT_TRUE(resources.loadLanguage(QStringLiteral("lan/EN.xml")).ok());
+    ASSERT_TRUE(resources.loadLanguage(QStringLiteral("lan/TR.xml")).ok());
     const UiStatus status = resources.loadLanguage(QString::fromLatin1(GetParam().file));
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(status.error().contains(QLatin1String(GetParam().file))) << status.error().toStdString();
     EXPECT_TRUE(status.error().contains(QLatin1String(GetParam().errorMentions), Qt::CaseInsensitive))
         << status.error().toStdString();
-    EXPECT_EQ(resources.getText("title_text"), QStringLiteral("Settings"));
+    EXPECT_EQ(resources.getText("title_text"), QStringLiteral("Settings")) << "not the Turkish loaded before";
+    EXPECT_EQ(resources.getText("exit_text"), QStringLiteral("Exit"));
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/EN.xml"));
 }
 
