@@ -1,15 +1,19 @@
 #include "ui/paint_manager.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTimerEvent>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <climits>
@@ -36,6 +40,39 @@ bool isNamedControl(const QObject* object)
 QString qtName(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 std::intptr_t argb(const QColor& color) { return static_cast<std::intptr_t>(color.rgba()); }
+
+// Controls whose value the wheel turns.
+bool turnsOnWheel(const QWidget* w)
+{
+    return qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+QAbstractScrollArea* scrollAreaAround(QWidget* w)
+{
+    for (QWidget* up = w->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up))
+            return area;
+    return nullptr;
+}
+
+// A wheel over a control of a scrolled page scrolls the page, unless the user has clicked into
+// (or tabbed to) the control: scrolling past a slider must never change a setting.
+bool scrollPageInstead(QWidget* w, QWheelEvent* wheel)
+{
+    if (w->hasFocus() || !turnsOnWheel(w))
+        return false;
+    QAbstractScrollArea* area = scrollAreaAround(w);
+    if (!area)
+        return false;
+    QWidget* viewport = area->viewport();
+    QWheelEvent forwarded(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                          wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                          wheel->phase(), wheel->inverted(), wheel->source());
+    QCoreApplication::sendEvent(viewport, &forwarded);
+    wheel->accept();
+    return true;
+}
 
 } // namespace
 
@@ -208,6 +245,9 @@ void PaintManager::wireOne(QWidget* w)
     w->installEventFilter(this);
     if (!isNamedControl(w))
         return;
+    // A wheel alone never gives such a control the focus (a combo box takes it by default).
+    if (turnsOnWheel(w))
+        w->setFocusPolicy(Qt::StrongFocus);
 
     if (qobject_cast<QAbstractButton*>(w)) {
         wireButton(w);
@@ -329,6 +369,8 @@ bool PaintManager::eventFilter(QObject* watched, QEvent* event)
         if (w->property(skin_property::kCaption).toBool())
             return dragCaption(w, event);
         break;
+    case QEvent::Wheel:
+        return scrollPageInstead(w, static_cast<QWheelEvent*>(event));
     default: break;
     }
     return false;
