@@ -20,6 +20,7 @@
 #include "shell/single_instance.h"
 #include "shell/system_language.h"
 #include "shell/termination_signals.h"
+#include "ui/program_style.h"
 #include "ui/resource_manager.h"
 
 #ifndef KESTROVA_INSTALLED_SKIN_DIR
@@ -33,7 +34,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr char kStyleSheet[] = "kestrova.qss";
 constexpr char kMainSkin[] = "main.xml";
 
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
@@ -46,17 +46,6 @@ QString skinFolder()
     if (QFile::exists(QDir(beside).filePath(QLatin1String(kMainSkin))))
         return beside;
     return QStringLiteral(KESTROVA_INSTALLED_SKIN_DIR);
-}
-
-void applyStyleSheet(QApplication& app, const QString& folder)
-{
-    QFile file(QDir(folder).filePath(QLatin1String(kStyleSheet)));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        log(QStringLiteral("style sheet %1: %2 (the windows keep the system's look)")
-                .arg(file.fileName(), file.errorString()));
-        return;
-    }
-    app.setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
 std::unique_ptr<DeviceBackend> makeBackend(const ProgramOptions& options)
@@ -111,7 +100,8 @@ int runProgram(int argc, char** argv)
     }
 
     const QString skins = skinFolder();
-    applyStyleSheet(app, skins);
+    if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
+        log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
     const std::filesystem::path data = dataFolder();
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
