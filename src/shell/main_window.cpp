@@ -120,6 +120,8 @@ void CMainWnd::findControls()
     comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
     // The box shows what start-up found, so that a click turns autostart the way the user sees.
     checkStartup_.setChecked(settings.autostart != 0, ui::Notify::No);
+    // A link to nowhere is worse than none: the button shows only when a web site is configured.
+    btnWebsite_.setVisible(!websiteAddress(parts_.settings.file().path(), parts_.websiteAddress).empty());
     for (const char* name : {"title_bar_logo", "no_device_picture"})
         if (auto* label = qobject_cast<QLabel*>(pm.findControl(name).widget()))
             label->setPixmap(programPixmap(label->maximumWidth(), label->devicePixelRatioF()));

@@ -52,7 +52,8 @@ struct MainWindowParts {
     std::filesystem::path dataFolder;
     // The locale name the language is chosen from when CONFIG.ini names none.
     std::string systemLocaleName;
-    // Where btn_website leads unless CONFIG.ini says otherwise.
+    // Where btn_website leads unless CONFIG.ini says otherwise; empty: nowhere, and the button
+    // is hidden unless CONFIG.ini names a site.
     std::string websiteAddress;
     // Ends the event loop (the program's exit).
     std::function<void()> quit;

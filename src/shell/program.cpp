@@ -27,7 +27,7 @@
 #define KESTROVA_INSTALLED_SKIN_DIR "/usr/local/share/kestrova/res"
 #endif
 #ifndef KESTROVA_WEBSITE_URL
-#define KESTROVA_WEBSITE_URL "https://kestrova.example/"
+#define KESTROVA_WEBSITE_URL ""
 #endif
 
 namespace kestrova {

@@ -2,65 +2,22 @@
 // its Turkish file changed, and the window started with Turkish stored.
 
 #include <QCheckBox>
-#include <QLabel>
 
-#include <fstream>
 #include <regex>
 
-#include "../device_page/device_page_rig.h"
+#include "skin_copy_start.h"
 
 namespace kestrova::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-class TurkishStartTest : public ::testing::Test {
+class TurkishStartTest : public SkinCopyStart {
 protected:
     void SetUp() override
     {
-        fs::copy(KESTROVA_SOURCE_DIR "/res", skins.path(), fs::copy_options::recursive);
+        SkinCopyStart::SetUp();
         writeFile(dir / "CONFIG.ini", "[SETTING]\nlanId=3\n");
     }
-    void TearDown() override
-    {
-        if (window)
-            window->shutdown();
-    }
-
-    void start()
-    {
-        backend = DeviceBackend::simulated({}, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        window = std::make_unique<CMainWnd>(
-            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
-                                       nullptr, &backend->simulation()->clock()});
-        ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
-        settle();
-    }
-    QString labelText(const char* name)
-    {
-        auto* label = window->widget()->findChild<QLabel*>(QLatin1String(name));
-        return label ? label->text() : QStringLiteral("(no label)");
-    }
-    fs::path turkish() const { return skins / "lan" / "TR.xml"; }
-
-    TempDir skins;
-    TempDir dir;
-    ui::ResourceManager resources{QString::fromStdString(skins.path().string())};
-    ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
-                           AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
-    std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<CMainWnd> window;
+    std::filesystem::path turkish() const { return skins / "lan" / "TR.xml"; }
 };
 
 TEST_F(TurkishStartTest, ATextTheLanguageLacksIsTheEnglishOneAndTheRestStayTurkish)
@@ -79,7 +36,7 @@ TEST_F(TurkishStartTest, ATextTheLanguageLacksIsTheEnglishOneAndTheRestStayTurki
                   std::regex_search(full, m, std::regex(R"(<Text key="no_device_hint_text">([^<]*)</Text>)"));
                   return m[1].str();
               }()));
-    EXPECT_EQ(window->widget()->findChild<QCheckBox*>(QStringLiteral("check_startup"))->text(),
+    EXPECT_EQ(widget<QCheckBox>("check_startup")->text(),
               QStringLiteral("Oturum açıldığında başlat"));
 }
 
