@@ -12,6 +12,13 @@ namespace {
 
 constexpr Milliseconds kDefaultAnswerDelay{1000};
 
+// What a wrong line is answered with, so that whoever types it learns the right one.
+constexpr std::string_view kCommands =
+    "commands: plug|unplug cable|2.4g|4k-a|4k-b|ble, press dpi, polling 125|250|500|1000, lighting 0-15, "
+    "battery 0-100, battery-interval MS, charging on|off, power on|off, fault NAME on|off|N, state";
+constexpr std::string_view kFaults =
+    "faults: drop-acks, refuse-acks, no-answers, silent, short-reads, fail-writes, late-answers, unplug-mid-write";
+
 std::vector<std::string_view> words(std::string_view line)
 {
     std::vector<std::string_view> out;
@@ -112,9 +119,11 @@ std::string SimControl::handleCommand(std::string_view line)
     }
     if (verb == "fault" && args == 2)
         return fault(w[1], w[2]);
+    if (verb == "fault")
+        return error("fault takes a name and on, off or a number; " + std::string(kFaults));
     if (verb == "state" && args == 0)
         return mouseStatusJson(mouse_.status());
-    return error("unknown command \"" + std::string(line) + "\"");
+    return error("unknown command \"" + std::string(line) + "\"; " + std::string(kCommands));
 }
 
 std::string SimControl::plug(std::string_view connection, bool plugged)
@@ -163,7 +172,7 @@ std::string SimControl::fault(std::string_view name, std::string_view setting)
     else if (name == "unplug-mid-write")
         f.unplugAfter = count ? static_cast<int>(*count) : (enable ? 1 : -1);
     else
-        return error("no fault \"" + std::string(name) + "\"");
+        return error("no fault \"" + std::string(name) + "\"; " + std::string(kFaults));
     mouse_.setFaults(f);
     return "ok";
 }

@@ -1,5 +1,7 @@
 // The one-line control protocol and the JSON state it prints.
 
+#include <gmock/gmock.h>
+
 #include "sim/sim_control.h"
 
 #include "sim_rig.h"
@@ -67,6 +69,16 @@ TEST_F(Control, BadCommandsAreAnsweredWithAnError)
         EXPECT_EQ(control.handleCommand(line).rfind("error: ", 0), 0u);
     }
     EXPECT_EQ(mouse.state(), factoryState());
+}
+
+TEST_F(Control, AWrongLineIsToldTheCommandsOrTheFaultsThereAre)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"fault", "fail-writes"}, {"fault bogus on", "late-answers"}, {"fault silent", "unplug-mid-write"},
+        {"dance", "press dpi"},   {"plug", "fault NAME"},            {"", "empty command"},
+    };
+    for (const auto& [line, mentioned] : cases)
+        EXPECT_THAT(control.handleCommand(line), ::testing::HasSubstr(mentioned)) << line;
 }
 
 TEST_F(Control, StatePrintsTheDeviceAsJson)
