@@ -57,6 +57,8 @@ void CMS_5_ProfileName::notify(const ui::Notification& n)
 {
     if (n.type == ui::notify::kClick)
         onClick(n.sender);
+    else if (n.is(ui::notify::kReturn, "edit_name"))
+        confirm(); // Enter confirms like OK; Escape cancels through the window's own close
 }
 
 void CMS_5_ProfileName::onClick(const std::string& sender)

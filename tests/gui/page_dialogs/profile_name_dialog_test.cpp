@@ -98,6 +98,46 @@ TEST_F(ProfileNameDialogTest, TheCloseAndCancelButtonsEndWithZeroAndNoName)
     }
 }
 
+TEST_F(ProfileNameDialogTest, EnterConfirmsAndEscapeCancels)
+{
+    struct Case {
+        Qt::Key key;
+        int result;
+        std::u16string name;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, kProfileNameConfirmed, u"Fresh"}, Case{Qt::Key_Enter, kProfileNameConfirmed, u"Fresh"},
+                          Case{Qt::Key_Escape, kProfileNameCancelled, u""}}) {
+        CMS_5_ProfileName dialog(resources, std::string(kNewProfileTitleKey), {u"Game"});
+        ASSERT_TRUE(dialog.create(nullptr, ui::WindowStyle::Tool).ok());
+        dialog.postTask([&] {
+            auto* edit = child<QLineEdit>(dialog.widget(), "edit_name");
+            QTest::keyClicks(edit, QStringLiteral("Fresh"));
+            QTest::keyClick(edit, c.key);
+        });
+        EXPECT_EQ(dialog.showModal(), c.result) << c.key;
+        EXPECT_EQ(dialog.resultName(), c.name) << c.key;
+    }
+}
+
+TEST_F(ProfileNameDialogTest, EnterOnARefusedNameShowsTheMessageAndKeepsTheDialogOpen)
+{
+    CMS_5_ProfileName dialog(resources, std::string(kNewProfileTitleKey), {u"Game"});
+    ASSERT_TRUE(dialog.create(nullptr, ui::WindowStyle::Tool).ok());
+    MessageBoxAnswer answer;
+    bool stayedOpen = false;
+    dialog.postTask([&] {
+        auto* edit = child<QLineEdit>(dialog.widget(), "edit_name");
+        QTest::keyClicks(edit, QStringLiteral("GAME"));
+        answer.arm();
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = !dialog.isClosed();
+        child<QPushButton>(dialog.widget(), "btn_cancel")->click();
+    });
+    EXPECT_EQ(dialog.showModal(), kProfileNameCancelled);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answer.shown, 1);
+}
+
 TEST_F(ProfileNameDialogTest, AsksOverItsOwnerWithTheTitleTheCallerChose)
 {
     openOwner();
