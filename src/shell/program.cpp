@@ -8,9 +8,11 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/control_socket.h"
 #include "platform/program_folders.h"
 #include "protocol/messages.h"
 #include "shell/device_backend.h"
@@ -48,6 +50,16 @@ QString skinFolder()
     return QStringLiteral(KESTROVA_INSTALLED_SKIN_DIR);
 }
 
+// Qt and the program's sockets want a private runtime folder. Where XDG_RUNTIME_DIR is missing or
+// unusable (a session without a login manager, su, CI) the program's own folder stands in, so
+// that Qt neither warns nor falls back to a folder of its own choosing.
+void ensureRuntimeFolder()
+{
+    std::string error;
+    if (const auto folder = controlSocketFolder(error))
+        ::setenv("XDG_RUNTIME_DIR", folder->c_str(), 1);
+}
+
 std::unique_ptr<DeviceBackend> makeBackend(const ProgramOptions& options)
 {
     std::unique_ptr<DeviceBackend> backend =
@@ -80,11 +92,25 @@ int runProgram(int argc, char** argv)
         return kExitCannotStart;
     }
 
+    ensureRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
     // Hidden to the tray is still running; only "exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // SIGTERM and SIGINT end the program the way "exit" does, from the first window on (a
+    // message box at start-up included): every event loop ends, and the way out below removes
+    // what the program created. A request that comes before the main loop runs is kept.
+    bool terminating = false;
+    TerminationSignals termination;
+    if (termination.ok())
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [&terminating] {
+            terminating = true;
+            QCoreApplication::exit(kExitNormal);
+        });
+    else
+        log(termination.error());
 
     QString error;
     std::unique_ptr<SingleInstance> instance;
@@ -119,24 +145,22 @@ int runProgram(int argc, char** argv)
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
                               QStringLiteral("Kestrova cannot start: its main skin could not be loaded.\n\n%1")
                                   .arg(created.error()));
-        return kExitCannotStart;
+        return terminating ? kExitNormal : kExitCannotStart;
     }
     window.centerWindow();
     window.show();
-    if (!window.startupProblems().isEmpty())
+    if (!window.startupProblems().isEmpty() && !terminating)
         QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
                          [&window] { window.post(UM_SHOW_MAIN_WINDOW); });
-    TerminationSignals termination;
-    if (termination.ok())
+    if (!terminating) {
+        QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                          [&window] { window.exitProgram(); });
-    else
-        log(termination.error());
-
-    QApplication::exec();
+        QApplication::exec();
+    }
     window.shutdown();
     return kExitNormal;
 }
