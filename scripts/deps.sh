@@ -8,6 +8,8 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
+  # The layering check.
+  packages+=(python3)
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)

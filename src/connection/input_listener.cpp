@@ -3,8 +3,8 @@
 
 #include "connection/receiver_family.h"
 
+#include "common/messages.h"
 #include "protocol/byte_io.h"
-#include "protocol/messages.h"
 
 namespace kestrova {
 

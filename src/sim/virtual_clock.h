@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "protocol/clock.h"
+#include "common/clock.h"
 
 namespace kestrova {
 
