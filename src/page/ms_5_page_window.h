@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_target.h"
 #include "macros/keyboard_layout.h"
 #include "page/deferred_apply.h"
+#include "page/device_page_window.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
 #include "page/page_values.h"
 #include "page/profile_list_selection.h"
-#include "protocol/message_target.h"
-#include "shell/device_page_hooks.h"
 #include "ui/controls.h"
 #include "ui/list_control.h"
 #include "ui/ui_status.h"
