@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "../device_page/device_page_rig.h"
-#include "shell/msg_window.h"
+#include "ui/msg_window.h"
 #include "ui/program_style.h"
 #include "window_look.h"
 

@@ -56,8 +56,11 @@ TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
         {"charged through the receiver", Route::Receiver24, {}, {3, 0x40, 2, 0},
          {"show ms_5_wireless", "modes", kProgress + "100", kLabel + "100%"},
          {"set 592 6000", "kill 595", "kill 595"}, {tabs, up}, {100, PowerLabel::Level, 100}, 1, 0, 0, 1},
-        {"cable packets follow the 2.4 rules", Route::Cable, {WIRED_OPEN, 0}, {3, 0x40, 3, 0}, {kCharging},
-         {"set 592 6000", "set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+        // The cable speaks the receiver's words, but its packets say nothing about the receiver.
+        {"cable charging leaves the receiver alone", Route::Cable, {WIRED_OPEN, 0}, {3, 0x40, 3, 0}, {kCharging},
+         {"set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+        {"cable level leaves the receiver alone", Route::Cable, {WIRED_OPEN, 0}, {3, 0x48, 5, 57},
+         {kProgress + "57", kLabel + "57%"}, {"kill 595"}, {}, {57, PowerLabel::Level, 57}, 0, 0, 0, 0},
         {"4k A charging", Route::Receiver4kA, {}, {3, 0x40, 3, 0}, {kCharging, "show ms_5_wireless_4k", "modes"},
          {"set 596 6000", "set 595 30"}, {tabs}, {0, PowerLabel::Charging, 0}, 0, 1, 0, 1},
         {"4k B takes 0x60 as battery and counts itself", Route::Receiver4kB, {}, {3, 0x60, 5, 80},
