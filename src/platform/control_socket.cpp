@@ -136,7 +136,9 @@ std::optional<std::filesystem::path> controlSocketFolder(const std::optional<std
 std::optional<std::filesystem::path> controlSocketFolder(std::string& error)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return controlSocketFolder(runtime ? std::optional<std::string>(runtime) : std::nullopt, "/tmp", error);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path base = tmp && std::filesystem::path(tmp).is_absolute() ? tmp : "/tmp";
+    return controlSocketFolder(runtime ? std::optional<std::string>(runtime) : std::nullopt, base, error);
 }
 
 std::filesystem::path controlSocketPath(const std::filesystem::path& folder)

@@ -57,7 +57,7 @@ private:
 // such folder can be had; `error` then says why.
 std::optional<std::filesystem::path> controlSocketFolder(const std::optional<std::string>& xdgRuntimeDir,
                                                          const std::filesystem::path& tmp, std::string& error);
-// From the environment, with /tmp as the fallback base.
+// From the environment, with $TMPDIR (when it names an absolute path) or /tmp as the fallback base.
 std::optional<std::filesystem::path> controlSocketFolder(std::string& error);
 // "kestrova-sim-<pid>.sock" in `folder`, so that two simulations do not meet.
 std::filesystem::path controlSocketPath(const std::filesystem::path& folder);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "profiles/profile_file.h"
+#include "profiles/profile_ranges.h"
 #include "protocol/button_functions.h"
 
 namespace kestrova {
@@ -41,6 +42,7 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     }
     auto record = std::make_unique<ProfileConfig>(std::move(*read));
     read.reset();
+    const bool corrected = bringProfileIntoRange(*record);
 
     const bool full = profiles.withLock(
         [](ProfileStore& store, ProfileConfig&) { return store.profileCount() >= kMaxStoredProfiles; });
@@ -63,6 +65,8 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     });
 
     result.done = true;
+    if (corrected)
+        result.message = warningBox(kProfileCorrectedTextKey);
     result.listChange = ProfileListChange::Append;
     result.selectEntry = result.entry;
     result.refreshView = true;

@@ -23,7 +23,7 @@ inline constexpr std::size_t kImportedMacroSlots = 18;
 std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros);
 
 // Reads path (exactly one record, else refused with "import_fail_text" and nothing changes),
-// re-creates its macros and saves macro.data when it added any, appends the profile under a
+// brings its values into range (and then says so with "profile_corrected_text"), re-creates its macros and saves macro.data when it added any, appends the profile under a
 // unique name, makes it current with fullApply set, and saves pro.data. Refused with
 // "profile_limit_text", before anything changes, when the list is full.
 ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path);

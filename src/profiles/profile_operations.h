@@ -28,6 +28,8 @@ inline constexpr std::string_view kRestoreTextKey = "restore_text";
 inline constexpr std::string_view kImportFailTextKey = "import_fail_text";
 inline constexpr std::string_view kExportFailTextKey = "export_fail_text";
 inline constexpr std::string_view kProfileLimitTextKey = "profile_limit_text";
+// A profile read from a file held values the page does not offer; they were brought into range.
+inline constexpr std::string_view kProfileCorrectedTextKey = "profile_corrected_text";
 
 // The questions the window asks before deleting and restoring; a "no" ends the operation.
 inline constexpr MessageBoxText kDeleteQuestion{kWarningTitleKey, kDeleteProfileTextKey};

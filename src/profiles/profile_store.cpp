@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/program_folders.h"
 #include "profiles/profile_defaults.h"
+#include "profiles/profile_ranges.h"
 
 namespace kestrova {
 
@@ -75,8 +76,11 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
         // The reserved area means nothing to us but is handed back as found.
         reserved_.assign(file.begin() + kReservedArea, file.begin() + kRecords);
         profiles_.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             profiles_.push_back(readProfileConfig(file.subspan(kRecords + i * profile_layout::kSize)));
+            if (bringProfileIntoRange(profiles_.back()))
+                ++result.correctedProfiles;
+        }
         if (selectedProfile_ >= profiles_.size())
             selectedProfile_ = 0;
         result.fromFile = true;

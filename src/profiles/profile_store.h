@@ -35,6 +35,7 @@ inline constexpr std::size_t kMaxUniqueProfileNameLength = 49;
 struct ProfileStoreLoad {
     bool fromFile = false;
     std::size_t droppedBytes = 0; // a short last record that was left out
+    std::size_t correctedProfiles = 0; // records whose values were brought into range
     std::string error;
     // Where an existing file we could not use was moved (pro.data.bad), if one was.
     std::filesystem::path movedAside;
@@ -52,7 +53,8 @@ public:
 
     // Replaces the list from the file. A missing, empty or unreadable file, or one without a
     // whole record, gives one default profile, which is saved at once. A short last record is
-    // dropped; a stored selection outside the list falls back to the first profile.
+    // dropped; a stored selection outside the list falls back to the first profile. Values
+    // outside their ranges are brought into them (bringProfileIntoRange).
     ProfileStoreLoad load(TextLookup& texts);
 
     // Writes the whole file atomically; on failure the old file stays and error says why.

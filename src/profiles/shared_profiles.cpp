@@ -151,6 +151,8 @@ bool SharedProfiles::save()
         }
         written = ProfileStore::writeFileImage(path, image);
         saving_.store(false);
+        if (saveObserver_)
+            saveObserver_(written);
         if (saveRequests_.load() == covered)
             break;
     }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -69,6 +70,10 @@ public:
     // Returns once every save requested so far is on disk (or failed).
     void flushSaves();
 
+    // Told the outcome of every write of the store file, on the thread that wrote it. Set once,
+    // before any save; the observer must not block.
+    void setSaveObserver(std::function<void(bool written)> observer) { saveObserver_ = std::move(observer); }
+
     // Writes what is still requested before it goes.
     ~SharedProfiles();
     SharedProfiles(const SharedProfiles&) = delete;
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<ProfileConfig> lastApplied_;
     bool fullApply_ = false;
 
+    std::function<void(bool written)> saveObserver_;
     std::atomic<bool> saving_{false};
     std::atomic<std::uint64_t> saveRequests_{0};
 

@@ -15,6 +15,7 @@
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
+#include "ui/msg_window.h"
 #include "ui/menu_wnd.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
@@ -76,6 +77,9 @@ void CMainWnd::buildRuntime()
     else
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
+    // Saves run on the worker and the saver threads; the user hears of a failure on this one.
+    runtime_->profiles().setSaveObserver(
+        [this](bool saved) { postTask([this, saved] { onSaveOutcome(saved); }); });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
                                                    &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
@@ -129,7 +133,8 @@ void CMainWnd::findControls()
 
 void CMainWnd::startPage()
 {
-    runtime_->profiles().load(resources());
+    if (runtime_->profiles().load(resources()).correctedProfiles > 0)
+        report(resources().getText("profile_corrected_text"));
     std::string error;
     if (!macros_->loadMacroList(&error))
         report(QStringLiteral("Macros: %1").arg(qt(error)));
@@ -211,6 +216,19 @@ void CMainWnd::shutdown()
         runtime_->teardown();
     if (tray_)
         tray_->remove();
+}
+
+// The settings stay in memory and keep reaching the mouse; the user learns that they are not
+// kept, once until a save succeeds again.
+void CMainWnd::onSaveOutcome(bool saved)
+{
+    if (shutDown_ || !saveNotice_.tellAfter(saved))
+        return;
+    std::fprintf(stderr, "kestrova: the profiles could not be saved in %s\n", parts_.dataFolder.string().c_str());
+    if (parts_.tell)
+        parts_.tell(kWarningTitleKey, kSaveFailedTextKey);
+    else
+        CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailedTextKey);
 }
 
 bool CMainWnd::hasTray() const { return tray_ && ui::TrayIcon::isAvailable(); }

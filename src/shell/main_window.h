@@ -25,6 +25,7 @@
 #include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
 #include "shell/queued_page_view.h"
+#include "shell/main_window_rules.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
 #include "ui/window_impl_base.h"
@@ -64,6 +65,9 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // Tells the user something that went wrong on its own (a save that failed); null: the
+    // program's message box.
+    std::function<void(std::string_view titleKey, std::string_view textKey)> tell;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -123,6 +127,7 @@ private:
     void showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam);
     void closeDpiPopup();
     void report(const QString& problem);
+    void onSaveOutcome(bool saved);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
@@ -142,6 +147,7 @@ private:
     bool eventsStarted_ = false;
     bool shutDown_ = false;
     QStringList startupProblems_;
+    SaveFailureNotice saveNotice_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;

@@ -36,6 +36,28 @@ inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
 // that are missing or not numbers count as 0.
 std::string aboutVersionText(std::string_view version);
 
+inline constexpr std::string_view kSaveFailedTextKey = "save_failed_text";
+
+// Saves that fail are told once: the first failure after a success (or after the start) is to
+// be shown, the ones that follow it are not, until a save succeeds again.
+class SaveFailureNotice {
+public:
+    // Takes the outcome of one save; true when the user is to be told now.
+    bool tellAfter(bool saved)
+    {
+        if (saved) {
+            told_ = false;
+            return false;
+        }
+        const bool tell = !told_;
+        told_ = true;
+        return tell;
+    }
+
+private:
+    bool told_ = false;
+};
+
 // The setting that names the web site: key "Website" of CONFIG.ini's section SETTING, or the
 // address the program was built with.
 inline constexpr std::string_view kWebsiteKey = "Website";

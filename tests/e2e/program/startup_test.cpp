@@ -2,6 +2,8 @@
 // a SIGTERM still ends cleanly, and a start without a runtime folder from the session prints no
 // warnings of Qt's.
 
+#include <unistd.h>
+
 #include "program_on_x.h"
 #include "support/text_contrast.h"
 
@@ -60,12 +62,18 @@ TEST_F(ProgramStartOnX, SigtermDuringTheStartupMessageBoxEndsWithZeroAndLeavesNo
 TEST_F(ProgramStartOnX, AStartWithoutARuntimeFolderPrintsNoWarnings)
 {
     ::unsetenv("XDG_RUNTIME_DIR");
+    // The program's own runtime folder then goes under TMPDIR, private to this test.
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
     ChildProcess program = start("--simulate=cable");
     std::string socket, window;
     startSimulated(program, socket, window);
     if (HasFatalFailure())
         return;
     endWithSigterm(program);
+    ::unsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_empty(tmp / ("kestrova-" + std::to_string(::geteuid())))) << "the program cleans up there too";
     const std::string printed = readFile(errors);
     for (const char* warning : {"XDG_RUNTIME_DIR", "QStandardPaths", "font", "Font", "QPainter", "propagateSizeHints"})
         EXPECT_EQ(printed.find(warning), std::string::npos) << printed;

@@ -76,7 +76,10 @@ protected:
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock()});
+                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(),
+                                       [this](std::string_view title, std::string_view text) {
+                                           told.push_back(std::string(title) + " " + std::string(text));
+                                       }});
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
@@ -150,6 +153,8 @@ protected:
     std::unique_ptr<RecordingTarget> recorder;
 
     std::vector<std::string> asked;
+    // What the main window told the user on its own ("title_key text_key").
+    std::vector<std::string> told;
     bool answer = true;
     std::u16string typedName = u"Typed";
     std::optional<std::filesystem::path> chosenFile;

@@ -1,0 +1,130 @@
+// What the page does with profile files and saves that are not as they should be: a .pro of the
+// right size with impossible values, a store with one, and a Data folder that takes no writes.
+
+#include <QLineEdit>
+
+#include <fstream>
+
+#include "../device_page/device_page_rig.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_store.h"
+#include "protocol/button_functions.h"
+#include "skin_copy_start.h"
+#include "support/file_size_limit.h"
+
+namespace kestrova::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A record as a faulty tool or a damaged disk leaves it: every value impossible.
+ProfileConfig impossibleProfile()
+{
+    ProfileConfig r = defaultProfile(u"");
+    const std::u16string name = u"Imported\x07\xFFFD\xFFFD";
+    std::copy(name.begin(), name.end(), r.profileName.begin());
+    r.lightOffTimer = -810753677;
+    r.sleepTimer = 4000;
+    r.dpiValue[4] = 7300;
+    r.lightMode = 40;
+    r.pollingRate = 9;
+    buttonSlot(r, 3).functionCode = 0xEE;
+    return r;
+}
+
+class ProfileFilesTest : public DevicePageFixture {};
+
+TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold)
+{
+    const std::filesystem::path file = dir / "odd.pro";
+    ASSERT_TRUE(writeProfileFile(file, impossibleProfile()));
+    chosenFile = file;
+    send("ms_5_profile_import_btn", ui::notify::kClick);
+    idle();
+
+    EXPECT_THAT(asked, ElementsAre("warning_title_text profile_corrected_text"));
+    const ProfileConfig imported = selected();
+    EXPECT_EQ(wideText(imported.profileName), u"Imported");
+    EXPECT_EQ(imported.lightOffTimer, 1);
+    EXPECT_EQ(imported.sleepTimer, 60);
+    EXPECT_EQ(imported.dpiValue[4], 520);
+    EXPECT_EQ(imported.lightMode, 11);
+    EXPECT_EQ(imported.pollingRate, 3);
+    EXPECT_EQ(buttonSlot(imported, 3), defaultButtonBinding(3));
+    EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 30 seconds"));
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":26000,"));
+    EXPECT_THAT(mouseState(), HasSubstr("\"reports\":{\"accepted\":"));
+    EXPECT_THAT(mouseState(), HasSubstr("\"refused\":0,"));
+}
+
+TEST_F(ProfileFilesTest, AValidFileImportsByteForByte)
+{
+    ProfileConfig record = defaultProfile(u"Exact");
+    record.dpiValue[0] = 20;
+    record.lightOffTimer = 20;
+    record.reserved2212 = 0xA5A5A5A5; // what the program does not use is kept as the file has it
+    const std::filesystem::path file = dir / "exact.pro";
+    ASSERT_TRUE(writeProfileFile(file, record));
+    chosenFile = file;
+    send("ms_5_profile_import_btn", ui::notify::kClick);
+    idle();
+    EXPECT_THAT(asked, IsEmpty());
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(profileImage(selected()), bytes);
+}
+
+TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse)
+{
+    const auto applyStage = [&](int dpi) {
+        widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QString::number(dpi));
+        send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
+        send("ms_5_apply_btn", ui::notify::kClick);
+        idle();
+    };
+    {
+        const FileSizeLimit full(4096); // no store file fits
+        applyStage(1000);
+        applyStage(1100);
+    }
+    EXPECT_THAT(told, ElementsAre("warning_title_text save_failed_text")) << "once, not at every save";
+    EXPECT_EQ(selected().dpiValue[0], 22) << "the settings stay in memory";
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1100,"));
+
+    applyStage(1200); // saved
+    {
+        const FileSizeLimit full(4096);
+        applyStage(1300);
+    }
+    EXPECT_THAT(told, ElementsAre("warning_title_text save_failed_text", "warning_title_text save_failed_text"))
+        << "told again after a later success";
+    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1300,"));
+}
+
+using StoreOnLoadTest = SkinCopyStart;
+
+TEST_F(StoreOnLoadTest, AStoredProfileWithImpossibleValuesIsCorrectedAndTheUserIsTold)
+{
+    struct Names : TextLookup {
+        std::u16string text(std::string_view) override { return u"Profile"; }
+    } names;
+    ProfileStore store(ProfileStore::filePathIn(dir.path()));
+    store.load(names); // one default profile
+    store.profile(0) = impossibleProfile();
+    ASSERT_TRUE(store.save());
+    start();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(window->startupProblems().size(), 1);
+    EXPECT_EQ(window->startupProblems().front(), resources.getText("profile_corrected_text"));
+    const ProfileConfig loaded = window->runtime()->profiles().withLock(
+        [](ProfileStore& s, ProfileConfig&) { return s.selectedRecord(); });
+    EXPECT_EQ(loaded.lightOffTimer, 1);
+    EXPECT_EQ(wideText(loaded.profileName), u"Imported");
+}
+
+} // namespace
+} // namespace kestrova::test
