@@ -95,7 +95,9 @@ private:
 
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
-    explicit RuntimeRig(Clock* workerClock = nullptr);
+    // Without a Bluetooth transport, ble stays null: a program with no GATT port.
+    enum class Bluetooth { Transport, None };
+    explicit RuntimeRig(Clock* workerClock = nullptr, Bluetooth bluetooth = Bluetooth::Transport);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
