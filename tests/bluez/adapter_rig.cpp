@@ -1,7 +1,7 @@
 #include "adapter_rig.h"
 
 #include "profiles/profile_defaults.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova::test {
 

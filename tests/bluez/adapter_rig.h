@@ -16,7 +16,7 @@
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/bluez/bluez_gatt_port.h"
-#include "protocol/device_runtime.h"
+#include "page/device_runtime.h"
 #include "support/recording_ports.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include "bluez_fixture.h"
 #include "mouse_on_bus.h"
 #include "profiles/profile_defaults.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "protocol/settings_reports.h"
 
 namespace kestrova::test {

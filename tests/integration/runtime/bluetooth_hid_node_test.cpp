@@ -37,7 +37,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RuntimeRig rig(nullptr, c.transport);
+        RuntimeRig rig(nullptr, Listeners::Passes, c.transport);
         rig.mouse.plugCable(true);
         rig.start();
         ASSERT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
