@@ -16,6 +16,8 @@ if [ "${1:-build}" = test ]; then
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
   # The Chinese texts need a CJK font for the layout checks and the screenshots.
   packages+=(fonts-noto-cjk)
+  # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
+  packages+=(dbus python3-dbusmock)
 fi
 
 missing=()
