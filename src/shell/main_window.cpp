@@ -58,6 +58,17 @@ void CMainWnd::initWindow()
     startDeviceEvents();
     enumerateReceivers();
     updateAccessNotice();
+    fitToScreen();
+}
+
+void CMainWnd::fitToScreen()
+{
+    QWidget* w = widget();
+    const QRect area = ui::primaryWorkArea();
+    const Extent size = mainWindowSize({w->width(), w->height()},
+                                       {w->minimumSizeHint().width(), w->minimumSizeHint().height()},
+                                       {area.width(), area.height()});
+    w->resize(size.width, size.height);
 }
 
 void CMainWnd::buildRuntime()

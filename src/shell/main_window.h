@@ -117,6 +117,7 @@ private:
     void startDeviceEvents();
     void enumerateReceivers();
     void updateAccessNotice();
+    void fitToScreen();
 
     void onClick(const std::string& sender);
     void hideToTray();

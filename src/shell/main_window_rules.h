@@ -36,6 +36,25 @@ inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
 // that are missing or not numbers count as 0.
 std::string aboutVersionText(std::string_view version);
 
+// The main window's first size: the size its skin asks for, within kScreenShare of the screen's
+// work area (so that a small screen still shows the whole window), but never below what its
+// layout needs to show every text.
+struct Extent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+inline constexpr int kScreenSharePercent = 94;
+constexpr Extent mainWindowSize(Extent skin, Extent minimum, Extent workArea)
+{
+    const auto fit = [](int wanted, int least, int room) {
+        const int share = room * kScreenSharePercent / 100;
+        const int size = room > 0 && wanted > share ? share : wanted;
+        return size < least ? least : size;
+    };
+    return {fit(skin.width, minimum.width, workArea.width), fit(skin.height, minimum.height, workArea.height)};
+}
+
 inline constexpr std::string_view kSaveFailedTextKey = "save_failed_text";
 
 // Saves that fail are told once: the first failure after a success (or after the start) is to

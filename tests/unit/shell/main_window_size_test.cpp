@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "shell/main_window_rules.h"
+
+namespace kestrova {
+namespace {
+
+TEST(MainWindowSize, TheSkinsSizeWithinTheScreenButNeverBelowTheLayoutsNeeds)
+{
+    struct Case {
+        const char* screen;
+        Extent skin, minimum, workArea, expected;
+    };
+    const Case cases[] = {
+        {"large screen", {1200, 780}, {900, 600}, {2560, 1400}, {1200, 780}},
+        {"1280 x 800", {1200, 780}, {900, 600}, {1280, 800}, {1200, 752}},
+        {"1024 x 768", {1200, 780}, {900, 600}, {1024, 768}, {962, 721}},
+        {"smaller than the layout", {1200, 780}, {900, 600}, {800, 600}, {900, 600}},
+        {"no screen known", {1200, 780}, {900, 600}, {0, 0}, {1200, 780}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mainWindowSize(c.skin, c.minimum, c.workArea), c.expected) << c.screen;
+}
+
+} // namespace
+} // namespace kestrova
