@@ -22,6 +22,8 @@ constexpr int kLongestStroke = 4;
 // A row with this many strokes crosses glyphs; a tile with this many such rows holds text.
 constexpr int kStrokesPerRow = 3;
 constexpr int kTextRows = 3;
+// Glyphs spread over the tile; frames and the gaps between buttons are a few upright lines.
+constexpr int kTextColumns = 8;
 
 double linear(std::uint8_t channel)
 {
@@ -72,7 +74,16 @@ bool holdsText(const Picture& p, int x0, int y0, int x1, int y1, Rgb ground)
         if (strokes >= kStrokesPerRow && !longRun)
             ++textRows;
     }
-    return textRows >= kTextRows;
+    if (textRows < kTextRows)
+        return false;
+    int columns = 0;
+    for (int x = x0; x < x1; ++x) {
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink; ++y)
+            ink = distance(p.at(x, y), ground) > kInkDistance;
+        columns += ink ? 1 : 0;
+    }
+    return columns >= kTextColumns;
 }
 
 } // namespace

@@ -35,7 +35,8 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
     ASSERT_GT(png.size(), 4000u) << "an empty picture";
     EXPECT_EQ(png.substr(1, 3), "PNG");
     const ProgramResult size = sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | head -c 20");
-    EXPECT_NE(size.out.find("800 572"), std::string::npos) << size.out;
+    // The skin asks for 1200 x 780; the window keeps to 94 % of the 1280 x 800 screen.
+    EXPECT_NE(size.out.find("1200 752"), std::string::npos) << size.out;
     std::error_code ec;
     fs::copy_file(shot, KESTROVA_SCREENSHOT_PATH, fs::copy_options::overwrite_existing, ec);
 
@@ -79,7 +80,7 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     // The page shows once the receiver has been found; choosing the stage again does no harm.
     bool reached = false;
     for (int attempt = 0; attempt < 40 && !reached; ++attempt) {
-        const ProgramResult clicked = sh("xdotool mousemove --window " + window + " 349 265 click 1");
+        const ProgramResult clicked = sh("xdotool mousemove --window " + window + " 383 306 click 1");
         ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
         sh("xdotool sleep 0.25");
         reached = activeStage();

@@ -1,0 +1,95 @@
+// The program's windows as a user sees them, on a real X server: the device page in each
+// language, the About window, the profile file dialog and a message box, each checked for text
+// that does not stand out from its ground (4.5:1 at least).
+
+#include "program_on_x.h"
+#include "support/text_contrast.h"
+
+namespace kestrova::test {
+namespace {
+
+// Where the shipped skin puts what the test clicks, in the main window at its default size.
+constexpr char kAboutButton[] = "1093 22";
+constexpr char kImportButton[] = "105 552";
+constexpr char kDeleteButton[] = "105 590";
+
+class WindowLookOnX : public ProgramOnX {
+protected:
+    void SetUp() override
+    {
+        ProgramOnX::SetUp();
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
+    }
+
+    // The faint texts of a window's picture, which is also kept beside the test's other files.
+    std::vector<FaintText> faintIn(const std::string& window, const std::string& name)
+    {
+        const fs::path shot = dir / (name + ".ppm");
+        EXPECT_EQ(sh("xwd -silent -id " + window + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
+        const std::optional<Picture> picture = readPpm(shot);
+        EXPECT_TRUE(picture.has_value()) << name;
+        return picture ? faintText(*picture) : std::vector<FaintText>{};
+    }
+
+    // The window that came up over the main one after a click at where.
+    std::string windowOpenedBy(const std::string& main, const std::string& where)
+    {
+        sh("xdotool mousemove --window " + main + " " + where + " click 1");
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const std::string top = topWindow();
+            if (!top.empty() && top != main)
+                return top;
+            sh("xdotool sleep 0.1");
+        }
+        return {};
+    }
+};
+
+TEST_F(WindowLookOnX, TheDevicePageReadsWellInEveryLanguage)
+{
+    for (int languageId = 1; languageId <= 4; ++languageId) {
+        SCOPED_TRACE("lanId " + std::to_string(languageId));
+        fs::create_directories(data);
+        std::ofstream(data / "CONFIG.ini") << "[SETTING]\nlanId=" << languageId << "\n";
+        ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=cable,2.4g"});
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(program.readLine(20s).has_value());
+        // The title is the language's own; the window class is the program's.
+        const std::string window =
+            trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class '^kestrova$' | head -n 1").out);
+        ASSERT_FALSE(window.empty()) << "the main window did not appear";
+        sh("xdotool sleep 1"); // the receiver's first report shows its badge
+        const std::vector<FaintText> faint = faintIn(window, "page-" + std::to_string(languageId));
+        EXPECT_TRUE(faint.empty()) << describe(faint);
+        if (languageId == 2) {
+            std::error_code ec;
+            fs::copy_file(dir / "page-2.ppm", KESTROVA_SCREENSHOT_PATH ".ppm", fs::copy_options::overwrite_existing, ec);
+        }
+        endWithSigterm(program);
+    }
+}
+
+TEST_F(WindowLookOnX, TheAboutWindowTheFileDialogAndAMessageBoxReadWell)
+{
+    const std::pair<const char*, const char*> dialogs[] = {
+        {"about", kAboutButton}, {"file-dialog", kImportButton}, {"message-box", kDeleteButton}};
+    for (const auto& [name, where] : dialogs) {
+        SCOPED_TRACE(name);
+        ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
+        std::string socket, window;
+        startSimulated(program, socket, window);
+        if (HasFatalFailure())
+            return;
+        sh("xdotool sleep 0.5");
+        const std::string opened = windowOpenedBy(window, where);
+        ASSERT_FALSE(opened.empty()) << "nothing came up";
+        sh("xdotool sleep 0.3");
+        const std::vector<FaintText> faint = faintIn(opened, name);
+        EXPECT_TRUE(faint.empty()) << describe(faint);
+        // The dialog is still open: the program ends all the same.
+        endWithSigterm(program);
+    }
+}
+
+} // namespace
+} // namespace kestrova::test
