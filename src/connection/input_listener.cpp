@@ -44,7 +44,6 @@ void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t liste
 {
     nameThisThread(listenerThreadName(traits_.kind, listener));
     InputHandoff& handoff = *services_.handoff;
-    handoff.attachListener(handle);
     while (!stop.stop_requested()) {
         switch (readOnce(listener, handle, kListenerReadBound)) {
         case PassResult::Report:

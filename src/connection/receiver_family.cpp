@@ -179,6 +179,9 @@ void ReceiverFamily::enumerate()
         for (std::size_t i = 0; i < listeners; ++i) {
             auto ended = std::make_shared<std::atomic<bool>>(false);
             const HidHandle handle = pollHandles_[i].load();
+            // Attached before the thread runs, so that a transport read asked for from now on is
+            // served by it; the thread detaches when it ends.
+            services_.handoff->attachListener(handle);
             std::jthread thread([this, i, handle, ended](std::stop_token stop) {
                 listenerLoop(stop, i, handle);
                 ended->store(true);
