@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "common/messages.h"
+#include "common/thread_name.h"
 #include "protocol/byte_io.h"
-#include "protocol/messages.h"
-#include "protocol/thread_name.h"
 
 namespace kestrova {
 

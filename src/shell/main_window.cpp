@@ -4,20 +4,20 @@
 
 #include <cstdio>
 
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/macro_list.h"
+#include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
-#include "protocol/device_runtime.h"
 #include "profiles/message_box_text.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
-#include "shell/msg_window.h"
 #include "shell/program_icon.h"
 #include "ui/menu_wnd.h"
+#include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 
@@ -150,10 +150,9 @@ void CMainWnd::startPage()
     view_.refreshView();
 
     HidApi& hid = parts_.backend.hid();
-    const bool blePresent = ble_ && hid.init() == 0 && bluetoothMousePresent(hid);
     runtime_->page().startConnections(
         [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) { post(message, wParam, lParam); },
-        blePresent);
+        bluetoothPresence(hid, ble_.get()).present());
 }
 
 void CMainWnd::startDeviceEvents()

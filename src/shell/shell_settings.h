@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "protocol/background_saver.h"
+#include "common/background_saver.h"
 #include "shell/autostart_entry.h"
 #include "shell/settings_file.h"
 #include "shell/ui_language.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/background_saver.h"
+#include "common/background_saver.h"
 
 namespace kestrova {
 namespace {

@@ -1,0 +1,284 @@
+#include "page/device_page_core.h"
+
+#include <string>
+
+#include "common/messages.h"
+#include "page/device_page_controls.h"
+
+namespace kestrova {
+
+using namespace page_detail;
+
+namespace {
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+std::u16string percentText(int level)
+{
+    std::u16string s;
+    for (char c : std::to_string(level))
+        s.push_back(static_cast<char16_t>(c));
+    s.push_back(u'%');
+    return s;
+}
+
+unsigned watchdogOf(StatusPath path)
+{
+    switch (path) {
+    case StatusPath::Receiver4kA: return TIMER_WATCHDOG_4K_A;
+    case StatusPath::Receiver4kB: return TIMER_WATCHDOG_4K_B;
+    default: return TIMER_WATCHDOG_24G;
+    }
+}
+
+} // namespace
+
+std::optional<std::uint32_t> cableMonitorWord(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (message == UM_DEVMONITOR_EVENT)
+        return static_cast<std::uint32_t>((wParam << 16) ^ (static_cast<std::uintptr_t>(lParam) & 0xFFFF));
+    if (message == UM_DEVMONITOR_STATE) {
+        if (wParam == 0)
+            return kCableRemovalWord;
+        if (wParam == 1)
+            return kCableArrivalWord;
+        return kCableStateHigh << 16;
+    }
+    return std::nullopt;
+}
+
+DevicePageCore::DevicePageCore(ConnectionMode& mode, SharedProfiles& profiles, DevicePagePorts ports)
+    : mode_(mode), profiles_(profiles), target_(ports.target), view_(ports.view), cable_(ports.cable),
+      ble_(ports.ble), trace_(std::move(ports.trace))
+{
+}
+
+void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePresent)
+{
+    CableLibrary* cable = cable_.load();
+    if (cable) {
+        cable->setVidPid(kCableVendorId, kCableProductId);
+        cable->openDevMonitor(std::move(monitor), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    }
+    if (cable && cable->openFeatureDevice()) {
+        mode_.wiredState = WIRED_OPEN;
+        showChargingText();
+        target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+        view_.setControlVisible(control::kWired, true);
+        postConnected();
+    } else {
+        mode_.wiredState = WIRED_NEVER_SEEN;
+        view_.setControlVisible(control::kWired, false);
+    }
+    mode_.bleConnected = blePresent ? 1 : 0;
+    mode_.anyConnected = (mode_.wiredState == WIRED_OPEN || mode_.dongle24Connected || mode_.dongle4kAConnected ||
+                          mode_.dongle4kBConnected || mode_.bleConnected)
+                             ? 1
+                             : 0;
+    target_.post(UM_DEVICE_TABS_UPDATE);
+    if (blePresent) {
+        bleSwitch(true);
+    } else {
+        // Only the Bluetooth state is set up as down: a cable found just above keeps its
+        // charge animation.
+        bleDown(false);
+    }
+}
+
+// --- status packets ---
+
+void DevicePageCore::decodeStatusWord24(std::uint16_t codeWord, std::uint16_t valueWord)
+{
+    decode(StatusPath::Receiver24, statusFromWords(codeWord, valueWord));
+}
+
+void DevicePageCore::decodeStatusWordBle(std::uint16_t codeWord, std::uint16_t valueWord)
+{
+    decode(StatusPath::Bluetooth, statusFromWords(codeWord, valueWord));
+}
+
+void DevicePageCore::decodeStatusWord4kA(std::uint16_t codeWord, std::uint16_t valueWord)
+{
+    decode(StatusPath::Receiver4kA, statusFromWords(codeWord, valueWord));
+}
+
+void DevicePageCore::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
+{
+    if (const auto packet = statusFromReport(report))
+        decode(StatusPath::Receiver4kB, *packet);
+}
+
+void DevicePageCore::decode(StatusPath path, const StatusPacket& packet)
+{
+    const StatusUpdate u = decodeStatus(path, packet);
+    if (u.stage)
+        applyStage(*u.stage);
+    if (u.writeAcknowledged)
+        mode_.writeAcknowledged = *u.writeAcknowledged;
+    applySettings(u);
+    if (u.battery)
+        applyBattery(path, *u.battery);
+    if (u.save)
+        saveStore();
+}
+
+void DevicePageCore::applyStage(int stage)
+{
+    // The mouse changed its stage itself, so it holds the new one: record and lastApplied both.
+    const auto dpi = profiles_.withLock([&](ProfileStore& store, ProfileConfig& last) -> std::optional<int> {
+        if (store.profileCount() == 0)
+            return std::nullopt;
+        ProfileConfig& record = store.selectedRecord();
+        record.currentStage = stage;
+        last.currentStage = stage;
+        return record.dpiValue[static_cast<std::size_t>(stage)];
+    });
+    if (!dpi)
+        return;
+    view_.selectOptionSilently(numbered("ms_5_option_dpi_step_", stage + 1));
+    target_.post(UM_SHOW_DPI_POPUP, kDpiPopupWithValue, *dpi);
+}
+
+void DevicePageCore::applySettings(const StatusUpdate& u)
+{
+    if (!u.pollingRate && !u.highSpeedPollingRate && !u.lightMode)
+        return;
+    const bool stored = profiles_.withLock([&](ProfileStore& store, ProfileConfig& last) {
+        if (store.profileCount() == 0)
+            return false;
+        ProfileConfig& record = store.selectedRecord();
+        if (u.pollingRate)
+            record.pollingRate = last.pollingRate = *u.pollingRate;
+        if (u.highSpeedPollingRate)
+            record.highSpeedPollingRate = last.highSpeedPollingRate = *u.highSpeedPollingRate;
+        if (u.lightMode)
+            record.lightMode = last.lightMode = *u.lightMode;
+        return true;
+    });
+    if (!stored)
+        return;
+    if (u.pollingRate)
+        view_.selectOptionSilently(numbered("ms_5_btn_prate_", *u.pollingRate + 1));
+    if (u.highSpeedPollingRate)
+        view_.selectOptionSilently(numbered("ms_5_btn_prate_hs_", *u.highSpeedPollingRate + 1));
+    if (u.lightMode && u.showLightMode) {
+        view_.selectComboItemSilently(control::kLightCombo, *u.lightMode);
+        view_.updateLightingSections();
+    }
+}
+
+void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
+{
+    const bool bluetooth = path == StatusPath::Bluetooth;
+    if (!bluetooth)
+        restartWatchdog(watchdogOf(path));
+    const bool cabled = mode_.wiredState == WIRED_OPEN;
+    switch (report.state) {
+    case BatteryState::Charged:
+        if (cabled) {
+            setPathConnected(path, false);
+        } else {
+            target_.killTimer(TIMER_CHARGE_ANIMATION);
+            setPathConnected(path, true);
+        }
+        progress_ = kFullBattery;
+        view_.setProgressValue(control::kPowerProgress, kFullBattery);
+        showLevel(kFullBattery);
+        target_.killTimer(TIMER_CHARGE_ANIMATION);
+        break;
+    case BatteryState::Charging:
+        target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+        showChargingText();
+        // A receiver's mouse that is charging on its cable is reached through the cable.
+        setPathConnected(path, !cabled);
+        break;
+    case BatteryState::OnBattery:
+        target_.killTimer(TIMER_CHARGE_ANIMATION);
+        setPathConnected(path, true);
+        if (report.level) {
+            progress_ = *report.level;
+            view_.setProgressValue(control::kPowerProgress, *report.level);
+            showLevel(*report.level);
+        }
+        break;
+    }
+}
+
+void DevicePageCore::setPathConnected(StatusPath path, bool on)
+{
+    switch (path) {
+    case StatusPath::Receiver24: switch24(on); break;
+    case StatusPath::Receiver4kA: set4kConnected(Receiver4k::FamilyA, on); break;
+    case StatusPath::Receiver4kB: set4kConnected(Receiver4k::FamilyB, on); break;
+    case StatusPath::Bluetooth: break;
+    }
+}
+
+// --- timers ---
+
+bool DevicePageCore::handleTimer(unsigned id)
+{
+    switch (id) {
+    case TIMER_CABLE_ARRIVAL:
+        target_.killTimer(id);
+        if (cableArrivalPending_.exchange(false))
+            completeCableArrival();
+        return true;
+    case TIMER_WATCHDOG_24G:
+        target_.killTimer(id);
+        switch24(false);
+        return true;
+    case TIMER_WATCHDOG_4K_A:
+    case TIMER_WATCHDOG_4K_B: {
+        target_.killTimer(id);
+        const Receiver4k family = id == TIMER_WATCHDOG_4K_A ? Receiver4k::FamilyA : Receiver4k::FamilyB;
+        const std::atomic<int>& flag =
+            family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
+        if (flag)
+            set4kConnected(family, false);
+        return true;
+    }
+    case TIMER_CHARGE_ANIMATION: {
+        const int shown = chargeCounter_.load();
+        progress_ = shown;
+        view_.setProgressValue(control::kPowerProgress, shown);
+        const int next = shown + kChargeStep;
+        chargeCounter_ = next > kFullBattery ? 0 : next;
+        return true;
+    }
+    case TIMER_BLE_SUBSCRIBE:
+        target_.killTimer(id);
+        if (ble_ && !ble_->hasRegistration()) {
+            ble_->subscribe();
+            postConnected();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- small helpers ---
+
+BatteryDisplay DevicePageCore::battery() const { return {progress_.load(), label_.load(), labelLevel_.load()}; }
+
+void DevicePageCore::showLevel(int level)
+{
+    labelLevel_ = level;
+    label_ = PowerLabel::Level;
+    view_.setControlText(control::kPowerLabel, percentText(level), false);
+}
+
+void DevicePageCore::showChargingText()
+{
+    label_ = PowerLabel::Charging;
+    view_.setControlText(control::kPowerLabel, kChargingTextKey, true);
+}
+
+void DevicePageCore::postConnected() { target_.post(UM_DEVICE_CONNECTED, 1); }
+
+void DevicePageCore::restartWatchdog(unsigned id) { target_.setTimer(id, kWatchdogMs); }
+
+void DevicePageCore::saveStore() { profiles_.requestSave(); }
+
+} // namespace kestrova

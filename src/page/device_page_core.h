@@ -1,0 +1,128 @@
+#pragma once
+// The device page's connection state and its reactions to the mouse: the four status decoders,
+// the cable monitor, the 2.4 GHz, 4 kHz and Bluetooth switches, the Bluetooth device changes
+// and notifications, and the page's timers. Entries may be called on any thread (each says
+// where it normally runs); the record and lastApplied are reached only through SharedProfiles,
+// the flags are atomics, and the page and the main window are reached through ports that queue
+// to the UI thread.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "common/message_target.h"
+#include "connection/status_sink.h"
+#include "profiles/shared_profiles.h"
+#include "protocol/ble_link.h"
+#include "protocol/cable_library.h"
+#include "protocol/connection_mode.h"
+#include "protocol/page_view.h"
+#include "protocol/query_profile.h"
+#include "protocol/status_decoder.h"
+
+namespace kestrova {
+
+// The pause between a cable arrival and opening the cable device runs as a timer on the main
+// window, so the UI thread never waits. The main window forwards it to handleTimer() with the
+// page's other timers.
+inline constexpr unsigned TIMER_CABLE_ARRIVAL = 591;
+inline constexpr unsigned kCableSettleMs = 1000;
+
+// Words of the cable monitor in the main window's packing.
+inline constexpr std::uint32_t kCableArrivalWord = 0x7F000001;
+inline constexpr std::uint32_t kCableRemovalWord = 0x7F000002;
+
+// The word the main window hands to cableMonitorWord() for a message of the cable module;
+// empty for other messages.
+std::optional<std::uint32_t> cableMonitorWord(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+enum class PowerLabel { Empty, Level, Charging };
+
+// What the battery controls show.
+struct BatteryDisplay {
+    int progress = 0;
+    PowerLabel label = PowerLabel::Empty;
+    int level = 0; // the number on the label while it shows a level
+};
+
+struct DevicePagePorts {
+    MessageTarget& target;
+    PageView& view;
+    CableLibrary* cable = nullptr; // null: the cable module did not load
+    BleLink* ble = nullptr;
+    TraceSink trace = {};
+};
+
+class DevicePageCore final : public StatusSink {
+public:
+    DevicePageCore(ConnectionMode& mode, SharedProfiles& profiles, DevicePagePorts ports);
+
+    // Page start (UI thread): set up the cable monitor and open the cable device when the module
+    // is there, then take the Bluetooth presence found at start. monitor receives the cable
+    // module's messages; the main window turns them into words for cableMonitorWord().
+    void startConnections(CableMonitorCallback monitor, bool blePresent);
+
+    // Status packets (listener threads, Bluetooth notification thread, UI thread for the cable).
+    void decodeStatusWord24(std::uint16_t codeWord, std::uint16_t valueWord) override;
+    void decodeStatusWordBle(std::uint16_t codeWord, std::uint16_t valueWord) override;
+    void decodeStatusWord4kA(std::uint16_t codeWord, std::uint16_t valueWord) override;
+    void decodeStatusBytes4kB(std::span<const std::uint8_t> report) override;
+
+    void switch24(bool on) override;
+    void set4kConnected(Receiver4k family, bool on) override;
+
+    void bleSwitch(bool on) override;
+    void bleDeviceChange(const DeviceChange& change) override;
+    // Query replies (0xA0), two kinds that carry nothing for us (0xA2, 0xA9), status packets.
+    void bleNotification(std::span<const std::uint8_t> value) override;
+
+    // The cable monitor (UI thread).
+    void cableMonitorWord(std::uint32_t word);
+
+    // Timers 591, 592, 595, 596, 597 and 598 (UI thread); false for any other id.
+    bool handleTimer(unsigned id);
+
+    BatteryDisplay battery() const;
+    bool cableArrivalPending() const { return cableArrivalPending_.load(); }
+
+    // Teardown: the cable module is about to go; later cable events find no module.
+    void forgetCable() { cable_.store(nullptr); }
+
+private:
+    void decode(StatusPath path, const StatusPacket& packet);
+    void applyStage(int stage);
+    void applySettings(const StatusUpdate& update);
+    void applyBattery(StatusPath path, const BatteryReport& report);
+    void setPathConnected(StatusPath path, bool on);
+
+    void completeCableArrival();
+    void cableRemoved();
+    void bleQueryReply(std::span<const std::uint8_t> value);
+    void bleDown(bool stopChargeAnimation);
+
+    void recomputeAnyConnected(bool countFamilyB);
+    bool receiverOrBleUp() const;
+    void showLevel(int level);
+    void showChargingText();
+    void postConnected();
+    void restartWatchdog(unsigned id);
+    void saveStore();
+
+    ConnectionMode& mode_;
+    SharedProfiles& profiles_;
+    MessageTarget& target_;
+    PageView& view_;
+    std::atomic<CableLibrary*> cable_;
+    BleLink* ble_;
+    TraceSink trace_;
+
+    std::atomic<bool> cableArrivalPending_{false};
+    std::atomic<int> chargeCounter_{0};
+    std::atomic<int> progress_{0};
+    std::atomic<PowerLabel> label_{PowerLabel::Empty};
+    std::atomic<int> labelLevel_{0};
+};
+
+} // namespace kestrova

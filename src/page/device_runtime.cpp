@@ -1,0 +1,34 @@
+#include "page/device_runtime.h"
+
+namespace kestrova {
+
+DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports,
+                             std::unique_ptr<CableLibrary> cable)
+    : DeviceRuntime(std::move(storeFile), ports, cable.get())
+{
+    ownedCable_ = std::move(cable);
+}
+
+DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable)
+    : profiles_(std::move(storeFile)), cable_(borrowedCable),
+      transport_(mode_, ports.clock, cable_, ports.hid, ports.ble, &handoff_),
+      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace}),
+      worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})
+{
+}
+
+DeviceRuntime::~DeviceRuntime() { teardown(); }
+
+void DeviceRuntime::teardown()
+{
+    worker_.stop();
+    if (!cable_)
+        return;
+    page_.forgetCable();
+    cable_->closeFeatureDevice();
+    cable_->closeDevMonitor();
+    cable_ = nullptr;
+    ownedCable_.reset();
+}
+
+} // namespace kestrova

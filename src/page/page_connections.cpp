@@ -1,0 +1,241 @@
+// The connection side of the device page: the 2.4 GHz, 4 kHz and Bluetooth switches, the
+// Bluetooth device changes and notifications, and the cable monitor.
+
+#include "page/device_page_core.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "common/messages.h"
+#include "page/device_page_controls.h"
+#include "protocol/report_frame.h"
+#include "protocol/worker_jobs.h"
+
+namespace kestrova {
+
+using namespace page_detail;
+
+namespace {
+
+std::string upperCase(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+void DevicePageCore::switch24(bool on)
+{
+    // Exchange, so that two threads switching at once make one transition.
+    if (mode_.dongle24Connected.exchange(on ? 1 : 0) == (on ? 1 : 0))
+        return;
+    view_.setControlVisible(control::kWireless, on);
+    view_.updateModeVisibility();
+    recomputeAnyConnected(false);
+    if (on && !mode_.bleConnected && mode_.wiredState != WIRED_OPEN)
+        postConnected();
+}
+
+void DevicePageCore::set4kConnected(Receiver4k family, bool on)
+{
+    std::atomic<int>& flag = family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
+    flag = on ? 1 : 0;
+    view_.setControlVisible(control::kWireless4k, on);
+    view_.updateModeVisibility();
+    recomputeAnyConnected(family == Receiver4k::FamilyB);
+}
+
+void DevicePageCore::recomputeAnyConnected(bool countFamilyB)
+{
+    const bool any = mode_.bleConnected || mode_.wiredState == WIRED_OPEN || mode_.dongle24Connected ||
+                     mode_.dongle4kAConnected || (countFamilyB && mode_.dongle4kBConnected);
+    mode_.anyConnected = any ? 1 : 0;
+    target_.post(UM_DEVICE_TABS_UPDATE);
+}
+
+bool DevicePageCore::receiverOrBleUp() const
+{
+    return mode_.dongle24Connected || mode_.dongle4kAConnected || mode_.dongle4kBConnected || mode_.bleConnected;
+}
+
+void DevicePageCore::bleSwitch(bool on)
+{
+    // Without a transport there is nothing to write through: turning Bluetooth on would only
+    // take the cable path away.
+    if (on && !ble_)
+        return;
+    mode_.bleConnected = on ? 1 : 0;
+    if (!on) {
+        bleDown(true);
+        return;
+    }
+    if (ble_)
+        ble_->setFilters(kBleVendorFilter, kBleProductFilter);
+    // The mouse needs a moment after connecting before it takes a subscription.
+    target_.setTimer(TIMER_BLE_SUBSCRIBE, kBleSubscribeDelayMs);
+    view_.setControlVisible(control::kBle, true);
+    switch24(false);
+    if (mode_.dongle4kAConnected)
+        set4kConnected(Receiver4k::FamilyA, false);
+    if (mode_.dongle4kBConnected)
+        set4kConnected(Receiver4k::FamilyB, false);
+    // The cable path is left even when the cable stays plugged: writes go over Bluetooth.
+    mode_.wiredState = WIRED_CLOSED;
+    view_.updateModeVisibility();
+    target_.killTimer(TIMER_WATCHDOG_24G);
+    target_.killTimer(TIMER_WATCHDOG_4K_A);
+    target_.killTimer(TIMER_WATCHDOG_4K_B);
+    progress_ = kFullBattery;
+    view_.setProgressValue(control::kPowerProgress, kFullBattery);
+    showLevel(kFullBattery);
+    mode_.anyConnected = 1;
+    target_.post(UM_DEVICE_TABS_UPDATE);
+}
+
+void DevicePageCore::bleDown(bool stopChargeAnimation)
+{
+    target_.killTimer(TIMER_BLE_SUBSCRIBE);
+    if (stopChargeAnimation)
+        target_.killTimer(TIMER_CHARGE_ANIMATION);
+    if (ble_) {
+        // Empty filters make every later write fail at once.
+        ble_->setFilters({}, {});
+        if (ble_->hasRegistration())
+            ble_->unsubscribe();
+    }
+    view_.setControlVisible(control::kBle, false);
+    if (mode_.wiredState != WIRED_OPEN && !mode_.dongle24Connected && !mode_.dongle4kAConnected &&
+        !mode_.dongle4kBConnected) {
+        mode_.anyConnected = 0;
+        target_.post(UM_DEVICE_TABS_UPDATE);
+    }
+}
+
+void DevicePageCore::bleDeviceChange(const DeviceChange& change)
+{
+    if (change.deviceType != DBT_DEVTYP_DEVICEINTERFACE)
+        return;
+    const std::string name = upperCase(change.name);
+    const bool ours = name.find(kBleVendorFilter) != std::string::npos &&
+                      name.find(kBleProductFilter) != std::string::npos;
+    if (!ours)
+        return;
+    // The desktop names the mouse's Bluetooth HID node with the same ids as its GATT service,
+    // and the node may come before the service or without it: only a service that takes
+    // reports brings the connection up.
+    if (change.event == DBT_DEVICEARRIVAL && !mode_.bleConnected && ble_ && ble_->mouseServiceFound())
+        bleSwitch(true);
+    else if (change.event == DBT_DEVICEREMOVECOMPLETE)
+        bleSwitch(false);
+}
+
+void DevicePageCore::bleNotification(std::span<const std::uint8_t> value)
+{
+    if (value.empty())
+        return;
+    if (value[0] == report_id::kQuery) {
+        bleQueryReply(value);
+        return;
+    }
+    if (value[0] == kBleIgnoredReplyA2 || value[0] == kBleIgnoredReplyA9)
+        return;
+    // A status packet has four bytes; a shorter notification carries none.
+    if (value.size() < 4)
+        return;
+    const auto codeWord = static_cast<std::uint16_t>(value[1] << 8 | value[0]);
+    const auto valueWord = static_cast<std::uint16_t>(value[3] << 8 | value[2]);
+    if (trace_) {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char line[80];
+        std::snprintf(line, sizeof line, "dwLeft = %04x, dwRight = %04x, %d:%d:%d\r\n", codeWord, valueWord,
+                      local.tm_hour, local.tm_min, local.tm_sec);
+        trace_(line);
+    }
+    decodeStatusWordBle(codeWord, valueWord);
+}
+
+void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
+{
+    const bool stored = profiles_.withLock([&](ProfileStore& store, ProfileConfig& last) {
+        if (store.profileCount() == 0)
+            return false;
+        ProfileConfig& record = store.selectedRecord();
+        const auto reported = std::make_unique<ProfileConfig>(record);
+        decodeBleQueryReply(*reported, value);
+        mergeReadBack(record, *reported, record, last);
+        return true;
+    });
+    if (stored) {
+        view_.refreshView();
+        saveStore();
+        profiles_.clearFullApply();
+    }
+    view_.setControlVisible(kQueryRing, false);
+}
+
+// --- cable ---
+
+void DevicePageCore::cableMonitorWord(std::uint32_t word)
+{
+    const std::uint32_t high = word >> 16;
+    const std::uint32_t low = word & 0xFFFF;
+    if (high == kCableStateHigh) {
+        if (low == 1 && mode_.wiredState != WIRED_OPEN && !cableArrivalPending_.exchange(true))
+            target_.setTimer(TIMER_CABLE_ARRIVAL, kCableSettleMs);
+        else if (low == 2)
+            cableRemoved();
+        return;
+    }
+    if (high >= kStatusWordFirst && high <= kStatusWordLast)
+        decodeStatusWord24(static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(low));
+}
+
+void DevicePageCore::completeCableArrival()
+{
+    mode_.wiredState = WIRED_OPEN;
+    if (CableLibrary* cable = cable_.load())
+        cable->openFeatureDevice();
+    view_.setControlVisible(control::kWired, true);
+    view_.updateModeVisibility();
+    chargeCounter_ = 0;
+    showChargingText();
+    switch24(false);
+    if (mode_.dongle4kAConnected)
+        set4kConnected(Receiver4k::FamilyA, false);
+    target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+    if (!receiverOrBleUp()) {
+        mode_.anyConnected = 1;
+        target_.post(UM_DEVICE_TABS_UPDATE);
+        postConnected();
+    }
+}
+
+void DevicePageCore::cableRemoved()
+{
+    // A removal within the settling pause cancels the arrival: the device is not opened.
+    if (cableArrivalPending_.exchange(false))
+        target_.killTimer(TIMER_CABLE_ARRIVAL);
+    if (mode_.wiredState == WIRED_CLOSED)
+        return;
+    mode_.wiredState = WIRED_CLOSED;
+    if (CableLibrary* cable = cable_.load())
+        cable->closeFeatureDevice();
+    view_.setControlVisible(control::kWired, false);
+    view_.updateModeVisibility();
+    label_ = PowerLabel::Empty;
+    view_.setControlText(control::kPowerLabel, u"", false);
+    target_.killTimer(TIMER_CHARGE_ANIMATION);
+    if (!receiverOrBleUp()) {
+        mode_.anyConnected = 0;
+        target_.post(UM_DEVICE_TABS_UPDATE);
+    }
+}
+
+} // namespace kestrova

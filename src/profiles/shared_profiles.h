@@ -1,0 +1,107 @@
+#pragma once
+// The profile list, the selected record, lastApplied and fullApply, shared by the UI thread,
+// the worker, the listeners and the Bluetooth notification thread behind the page's one mutex.
+// The mutex is held only for copies and comparisons, never across a transport pause or a file
+// write: jobs work on a snapshot, and a save copies the file image under the mutex and writes it
+// after letting go.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "common/text_lookup.h"
+#include "profiles/profile_store.h"
+#include "common/background_saver.h"
+#include "protocol/job_records.h"
+#include "protocol/profile_config.h"
+
+namespace kestrova {
+
+class SharedProfiles final : public JobRecords {
+public:
+    explicit SharedProfiles(std::filesystem::path storeFile);
+
+    // Runs fn(ProfileStore&, ProfileConfig& lastApplied) with the mutex held. fn must be short:
+    // no pause, no file write, no call into the page's controls.
+    template <class Fn>
+    decltype(auto) withLock(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        return fn(store_, *lastApplied_);
+    }
+
+    // As withLock, for changes that call for a full apply: fn(ProfileStore&, bool& fullApply)
+    // sets the flag in the same hold as the change, so that no job takes the changed record
+    // without it.
+    template <class Fn>
+    decltype(auto) withLockAndFullApply(Fn&& fn)
+    {
+        std::lock_guard lock(mutex_);
+        return fn(store_, fullApply_);
+    }
+
+    // Loads the store file outside the mutex and puts the result in place; the selected record
+    // becomes lastApplied and fullApply is set, so that the first apply sends everything.
+    ProfileStoreLoad load(TextLookup& texts);
+
+    void setFullApply();
+    void clearFullApply();
+    bool fullApply() const;
+
+    std::optional<JobSnapshot> takeSnapshot() override;
+    void setLastApplied(const ProfileConfig& sent) override;
+    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) override;
+
+    // Writes the store file (not before a list was loaded or built: an empty list would wipe
+    // the user's profiles). Saves from several threads at once end with the newest image on
+    // disk: a save that finds another one writing leaves the write of its image to that one.
+    bool save() override;
+
+    // The same without waiting: the background saver writes the file soon after, requests made
+    // meanwhile coalescing into one write. Status packets and the profile operations save this
+    // way, so that neither a listener nor the UI thread waits for the disk.
+    void requestSave();
+    // Returns once every write requested so far is on disk (or failed).
+    void flushSaves();
+    // The saver the store's writes go through; a file the store depends on (the macro list that
+    // an imported profile names) is written through it too, asked for first.
+    BackgroundSaver& saver() { return saver_; }
+    // Told (on the saver's thread) about every background write that failed.
+    void setSaveFailureHandler(std::function<void(const std::string& error)> handler);
+
+    // Writes what is still requested before it goes.
+    ~SharedProfiles();
+    SharedProfiles(const SharedProfiles&) = delete;
+    SharedProfiles& operator=(const SharedProfiles&) = delete;
+
+private:
+    bool writeStore(std::string* error);
+    void saveFailed(const std::string& error);
+
+    mutable std::mutex mutex_;
+    ProfileStore store_;
+    // A record is 101,540 bytes; keep it off the stack of whoever builds this.
+    std::unique_ptr<ProfileConfig> lastApplied_;
+    bool fullApply_ = false;
+
+    std::atomic<bool> saving_{false};
+    std::atomic<std::uint64_t> saveRequests_{0};
+
+    std::mutex failureMutex_;
+    std::function<void(const std::string&)> failureHandler_;
+    // Last: it writes what is pending before anything above goes.
+    BackgroundSaver saver_;
+};
+
+// Read-back fields are copied from `after` into lastApplied where the read-back changed them
+// (after differs from before), and into the live record where the record still holds the value
+// the read-back started from (an edit made meanwhile is kept and stays pending).
+void mergeReadBack(const ProfileConfig& before, const ProfileConfig& after, ProfileConfig& live,
+                   ProfileConfig& lastApplied);
+
+} // namespace kestrova

@@ -1,0 +1,58 @@
+#include "ui/msg_window.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "ui/resource_manager.h"
+
+namespace kestrova {
+
+namespace {
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+CMsgWnd::CMsgWnd(ui::ResourceManager& resources, std::string titleKey, std::string textKey)
+    : WindowImplBase(resources), titleKey_(std::move(titleKey)), textKey_(std::move(textKey))
+{
+}
+
+int CMsgWnd::ask(ui::WindowImplBase& owner, std::string_view titleKey, std::string_view textKey)
+{
+    CMsgWnd box(owner.resources(), std::string(titleKey), std::string(textKey));
+    if (const ui::UiStatus created = box.create(&owner, ui::WindowStyle::Dialog); !created) {
+        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
+        if (owner.widget())
+            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
+        return kMsgCancel;
+    }
+    box.centerWindow();
+    return box.showModal();
+}
+
+void CMsgWnd::initWindow()
+{
+    ui::PaintManager& pm = paintManager();
+    ok_ = pm.find<ui::Button>("btn_ok");
+    cancel_ = pm.find<ui::Button>("btn_cancel");
+    title_ = pm.find<ui::Label>("warning_title");
+    text_ = pm.find<ui::Label>("warning");
+    // Keys, so that the box follows a language change like every other text.
+    title_.setResourceText(true);
+    title_.setText(qt(titleKey_));
+    text_.setResourceText(true);
+    text_.setText(qt(textKey_));
+    setTitle(resources().displayText(qt(titleKey_)));
+}
+
+void CMsgWnd::notify(const ui::Notification& n)
+{
+    if (n.is(ui::notify::kClick, "btn_ok"))
+        close(kMsgOk);
+    else if (n.is(ui::notify::kClick, "btn_cancel"))
+        close(kMsgCancel);
+}
+
+} // namespace kestrova
