@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -172,29 +171,9 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
     // stop has begun, so one bound of virtual time is all it may take.
     ASSERT_TRUE(eventually([&] { return discovery.listenersPaused(); }));
     EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
-    // The stop request is set on the other thread at an unknown moment; a read woken before it
-    // blocks once more for one bound. So each quarter second of the clock must end at least one
-    // round, and the stop must be over after a few.
-    const auto stopped = [&] { return stopping.wait_for(0s) == std::future_status::ready; };
-    for (int quarter = 0; quarter < 40 && !stopped(); ++quarter) {
-        const auto readsBefore = hid.reads();
-        clock.advance(250ms);
-        // Either the stop is over, or the listeners still running all went round into a new
-        // read before the request reached them.
-        const bool wentRound = eventually([&] {
-            if (stopped())
-                return true;
-            const auto live = threadNames();
-            const auto running = std::count_if(live.begin(), live.end(),
-                                               [](const std::string& n) { return n.rfind("listen-", 0) == 0; });
-            return hid.reads() > readsBefore && hid.blockedReads() == running;
-        });
-        if (!wentRound) {
-            ADD_FAILURE() << "the listeners neither stopped nor read again";
-            break;
-        }
-    }
-    EXPECT_EQ(stopping.wait_for(0s), std::future_status::ready);
+    clock.advance(250ms);
+
+    EXPECT_TRUE(eventually([&] { return stopping.wait_for(0s) == std::future_status::ready; }));
     EXPECT_EQ(hid.blockedReads(), 0);
     while (stopping.wait_for(0s) != std::future_status::ready)
         clock.advance(10ms);
