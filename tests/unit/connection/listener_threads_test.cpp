@@ -193,15 +193,10 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
     for (const char* name : {"listen-24g-0", "listen-24g-5", "listen-4kA", "listen-4kB"})
         EXPECT_EQ(names.count(name), 1u) << name;
 
-    std::promise<void> asked;
-    auto stopping = std::async(std::launch::async, [&] {
-        asked.set_value();
-        listening.pauseListeners();
-    });
-    asked.get_future().wait();
-    // Time for the stop request to go out; nothing wakes the reads but time, so the stop waits.
-    for (int n = 0; n < 10000; ++n)
-        std::this_thread::yield();
+    auto stopping = std::async(std::launch::async, [&] { listening.pauseListeners(); });
+    // Nothing wakes the reads but time: the stop waits for them. The clock moves only once the
+    // stop has begun, so one bound of virtual time is all it may take.
+    ASSERT_TRUE(eventually([&] { return listening.listenersPaused(); }));
     EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
     clock.advance(250ms);
 
