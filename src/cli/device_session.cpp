@@ -139,7 +139,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             else if (message == UM_DEVICE_TABS_UPDATE)
                 p.discovery->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                p.runtime->requestJob(wParam, lParam);
+                p.runtime->requestJob(jobOfParam(wParam), lParam);
         },
         [&p](unsigned id) {
             if (!p.discovery->onTimer(id))
@@ -195,11 +195,11 @@ std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line
 
 std::vector<std::string> DeviceSession::accessProblems() const { return parts_->accessProblems; }
 
-void DeviceSession::runJob(std::uintptr_t wParam)
+void DeviceSession::runJob(WorkerJob job)
 {
     Parts& p = *parts_;
     std::atomic<bool> done{false};
-    p.runtime->requestJob(wParam);
+    p.runtime->requestJob(job);
     // The loop keeps serving status packets and timers while the worker runs the job.
     std::thread waiter([&] {
         p.runtime->waitUntilIdle();
@@ -215,14 +215,14 @@ void DeviceSession::apply(const ProfileConfig& record)
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    runJob(0);
+    runJob(WorkerJob::Apply);
 }
 
 std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    runJob(1);
+    runJob(WorkerJob::ReadBack);
     // A Bluetooth read-back is answered later by a notification, which hides the ring.
     if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.queryRingVisible.load(); }, limit))
         return std::nullopt;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <span>
 
+#include "common/messages.h"
+
 namespace kestrova {
 
-inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;
-inline constexpr unsigned UM_DEVMONITOR_STATE = 1620;
 inline constexpr int kCableVendorId = 0x1D57;
 inline constexpr int kCableProductId = 0x2403;
 

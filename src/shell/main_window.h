@@ -113,6 +113,11 @@ private:
     void updateAccessNotice();
 
     void onClick(const std::string& sender);
+    // Handlers of the window's private messages (handleCustomMessage routes them).
+    void onTrayNotify(std::intptr_t mouseMessage);
+    void onMenuCommand(std::uintptr_t record);
+    void onDeviceTabsUpdate();
+    void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void hideToTray();
     void openAbout();
     void openTrayMenu();

@@ -218,7 +218,7 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
             else if (message == UM_DEVICE_TABS_UPDATE)
                 discovery_->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                runtime_->requestJob(wParam, lParam);
+                runtime_->requestJob(jobOfParam(wParam), lParam);
         },
         [this](unsigned id) {
             if (!discovery_->onTimer(id))
@@ -279,7 +279,7 @@ void RuntimeRig::fullApply(const ProfileConfig& record)
 {
     runtime_->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     runtime_->profiles().setFullApply();
-    runtime_->requestJob(0);
+    runtime_->requestJob(WorkerJob::Apply);
     runtime_->waitUntilIdle();
 }
 

@@ -56,7 +56,7 @@ ReadBack readBack(LinkKind kind, Listeners listeners)
     rig.run(1000ms);
     EXPECT_TRUE(eventually([&] { return connectedFlag(rig.mode(), kind).load() == 1; }));
 
-    rig.runtime->requestJob(1);
+    rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.runtime->waitUntilIdle();
     EXPECT_EQ(rig.mouse.refusedCount(), 0);
     const HidHandle output =

@@ -129,7 +129,7 @@ void RuntimeRig::deliver()
             else if (m->message == UM_DEVICE_TABS_UPDATE)
                 discovery->onDeviceTabsUpdate();
             else if (m->message == UM_QUEUE_WORKER_JOB)
-                runtime->requestJob(m->wParam, m->lParam);
+                runtime->requestJob(jobOfParam(m->wParam), m->lParam);
             continue;
         }
         if (const unsigned id = window.takeDueTimer()) {
