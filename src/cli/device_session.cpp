@@ -15,6 +15,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "protocol/device_ids.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -122,8 +123,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, nullptr, {}}, std::move(cable));
         naming = hidrawCollectionNaming();
-        for (std::uint16_t product : {std::uint16_t{0xFA60}, std::uint16_t{0xFA65}, std::uint16_t{0x2403}})
-            for (const HidDeviceInfo& d : p.hid->enumerate(0x1D57, product))
+        for (const std::uint16_t product : kMouseProductIds)
+            for (const HidDeviceInfo& d : p.hid->enumerate(kMouseVendorId, product))
                 if (auto problem = hidrawOpenProblem(d.path))
                     p.accessProblems.push_back(*problem);
     }

@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
+#include "protocol/device_ids.h"
 #include "protocol/hid_api.h"
 
 namespace kestrova {
-
-inline constexpr std::uint16_t kBleVendorId = 0x045E;
-inline constexpr std::uint16_t kBleProductId = 0x0403;
 
 bool bluetoothMousePresent(HidApi& hid);
 

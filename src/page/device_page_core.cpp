@@ -57,7 +57,7 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
 {
     CableLibrary* cable = cable_.load();
     if (cable) {
-        cable->setVidPid(kCableVendorId, kCableProductId);
+        cable->setVidPid(kMouseVendorId, kCableProductId);
         cable->openDevMonitor(std::move(monitor), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     }
     if (cable && cable->openFeatureDevice()) {
