@@ -94,6 +94,11 @@ public:
     void onMenuCommand(std::string_view itemName) override;
     void onTimer(unsigned id) override;
 
+    // After the macro list was edited (the macro editor closed): the buttons' macro copies in
+    // every profile follow the list; when the selected profile took part, its labels are
+    // refreshed and it is sent, else changed profiles are saved.
+    void syncMacroBindings();
+
     // The two timer labels from the selected profile.
     void refreshSleepLabel();
     void refreshLightOffLabel();

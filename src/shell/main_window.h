@@ -95,6 +95,7 @@ public:
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
+    MacroList& macros() { return *macros_; }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
 
 protected:
