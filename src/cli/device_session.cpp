@@ -27,12 +27,12 @@ namespace {
 // The tool has no window: it only needs to know when a Bluetooth read-back has been answered.
 class QuietPageView final : public NullPageView {
 public:
-    std::atomic<bool> queryRingVisible{false};
+    std::atomic<bool> readBackBusy{false};
 
-    void setControlVisible(std::string_view name, bool visible) override
+    void showBusy(WorkerJob job, bool busy) override
     {
-        if (name == "query_ring")
-            queryRingVisible = visible;
+        if (job == WorkerJob::ReadBack)
+            readBackBusy = busy;
     }
 };
 
@@ -224,8 +224,8 @@ std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, 
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
     runJob(WorkerJob::ReadBack);
-    // A Bluetooth read-back is answered later by a notification, which hides the ring.
-    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.queryRingVisible.load(); }, limit))
+    // A Bluetooth read-back is answered later by a notification, which ends it.
+    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.readBackBusy.load(); }, limit))
         return std::nullopt;
     return p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
 }

@@ -24,6 +24,7 @@
 #include "common/clock.h"
 #include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
+#include "page/page_control_view.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
@@ -133,7 +134,9 @@ private:
     // The device page when the parts bring none (the program); built with the runtime.
     std::unique_ptr<CMS_5_Page> ownPage_;
     DevicePageHooks* page_;
-    QueuedPageView view_;
+    QueuedPageView controls_;
+    // What the runtime and discovery show, in the page's terms, on controls_.
+    PageControlView view_;
     SteadyClock clock_;
     std::atomic<DevicePageCore*> pageCore_{nullptr};
     std::unique_ptr<BleTransport> ble_;

@@ -124,11 +124,7 @@ std::optional<SteadyTime> Stamp::timeOf(int count) const
     return times_[static_cast<std::size_t>(count - 1)];
 }
 
-void StampingView::selectOptionSilently(std::string_view name)
-{
-    if (name.starts_with("ms_5_option_dpi_step_"))
-        stageSelected.mark();
-}
+void StampingView::showStage(int) { stageSelected.mark(); }
 
 void StampingSink::decodeStatusWord24(std::uint16_t codeWord, std::uint16_t valueWord)
 {

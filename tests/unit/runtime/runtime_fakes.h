@@ -17,7 +17,8 @@
 #include "protocol/byte_io.h"
 #include "protocol/cable_library.h"
 #include "protocol/message_queue.h"
-#include "protocol/page_view.h"
+#include "page/page_controls.h"
+#include "support/mapped_view.h"
 
 namespace kestrova::test {
 
@@ -52,7 +53,7 @@ private:
 
 // Page reactions as lines: "select NAME", "combo NAME=I", "show NAME", "hide NAME",
 // "text NAME=TEXT" (" [key]" for a language key), "progress NAME=V", "refresh", "modes", "lighting".
-class RecordingView final : public PageView {
+class RecordingControls : public PageControls {
 public:
     void selectOptionSilently(std::string_view name) override { log_.add("select " + std::string(name)); }
     void selectComboItemSilently(std::string_view name, int index) override
@@ -87,6 +88,9 @@ public:
 private:
     EventLog log_;
 };
+
+// The page as the code under test reaches it, recorded as control lines.
+using RecordingView = MappedView<RecordingControls>;
 
 // Posted messages in order, and the timers as they are set and killed.
 class RecordingTarget final : public MessageTarget {
