@@ -279,7 +279,7 @@ TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
     window->post(UM_QUEUE_WORKER_JOB, 0, 0);
     settle();
     window->runtime()->waitUntilIdle();
-    EXPECT_NE(sim("state").find("{\"dpi\":1000,"), std::string::npos) << sim("state");
+    EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
 }
 
 TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
