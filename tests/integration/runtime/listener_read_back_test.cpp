@@ -10,6 +10,11 @@
 
 #include "runtime_rig.h"
 
+namespace kestrova {
+// The family by name in listings and failures.
+[[maybe_unused]] static void PrintTo(LinkKind kind, std::ostream* os) { *os << linkName(kind); }
+} // namespace kestrova
+
 namespace kestrova::test {
 namespace {
 
