@@ -12,11 +12,12 @@
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
+#include "profiles/message_box_text.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
-#include "ui/msg_window.h"
 #include "ui/menu_wnd.h"
+#include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 
@@ -32,7 +33,8 @@ CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
-      view_(*this)
+      controls_(*this),
+      view_(controls_)
 {
 }
 
@@ -45,11 +47,13 @@ void CMainWnd::initWindow()
     if (!parts_.page) {
         ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
         page_ = ownPage_.get();
+        if (parts_.keyboardLayout)
+            ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
-    view_.setRefresh(page_);
+    controls_.setRefresh(page_);
     setIcon(programIcon());
     loadLanguageAndSettings();
     createTrayIcon();
@@ -88,9 +92,12 @@ void CMainWnd::buildRuntime()
     else
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
-    // Saves run on the worker and the saver threads; the user hears of a failure on this one.
+    // Saves run on the worker and the saver threads; the user hears of a failure on this one,
+    // once until a save succeeds again, and the reason goes to the log.
     runtime_->profiles().setSaveObserver(
         [this](bool saved) { postTask([this, saved] { onSaveOutcome(saved); }); });
+    runtime_->profiles().setSaveFailureHandler(
+        [](const std::string& error) { std::fprintf(stderr, "kestrova: %s\n", error.c_str()); });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
                                                    &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
@@ -214,7 +221,7 @@ void CMainWnd::shutdown()
     closeDpiPopup();
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
-    view_.setRefresh(nullptr);
+    controls_.setRefresh(nullptr);
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)
@@ -222,8 +229,13 @@ void CMainWnd::shutdown()
     if (ble_)
         ble_->unsubscribe();
     pageCore_ = nullptr;
-    if (runtime_)
+    if (runtime_) {
         runtime_->teardown();
+        // The last writes happen as the window goes; their failures can only be logged.
+        runtime_->profiles().setSaveFailureHandler([](const std::string& error) {
+            std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        });
+    }
     if (tray_)
         tray_->remove();
 }
@@ -236,9 +248,9 @@ void CMainWnd::onSaveOutcome(bool saved)
         return;
     std::fprintf(stderr, "kestrova: the profiles could not be saved in %s\n", parts_.dataFolder.string().c_str());
     if (parts_.tell)
-        parts_.tell(kWarningTitleKey, kSaveFailedTextKey);
+        parts_.tell(kWarningTitleKey, kSaveFailTextKey);
     else
-        CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailedTextKey);
+        CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailTextKey);
 }
 
 bool CMainWnd::hasTray() const { return tray_ && ui::TrayIcon::isAvailable(); }

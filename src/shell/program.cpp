@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "platform/control_socket.h"
 #include "platform/program_folders.h"
+#include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -132,14 +133,23 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
+    std::unique_ptr<KeyboardLayout> keyboardLayout = XkbKeyboardLayout::session();
+    if (!keyboardLayout) {
+        log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
+        keyboardLayout = std::make_unique<UsKeyboardLayout>();
+    }
+    // CONFIG.ini and the autostart entry are written on this saver's thread, never on the UI
+    // thread; it writes what is still pending when the program ends.
+    BackgroundSaver settingsSaver("settings-saver");
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
-                           [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
+                           [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); },
+                           &settingsSaver);
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, nullptr});
+                                    nullptr, nullptr, keyboardLayout.get(), nullptr});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

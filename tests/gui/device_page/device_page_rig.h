@@ -76,7 +76,7 @@ protected:
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(),
+                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr,
                                        [this](std::string_view title, std::string_view text) {
                                            told.push_back(std::string(title) + " " + std::string(text));
                                        }});
@@ -99,6 +99,7 @@ protected:
             started.push_back((QStringList{program} + arguments).join(u' ').toStdString());
             return true;
         };
+        addButtonDialogs(dialogs, *window);
         page->setDialogs(std::move(dialogs));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
@@ -136,6 +137,10 @@ protected:
     }
     std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
     std::string mouseState() { return sim("state"); }
+    // The virtual mouse's settings, read in-process.
+    DeviceState mouse() { return backend->simulation()->mouse().state(); }
+    // Stage n (from 1) as the mouse holds it.
+    const StageSetting stage(int n) { return mouse().stages[static_cast<std::size_t>(n - 1)]; }
     ProfileConfig selected()
     {
         return window->runtime()->profiles().withLock(

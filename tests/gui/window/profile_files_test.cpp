@@ -90,7 +90,7 @@ TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse
         applyStage(1000);
         applyStage(1100);
     }
-    EXPECT_THAT(told, ElementsAre("warning_title_text save_failed_text")) << "once, not at every save";
+    EXPECT_THAT(told, ElementsAre("warning_title_text save_fail_text")) << "once, not at every save";
     EXPECT_EQ(selected().dpiValue[0], 22) << "the settings stay in memory";
     EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1100,"));
 
@@ -99,7 +99,7 @@ TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse
         const FileSizeLimit full(4096);
         applyStage(1300);
     }
-    EXPECT_THAT(told, ElementsAre("warning_title_text save_failed_text", "warning_title_text save_failed_text"))
+    EXPECT_THAT(told, ElementsAre("warning_title_text save_fail_text", "warning_title_text save_fail_text"))
         << "told again after a later success";
     EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1300,"));
 }
