@@ -40,8 +40,7 @@ CShortcutWnd::CShortcutWnd(ui::ResourceManager& resources, ShortcutChoice shown,
 CShortcutWnd::~CShortcutWnd()
 {
     // The hook must not post to a window that is gone.
-    if (capturing_ || hook_)
-        hook_->removeHook();
+    hook_->removeHook();
 }
 
 std::optional<ShortcutChoice> CShortcutWnd::ask(ui::WindowImplBase& owner, const ShortcutChoice& shown,
