@@ -92,9 +92,9 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     endWithSigterm(program);
 }
 
-// A button reassigned through the window reaches the mouse: the Buttons section is brought up by
-// closing the DPI section above it, button 2's callout opens the assignment menu, and its last
-// item ("Disabled") turns the button off. The places are those of the page's skin.
+// A button reassigned through the window reaches the mouse: the wheel over the page brings the
+// buttons group up, button 2's callout opens the assignment menu, and its last item ("Disabled")
+// turns the button off. The places are those of the page's skin at the window's default size.
 TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
 {
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
@@ -117,15 +117,16 @@ TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
     const std::string at = "xdotool mousemove --window " + window + " ";
     // Once the page is up, a stage chosen sends the whole profile, with button 2 a right click.
     ASSERT_TRUE(eventually([&] {
-        sh(at + "349 265 click 1");
+        sh(at + "383 306 click 1");
         return mouseHas("\"activeStage\":4,");
     })) << sendControlCommand(socket, "state").value_or("no answer");
     ASSERT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[3,0,0],"); }));
 
-    ASSERT_EQ(sh(at + "330 122 click 1").exitCode, 0); // the DPI section closes
-    ASSERT_EQ(sh(at + "690 232 click 1").exitCode, 0); // button 2's callout
+    ASSERT_EQ(sh(at + "540 128 click --repeat 10 --delay 50 5").exitCode, 0); // the page scrolls to its end
+    sh("xdotool sleep 0.3");
+    ASSERT_EQ(sh(at + "1025 356 click 1").exitCode, 0); // button 2's callout
     sh("xdotool sleep 0.5");
-    ASSERT_EQ(sh(at + "800 441 click 1").exitCode, 0); // the menu's last item
+    ASSERT_EQ(sh(at + "1079 565 click 1").exitCode, 0); // the menu's last item
     EXPECT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[1,0,0],"); }))
         << sendControlCommand(socket, "state").value_or("no answer");
 
