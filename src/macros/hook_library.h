@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace kestrova {
+#include "protocol/messages.h"
 
-inline constexpr unsigned UM_HOOK_EVENT = 1034; // the Windows user message base 0x400 + 10
+namespace kestrova {
 
 // Keyboard event: wParam is the virtual key; lParam is kHookKeyDown for a key going down, any
 // other value for a key going up.
@@ -53,6 +53,18 @@ protected:
     HookLibrary() = default;
     HookLibrary(const HookLibrary&) = default;
     HookLibrary& operator=(const HookLibrary&) = default;
+};
+
+// The hook of a program that has none: every operation does nothing and no event ever comes.
+class NoHookLibrary final : public HookLibrary {
+public:
+    void installMouseHook() override {}
+    void removeMouseHook() override {}
+    void enableMouseHook(bool) override {}
+    void installHook(HookEventCallback) override {}
+    void removeHook() override {}
+    void enableHook(bool) override {}
+    void mouseWheelEnable(bool) override {}
 };
 
 } // namespace kestrova

@@ -9,6 +9,7 @@
 
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
+#include "macros/macro_file.h"
 #include "page/digit_filters.h"
 #include "profiles/unique_name.h"
 
@@ -100,7 +101,7 @@ bool MacroEditor::save()
     if (ports_.macros.saveMacroList(&error))
         return true;
     std::fprintf(stderr, "kestrova: %s\n", error.c_str());
-    view_.showMessage(kWarningTitleKey, kMacroSaveFailedKey);
+    view_.showMessage(kMacroMessageTitleKey, kMacroSaveFailedKey);
     return false;
 }
 
@@ -134,7 +135,7 @@ bool MacroEditor::commitMacroEdits()
         return true;
     }
     // Say why before the change disappears, so that it is not mistaken for a lost edit.
-    view_.showMessage(kWarningTitleKey, kMacroTooLongKey);
+    view_.showMessage(kMacroMessageTitleKey, kMacroTooLongKey);
     if (currentMacroIndex_ >= 0)
         loadMacroIntoEditor(currentMacroIndex_);
     keepSelection_ = false;
@@ -227,7 +228,7 @@ void MacroEditor::addMacro()
     const AddedMacro added = ports_.macros.addMacro(ports_.texts.text(kAddMacroTextKey), &error);
     if (!added.saved) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
-        view_.showMessage(kWarningTitleKey, kMacroSaveFailedKey);
+        view_.showMessage(kMacroMessageTitleKey, kMacroSaveFailedKey);
     }
     view_.appendMacroRow(macroName(ports_.macros.macro(added.index)));
     selectMacroRow(static_cast<int>(added.index));
@@ -236,7 +237,7 @@ void MacroEditor::addMacro()
 
 void MacroEditor::deleteMacro()
 {
-    if (!view_.ask(kWarningTitleKey, kDeleteMacroKey))
+    if (!view_.ask(kMacroMessageTitleKey, kDeleteMacroKey))
         return;
     int a = currentMacroIndex_;
     if (!currentMacro())
@@ -284,11 +285,35 @@ void MacroEditor::importMacro(MacroRecord record)
     const AddedMacro added = ports_.macros.importMacro(std::move(record), &error);
     if (!added.saved) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
-        view_.showMessage(kWarningTitleKey, kMacroSaveFailedKey);
+        view_.showMessage(kMacroMessageTitleKey, kMacroSaveFailedKey);
     }
     view_.appendMacroRow(macroName(ports_.macros.macro(added.index)));
     selectMacroRow(static_cast<int>(added.index));
     view_.scrollMacroListToEnd();
+}
+
+void MacroEditor::importMacroFile(const std::filesystem::path& path)
+{
+    std::string error;
+    std::optional<MacroRecord> record = readMacroFile(path, &error);
+    if (!record) {
+        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        view_.showMessage(kMacroMessageTitleKey, kMacroImportFailedKey);
+        return;
+    }
+    importMacro(std::move(*record));
+}
+
+void MacroEditor::exportMacroFile(const std::filesystem::path& path)
+{
+    const MacroRecord* macro = currentMacro();
+    if (!macro)
+        return;
+    std::string error;
+    if (!writeMacroFile(path, *macro, &error)) {
+        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        view_.showMessage(kMacroMessageTitleKey, kMacroExportFailedKey);
+    }
 }
 
 void MacroEditor::onActionRowSelected(int row)

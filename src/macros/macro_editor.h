@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +53,14 @@ struct RecorderMemory {
 };
 
 // The texts of the editor's messages.
-inline constexpr std::string_view kWarningTitleKey = "warning_title_text";
+inline constexpr std::string_view kMacroMessageTitleKey = "warning_title_text";
 inline constexpr std::string_view kDeleteMacroKey = "delete_macro_text";
 inline constexpr std::string_view kMacroTooLongKey = "macro_too_long_text";
 inline constexpr std::string_view kMacroSaveFailedKey = "macro_save_fail_text";
 inline constexpr std::string_view kRecordWindowOnlyKey = "record_window_only_text";
 inline constexpr std::string_view kAddMacroTextKey = "add_macro_text";
+inline constexpr std::string_view kMacroImportFailedKey = "macro_import_fail_text";
+inline constexpr std::string_view kMacroExportFailedKey = "macro_export_fail_text";
 
 struct MacroEditorPorts {
     MacroList& macros;
@@ -93,6 +96,11 @@ public:
     void renameMacro(std::u16string_view text);
     // Appends a macro read from a file and makes it current.
     void importMacro(MacroRecord record);
+    // The same from a .macro file; a file that is not one is refused with a message and
+    // changes nothing.
+    void importMacroFile(const std::filesystem::path& path);
+    // Writes the current macro as stored; a failure is shown. Nothing without a current macro.
+    void exportMacroFile(const std::filesystem::path& path);
 
     // Action list.
     void onActionRowSelected(int row);

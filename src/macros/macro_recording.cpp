@@ -67,7 +67,7 @@ void MacroEditor::toggleRecording(int defaultDelay)
     defaultDelay_ = static_cast<std::uint16_t>(limitDefaultDelay(defaultDelay));
     if (ports_.hookSeesOnlyOwnWindows && !ports_.memory.windowOnlyNoticeShown) {
         ports_.memory.windowOnlyNoticeShown = true;
-        view_.showMessage(kWarningTitleKey, kRecordWindowOnlyKey);
+        view_.showMessage(kMacroMessageTitleKey, kRecordWindowOnlyKey);
     }
     startRecording();
 }

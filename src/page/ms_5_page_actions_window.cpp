@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "macros/macro_editor_window.h"
+#include "macros/macro_list.h"
 #include "page/dpi_color_window.h"
 #include "profiles/profile_import.h"
 #include "profiles/profile_name_rules.h"
@@ -63,6 +65,7 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    d.editMacros = [&window](const MacroEditorSetup& setup) { CMS_5_Macro::run(window, setup); };
     return d;
 }
 
@@ -193,6 +196,22 @@ void CMS_5_Page::restoreProfile()
 {
     if (dialogs_.ask && dialogs_.ask(kRestoreQuestion.titleKey, kRestoreQuestion.textKey))
         carryOut(kestrova::restoreProfile(profiles_));
+}
+
+void CMS_5_Page::setHook(HookLibrary& hook, bool seesOnlyOwnWindows)
+{
+    hook_ = &hook;
+    hookSeesOnlyOwnWindows_ = seesOnlyOwnWindows;
+}
+
+void CMS_5_Page::openMacroEditor()
+{
+    if (!dialogs_.editMacros)
+        return;
+    // The data folder holds the store folder that holds macro.data.
+    const std::filesystem::path dataFolder = macros_.filePath().parent_path().parent_path();
+    dialogs_.editMacros(MacroEditorSetup{macros_, *hook_, recordingClock_, layout_, recorderMemory_,
+                                         hookSeesOnlyOwnWindows_, dataFolder});
 }
 
 void CMS_5_Page::openMouseSettings()

@@ -283,6 +283,8 @@ void CMS_5_Page::onClick(const std::string& sender)
         openMouseSettings();
     else if (sender == "ms_5_profile_reset_btn" || sender == "ms_5_btn_reset")
         restoreProfile();
+    else if (sender == "ms_5_btn_macro")
+        openMacroEditor();
     else if (sender == "ms_5_btn_light_color")
         pickLightColour();
     else if (const int stage = numberAfter(sender, "ms_5_btn_dpi_color_", 8))

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
+#include "macros/macro_editor.h"
 #include "page/deferred_apply.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
@@ -35,6 +37,7 @@ namespace kestrova {
 
 class MacroList;
 class SharedProfiles;
+struct MacroEditorSetup;
 struct ConnectionMode;
 struct ProfileOperationResult;
 
@@ -55,6 +58,8 @@ struct PageDialogs {
     std::function<std::optional<Argb>(const ui::Control& button, Argb current)> askColour;
     // Starts a program without a shell; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // Runs the macro editor until it closes.
+    std::function<void(const MacroEditorSetup& setup)> editMacros;
 };
 
 // The message boxes, name dialog, file dialogs, colour dialog and program start of a run.
@@ -83,6 +88,9 @@ public:
     void startPage();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // Where the macro editor takes keys and buttons from: the main window's hook. Until one is
+    // given the editor records nothing.
+    void setHook(HookLibrary& hook, bool seesOnlyOwnWindows);
     // Where the apply requests and the page's timers go: the main window, unless a test
     // watches them on their way. target must outlive the page.
     void setMessageTarget(MessageTarget& target);
@@ -124,6 +132,7 @@ private:
     void exportProfile();
     void restoreProfile();
     void openMouseSettings();
+    void openMacroEditor();
 
     ui::WindowImplBase& window_;
     SharedProfiles& profiles_;
@@ -135,6 +144,11 @@ private:
     std::optional<SettingsScroll> settingsScroll_;
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
+    NoHookLibrary noHook_;
+    HookLibrary* hook_ = &noHook_;
+    bool hookSeesOnlyOwnWindows_ = false;
+    SteadyClock recordingClock_;
+    RecorderMemory recorderMemory_;
     bool bound_ = false;
 
     ui::List profileList_;

@@ -7,6 +7,7 @@
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
+#include "macros/hook_library.h"
 #include "macros/macro_list.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
@@ -44,6 +45,8 @@ void CMainWnd::initWindow()
     if (!parts_.page) {
         ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
         page_ = ownPage_.get();
+        if (parts_.hook)
+            ownPage_->setHook(*parts_.hook, parts_.hookSeesOnlyOwnWindows);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }
@@ -195,6 +198,11 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // No key or button is reported to a window that is going away.
+    if (parts_.hook) {
+        parts_.hook->removeMouseHook();
+        parts_.hook->removeHook();
+    }
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     view_.setRefresh(nullptr);

@@ -37,6 +37,7 @@ class TrayIcon;
 namespace kestrova {
 
 class BleTransport;
+class HookLibrary;
 class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
@@ -63,6 +64,10 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // Keys and buttons for macro recording and key capture; null: none. It hears only what
+    // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
+    HookLibrary* hook = nullptr;
+    bool hookSeesOnlyOwnWindows = false;
 };
 
 class CMainWnd final : public ui::WindowImplBase {

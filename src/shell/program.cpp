@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hook_module.h"
 #include "platform/program_folders.h"
 #include "protocol/messages.h"
 #include "shell/device_backend.h"
@@ -119,11 +120,15 @@ int runProgram(int argc, char** argv)
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
                            [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
+    // The hook listens to the whole X session; without one it is not loaded and does nothing.
+    HookModule hook;
+    if (!hook.loadError().empty())
+        log(QStringLiteral("input hook: %1").arg(QString::fromStdString(hook.loadError())));
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr});
+                                    nullptr, nullptr, &hook, false});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
