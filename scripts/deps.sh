@@ -5,12 +5,14 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins
-  # The hook module (XInput 2 raw events, the keymap through xkbcommon) and the vector images
-  # of the macro editor.
-  libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libqt6svg6)
+  qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  # The hook module: XInput 2 raw events.
+  libx11-dev libxi-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
+  # The layering check.
+  packages+=(python3)
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "protocol/messages.h"
+#include "common/messages.h" // UM_HOOK_EVENT
 
 namespace kestrova {
 

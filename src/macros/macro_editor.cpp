@@ -10,8 +10,8 @@
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
 #include "macros/macro_file.h"
-#include "page/digit_filters.h"
-#include "profiles/unique_name.h"
+#include "common/digit_filters.h"
+#include "common/unique_name.h"
 
 namespace kestrova {
 

@@ -16,9 +16,9 @@
 #include "macros/keyboard_layout.h"
 #include "macros/macro_editor_view.h"
 #include "macros/macro_list.h"
-#include "macros/macro_record.h"
-#include "page/text_lookup.h"
-#include "protocol/clock.h"
+#include "protocol/macro_record.h"
+#include "common/text_lookup.h"
+#include "common/clock.h"
 
 namespace kestrova {
 

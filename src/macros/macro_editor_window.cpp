@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "macros/macro_file.h"
-#include "page/digit_filters.h"
-#include "shell/msg_window.h"
+#include "common/digit_filters.h"
+#include "ui/in_window_hook.h"
+#include "ui/msg_window.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
 
@@ -114,8 +115,15 @@ void CMS_5_Macro::initWindow()
     editTab_.selectPage(static_cast<int>(EditPage::Empty));
     setTitle(resources().displayText(QStringLiteral("macro_editor_text")));
 
+    HookLibrary* hook = &setup_.hook;
+    if (setup_.hookSeesOnlyOwnWindows) {
+        auto own = std::make_unique<ui::InWindowHook>(setup_.layout);
+        own->watch(widget());
+        ownHook_ = std::move(own);
+        hook = ownHook_.get();
+    }
     editor_ = std::make_unique<MacroEditor>(
-        MacroEditorPorts{setup_.macros, setup_.hook,
+        MacroEditorPorts{setup_.macros, *hook,
                          [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
                              post(message, wParam, lParam);
                          },

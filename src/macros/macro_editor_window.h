@@ -42,6 +42,7 @@ struct MacroEditorSetup {
     Clock& clock;
     const KeyboardLayout& layout;
     RecorderMemory& memory;
+    // No global hook: keys and clicks are taken from the editor window itself.
     bool hookSeesOnlyOwnWindows = false;
     std::filesystem::path dataFolder;
 };
@@ -108,6 +109,9 @@ private:
 
     MacroEditorSetup setup_;
     MacroEditorDialogs dialogs_;
+    // Where the given hook hears only the program's own windows: one that watches this window.
+    // Before the editor, which lets go of it when it goes.
+    std::unique_ptr<HookLibrary> ownHook_;
     std::unique_ptr<MacroEditor> editor_;
 
     ui::List macroList_;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 #include "page/screen_geometry.h"
 
 namespace kestrova {

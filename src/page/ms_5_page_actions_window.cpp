@@ -17,8 +17,8 @@
 #include "profiles/profile_name_rules.h"
 #include "profiles/profile_name_window.h"
 #include "profiles/profile_operations.h"
-#include "protocol/shared_profiles.h"
-#include "shell/msg_window.h"
+#include "profiles/shared_profiles.h"
+#include "ui/msg_window.h"
 #include "ui/paint_manager.h"
 #include "ui/window_impl_base.h"
 
@@ -212,6 +212,7 @@ void CMS_5_Page::openMacroEditor()
     const std::filesystem::path dataFolder = macros_.filePath().parent_path().parent_path();
     dialogs_.editMacros(MacroEditorSetup{macros_, *hook_, recordingClock_, layout_, recorderMemory_,
                                          hookSeesOnlyOwnWindows_, dataFolder});
+    syncMacroBindings();
 }
 
 void CMS_5_Page::openMouseSettings()

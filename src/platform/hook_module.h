@@ -15,6 +15,8 @@
 
 namespace kestrova {
 
+inline constexpr int kHookEntryCount = 7;
+
 // Where the hook module is looked for: the same folders as every run-time module.
 std::vector<std::filesystem::path> hookModuleFolders();
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -120,15 +120,18 @@ int runProgram(int argc, char** argv)
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
                            [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
-    // The hook listens to the whole X session; without one it is not loaded and does nothing.
+    // The hook module listens to the whole X session. Without it (no X display, no module) the
+    // macro editor takes keys and clicks from its own window.
     HookModule hook;
-    if (!hook.loadError().empty())
-        log(QStringLiteral("input hook: %1").arg(QString::fromStdString(hook.loadError())));
+    const bool globalHook = hook.entryCount() == kHookEntryCount;
+    if (!globalHook)
+        log(QStringLiteral("input hook: %1; recording sees only the program's own windows")
+                .arg(QString::fromStdString(hook.loadError())));
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, &hook, false});
+                                    nullptr, nullptr, &hook, !globalHook});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "macros/hook_library.h"
-#include "macros/virtual_keys.h"
+#include "macros/keyboard_layout.h" // the virtual keys
 
 namespace kestrova {
 

@@ -2,7 +2,7 @@
 
 #include "macro_editor_rig.h"
 #include "macros/key_code_table.h"
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 
 namespace kestrova {
 namespace {
