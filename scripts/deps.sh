@@ -18,6 +18,8 @@ if [ "${1:-build}" = test ]; then
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
   # The hook module's tests switch the X server's keyboard layout.
   packages+=(x11-xkb-utils xkb-data)
+  # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
+  packages+=(dbus python3-dbusmock)
 fi
 
 missing=()
