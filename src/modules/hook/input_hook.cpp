@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
+#include <pthread.h>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -129,6 +130,8 @@ bool InputHook::install(KestrovaHookPostFn postFn, void* context)
         if (!session_)
             return false;
         thread_ = std::thread([this, s = session_.get()] { run(*s); });
+        // Named from here, so that it has its name as soon as install returns.
+        pthread_setname_np(thread_.native_handle(), "hook-x11");
     }
     std::lock_guard target(targetMutex_);
     post_ = postFn;

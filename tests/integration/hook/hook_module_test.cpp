@@ -15,6 +15,7 @@
 #include "platform/hook_module.h"
 #include "support/child_process.h"
 #include "support/run_program.h"
+#include "support/thread_names.h"
 
 namespace kestrova {
 namespace {
@@ -66,13 +67,8 @@ private:
     std::deque<Event> events_;
 };
 
-std::size_t threadCount()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
+// The module's own threads.
+std::size_t hookThreads() { return test::threadNames().count("hook-x11"); }
 
 struct HookOnX : ::testing::Test {
     test::XServer server;
@@ -150,20 +146,19 @@ TEST_F(HookOnX, KeysFollowTheLayoutInForce)
 
 TEST_F(HookOnX, RemoveHookStopsTheThreadAndDelivery)
 {
-    const std::size_t before = threadCount();
     Inbox first;
     hook->installHook(first.callback());
     hook->enableHook(true);
-    EXPECT_EQ(threadCount(), before + 1);
+    EXPECT_EQ(hookThreads(), 1u);
     hook->removeHook();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(hookThreads(), 0u);
 
     // Only the receiver installed now hears the next key.
     hook->installHook(inbox.callback());
     xdotool({"key", "d"});
     EXPECT_EQ(inbox.until({'D', kUp}), (std::vector<Event>{{'D', kHookKeyDown}, {'D', kUp}}));
     hook->removeHook();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(hookThreads(), 0u);
     EXPECT_EQ(first.pending(), 0u) << "the receiver removed first heard nothing";
 }
 
@@ -187,10 +182,9 @@ TEST(HookModule, AnXServerThatDoesNotAnswerIsSurvived)
     {
         HookModule hook({KESTROVA_HOOK_MODULE_DIR}, true);
         ASSERT_TRUE(hook.loaded()) << hook.loadError();
-        const std::size_t before = threadCount();
         hook.installHook([](unsigned, std::uintptr_t, std::intptr_t) {});
         hook.enableHook(true);
-        EXPECT_EQ(threadCount(), before) << "no thread without a server";
+        EXPECT_EQ(hookThreads(), 0u) << "no thread without a server";
         hook.removeHook();
     }
     ::unsetenv("DISPLAY");

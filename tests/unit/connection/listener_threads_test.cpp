@@ -13,6 +13,7 @@
 
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
+#include "support/thread_names.h"
 
 namespace kestrova {
 namespace {
@@ -21,18 +22,7 @@ using test::ByteVec;
 using namespace std::chrono_literals;
 
 // Waits for the listener threads without sleeping; false after a generous real-time bound.
-// The names of this process's threads, as top -H shows them.
-std::multiset<std::string> threadNames()
-{
-    std::multiset<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name))
-            names.insert(name);
-    }
-    return names;
-}
+using test::threadNames;
 
 template <class Condition> bool eventually(Condition done)
 {
