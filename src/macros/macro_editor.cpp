@@ -11,23 +11,16 @@
 #include "macros/key_names.h"
 #include "macros/macro_file.h"
 #include "common/digit_filters.h"
+#include "common/unicode_text.h"
 #include "common/unique_name.h"
 
 namespace kestrova {
 
 namespace {
 
-std::u16string decimal(long long n)
-{
-    std::u16string out;
-    for (char c : std::to_string(n))
-        out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 std::u16string movementText(const MacroAction& a)
 {
-    return u"X: " + decimal(a.moveX) + u" Y: " + decimal(a.moveY);
+    return u"X: " + decimalText(a.moveX) + u" Y: " + decimalText(a.moveY);
 }
 
 bool isMouseButton(std::uint8_t code) { return code >= CODE_MOUSE_LEFT && code <= CODE_MOUSE_FORWARD; }
@@ -54,9 +47,9 @@ std::optional<std::u16string> limitMovementText(std::u16string_view filtered)
 {
     const int value = leadingInteger(filtered);
     if (value > kMaxMovement)
-        return decimal(kMaxMovement);
+        return decimalText(kMaxMovement);
     if (value < -kMaxMovement)
-        return decimal(-kMaxMovement);
+        return decimalText(-kMaxMovement);
     return std::nullopt;
 }
 
@@ -146,7 +139,7 @@ ActionRow MacroEditor::rowFor(int index) const
 {
     const MacroAction& a = editActions_[static_cast<std::size_t>(index)];
     ActionRow row;
-    row.delayText = decimal(a.delay);
+    row.delayText = decimalText(a.delay);
     if (a.kind == ACTION_PRESS || a.kind == ACTION_RELEASE) {
         row.filled = true;
         row.keyText = UsageToKeyName(a.code, ports_.layout, ports_.texts);
@@ -448,14 +441,14 @@ void MacroEditor::showEditPanelFor(int index)
     if (isMouseButton(a.code)) {
         view_.showEditPage(EditPage::MouseButtonAction);
         view_.showMouseAction(comboItemFor(a.code));
-        view_.showMouseActionDelay(decimal(a.delay));
+        view_.showMouseActionDelay(decimalText(a.delay));
     } else if (a.code == CODE_MOUSE_MOVE) {
         view_.showEditPage(EditPage::Movement);
-        view_.showMovement(decimal(a.moveX), decimal(a.moveY), decimal(a.delay));
+        view_.showMovement(decimalText(a.moveX), decimalText(a.moveY), decimalText(a.delay));
     } else {
         view_.showEditPage(EditPage::KeyAction);
         view_.showKeyActionKey(UsageToKeyName(a.code, ports_.layout, ports_.texts));
-        view_.showKeyActionDelay(decimal(a.delay));
+        view_.showKeyActionDelay(decimalText(a.delay));
     }
 }
 
@@ -470,69 +463,50 @@ void MacroEditor::chooseMouseButton(int item)
     commitMacroEdits();
 }
 
-void MacroEditor::setKeyActionDelay(int value)
+void MacroEditor::setTypedDelay(int value, void (MacroEditorView::*showDelay)(const std::u16string&))
 {
     const std::uint16_t v = limitDelay(value, kMinTypedDelay);
     // The last action's delay is never played, so it is not edited.
     MacroAction* a = selected();
     if (a && selectedAction_ < editCount_ - 1) {
         a->delay = v;
-        view_.setActionRowDelay(selectedAction_, decimal(v));
-        view_.showKeyActionDelay(decimal(v));
-    } else if (a) {
-        view_.showKeyActionDelay(decimal(a->delay));
+        view_.setActionRowDelay(selectedAction_, decimalText(v));
     }
+    if (a)
+        (view_.*showDelay)(decimalText(a->delay));
     commitMacroEdits();
 }
 
-void MacroEditor::setMouseActionDelay(int value)
-{
-    const std::uint16_t v = limitDelay(value, kMinTypedDelay);
-    MacroAction* a = selected();
-    if (a && selectedAction_ < editCount_ - 1) {
-        a->delay = v;
-        view_.setActionRowDelay(selectedAction_, decimal(v));
-        view_.showMouseActionDelay(decimal(v));
-    } else if (a) {
-        view_.showMouseActionDelay(decimal(a->delay));
-    }
-    commitMacroEdits();
-}
+void MacroEditor::setKeyActionDelay(int value) { setTypedDelay(value, &MacroEditorView::showKeyActionDelay); }
+
+void MacroEditor::setMouseActionDelay(int value) { setTypedDelay(value, &MacroEditorView::showMouseActionDelay); }
 
 void MacroEditor::setMovementDelay(int value)
 {
     const std::uint16_t v = limitDelay(value, kMinMovementDelay);
     if (MacroAction* a = selected()) {
         a->delay = v;
-        view_.setActionRowDelay(selectedAction_, decimal(v));
-        view_.showMovement(decimal(a->moveX), decimal(a->moveY), decimal(v));
+        view_.setActionRowDelay(selectedAction_, decimalText(v));
+        view_.showMovement(decimalText(a->moveX), decimalText(a->moveY), decimalText(v));
     }
     commitMacroEdits();
 }
 
-void MacroEditor::setMovementX(int value)
+void MacroEditor::setMovementAxis(int value, std::int32_t MacroAction::*axis)
 {
     MacroAction* a = selected();
     if (!a)
         return;
-    a->moveX = std::clamp(value, -kMaxMovement, kMaxMovement);
+    a->*axis = std::clamp(value, -kMaxMovement, kMaxMovement);
     const int row = selectedAction_;
     const std::u16string text = movementText(*a);
     if (commitMacroEdits())
         view_.setActionRowMovement(row, text);
 }
 
-void MacroEditor::setMovementY(int value)
-{
-    MacroAction* a = selected();
-    if (!a)
-        return;
-    a->moveY = std::clamp(value, -kMaxMovement, kMaxMovement);
-    const int row = selectedAction_;
-    const std::u16string text = movementText(*a);
-    if (commitMacroEdits())
-        view_.setActionRowMovement(row, text);
-}
+void MacroEditor::setMovementX(int value) { setMovementAxis(value, &MacroAction::moveX); }
+
+void MacroEditor::setMovementY(int value) { setMovementAxis(value, &MacroAction::moveY); }
 
 void MacroEditor::saveEdits()
 {

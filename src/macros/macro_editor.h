@@ -157,6 +157,8 @@ private:
     void selectActionRow(int row);
     void selectMacroRow(int row);
     void showEditPanelFor(int index);
+    void setTypedDelay(int value, void (MacroEditorView::*showDelay)(const std::u16string&));
+    void setMovementAxis(int value, std::int32_t MacroAction::*axis);
     bool save();
     MacroAction* selected();
 

@@ -1,12 +1,12 @@
 #include "macros/macro_editor_window.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
 
 #include "macros/macro_file.h"
 #include "common/digit_filters.h"
+#include "ui/file_dialog.h"
 #include "ui/in_window_hook.h"
 #include "ui/msg_window.h"
 #include "ui/paint_manager.h"
@@ -41,23 +41,9 @@ MacroEditorDialogs defaultMacroEditorDialogs(ui::WindowImplBase& window, std::fi
     d.ask = [&window](std::string_view titleKey, std::string_view textKey) {
         return CMsgWnd::ask(window, titleKey, textKey) == kMsgOk;
     };
-    d.chooseFile = [&window, folder = std::move(dataFolder)](MacroFileDialog kind) -> std::optional<std::filesystem::path> {
-        // Qt's filter lists patterns with blanks where the stored form uses semicolons.
-        QString patterns = qt(kMacroFilePatterns);
-        patterns.replace(u';', u' ');
-        QFileDialog dialog(window.widget(), QString(), QString::fromStdString(folder.string()),
-                           QStringLiteral("%1 (%2)").arg(qt(kMacroFileFilterName), patterns));
-        dialog.setDefaultSuffix(qt(kMacroFileExtension));
-        if (kind == MacroFileDialog::Export) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile); // the dialog asks before overwriting
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    d.chooseFile = [&window, folder = std::move(dataFolder)](MacroFileDialog kind) {
+        return ui::askFile(window.widget(), kind == MacroFileDialog::Export ? ui::FileDialogMode::Save : ui::FileDialogMode::Open,
+                           kMacroFileFilterName, kMacroFilePatterns, kMacroFileExtension, folder);
     };
     return d;
 }

@@ -4,7 +4,6 @@
 // confirmations, name dialog and file dialogs, the colour dialogs and the desktop's mouse
 // settings.
 
-#include <QFileDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -19,6 +18,7 @@
 #include "profiles/profile_operations.h"
 #include "profiles/shared_profiles.h"
 #include "ui/msg_window.h"
+#include "ui/file_dialog.h"
 #include "ui/paint_manager.h"
 #include "ui/window_impl_base.h"
 
@@ -41,23 +41,9 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.askName = [&window](std::string_view titleKey, std::vector<std::u16string> names) {
         return CMS_5_ProfileName::ask(window, titleKey, std::move(names));
     };
-    d.chooseFile = [&window](ProfileFileDialog kind) -> std::optional<std::filesystem::path> {
-        // Qt's filter lists patterns with blanks where the stored form uses semicolons.
-        QString patterns = qt(kProfileFilePatterns);
-        patterns.replace(u';', u' ');
-        QFileDialog dialog(window.widget(), QString(), QString(),
-                           QStringLiteral("%1 (%2)").arg(qt(kProfileFileFilterName), patterns));
-        dialog.setDefaultSuffix(qt(kProfileFileExtension));
-        if (kind == ProfileFileDialog::Export) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile); // the dialog asks before overwriting
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    d.chooseFile = [&window](ProfileFileDialog kind) {
+        return ui::askFile(window.widget(), kind == ProfileFileDialog::Export ? ui::FileDialogMode::Save : ui::FileDialogMode::Open,
+                           kProfileFileFilterName, kProfileFilePatterns, kProfileFileExtension);
     };
     d.askColour = [&window](const ui::Control& button, Argb current) {
         return CDpiColorWnd::ask(window, button, current);

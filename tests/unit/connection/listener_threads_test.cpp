@@ -13,7 +13,6 @@
 
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
-#include "support/thread_names.h"
 
 namespace kestrova {
 namespace {
@@ -22,7 +21,18 @@ using test::ByteVec;
 using namespace std::chrono_literals;
 
 // Waits for the listener threads without sleeping; false after a generous real-time bound.
-using test::threadNames;
+// The names of this process's threads, as top -H shows them.
+std::multiset<std::string> threadNames()
+{
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names.insert(name);
+    }
+    return names;
+}
 
 template <class Condition> bool eventually(Condition done)
 {
@@ -157,7 +167,9 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
         EXPECT_EQ(names.count(name), 1u) << name;
 
     auto stopping = std::async(std::launch::async, [&] { discovery.pauseListeners(); });
-    // Nothing wakes the reads but time: the stop waits for them.
+    // Nothing wakes the reads but time: the stop waits for them. The clock moves only once the
+    // stop has begun, so one bound of virtual time is all it may take.
+    ASSERT_TRUE(eventually([&] { return discovery.listenersPaused(); }));
     EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
     clock.advance(250ms);
 
