@@ -50,6 +50,7 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
         return QProcess::startDetached(program, arguments);
     };
     d.editMacros = [&window](const MacroEditorSetup& setup) { CMS_5_Macro::run(window, setup); };
+    addButtonDialogs(d, window);
     return d;
 }
 
@@ -182,20 +183,14 @@ void CMS_5_Page::restoreProfile()
         carryOut(kestrova::restoreProfile(profiles_));
 }
 
-void CMS_5_Page::setHook(HookLibrary& hook, bool seesOnlyOwnWindows)
-{
-    hook_ = &hook;
-    hookSeesOnlyOwnWindows_ = seesOnlyOwnWindows;
-}
-
 void CMS_5_Page::openMacroEditor()
 {
     if (!dialogs_.editMacros)
         return;
     // The data folder holds the store folder that holds macro.data.
     const std::filesystem::path dataFolder = macros_.filePath().parent_path().parent_path();
-    dialogs_.editMacros(MacroEditorSetup{macros_, *hook_, recordingClock_, layout_, recorderMemory_,
-                                         hookSeesOnlyOwnWindows_, dataFolder});
+    dialogs_.editMacros(MacroEditorSetup{macros_, hook_ ? *hook_ : noHook_, recordingClock_, *layout_,
+                                         recorderMemory_, hook_ == nullptr, dataFolder});
     syncMacroBindings();
 }
 

@@ -45,8 +45,11 @@ void CMainWnd::initWindow()
     if (!parts_.page) {
         ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
         page_ = ownPage_.get();
-        if (parts_.hook)
-            ownPage_->setHook(*parts_.hook, parts_.hookSeesOnlyOwnWindows);
+        if (parts_.keyboardLayout)
+            ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
+        // Without a global hook the dialogs capture keys in their own windows.
+        if (parts_.hook && !parts_.hookSeesOnlyOwnWindows)
+            ownPage_->setHookLibrary(parts_.hook);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }

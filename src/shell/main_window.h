@@ -43,6 +43,7 @@ class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
 class DeviceRuntime;
+class KeyboardLayout;
 class MacroList;
 
 inline constexpr int kDeviceTabButtons = 20;
@@ -64,6 +65,8 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // The user's keyboard layout for key names; null: the US layout.
+    const KeyboardLayout* keyboardLayout = nullptr;
     // Keys and buttons for macro recording and key capture; null: none. It hears only what
     // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
     HookLibrary* hook = nullptr;

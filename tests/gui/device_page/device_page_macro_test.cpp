@@ -46,7 +46,7 @@ protected:
         dialogs.ask = [](std::string_view, std::string_view) { return true; };
         dialogs.editMacros = [this, edit](const MacroEditorSetup& setup) {
             ++editorRuns;
-            EXPECT_FALSE(setup.hookSeesOnlyOwnWindows);
+            EXPECT_TRUE(setup.hookSeesOnlyOwnWindows) << "the rig gives the window no global hook";
             EXPECT_EQ(setup.dataFolder, dir.path());
             edit(setup.macros);
             ASSERT_TRUE(setup.macros.saveMacroList());
