@@ -32,7 +32,8 @@ CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
-      view_(*this)
+      controls_(*this),
+      view_(controls_)
 {
 }
 
@@ -54,7 +55,7 @@ void CMainWnd::initWindow()
             report(bound.error());
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
-    view_.setRefresh(page_);
+    controls_.setRefresh(page_);
     setIcon(programIcon());
     loadLanguageAndSettings();
     createTrayIcon();
@@ -207,7 +208,7 @@ void CMainWnd::shutdown()
     }
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
-    view_.setRefresh(nullptr);
+    controls_.setRefresh(nullptr);
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)
