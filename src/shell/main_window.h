@@ -39,6 +39,7 @@ class TrayIcon;
 namespace kestrova {
 
 class BleTransport;
+class HookLibrary;
 class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
@@ -69,6 +70,10 @@ struct MainWindowParts {
     Clock* transportClock = nullptr;
     // The user's keyboard layout for key names; null: the US layout.
     const KeyboardLayout* keyboardLayout = nullptr;
+    // Keys and buttons for macro recording and key capture; null: none. It hears only what
+    // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
+    HookLibrary* hook = nullptr;
+    bool hookSeesOnlyOwnWindows = false;
     // Tells the user something that went wrong on its own (a save that failed); null: the
     // program's message box.
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/control_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -96,6 +96,14 @@ protected:
         const std::string hex = trimmed(tree.out);
         return hex.empty() ? std::string() : std::to_string(std::stoul(hex, nullptr, 16));
     }
+    // The colour of one pixel of window, as "r g b".
+    static std::string pixel(const std::string& window, int x, int y)
+    {
+        return trimmed(sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | pnmcut -left " + std::to_string(x) +
+                          " -top " + std::to_string(y) + " -width 1 -height 1 | pnmtoplainpnm | tail -n 1")
+                           .out);
+    }
+
     // The running instance raises itself when it takes the request, a moment after the second
     // start has ended; the wait is bounded.
     static bool becomesTopWindow(const std::string& window)

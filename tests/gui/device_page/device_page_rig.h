@@ -76,8 +76,8 @@ protected:
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr,
-                                       [this](std::string_view title, std::string_view text) {
+                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr, nullptr,
+                                       false, [this](std::string_view title, std::string_view text) {
                                            told.push_back(std::string(title) + " " + std::string(text));
                                        }});
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);

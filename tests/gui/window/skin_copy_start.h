@@ -37,7 +37,7 @@ protected:
         backend = DeviceBackend::simulated({}, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
-                                       nullptr, &backend->simulation()->clock(), nullptr, {}});
+                                       nullptr, &backend->simulation()->clock(), nullptr, nullptr, false, {}});
         ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
         settle();
     }
