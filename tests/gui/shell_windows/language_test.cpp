@@ -108,22 +108,30 @@ std::set<std::string> skinKeys()
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         QXmlStreamReader xml(&file);
-        bool itemKeys = false;
+        // A combo box's items sit beside its properties, one level below the widget; layout
+        // items further on are not its items.
+        int depth = 0;
+        int itemDepth = -1;
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && --depth < itemDepth - 1)
+                itemDepth = -1; // the combo box ended
+            if (token != QXmlStreamReader::StartElement)
                 continue;
+            ++depth;
             const QString name = xml.attributes().value(QLatin1String("name")).toString();
-            if (xml.name() == QLatin1String("widget"))
-                itemKeys = false;
             if (const auto key = xml.attributes().value(QLatin1String("textkey")); !key.isEmpty())
                 keys.insert(key.toString().toStdString());
             if (xml.name() == QLatin1String("property") && name == QLatin1String("itemkeys"))
-                itemKeys = true;
+                itemDepth = depth;
             const bool keyProperty = xml.name() == QLatin1String("property") && keyProperties.contains(name);
-            const bool keyItem = itemKeys && xml.name() == QLatin1String("item");
+            const bool keyItem = depth == itemDepth && xml.name() == QLatin1String("item");
             if (keyProperty || keyItem) {
-                while (!xml.atEnd() && !(xml.isStartElement() && xml.name() == QLatin1String("string")))
-                    xml.readNext();
+                // Down to the text: elements passed on the way are counted, the string itself is
+                // read whole.
+                while (xml.readNext() != QXmlStreamReader::Invalid &&
+                       !(xml.isStartElement() && xml.name() == QLatin1String("string")))
+                    depth += xml.isStartElement() ? 1 : xml.isEndElement() ? -1 : 0;
                 keys.insert(xml.readElementText().toStdString());
             }
         }
@@ -169,6 +177,7 @@ TEST(LanguageFiles, HoldEveryKeyTheProgramAndItsSkinsUse)
 {
     std::set<std::string> used = skinKeys();
     ASSERT_TRUE(used.count("no_device_hint_text") && used.count("exit_text")) << "the skins were read";
+    ASSERT_TRUE(used.count("light_mode_11_text")) << "and their combo boxes' items";
     const std::set<std::string> fromSources = sourceKeys();
     ASSERT_TRUE(fromSources.count("charging_text") && fromSources.count("mouse_name_text"));
     used.insert(fromSources.begin(), fromSources.end());
