@@ -15,14 +15,6 @@ namespace {
 
 constexpr const char* kMacroDataName = "macro.data";
 
-std::u16string decimal(std::size_t n)
-{
-    std::u16string out;
-    for (char c : std::to_string(n))
-        out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 } // namespace
 
 MacroList::MacroList(std::filesystem::path filePath) : path_(std::move(filePath)) {}
@@ -61,23 +53,31 @@ bool MacroList::loadMacroList(std::string* error)
     return true;
 }
 
-bool MacroList::saveMacroList(std::string* error) const
+std::vector<std::uint8_t> MacroList::fileImage() const
 {
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec); // a failure shows in the write
     std::vector<std::uint8_t> image;
     image.reserve(macros_.size() * macro_record_layout::kSize);
     for (const MacroRecord& record : macros_) {
         const auto bytes = writeMacroRecord(record);
         image.insert(image.end(), bytes.begin(), bytes.end());
     }
-    return writeFileAtomically(path_, image, error);
+    return image;
 }
+
+bool MacroList::writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+                               std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec); // a failure shows in the write
+    return writeFileAtomically(path, image, error);
+}
+
+bool MacroList::saveMacroList(std::string* error) const { return writeFileImage(path_, fileImage(), error); }
 
 AddedMacro MacroList::addMacro(std::u16string_view defaultNameText, std::string* error)
 {
     MacroRecord record;
-    setMacroName(record, makeUniqueMacroName(std::u16string(defaultNameText) + decimal(macros_.size() + 1)));
+    setMacroName(record, makeUniqueMacroName(std::u16string(defaultNameText) + decimalText(static_cast<long long>(macros_.size() + 1))));
     const std::size_t index = append(std::move(record));
     return {index, saveMacroList(error)};
 }

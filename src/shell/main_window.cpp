@@ -8,14 +8,17 @@
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
+#include "macros/hook_library.h"
 #include "macros/macro_list.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
+#include "profiles/message_box_text.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "ui/menu_wnd.h"
+#include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 
@@ -47,6 +50,9 @@ void CMainWnd::initWindow()
         page_ = ownPage_.get();
         if (parts_.keyboardLayout)
             ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
+        // Without a global hook the dialogs capture keys in their own windows.
+        if (parts_.hook && !parts_.hookSeesOnlyOwnWindows)
+            ownPage_->setHookLibrary(parts_.hook);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }
@@ -79,6 +85,14 @@ void CMainWnd::buildRuntime()
     else
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
+    // A background write that failed is shown when it happens; the change stays in memory and
+    // goes with the next save.
+    runtime_->profiles().setSaveFailureHandler([this](const std::string& error) {
+        postTask([this, error] {
+            report(QString::fromStdString(error));
+            CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailTextKey);
+        });
+    });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
                                                    &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
@@ -197,6 +211,11 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // No key or button is reported to a window that is going away.
+    if (parts_.hook) {
+        parts_.hook->removeMouseHook();
+        parts_.hook->removeHook();
+    }
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     controls_.setRefresh(nullptr);
@@ -207,8 +226,13 @@ void CMainWnd::shutdown()
     if (ble_)
         ble_->unsubscribe();
     pageCore_ = nullptr;
-    if (runtime_)
+    if (runtime_) {
         runtime_->teardown();
+        // The last writes happen as the window goes; their failures can only be logged.
+        runtime_->profiles().setSaveFailureHandler([](const std::string& error) {
+            std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        });
+    }
     if (tray_)
         tray_->remove();
 }
