@@ -84,6 +84,8 @@ void idle(benchmark::State& state, const std::vector<LinkKind>& connections, con
 
         std::chrono::nanoseconds program{0};
         std::chrono::nanoseconds pump{0};
+        // By thread name, as top -H shows them (unnamed threads carry the program's name).
+        std::map<std::string, std::chrono::nanoseconds> byName;
         long long wakeUps = 0;
         int threads = 0;
         for (const auto& [tid, use] : after) {
@@ -97,6 +99,7 @@ void idle(benchmark::State& state, const std::vector<LinkKind>& connections, con
                 continue;
             }
             program += cpu;
+            byName[use.name] += cpu;
             wakeUps += switches;
             ++threads;
         }
@@ -105,6 +108,8 @@ void idle(benchmark::State& state, const std::vector<LinkKind>& connections, con
         state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / seconds;
         state.counters["pump_pct"] = percentOf(pump, wall);
         state.counters["threads"] = threads;
+        for (const auto& [name, cpu] : byName)
+            state.counters[name + "_pct"] = percentOf(cpu, wall);
     }
     state.counters["listener_threads"] = static_cast<double>(rig.listenerThreads());
 }
