@@ -76,7 +76,7 @@ struct MainWindowParts {
     bool hookSeesOnlyOwnWindows = false;
     // Tells the user something that went wrong on its own (a save that failed); null: the
     // program's message box.
-    std::function<void(std::string_view titleKey, std::string_view textKey)> tell;
+    std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
