@@ -219,7 +219,7 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
     // Button 6's callout opens its menu; "Macro..." opens the select-macro dialog, where the
     // macro is chosen and confirmed.
     // The menu is a window of its own (with no title of its own to find it by).
-    ASSERT_EQ(sh("xdotool sleep 0.5 mousemove --window " + window + " 351 342 click 1").exitCode, 0);
+    ASSERT_EQ(sh("xdotool sleep 0.5 mousemove --window " + window + " 476 526 click 1").exitCode, 0);
     std::string menu;
     for (int attempt = 0; attempt < 40 && menu.empty(); ++attempt) {
         const ProgramResult found = sh("xdotool search --onlyvisible --name '.*'");
