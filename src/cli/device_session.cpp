@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <mutex>
 #include <thread>
 
 #include "cli/english_texts.h"
@@ -13,7 +14,9 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/udev/udev_device_events.h"
 #include "protocol/device_runtime.h"
+#include "protocol/job_time_limits.h"
 #include "protocol/messages.h"
 #include "sim/simulated_devices.h"
 
@@ -23,16 +26,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The tool has no window: it only needs to know when a Bluetooth read-back has been answered.
-class QuietPageView final : public NullPageView {
+// The tool has no window: it only takes the jobs' results, which arrive on the worker thread
+// (over Bluetooth, the read-back's on the notification thread).
+class ResultView final : public NullPageView {
 public:
-    std::atomic<bool> queryRingVisible{false};
-
-    void setControlVisible(std::string_view name, bool visible) override
+    void applyEnded(const ApplyResult& result) override
     {
-        if (name == "query_ring")
-            queryRingVisible = visible;
+        std::lock_guard lock(mutex_);
+        apply_ = result;
     }
+    void readBackEnded(const ReadBackResult& result) override
+    {
+        std::lock_guard lock(mutex_);
+        readBack_ = result;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        apply_.reset();
+        readBack_.reset();
+    }
+    std::optional<ApplyResult> apply() const
+    {
+        std::lock_guard lock(mutex_);
+        return apply_;
+    }
+    std::optional<ReadBackResult> readBack() const
+    {
+        std::lock_guard lock(mutex_);
+        return readBack_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<ApplyResult> apply_;
+    std::optional<ReadBackResult> readBack_;
 };
 
 // A private store, so that the tool never touches the program's profiles.
@@ -81,7 +109,7 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 struct DeviceSession::Parts {
     ScratchFolder scratch;
     EventLoop loop;
-    QuietPageView view;
+    ResultView view;
     SteadyClock clock;
     EnglishTexts texts;
     std::unique_ptr<SimulatedDevices> sim;
@@ -91,6 +119,9 @@ struct DeviceSession::Parts {
     std::atomic<DevicePageCore*> page{nullptr};
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
+    std::unique_ptr<UdevDeviceEvents> realEvents;
+    // Plug and unplug, so that a device that goes away during a job ends it at once.
+    DeviceEvents* events = nullptr;
     std::vector<std::string> accessProblems;
 };
 
@@ -111,6 +142,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.ble = std::make_unique<BleTransport>(p.sim->gatt(), notify);
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
+        p.events = &p.sim->deviceEvents();
     } else {
         p.realHid = std::make_unique<HidrawHidApi>();
         p.hid = p.realHid.get();
@@ -122,6 +154,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, nullptr, {}}, std::move(cable));
         naming = hidrawCollectionNaming();
+        p.realEvents = std::make_unique<UdevDeviceEvents>();
+        p.events = p.realEvents.get();
         for (std::uint16_t product : {std::uint16_t{0xFA60}, std::uint16_t{0xFA65}, std::uint16_t{0x2403}})
             for (const HidDeviceInfo& d : p.hid->enumerate(0x1D57, product))
                 if (auto problem = hidrawOpenProblem(d.path))
@@ -145,6 +179,12 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             if (!p.discovery->onTimer(id))
                 p.runtime->page().handleTimer(id);
         });
+    // Changes arrive on the monitor's thread; discovery runs on the loop's. Without a monitor
+    // the tool still works with what is plugged in at the start.
+    if (p.events && !p.events->start([&p](const DeviceChange& change) {
+            p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
+        }))
+        p.events = nullptr;
     const bool blePresent = p.ble && bluetoothMousePresent(*p.hid);
     page.startConnections([&p](unsigned message, std::uintptr_t w, std::intptr_t l) { p.loop.post(message, w, l); },
                           blePresent);
@@ -154,6 +194,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
 DeviceSession::~DeviceSession()
 {
     Parts& p = *parts_;
+    if (p.events)
+        p.events->stop();
     p.discovery->pauseListeners();
     if (p.ble)
         p.ble->unsubscribe();
@@ -195,38 +237,59 @@ std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line
 
 std::vector<std::string> DeviceSession::accessProblems() const { return parts_->accessProblems; }
 
-void DeviceSession::runJob(std::uintptr_t wParam)
+bool DeviceSession::runJob(std::uintptr_t wParam, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
-    std::atomic<bool> done{false};
+    p.view.clear();
+    auto done = std::make_shared<std::atomic<bool>>(false);
     p.runtime->requestJob(wParam);
     // The loop keeps serving status packets and timers while the worker runs the job.
-    std::thread waiter([&] {
+    std::thread waiter([&p, done] {
         p.runtime->waitUntilIdle();
-        done = true;
+        *done = true;
         p.loop.invoke([] {});
     });
-    p.loop.runUntil([&] { return done.load(); }, std::chrono::hours(1));
+    const bool ended = p.loop.runUntil([&] { return done->load(); }, limit);
+    // A job past its limit is still bounded by its retries; teardown waits for it anyway.
     waiter.join();
+    return ended;
 }
 
-void DeviceSession::apply(const ProfileConfig& record)
+std::optional<ApplyResult> DeviceSession::apply(const ProfileConfig& record)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    runJob(0);
+    if (!runJob(0, applyTimeLimit(record)))
+        return std::nullopt;
+    // The worker drops a job when no connection is up by the time it runs.
+    if (auto result = p.view.apply())
+        return result;
+    ApplyResult dropped;
+    dropped.notSent.push_back({SettingsGroup::Prologue, -1, Delivery::NotConnected, false});
+    return dropped;
 }
 
-std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, std::chrono::milliseconds limit)
+std::optional<DeviceSession::ReadBack> DeviceSession::readBack(const ProfileConfig& into,
+                                                               std::chrono::milliseconds bleReplyLimit)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    runJob(1);
-    // A Bluetooth read-back is answered later by a notification, which hides the ring.
-    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.queryRingVisible.load(); }, limit))
+    if (!runJob(1, readBackTimeLimit()))
         return std::nullopt;
-    return p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
+    // Over Bluetooth the job only sends the request: the read-back ends when the reply arrives.
+    if (!p.view.readBack() && bluetooth())
+        p.loop.runUntil([&p] { return p.view.readBack().has_value(); }, bleReplyLimit);
+    std::optional<ReadBackResult> result = p.view.readBack();
+    if (!result) {
+        result = ReadBackResult{};
+        result->unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+        if (!bluetooth())
+            result->reason = Delivery::NotConnected;
+    }
+    ProfileConfig record =
+        p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
+    return ReadBack{*result, std::move(record)};
 }
 
 } // namespace kestrova::cli

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "macros/keyboard_layout.h"
+#include "page/apply_outcome_text.h"
 #include "page/deferred_apply.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
@@ -91,6 +92,8 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    // The settings that did not arrive stay pending; the message says why.
+    void applyEnded(const ApplyResult& result) override;
     void onMenuCommand(std::string_view itemName) override;
     void onTimer(unsigned id) override;
 
@@ -135,6 +138,7 @@ private:
     std::optional<SettingsScroll> settingsScroll_;
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
+    ApplyFailureMessages applyMessages_;
     bool bound_ = false;
 
     ui::List profileList_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/job_results.h"
+
 namespace kestrova {
 
 class PageView {
@@ -31,6 +33,11 @@ public:
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;
     virtual void updateLightingSections() = 0;
+
+    // An apply or a read-back has ended, with what it did. Over Bluetooth a read-back ends when
+    // the mouse's reply arrives.
+    virtual void applyEnded(const ApplyResult& result) = 0;
+    virtual void readBackEnded(const ReadBackResult& result) = 0;
 };
 
 // A page that shows nothing: for faces without a window, which override what they watch.
@@ -46,6 +53,8 @@ public:
     void refreshView() override {}
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
+    void applyEnded(const ApplyResult&) override {}
+    void readBackEnded(const ReadBackResult&) override {}
 };
 
 } // namespace kestrova

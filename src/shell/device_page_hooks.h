@@ -27,6 +27,7 @@ public:
     void refreshView() override {}
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
+    void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view) override {}
     void onTimer(unsigned) override {}
 };

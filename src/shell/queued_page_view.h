@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/job_results.h"
 #include "protocol/page_view.h"
 
 namespace kestrova::ui {
@@ -22,6 +23,8 @@ public:
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;
     virtual void updateLightingSections() = 0;
+    // An apply that did not reach the mouse gets a message; a read-back shows none.
+    virtual void applyEnded(const ApplyResult& result) = 0;
 
 protected:
     PageRefreshTarget() = default;
@@ -47,6 +50,8 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    void applyEnded(const ApplyResult& result) override;
+    void readBackEnded(const ReadBackResult&) override {}
 
 private:
     ui::WindowImplBase& window_;

@@ -82,6 +82,17 @@ public:
     void refreshView() override { add("refresh"); }
     void updateModeVisibility() override { add("modes"); }
     void updateLightingSections() override { add("lighting"); }
+    void applyEnded(const ApplyResult& result) override
+    {
+        std::lock_guard lock(mutex_);
+        applies_.push_back(result);
+    }
+    void readBackEnded(const ReadBackResult&) override {}
+    std::vector<ApplyResult> applies() const
+    {
+        std::lock_guard lock(mutex_);
+        return applies_;
+    }
 
     std::vector<std::string> lines() const;
     bool has(const std::string& line) const;
@@ -91,6 +102,7 @@ private:
     void add(std::string line);
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<ApplyResult> applies_;
 };
 
 struct RuntimeRig {

@@ -76,6 +76,8 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    void applyEnded(const ApplyResult&) override {}
+    void readBackEnded(const ReadBackResult&) override {}
 };
 
 // Timers run on the virtual clock and repeat until killed, like the window's.

@@ -259,7 +259,7 @@ ByteVec appliedIds(const ProfileConfig& selected, const ProfileConfig& last, boo
     ByteVec ids;
     applyProfile(selected, last, full, [&](std::span<const std::uint8_t> r) {
         ids.push_back(r[0]);
-        return false; // failures must not stop the apply
+        return WriteResult{};
     });
     return ids;
 }
@@ -320,7 +320,7 @@ TEST(ApplyProfile, HighSpeedPollingChangeSendsTheNormalPollingRate)
     std::vector<ByteVec> reports;
     applyProfile(selected, last, false, [&](std::span<const std::uint8_t> r) {
         reports.emplace_back(r.begin(), r.end());
-        return true;
+        return WriteResult{};
     });
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], (ByteVec{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0}));

@@ -79,13 +79,36 @@ public:
     void refreshView() override { log_.add("refresh"); }
     void updateModeVisibility() override { log_.add("modes"); }
     void updateLightingSections() override { log_.add("lighting"); }
+    void applyEnded(const ApplyResult& result) override
+    {
+        std::lock_guard lock(mutex_);
+        applies_.push_back(result);
+    }
+    void readBackEnded(const ReadBackResult& result) override
+    {
+        std::lock_guard lock(mutex_);
+        readBacks_.push_back(result);
+    }
 
     std::vector<std::string> calls() const { return log_.events(); }
     bool has(const std::string& call) const { return log_.has(call); }
     void clear() { log_.clear(); }
+    std::vector<ApplyResult> applies() const
+    {
+        std::lock_guard lock(mutex_);
+        return applies_;
+    }
+    std::vector<ReadBackResult> readBacks() const
+    {
+        std::lock_guard lock(mutex_);
+        return readBacks_;
+    }
 
 private:
     EventLog log_;
+    mutable std::mutex mutex_;
+    std::vector<ApplyResult> applies_;
+    std::vector<ReadBackResult> readBacks_;
 };
 
 // Posted messages in order, and the timers as they are set and killed.
