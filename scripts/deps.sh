@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins)
+  qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,

@@ -165,7 +165,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
     p.runtime->profiles().load(p.texts);
 
     DevicePageCore& page = p.runtime->page();
-    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.clock, naming);
+    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
     p.loop.setHandlers(
         [&p](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
             if (auto word = cableMonitorWord(message, wParam, lParam))

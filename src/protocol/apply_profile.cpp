@@ -90,7 +90,7 @@ public:
         }
         Delivery worst = Delivery::Sent;
         sendAll([&](std::span<const std::uint8_t> report) {
-            if (worst != Delivery::Sent && worst != Delivery::NotCarried)
+            if (worst != Delivery::Sent && worst != Delivery::NotCarried && worst != Delivery::NotAcknowledged)
                 return; // the pages after a failed one are not sent
             const Delivery d = write_(report).delivery;
             if (d != Delivery::Sent)
@@ -101,7 +101,10 @@ public:
             return;
         }
         result_.notSent.push_back({g, button, worst, true});
-        stoppedBy_ = worst;
+        // An unacknowledged report may still have arrived, and the next one costs no more than
+        // its own retries; after the others nothing further can arrive.
+        if (worst != Delivery::NotAcknowledged)
+            stoppedBy_ = worst;
     }
 
     void one(SettingsGroup g, std::span<const std::uint8_t> report)

@@ -27,9 +27,10 @@ ChangeSet detectChanges(const ProfileConfig& selected, const ProfileConfig& last
 using ReportWriter = std::function<WriteResult(std::span<const std::uint8_t> report)>;
 
 // Sends the prologue and the changed groups in the order the mouse expects, and says which
-// reached the mouse. The first group that does not reach it ends the apply, once the transport
-// has made every attempt it allows: the groups after it are reported as not sent for the same
-// reason, so that an apply that cannot succeed never takes minutes.
+// reached the mouse. A group that cannot have reached it (no connection, a connection that takes
+// no settings, a failed transfer, a device gone) ends the apply once the transport has made every
+// attempt it allows: the groups after it are reported as not tried, for the same reason, so that
+// an apply that cannot succeed never takes minutes. An unacknowledged group does not end it.
 ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,
                          const ReportWriter& writeReport);
 

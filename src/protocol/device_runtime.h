@@ -16,6 +16,7 @@
 #include "protocol/device_page_core.h"
 #include "protocol/feature_transport.h"
 #include "protocol/hid_api.h"
+#include "protocol/input_handoff.h"
 #include "protocol/message_target.h"
 #include "protocol/page_view.h"
 #include "protocol/shared_profiles.h"
@@ -47,6 +48,8 @@ public:
     SharedProfiles& profiles() { return profiles_; }
     DevicePageCore& page() { return page_; }
     FeatureTransport& transport() { return transport_; }
+    // Where the receiver listeners hand the transport the 4 kHz replies they read.
+    InputHandoff& handoff() { return handoff_; }
 
     // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
     void requestJob(std::uintptr_t wParam, std::intptr_t lParam = 0) { worker_.requestJob(wParam, lParam); }
@@ -62,6 +65,7 @@ private:
     SharedProfiles profiles_;
     std::unique_ptr<CableLibrary> ownedCable_;
     CableLibrary* cable_;
+    InputHandoff handoff_;
     FeatureTransport transport_;
     DevicePageCore page_;
     Worker worker_;

@@ -27,8 +27,8 @@ MacroChunk macroPageChunk(std::span<const std::uint8_t> page, int k)
 }
 
 FeatureTransport::FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid,
-                                   BleWriter* ble)
-    : mode_(mode), clock_(clock), cable_(cable), hid_(hid), ble_(ble)
+                                   BleWriter* ble, InputHandoff* handoff)
+    : mode_(mode), clock_(clock), cable_(cable), hid_(hid), ble_(ble), handoff_(handoff)
 {
 }
 
@@ -178,7 +178,11 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
         const std::uint16_t sum = byteSum(std::span<const std::uint8_t>(request).first(10));
         request[10] = static_cast<std::uint8_t>(sum >> 8);
         request[11] = static_cast<std::uint8_t>(sum);
-        hid_->write(familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load(), request);
+        const HidHandle output = familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load();
+        // The replies may come before the read starts; the collecting starts before the request.
+        if (handoff_)
+            handoff_->expect(output);
+        hid_->write(output, request);
         clock_.sleepFor(kQueryPause);
         return {true, Delivery::Sent};
     }
@@ -186,14 +190,25 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
     return {true, mode_.bleConnected.load() ? Delivery::Sent : Delivery::NotConnected};
 }
 
+int FeatureTransport::read4k(HidHandle handle, std::span<std::uint8_t> report)
+{
+    if (handoff_) {
+        if (const auto taken = handoff_->take(handle, report, Milliseconds{kReceiverReadTimeoutMs}))
+            return *taken;
+    }
+    return hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
+}
+
 bool FeatureTransport::readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer, std::size_t length)
 {
     const auto report = buffer.first(kReceiverReportSize);
     // The first read drops a report that was already waiting; the second is the answer.
-    hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
+    read4k(handle, report);
     clock_.sleepFor(kQueryPause);
     // A read that timed out (0) brought nothing, and one shorter than the reply is no answer.
-    const int n = hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
+    const int n = read4k(handle, report);
+    if (handoff_)
+        handoff_->endExpecting(handle);
     return n > 0 && static_cast<std::size_t>(n) >= std::min(length, kReceiverReportSize);
 }
 

@@ -14,6 +14,7 @@
 #include "protocol/clock.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
+#include "protocol/input_handoff.h"
 #include "protocol/job_results.h"
 
 namespace kestrova {
@@ -49,8 +50,10 @@ struct QueryRequestResult {
 
 class FeatureTransport {
 public:
-    // cable, hid and ble may be null: that path is then never taken.
-    FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble);
+    // cable, hid and ble may be null: that path is then never taken. With a hand-off, a 4 kHz
+    // reply on a collection that a listener reads is taken from that listener.
+    FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble,
+                     InputHandoff* handoff = nullptr);
 
     // True only when the report reached the mouse; otherwise the result says why not. A
     // connection that goes away during the write ends it at once.
@@ -70,12 +73,14 @@ private:
     WriteResult writeThroughReceiver(std::span<const std::uint8_t> report);
     WriteResult writeThroughBluetooth(std::span<const std::uint8_t> report);
     bool readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer, std::size_t length);
+    int read4k(HidHandle handle, std::span<std::uint8_t> report);
 
     ConnectionMode& mode_;
     Clock& clock_;
     CableLibrary* cable_;
     HidApi* hid_;
     BleWriter* ble_;
+    InputHandoff* handoff_;
 };
 
 } // namespace kestrova

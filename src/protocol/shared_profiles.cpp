@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/thread_name.h"
+
 namespace kestrova {
 
 namespace {
@@ -161,6 +163,7 @@ void SharedProfiles::flushSaves()
 
 void SharedProfiles::saverLoop(std::stop_token stop)
 {
+    nameThisThread("saver");
     std::unique_lock lock(saverMutex_);
     for (;;) {
         saverWake_.wait(lock, stop, [this] { return savesRequested_ != savesDone_; });

@@ -77,7 +77,7 @@ void CMainWnd::buildRuntime()
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
-                                                   &clock_, backend.naming());
+                                                   &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
 }
 

@@ -144,7 +144,6 @@ private:
     StampingView view_;
     StampingSink sink_;
     PauseSummingClock workerClock_;
-    SteadyClock listenerClock_;
     std::unique_ptr<SimulatedDevices> sim_;
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;

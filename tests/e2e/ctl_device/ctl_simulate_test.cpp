@@ -71,7 +71,6 @@ TEST(CtlSimulateFaults, AnApplyThatDoesNotReachTheMouseSaysWhy)
     const Case cases[] = {
         {"cable", "fault fail-writes 25", 6, "the write failed on every attempt"},
         {"2.4g", "fault fail-writes on", 6, "the write failed on every attempt"},
-        {"2.4g", "fault drop-acks on", 5, "did not confirm"},
         {"2.4g", "fault unplug-mid-write 2", 7, "disconnected during the write"},
         {"4k-a", "", 4, "4 kHz receiver cannot change settings"},
     };

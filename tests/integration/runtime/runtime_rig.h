@@ -1,9 +1,11 @@
 #pragma once
 // The program's connection runtime (page core, worker, discovery, Bluetooth transport) against
 // the virtual mouse's faces, on one virtual clock. The test thread plays the main window's UI
-// thread: run() moves time on in the listeners' 10 ms steps, runs one pass of every listener,
-// then delivers the posted messages and the timers that fell due, as the window would. The
-// worker is the runtime's own thread; its pauses go through the clock it is given.
+// thread: run() moves time on in 10 ms steps, runs one pass of every listener, then delivers the
+// posted messages and the timers that fell due, as the window would. With listener threads the
+// listeners read on their own threads instead, as in the program, and their reads wait until a
+// report comes or run() has moved time past their bound. The worker is the runtime's own thread;
+// its pauses go through the clock it is given.
 
 #include <deque>
 #include <functional>
@@ -105,9 +107,11 @@ private:
     std::vector<ApplyResult> applies_;
 };
 
+enum class Listeners { Passes, Threads };
+
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
-    explicit RuntimeRig(Clock* workerClock = nullptr);
+    explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
@@ -150,6 +154,7 @@ struct RuntimeRig {
     std::unique_ptr<DeviceDiscovery> discovery;
 
 private:
+    Listeners listeners_;
     bool closed_ = false;
 };
 

@@ -80,13 +80,30 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BoundedApply,
     ::testing::Values(
         FailureCase{"ReceiverWritesFail", Path::Receiver24, [](SimFaults& f) { f.failWrites = -1; }, Delivery::WriteFailed},
-        FailureCase{"ReceiverAcksDropped", Path::Receiver24, [](SimFaults& f) { f.dropAcks = true; },
-                    Delivery::NotAcknowledged},
         FailureCase{"ReceiverUnpluggedMidWrite", Path::Receiver24, [](SimFaults& f) { f.unplugAfter = 3; },
                     Delivery::DeviceGone},
         FailureCase{"CableWritesFail", Path::Cable, [](SimFaults& f) { f.failWrites = -1; }, Delivery::WriteFailed},
         FailureCase{"CableUnpluggedMidWrite", Path::Cable, [](SimFaults& f) { f.unplugAfter = 2; }, Delivery::DeviceGone}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// An unacknowledged report may still have arrived, so the groups after it are still sent; each
+// is reported as unconfirmed.
+TEST(UnacknowledgedApply, EveryGroupIsTriedAndReportedUnconfirmed)
+{
+    MouseBench bench;
+    bench.connect(Path::Receiver24);
+    SimFaults f = bench.mouse.faults();
+    f.dropAcks = true;
+    bench.mouse.setFaults(f);
+    const ProfileConfig profile = defaultProfile(u"Unconfirmed");
+    const ApplyResult result = bench.applyThroughTransport(profile, profile, true);
+    EXPECT_TRUE(result.sent.empty());
+    ASSERT_EQ(result.notSent.size(), 5u);
+    for (const GroupDelivery& g : result.notSent) {
+        EXPECT_TRUE(g.attempted);
+        EXPECT_EQ(g.delivery, Delivery::NotAcknowledged);
+    }
+}
 
 TEST(BoundedReadBack, ARequestThatCannotBeSentEndsTheReadBack)
 {
