@@ -11,6 +11,12 @@ namespace {
 
 std::uint8_t low8(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
+// Record fields come from files and may hold any value; the reports keep only their low bits,
+// so they are combined as unsigned words, which wrap instead of overflowing. For every value a
+// valid record holds the bytes are the same as with plain int arithmetic.
+std::uint32_t word(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+std::uint8_t nibbles(std::int32_t high, std::int32_t low) { return static_cast<std::uint8_t>(word(high) * 16u + word(low)); }
+
 namespace dpi_at {
 inline constexpr std::size_t kSensor1 = 3;
 inline constexpr std::size_t kSensor2 = 4;
@@ -40,8 +46,8 @@ Report dpiReport(const ProfileConfig& c)
 {
     using namespace dpi_at;
     Report r = newReport(report_id::kDpi, report_length::kDpi);
-    r[kSensor1] = low8(c.liftOffDistance * 16 + c.rippleControl);
-    r[kSensor2] = low8(c.angleSnap * 16 + c.motionSync);
+    r[kSensor1] = nibbles(c.liftOffDistance, c.rippleControl);
+    r[kSensor2] = nibbles(c.angleSnap, c.motionSync);
     std::uint8_t enabled = 0;
     for (std::size_t i = 0; i < kStageCount; ++i) {
         if (c.stageEnabled[i] == 1)
@@ -66,10 +72,10 @@ Report lightingReport(const ProfileConfig& c)
 {
     Report r = newReport(report_id::kLighting, report_length::kLighting);
     r[3] = low8(c.lightMode);
-    r[4] = low8((c.sleepTimer & 0xF0) | (9 - c.breathSpeed));
+    r[4] = static_cast<std::uint8_t>((word(c.sleepTimer) & 0xF0u) | (9u - word(c.breathSpeed)));
     // The mouse takes a brightness only in the two modes that use one.
     const std::int32_t brightness = (c.lightMode == 1 || c.lightMode == 5) ? c.lightBrightness : 8;
-    r[5] = low8((c.sleepTimer * 16) | brightness);
+    r[5] = static_cast<std::uint8_t>((word(c.sleepTimer) * 16u) | word(brightness));
     r[6] = c.lightColour.red;
     r[7] = c.lightColour.green;
     r[8] = c.lightColour.blue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <numeric>
 
 #include "page/button_functions.h"
@@ -401,6 +403,38 @@ TEST(ApplyProfile, WhatDidNotArriveStaysPending)
     pending.buttons = true;
     pending.macros[0] = true;
     EXPECT_EQ(detectChanges(selected, last, false), pending);
+}
+
+// A record read from a crafted file may hold any value in its fields: the reports keep the low
+// bits, as they do for valid values, and the arithmetic never overflows (checked by the
+// sanitizer build).
+TEST(SettingsReports, ExtremeFieldValuesGiveTheirLowBits)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* what;
+        void (*set)(ProfileConfig&);
+        std::uint8_t id;
+        std::size_t at;
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {"lift-off and ripple at the top", [](ProfileConfig& c) { c.liftOffDistance = kMax; c.rippleControl = kMax; }, 0x04, 3, 0xEF},
+        {"lift-off at the bottom", [](ProfileConfig& c) { c.liftOffDistance = kMin; c.rippleControl = -1; }, 0x04, 3, 0xFF},
+        {"angle snap and motion sync", [](ProfileConfig& c) { c.angleSnap = kMin; c.motionSync = kMax; }, 0x04, 4, 0xFF},
+        {"breath speed at the bottom", [](ProfileConfig& c) { c.breathSpeed = kMin; c.sleepTimer = 0; }, 0x05, 4, 0x09},
+        {"sleep timer at the top", [](ProfileConfig& c) { c.sleepTimer = kMax; c.breathSpeed = 9; c.lightMode = 0; }, 0x05, 5, 0xF8},
+        {"sleep timer at the bottom", [](ProfileConfig& c) { c.sleepTimer = kMin; c.breathSpeed = 9; }, 0x05, 4, 0x00},
+        {"a valid record", [](ProfileConfig& c) { c.liftOffDistance = 2; c.rippleControl = 1; }, 0x04, 3, 0x21},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ProfileConfig c = sampleRecord();
+        k.set(c);
+        const Report r = k.id == 0x04 ? dpiReport(c) : lightingReport(c);
+        EXPECT_EQ(r[k.at], k.expected);
+    }
 }
 
 } // namespace
