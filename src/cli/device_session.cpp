@@ -6,18 +6,18 @@
 #include <thread>
 
 #include "cli/english_texts.h"
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
+#include "page/device_runtime.h"
 #include "platform/cable_module.h"
 #include "platform/event_loop.h"
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/udev/udev_device_events.h"
-#include "protocol/device_runtime.h"
 #include "protocol/job_time_limits.h"
-#include "protocol/messages.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {

@@ -1,6 +1,6 @@
 #include "connection/device_discovery.h"
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

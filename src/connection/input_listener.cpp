@@ -3,9 +3,9 @@
 
 #include "connection/receiver_family.h"
 
+#include "common/messages.h"
+#include "common/thread_name.h"
 #include "protocol/byte_io.h"
-#include "protocol/messages.h"
-#include "protocol/thread_name.h"
 
 namespace kestrova {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

@@ -27,14 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/clock.h"
+#include "common/message_target.h"
 #include "connection/device_slot.h"
-#include "protocol/clock.h"
+#include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
-#include "protocol/status_sink.h"
 
 namespace kestrova {
 

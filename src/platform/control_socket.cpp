@@ -12,7 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "protocol/thread_name.h"
+#include "common/thread_name.h"
 
 namespace kestrova {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "protocol/settings_reports.h"
 
 namespace kestrova {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
+#include "common/clock.h"
 #include "protocol/ble_writer.h"
 #include "protocol/cable_library.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"

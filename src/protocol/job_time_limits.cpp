@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "protocol/feature_transport.h"
 #include "protocol/query_profile.h"
 #include "protocol/settings_reports.h"

@@ -2,7 +2,7 @@
 // How long an apply or a read-back can take at most under the transport's retry rules, so that
 // whoever waits for a job waits that long and no longer.
 
-#include "protocol/clock.h"
+#include "common/clock.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {

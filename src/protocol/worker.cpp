@@ -1,6 +1,6 @@
 #include "protocol/worker.h"
 
-#include "protocol/thread_name.h"
+#include "common/thread_name.h"
 
 namespace kestrova {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "common/messages.h"
 #include "protocol/apply_profile.h"
-#include "protocol/messages.h"
 
 namespace kestrova {
 
@@ -47,15 +47,7 @@ ApplyResult runApplyJob(const JobPorts& ports)
     startWatchdogs(ports.target);
     if (snapshot) {
         ports.profiles.save();
-        if (result.reachedMouse()) {
-            ports.profiles.setLastApplied(snapshot->selected);
-        } else {
-            ports.profiles.withLock([&](ProfileStore&, ProfileConfig& last) {
-                recordDelivered(result, snapshot->selected, last);
-            });
-            if (snapshot->fullApply)
-                ports.profiles.setFullApply();
-        }
+        ports.profiles.storeApplied(*snapshot, result);
     }
     ports.view.setControlVisible(kApplyRing, false);
     ports.view.applyEnded(result);
@@ -84,16 +76,7 @@ ReadBackResult runReadBackJob(const JobPorts& ports)
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         result = queryProfile(*reported, query);
-        ports.profiles.withLock([&](ProfileStore& store, ProfileConfig& last) {
-            // If another profile was selected meanwhile, the mouse's state still goes into
-            // lastApplied, but the newly selected record is left as the user made it.
-            if (store.profileCount() > 0 && store.selectedProfile() == snapshot->selectedProfile) {
-                mergeReadBack(snapshot->selected, *reported, store.selectedRecord(), last);
-            } else {
-                auto scratch = std::make_unique<ProfileConfig>(snapshot->selected);
-                mergeReadBack(snapshot->selected, *reported, *scratch, last);
-            }
-        });
+        ports.profiles.storeReadBack(*snapshot, *reported);
         ports.view.refreshView();
         ports.profiles.save();
     } else {

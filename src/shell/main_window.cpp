@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/macro_list.h"
+#include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"

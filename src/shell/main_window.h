@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock.h"
+#include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
-#include "protocol/clock.h"
-#include "shell/device_page_hooks.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
@@ -95,6 +95,7 @@ public:
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
+    MacroList& macros() { return *macros_; }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
 
 protected:

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "platform/program_folders.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"

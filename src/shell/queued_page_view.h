@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/device_page_window.h"
 #include "protocol/job_results.h"
 #include "protocol/page_view.h"
 
@@ -15,22 +16,6 @@ class WindowImplBase;
 }
 
 namespace kestrova {
-
-// The page's own refreshes, which compose the whole page from the record.
-class PageRefreshTarget {
-public:
-    virtual ~PageRefreshTarget() = default;
-    virtual void refreshView() = 0;
-    virtual void updateModeVisibility() = 0;
-    virtual void updateLightingSections() = 0;
-    // An apply that did not reach the mouse gets a message; a read-back shows none.
-    virtual void applyEnded(const ApplyResult& result) = 0;
-
-protected:
-    PageRefreshTarget() = default;
-    PageRefreshTarget(const PageRefreshTarget&) = default;
-    PageRefreshTarget& operator=(const PageRefreshTarget&) = default;
-};
 
 class QueuedPageView final : public PageView {
 public:

@@ -1,6 +1,6 @@
 #include "sim/real_time_pump.h"
 
-#include "protocol/thread_name.h"
+#include "common/thread_name.h"
 
 namespace kestrova {
 

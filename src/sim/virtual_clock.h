@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "protocol/clock.h"
+#include "common/clock.h"
 
 namespace kestrova {
 

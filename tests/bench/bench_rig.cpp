@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/messages.h"
 #include "profiles/profile_defaults.h"
-#include "protocol/messages.h"
 
 namespace kestrova::bench {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "connection/device_discovery.h"
+#include "page/device_runtime.h"
 #include "platform/event_loop.h"
-#include "protocol/device_runtime.h"
 #include "sim/simulated_devices.h"
 #include "support/temp_dir.h"
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "common/thread_name.h"
 #include "modules/hiddriver_5/cable_status.h"
 #include "platform/udev/device_values.h"
-#include "protocol/thread_name.h"
 
 namespace kestrova {
 

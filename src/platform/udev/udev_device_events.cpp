@@ -5,8 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "common/thread_name.h"
 #include "platform/udev/device_values.h"
-#include "protocol/thread_name.h"
 
 namespace kestrova {
 

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "common/messages.h"
 #include "connection/device_discovery.h"
-#include "protocol/device_page_core.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
+#include "page/device_page_core.h"
+#include "page/device_runtime.h"
 #include "page/dpi_msg_window.h"
 #include "shell/main_window_rules.h"
 #include "shell_test_support.h"

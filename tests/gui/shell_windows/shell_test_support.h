@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "page/device_page_window.h"
 #include "shell/device_backend.h"
-#include "shell/device_page_hooks.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"

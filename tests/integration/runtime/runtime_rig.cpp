@@ -6,10 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
-#include "protocol/messages.h"
 
 namespace kestrova::test {
 

@@ -17,7 +17,7 @@
 
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
-#include "protocol/device_runtime.h"
+#include "page/device_runtime.h"
 #include "protocol/message_queue.h"
 #include "sim/sim_cable.h"
 #include "sim/sim_device_events.h"

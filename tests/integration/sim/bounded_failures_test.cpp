@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mouse_bench.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "profiles/profile_defaults.h"
 
 namespace kestrova::test {

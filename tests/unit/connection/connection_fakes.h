@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "protocol/clock.h"
+#include "common/clock.h"
+#include "common/message_target.h"
+#include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
-#include "protocol/status_sink.h"
 #include "sim/virtual_clock.h"
 
 namespace kestrova::test {

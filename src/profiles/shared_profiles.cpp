@@ -1,9 +1,10 @@
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 
 #include <utility>
 #include <vector>
 
-#include "protocol/thread_name.h"
+#include "common/thread_name.h"
+#include "protocol/apply_profile.h"
 
 namespace kestrova {
 
@@ -115,6 +116,31 @@ void SharedProfiles::setLastApplied(const ProfileConfig& sent)
 {
     std::lock_guard lock(mutex_);
     *lastApplied_ = sent;
+}
+
+void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& result)
+{
+    std::lock_guard lock(mutex_);
+    if (result.reachedMouse()) {
+        *lastApplied_ = sent.selected;
+        return;
+    }
+    recordDelivered(result, sent.selected, *lastApplied_);
+    if (sent.fullApply)
+        fullApply_ = true;
+}
+
+void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)
+{
+    std::lock_guard lock(mutex_);
+    // If another profile was selected meanwhile, the mouse's state still goes into lastApplied,
+    // but the newly selected record is left as the user made it.
+    if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
+        mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
+    } else {
+        auto scratch = std::make_unique<ProfileConfig>(from.selected);
+        mergeReadBack(from.selected, reported, *scratch, *lastApplied_);
+    }
 }
 
 bool SharedProfiles::save()

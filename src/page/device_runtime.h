@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/clock.h"
+#include "common/message_target.h"
+#include "page/device_page_core.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/ble_link.h"
 #include "protocol/cable_library.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
-#include "protocol/device_page_core.h"
 #include "protocol/feature_transport.h"
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
-#include "protocol/shared_profiles.h"
 #include "protocol/worker.h"
 
 namespace kestrova {

@@ -1,4 +1,4 @@
-#include "protocol/device_runtime.h"
+#include "page/device_runtime.h"
 
 namespace kestrova {
 
