@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|fuzz
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
@@ -14,6 +14,10 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
+fi
+if [ "${1:-build}" = fuzz ]; then
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
