@@ -14,6 +14,8 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
+  # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
+  packages+=(dbus python3-dbusmock)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

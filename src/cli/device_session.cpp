@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
+#include "connection/bluez/bluez_gatt_port.h"
 #include "connection/device_discovery.h"
 #include "page/device_runtime.h"
 #include "platform/cable_module.h"
@@ -27,18 +28,27 @@ namespace fs = std::filesystem;
 namespace {
 
 // The tool has no window: it only takes the jobs' results, which arrive on the worker thread
-// (over Bluetooth, the read-back's on the notification thread).
+// (over Bluetooth, the read-back's on the Bluetooth thread); the loop that waits for them is
+// woken.
 class ResultView final : public NullPageView {
 public:
+    explicit ResultView(EventLoop& loop) : loop_(loop) {}
+
     void applyEnded(const ApplyResult& result) override
     {
-        std::lock_guard lock(mutex_);
-        apply_ = result;
+        {
+            std::lock_guard lock(mutex_);
+            apply_ = result;
+        }
+        loop_.invoke([] {});
     }
     void readBackEnded(const ReadBackResult& result) override
     {
-        std::lock_guard lock(mutex_);
-        readBack_ = result;
+        {
+            std::lock_guard lock(mutex_);
+            readBack_ = result;
+        }
+        loop_.invoke([] {});
     }
     void clear()
     {
@@ -58,6 +68,7 @@ public:
     }
 
 private:
+    EventLoop& loop_;
     mutable std::mutex mutex_;
     std::optional<ApplyResult> apply_;
     std::optional<ReadBackResult> readBack_;
@@ -109,13 +120,15 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 struct DeviceSession::Parts {
     ScratchFolder scratch;
     EventLoop loop;
-    ResultView view;
+    ResultView view{loop};
     SteadyClock clock;
     EnglishTexts texts;
     std::unique_ptr<SimulatedDevices> sim;
     std::unique_ptr<HidrawHidApi> realHid;
     HidApi* hid = nullptr;
+    std::unique_ptr<BluezGattPort> bluez;
     std::unique_ptr<BleTransport> ble;
+    BluetoothPresence bluetoothAtStart;
     std::atomic<DevicePageCore*> page{nullptr};
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
@@ -150,9 +163,10 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         auto cable = std::make_unique<CableModule>();
         if (!cable->loaded())
             cable.reset();
-        // Bluetooth needs the desktop's Bluetooth service, which this tool does not reach yet.
+        p.bluez = std::make_unique<BluezGattPort>();
+        p.ble = std::make_unique<BleTransport>(*p.bluez, notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, nullptr, {}}, std::move(cable));
+            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
         p.realEvents = std::make_unique<UdevDeviceEvents>();
         p.events = p.realEvents.get();
@@ -185,9 +199,15 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
         }))
         p.events = nullptr;
-    const bool blePresent = p.ble && bluetoothMousePresent(*p.hid);
+    p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
     page.startConnections([&p](unsigned message, std::uintptr_t w, std::intptr_t l) { p.loop.post(message, w, l); },
-                          blePresent);
+                          p.bluetoothAtStart.present());
+    // The mouse's Bluetooth link coming and going reaches the runtime as on the program's
+    // window; receivers are enumerated once, the session is short.
+    if (p.bluez)
+        p.bluez->start([&p](const DeviceChange& change) {
+            p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
+        });
     p.discovery->enumerateAll();
 }
 
@@ -196,6 +216,8 @@ DeviceSession::~DeviceSession()
     Parts& p = *parts_;
     if (p.events)
         p.events->stop();
+    if (p.bluez)
+        p.bluez->stop();
     p.discovery->pauseListeners();
     if (p.ble)
         p.ble->unsubscribe();
@@ -236,6 +258,18 @@ std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line
 }
 
 std::vector<std::string> DeviceSession::accessProblems() const { return parts_->accessProblems; }
+
+std::string DeviceSession::bluetoothState() const
+{
+    const Parts& p = *parts_;
+    if (p.sim)
+        return p.sim->mouse().bluetoothUp() ? "on" : "off: the virtual mouse has no Bluetooth connection";
+    std::string state(bluezStateText(p.bluez->state()));
+    // The link is up, yet there is nothing to write the settings to.
+    if (p.bluetoothAtStart.hidNode && !p.bluetoothAtStart.service)
+        state += " (the mouse's Bluetooth HID node is there)";
+    return state;
+}
 
 bool DeviceSession::runJob(std::uintptr_t wParam, std::chrono::milliseconds limit)
 {

@@ -42,6 +42,8 @@ public:
     std::optional<std::string> simulatorCommand(std::string_view line);
     // Why the hardware could not be used (hidraw permissions), for the "no mouse" message.
     std::vector<std::string> accessProblems() const;
+    // One line on Bluetooth: "on", or "off: " and why not.
+    std::string bluetoothState() const;
 
     // A full apply of the record: what reached the mouse and what did not. Nothing when the job
     // did not end within the time its retries can take.
