@@ -26,6 +26,7 @@ inline constexpr int kExitTimedOut = 10;          // the mouse did not finish in
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
 int macroCommand(const Args& args, std::ostream& out, std::ostream& err);
+int buttonCommand(const Args& args, std::ostream& out, std::ostream& err);
 // list, status, read, apply: the commands that talk to a mouse.
 int deviceCommand(const std::string& command, const Args& args, std::ostream& out, std::ostream& err);
 

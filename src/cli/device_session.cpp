@@ -18,6 +18,7 @@
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/udev/udev_device_events.h"
+#include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
 #include "sim/simulated_devices.h"
 
@@ -170,8 +171,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         naming = hidrawCollectionNaming();
         p.realEvents = std::make_unique<UdevDeviceEvents>();
         p.events = p.realEvents.get();
-        for (std::uint16_t product : {std::uint16_t{0xFA60}, std::uint16_t{0xFA65}, std::uint16_t{0x2403}})
-            for (const HidDeviceInfo& d : p.hid->enumerate(0x1D57, product))
+        for (const std::uint16_t product : kMouseProductIds)
+            for (const HidDeviceInfo& d : p.hid->enumerate(kMouseVendorId, product))
                 if (auto problem = hidrawOpenProblem(d.path))
                     p.accessProblems.push_back(*problem);
     }
@@ -187,7 +188,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             else if (message == UM_DEVICE_TABS_UPDATE)
                 p.discovery->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                p.runtime->requestJob(wParam, lParam);
+                p.runtime->requestJob(jobOfParam(wParam), lParam);
         },
         [&p](unsigned id) {
             if (!p.discovery->onTimer(id))
@@ -271,12 +272,12 @@ std::string DeviceSession::bluetoothState() const
     return state;
 }
 
-bool DeviceSession::runJob(std::uintptr_t wParam, std::chrono::milliseconds limit)
+bool DeviceSession::runJob(WorkerJob job, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
     p.view.clear();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    p.runtime->requestJob(wParam);
+    p.runtime->requestJob(job);
     // The loop keeps serving status packets and timers while the worker runs the job.
     std::thread waiter([&p, done] {
         p.runtime->waitUntilIdle();
@@ -294,7 +295,7 @@ std::optional<ApplyResult> DeviceSession::apply(const ProfileConfig& record)
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    if (!runJob(0, applyTimeLimit(record)))
+    if (!runJob(WorkerJob::Apply, applyTimeLimit(record)))
         return std::nullopt;
     // The worker drops a job when no connection is up by the time it runs.
     if (auto result = p.view.apply())
@@ -309,7 +310,7 @@ std::optional<DeviceSession::ReadBack> DeviceSession::readBack(const ProfileConf
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    if (!runJob(1, readBackTimeLimit()))
+    if (!runJob(WorkerJob::ReadBack, readBackTimeLimit()))
         return std::nullopt;
     // Over Bluetooth the job only sends the request: the read-back ends when the reply arrives.
     if (!p.view.readBack() && bluetooth())

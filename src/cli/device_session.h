@@ -61,7 +61,7 @@ public:
 private:
     struct Parts;
     // False when the job did not end within limit.
-    bool runJob(std::uintptr_t wParam, std::chrono::milliseconds limit);
+    bool runJob(WorkerJob job, std::chrono::milliseconds limit);
     std::unique_ptr<Parts> parts_;
 };
 

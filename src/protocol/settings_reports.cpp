@@ -4,6 +4,7 @@
 
 #include "protocol/button_functions.h"
 #include "protocol/report_frame.h"
+#include "protocol/settings_layout.h"
 
 namespace kestrova {
 
@@ -16,17 +17,6 @@ std::uint8_t low8(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); 
 // valid record holds the bytes are the same as with plain int arithmetic.
 std::uint32_t word(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 std::uint8_t nibbles(std::int32_t high, std::int32_t low) { return static_cast<std::uint8_t>(word(high) * 16u + word(low)); }
-
-namespace dpi_at {
-inline constexpr std::size_t kSensor1 = 3;
-inline constexpr std::size_t kSensor2 = 4;
-inline constexpr std::size_t kEnabledBits = 5;
-inline constexpr std::size_t kLowBytes = 8;
-inline constexpr std::size_t kHighBytes = 16;
-inline constexpr std::size_t kStage = 24;
-inline constexpr std::size_t kColours = 25;
-inline constexpr std::size_t kEnd = 49;
-} // namespace dpi_at
 
 namespace page_at {
 inline constexpr std::size_t kMode = 3;
@@ -44,43 +34,46 @@ Report prologueReport() { return {0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0
 
 Report dpiReport(const ProfileConfig& c)
 {
-    using namespace dpi_at;
+    using namespace dpi_block;
     Report r = newReport(report_id::kDpi, report_length::kDpi);
-    r[kSensor1] = nibbles(c.liftOffDistance, c.rippleControl);
-    r[kSensor2] = nibbles(c.angleSnap, c.motionSync);
+    const Bytes b = Bytes(r).subspan(kPayloadStart);
+    b[kSensor1] = nibbles(c.liftOffDistance, c.rippleControl);
+    b[kSensor2] = nibbles(c.angleSnap, c.motionSync);
     std::uint8_t enabled = 0;
     for (std::size_t i = 0; i < kStageCount; ++i) {
         if (c.stageEnabled[i] == 1)
             enabled = static_cast<std::uint8_t>(enabled | (1u << i));
         const std::int64_t dpi = static_cast<std::int64_t>(c.dpiValue[i]) * 50;
         if (dpi >= 0) {
-            r[kLowBytes + i] = low8(dpi);
-            r[kHighBytes + i] = low8(dpi >> 8);
+            b[kLowBytes + i] = low8(dpi);
+            b[kHighBytes + i] = low8(dpi >> 8);
         }
-        r[kColours + 3 * i] = c.dpiColour[i].red;
-        r[kColours + 3 * i + 1] = c.dpiColour[i].green;
-        r[kColours + 3 * i + 2] = c.dpiColour[i].blue;
+        b[kColours + kColourSize * i] = c.dpiColour[i].red;
+        b[kColours + kColourSize * i + 1] = c.dpiColour[i].green;
+        b[kColours + kColourSize * i + 2] = c.dpiColour[i].blue;
     }
-    r[kEnabledBits] = enabled;
-    r[kStage] = low8(static_cast<std::int64_t>(c.currentStage) + 1);
-    r[kEnd] = 1;
+    b[kEnabledBits] = enabled;
+    b[kStage] = low8(static_cast<std::int64_t>(c.currentStage) + 1);
+    b[kEnd] = 1;
     sealReport(r, checksum_at::kDpi);
     return r;
 }
 
 Report lightingReport(const ProfileConfig& c)
 {
+    using namespace lighting_block;
     Report r = newReport(report_id::kLighting, report_length::kLighting);
-    r[3] = low8(c.lightMode);
-    r[4] = static_cast<std::uint8_t>((word(c.sleepTimer) & 0xF0u) | (9u - word(c.breathSpeed)));
+    const Bytes b = Bytes(r).subspan(kPayloadStart, kSize);
+    b[kMode] = low8(c.lightMode);
+    b[kSpeedAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) & 0xF0u) | (9u - word(c.breathSpeed)));
     // The mouse takes a brightness only in the two modes that use one.
     const std::int32_t brightness = (c.lightMode == 1 || c.lightMode == 5) ? c.lightBrightness : 8;
-    r[5] = static_cast<std::uint8_t>((word(c.sleepTimer) * 16u) | word(brightness));
-    r[6] = c.lightColour.red;
-    r[7] = c.lightColour.green;
-    r[8] = c.lightColour.blue;
-    r[9] = low8(c.lightOffTimer);
-    r[10] = low8(c.debounceTime);
+    b[kBrightnessAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) * 16u) | word(brightness));
+    b[kColour] = c.lightColour.red;
+    b[kColour + 1] = c.lightColour.green;
+    b[kColour + 2] = c.lightColour.blue;
+    b[kOffTimer] = low8(c.lightOffTimer);
+    b[kDebounce] = low8(c.debounceTime);
     sealReport(r, checksum_at::kLighting);
     return r;
 }

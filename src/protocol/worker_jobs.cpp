@@ -35,7 +35,7 @@ bool anyConnectionUp(const ConnectionMode& mode)
 ApplyResult runApplyJob(const JobPorts& ports)
 {
     stopWatchdogs(ports.target);
-    ports.view.setControlVisible(kApplyRing, true);
+    ports.view.showBusy(WorkerJob::Apply, true);
 
     // The writes pause for seconds; they work on a copy so that the page stays free to edit.
     const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
@@ -49,7 +49,7 @@ ApplyResult runApplyJob(const JobPorts& ports)
         ports.profiles.save();
         ports.profiles.storeApplied(*snapshot, result);
     }
-    ports.view.setControlVisible(kApplyRing, false);
+    ports.view.showBusy(WorkerJob::Apply, false);
     ports.view.applyEnded(result);
     return result;
 }
@@ -60,19 +60,19 @@ ReadBackResult runReadBackJob(const JobPorts& ports)
     const QueryPorts query{ports.mode, ports.transport, ports.clock, ports.ble, ports.trace};
     ReadBackResult result;
     if (ports.mode.bleConnected) {
-        ports.view.setControlVisible(kQueryRing, true);
+        ports.view.showBusy(WorkerJob::ReadBack, true);
         // Only the request goes out here; the record is filled when the reply comes.
         const auto unused = std::make_unique<ProfileConfig>();
         result = queryProfile(*unused, query);
         startWatchdogs(ports.target);
         if (!result.awaitingNotification) {
-            ports.view.setControlVisible(kQueryRing, false);
+            ports.view.showBusy(WorkerJob::ReadBack, false);
             ports.view.readBackEnded(result);
         }
         return result;
     }
 
-    ports.view.setControlVisible(kQueryRing, true);
+    ports.view.showBusy(WorkerJob::ReadBack, true);
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         result = queryProfile(*reported, query);
@@ -82,7 +82,7 @@ ReadBackResult runReadBackJob(const JobPorts& ports)
     } else {
         result.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
     }
-    ports.view.setControlVisible(kQueryRing, false);
+    ports.view.showBusy(WorkerJob::ReadBack, false);
     startWatchdogs(ports.target);
     ports.view.readBackEnded(result);
     return result;

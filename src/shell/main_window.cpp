@@ -31,7 +31,8 @@ CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
-      view_(*this)
+      controls_(*this),
+      view_(controls_)
 {
 }
 
@@ -44,11 +45,13 @@ void CMainWnd::initWindow()
     if (!parts_.page) {
         ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
         page_ = ownPage_.get();
+        if (parts_.keyboardLayout)
+            ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
-    view_.setRefresh(page_);
+    controls_.setRefresh(page_);
     setIcon(programIcon());
     loadLanguageAndSettings();
     createTrayIcon();
@@ -196,7 +199,7 @@ void CMainWnd::shutdown()
     closeDpiPopup();
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
-    view_.setRefresh(nullptr);
+    controls_.setRefresh(nullptr);
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)

@@ -24,6 +24,7 @@
 #include "common/clock.h"
 #include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
+#include "page/page_control_view.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
@@ -42,6 +43,7 @@ class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
 class DeviceRuntime;
+class KeyboardLayout;
 class MacroList;
 
 inline constexpr int kDeviceTabButtons = 20;
@@ -63,6 +65,8 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // The user's keyboard layout for key names; null: the US layout.
+    const KeyboardLayout* keyboardLayout = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -114,6 +118,11 @@ private:
     void updateAccessNotice();
 
     void onClick(const std::string& sender);
+    // Handlers of the window's private messages (handleCustomMessage routes them).
+    void onTrayNotify(std::intptr_t mouseMessage);
+    void onMenuCommand(std::uintptr_t record);
+    void onDeviceTabsUpdate();
+    void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void hideToTray();
     void openAbout();
     void openTrayMenu();
@@ -128,7 +137,9 @@ private:
     // The device page when the parts bring none (the program); built with the runtime.
     std::unique_ptr<CMS_5_Page> ownPage_;
     DevicePageHooks* page_;
-    QueuedPageView view_;
+    QueuedPageView controls_;
+    // What the runtime and discovery show, in the page's terms, on controls_.
+    PageControlView view_;
     SteadyClock clock_;
     std::atomic<DevicePageCore*> pageCore_{nullptr};
     std::unique_ptr<BleTransport> ble_;

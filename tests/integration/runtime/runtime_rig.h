@@ -24,6 +24,7 @@
 #include "sim/sim_gatt.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
+#include "support/mapped_view.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
@@ -57,7 +58,7 @@ private:
 };
 
 // The page's controls, as lines ("select NAME", "show NAME", "hide NAME", ...).
-class ControlLog final : public PageView {
+class ControlLines : public PageControls {
 public:
     void selectOptionSilently(std::string_view name) override { add("select " + std::string(name)); }
     void selectComboItemSilently(std::string_view name, int index) override
@@ -89,7 +90,6 @@ public:
         std::lock_guard lock(mutex_);
         applies_.push_back(result);
     }
-    void readBackEnded(const ReadBackResult&) override {}
     std::vector<ApplyResult> applies() const
     {
         std::lock_guard lock(mutex_);
@@ -106,6 +106,8 @@ private:
     std::vector<std::string> lines_;
     std::vector<ApplyResult> applies_;
 };
+
+using ControlLog = MappedView<ControlLines>;
 
 enum class Listeners { Passes, Threads };
 
