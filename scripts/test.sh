@@ -34,9 +34,13 @@ if [ "$asan_suites" != none ]; then
     # shellcheck disable=SC2086
     cmake --build "$asan" -j "$jobs" --target $asan_suites
   fi
+  # Suites not built here are left out: the discovered ones by their _NOT_BUILT stand-ins, the
+  # Bluetooth adapter's (one test per fixture) by name.
+  skip='_NOT_BUILT'
+  [ "$asan_suites" = all ] || skip='_NOT_BUILT|^integration_bluez\.'
   ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
-    ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT'
+    ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300 -E "$skip"
 fi
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"
