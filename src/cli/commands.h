@@ -14,14 +14,18 @@ using Args = std::vector<std::string>;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1; // a file could not be read or written
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitNoMouse = 3;            // no connection to the mouse is up
-inline constexpr int kExitReadOnly = 4;           // the connection cannot write settings (4 kHz receiver)
-inline constexpr int kExitNotAcknowledged = 5;    // the mouse did not confirm a write
-inline constexpr int kExitWriteFailed = 6;        // a write failed on every attempt
-inline constexpr int kExitDeviceGone = 7;         // the mouse went away during the command
-inline constexpr int kExitNoAnswer = 8;           // the mouse did not answer the read-back
-inline constexpr int kExitDiffers = 9;            // --verify found settings that differ
-inline constexpr int kExitTimedOut = 10;          // the mouse did not finish in the time its retries allow
+// macro export: no macro of that name in the program's macros. macro import: the file cannot be
+// read as a macro file (one of exactly 3,096 bytes).
+inline constexpr int kExitNoSuchMacro = 3;
+inline constexpr int kExitNotAMacroFile = 4;
+inline constexpr int kExitNoMouse = 5;            // no connection to the mouse is up
+inline constexpr int kExitReadOnly = 6;           // the connection cannot write settings (4 kHz receiver)
+inline constexpr int kExitNotAcknowledged = 7;    // the mouse did not confirm a write
+inline constexpr int kExitWriteFailed = 8;        // a write failed on every attempt
+inline constexpr int kExitDeviceGone = 9;         // the mouse went away during the command
+inline constexpr int kExitNoAnswer = 10;          // the mouse did not answer the read-back
+inline constexpr int kExitDiffers = 11;           // --verify found settings that differ
+inline constexpr int kExitTimedOut = 12;          // the mouse did not finish in the time its retries allow
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

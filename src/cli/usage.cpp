@@ -44,6 +44,12 @@ void printUsage(std::ostream& out)
            "                                      button list, or shortcut:ctrl+shift+f5; one of buttons\n"
            "                                      1 to 16 must stay a left click\n"
            "\n"
+           "The program's macros (in its Data folder; while the program runs, its own next change\n"
+           "of the macros replaces what these commands wrote):\n"
+           "  macro list [--json]                 every macro with its number of actions and size\n"
+           "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
+           "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
+           "\n"
            "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
            "  list                                the connections to the mouse that are up\n"
            "  status [--json]                     connection, battery and charging\n"
@@ -63,15 +69,17 @@ void printUsage(std::ostream& out)
            "  0   success\n"
            "  1   a file could not be read or written\n"
            "  2   the command line is wrong\n"
-           "  3   no mouse is connected\n"
-           "  4   the connection cannot change settings (a 4 kHz receiver): use the cable or the\n"
+           "  3   macro export: no macro of that name\n"
+           "  4   macro import: the file is not a macro file\n"
+           "  5   no mouse is connected\n"
+           "  6   the connection cannot change settings (a 4 kHz receiver): use the cable or the\n"
            "      2.4 GHz receiver\n"
-           "  5   the mouse did not confirm a setting\n"
-           "  6   a setting could not be sent (every attempt failed)\n"
-           "  7   the mouse was disconnected during the command\n"
-           "  8   the mouse did not answer the read-back\n"
-           "  9   --verify: the mouse holds other settings than the profile\n"
-           "  10  the mouse did not finish in the time its retries allow\n";
+           "  7   the mouse did not confirm a setting\n"
+           "  8   a setting could not be sent (every attempt failed)\n"
+           "  9   the mouse was disconnected during the command\n"
+           "  10  the mouse did not answer the read-back\n"
+           "  11  --verify: the mouse holds other settings than the profile\n"
+           "  12  the mouse did not finish in the time its retries allow\n";
 }
 
 } // namespace kestrova::cli

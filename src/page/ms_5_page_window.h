@@ -20,6 +20,7 @@
 #include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
 #include "page/apply_outcome_text.h"
+#include "macros/macro_editor.h"
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
 #include "page/device_page_window.h"
@@ -40,6 +41,7 @@ namespace kestrova {
 
 class MacroList;
 class SharedProfiles;
+struct MacroEditorSetup;
 struct ConnectionMode;
 struct ProfileOperationResult;
 
@@ -62,6 +64,8 @@ struct PageDialogs {
     std::function<std::optional<Argb>(const ui::Control& button, Argb current)> askColour;
     // Starts a program without a shell; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // Runs the macro editor until it closes.
+    std::function<void(const MacroEditorSetup& setup)> editMacros;
     // The shortcut dialog with its keys captured through hook (null: inside the dialog).
     std::function<std::optional<ShortcutChoice>(const ShortcutChoice& shown, HookLibrary* hook,
                                                 const KeyboardLayout& layout)>
@@ -113,8 +117,8 @@ public:
 
     // Names keys by layout from now on (the US layout until then); layout must outlive the page.
     void setKeyboardLayout(const KeyboardLayout& layout) { layout_ = &layout; }
-    // The program's input hook for the shortcut dialog; null (the default) captures keys
-    // inside the dialog. hook must outlive the page.
+    // The program's input hook for the shortcut dialog and the macro editor; null (the default)
+    // captures keys inside their own windows. hook must outlive the page.
     void setHookLibrary(HookLibrary* hook) { hook_ = hook; }
 
     // The assignment menu of button (0-based, 0 to 11), beside its control; a menu still open
@@ -160,6 +164,7 @@ private:
     void exportProfile();
     void restoreProfile();
     void openMouseSettings();
+    void openMacroEditor();
 
     ui::WindowImplBase& window_;
     SharedProfiles& profiles_;
@@ -176,6 +181,9 @@ private:
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
     ApplyFailureMessages applyMessages_;
+    NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
+    SteadyClock recordingClock_;
+    RecorderMemory recorderMemory_;
     bool bound_ = false;
 
     ui::List profileList_;

@@ -69,10 +69,10 @@ TEST(CtlSimulateFaults, AnApplyThatDoesNotReachTheMouseSaysWhy)
         const char* reason;
     };
     const Case cases[] = {
-        {"cable", "fault fail-writes 25", 6, "the write failed on every attempt"},
-        {"2.4g", "fault fail-writes on", 6, "the write failed on every attempt"},
-        {"2.4g", "fault unplug-mid-write 2", 7, "disconnected during the write"},
-        {"4k-a", "", 4, "4 kHz receiver cannot change settings"},
+        {"cable", "fault fail-writes 25", 8, "the write failed on every attempt"},
+        {"2.4g", "fault fail-writes on", 8, "the write failed on every attempt"},
+        {"2.4g", "fault unplug-mid-write 2", 9, "disconnected during the write"},
+        {"4k-a", "", 6, "4 kHz receiver cannot change settings"},
     };
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
