@@ -151,6 +151,8 @@ TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecord
     // Once the old reads have run out only the newest listeners read; a report for every
     // receiver is claimed and decoded by them.
     clock.advance(kListenerReadBound);
+    // Each old listener closes its handle as its read ends; the rescans closed the rest.
+    ASSERT_TRUE(eventually([&] { return hid.closedCount() == 20u * 12u; }));
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
     for (const std::string& in : inputs)
         hid.queueReport(in, statusReport(3));
@@ -158,7 +160,7 @@ TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecord
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_TRUE(family.listenerClaimed(i)) << i;
 
-    // The old handles were closed when their reads ran out; no handle was read after.
+    // No handle was read after it was closed.
     whileTimePasses([&] { listening.pauseListeners(); });
     EXPECT_EQ(hid.closedCount(), 20u * 12u);
     EXPECT_EQ(hid.openCount(), 12u);
