@@ -150,17 +150,17 @@ TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecord
     }
     // Once the old reads have run out only the newest listeners read; a report for every
     // receiver is claimed and decoded by them.
+    // An old read still waiting shares its receiver's report queue: queue nothing before every
+    // old handle is closed, or an old listener may take the report and drop it.
     clock.advance(kListenerReadBound);
-    // Each old listener closes its handle as its read ends; the rescans closed the rest.
-    ASSERT_TRUE(eventually([&] { return hid.closedCount() == 20u * 12u; }));
-    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
+    ASSERT_TRUE(eventually([&] { return hid.closedCount() == 20u * 12u && hid.blockedReads() == 6; }));
     for (const std::string& in : inputs)
         hid.queueReport(in, statusReport(3));
     ASSERT_TRUE(eventually([&] { return sink.calls.starting("decode24").size() == 6; }));
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_TRUE(family.listenerClaimed(i)) << i;
 
-    // No handle was read after it was closed.
+    // The old handles were closed when their reads ran out; no handle was read after.
     whileTimePasses([&] { listening.pauseListeners(); });
     EXPECT_EQ(hid.closedCount(), 20u * 12u);
     EXPECT_EQ(hid.openCount(), 12u);
