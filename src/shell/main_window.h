@@ -42,6 +42,7 @@ class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
 class DeviceRuntime;
+class KeyboardLayout;
 class MacroList;
 
 inline constexpr int kDeviceTabButtons = 20;
@@ -63,6 +64,8 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // The user's keyboard layout for key names; null: the US layout.
+    const KeyboardLayout* keyboardLayout = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {

@@ -13,6 +13,7 @@
 
 #include "common/messages.h"
 #include "platform/program_folders.h"
+#include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -116,6 +117,11 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
+    std::unique_ptr<KeyboardLayout> keyboardLayout = XkbKeyboardLayout::session();
+    if (!keyboardLayout) {
+        log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
+        keyboardLayout = std::make_unique<UsKeyboardLayout>();
+    }
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
                            [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
@@ -123,7 +129,7 @@ int runProgram(int argc, char** argv)
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr});
+                                    nullptr, nullptr, keyboardLayout.get()});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
