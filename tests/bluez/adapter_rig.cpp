@@ -48,14 +48,15 @@ bool ReplyView::waitForReply(std::chrono::milliseconds limit)
 
 AdapterRig::AdapterRig()
 {
+    // The page first: a test that saw the notification arrive then finds it decoded.
     ble = std::make_unique<BleTransport>(port, [this](std::span<const std::uint8_t> value) {
+        if (DeviceRuntime* r = runtime.get())
+            r->page().bleNotification(value);
         {
             std::lock_guard lock(mutex_);
             notifications_.emplace_back(value.begin(), value.end());
         }
         changed_.notify_all();
-        if (DeviceRuntime* r = runtime.get())
-            r->page().bleNotification(value);
     });
     runtime = std::make_unique<DeviceRuntime>(dir / "pro.data",
                                               DeviceRuntimePorts{target, view, workerClock, &hid, ble.get()}, nullptr);
