@@ -16,6 +16,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "protocol/device_ids.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -29,13 +30,13 @@ namespace {
 class QuietPageView final : public NullPageView {
 public:
     explicit QuietPageView(EventLoop& loop) : loop_(loop) {}
-    std::atomic<bool> queryRingVisible{false};
+    std::atomic<bool> readBackBusy{false};
 
-    void setControlVisible(std::string_view name, bool visible) override
+    void showBusy(WorkerJob job, bool busy) override
     {
-        if (name != "query_ring")
+        if (job != WorkerJob::ReadBack)
             return;
-        queryRingVisible = visible;
+        readBackBusy = busy;
         loop_.invoke([] {});
     }
 
@@ -133,8 +134,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
-        for (std::uint16_t product : {std::uint16_t{0xFA60}, std::uint16_t{0xFA65}, std::uint16_t{0x2403}})
-            for (const HidDeviceInfo& d : p.hid->enumerate(0x1D57, product))
+        for (const std::uint16_t product : kMouseProductIds)
+            for (const HidDeviceInfo& d : p.hid->enumerate(kMouseVendorId, product))
                 if (auto problem = hidrawOpenProblem(d.path))
                     p.accessProblems.push_back(*problem);
     }
@@ -150,7 +151,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             else if (message == UM_DEVICE_TABS_UPDATE)
                 p.discovery->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                p.runtime->requestJob(wParam, lParam);
+                p.runtime->requestJob(jobOfParam(wParam), lParam);
         },
         [&p](unsigned id) {
             if (!p.discovery->onTimer(id))
@@ -226,11 +227,11 @@ std::string DeviceSession::bluetoothState() const
     return state;
 }
 
-void DeviceSession::runJob(std::uintptr_t wParam)
+void DeviceSession::runJob(WorkerJob job)
 {
     Parts& p = *parts_;
     std::atomic<bool> done{false};
-    p.runtime->requestJob(wParam);
+    p.runtime->requestJob(job);
     // The loop keeps serving status packets and timers while the worker runs the job.
     std::thread waiter([&] {
         p.runtime->waitUntilIdle();
@@ -246,16 +247,16 @@ void DeviceSession::apply(const ProfileConfig& record)
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    runJob(0);
+    runJob(WorkerJob::Apply);
 }
 
 std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    runJob(1);
-    // A Bluetooth read-back is answered later by a notification, which hides the ring.
-    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.queryRingVisible.load(); }, limit))
+    runJob(WorkerJob::ReadBack);
+    // A Bluetooth read-back is answered later by a notification, which ends it.
+    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.readBackBusy.load(); }, limit))
         return std::nullopt;
     return p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
 }

@@ -3,6 +3,8 @@
 
 #include "connection/receiver_family.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/thread_name.h"
 #include "protocol/byte_io.h"
@@ -20,8 +22,6 @@ constexpr std::size_t kCodeWordAt = 1;
 constexpr std::size_t kValueWordAt = 3;
 static_assert(kValueWordAt + 2 <= kInputReportSize);
 
-constexpr const char* kDeviceTabButton = "option_device_5";
-constexpr const char* k4kATabButton = "option_device_6";
 
 std::string listenerThreadName(FamilyKind kind, std::size_t listener)
 {
@@ -38,20 +38,18 @@ std::string listenerThreadName(FamilyKind kind, std::size_t listener)
 
 } // namespace
 
-void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener)
+void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener, HidHandle handle)
 {
     nameThisThread(listenerThreadName(traits_.kind, listener));
     InputHandoff& handoff = *services_.handoff;
-    const HidHandle handle = pollHandles_[listener].load();
-    handoff.attachListener(handle);
     while (!stop.stop_requested()) {
-        switch (readPass(listener, kListenerReadBound)) {
+        switch (readOnce(listener, handle, kListenerReadBound)) {
         case PassResult::Report:
         case PassResult::Nothing:
             break;
         case PassResult::Idle:
-            // Nothing clears a pause, and a cleared record stays cleared until the next rescan,
-            // which ends this thread: there is nothing to do until then.
+            // Nothing clears a pause, and a record that was cleared or rebuilt stays so until
+            // the next rescan, which ends this thread: there is nothing to do until then.
             handoff.detachListener(handle);
             park(stop, std::nullopt);
             break;
@@ -75,23 +73,35 @@ void ReceiverFamily::park(const std::stop_token& stop, std::optional<Millisecond
 
 ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Milliseconds wait)
 {
-    if (listener >= kFamilyListCapacity || services_.pauseListeners.load(std::memory_order_relaxed) != 0)
+    if (listener >= kFamilyListCapacity)
         return PassResult::Idle;
-    const HidHandle handle = pollHandles_[listener].load();
-    if (handle == 0)
+    return readOnce(listener, pollHandles_[listener].load(), wait);
+}
+
+ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHandle handle, Milliseconds wait)
+{
+    if (listener >= kFamilyListCapacity || handle == 0 ||
+        services_.pauseListeners.load(std::memory_order_relaxed) != 0)
         return PassResult::Idle;
-    // Announce the read before checking the record again, so that a removal either sees the
-    // read or has already cleared the handle.
-    reading_[listener].store(handle);
+    {
+        // Announced under the lock that removals and rescans take, so that they either see the
+        // read or have already moved the record on.
+        std::lock_guard lock(mutex_);
+        if (pollHandles_[listener].load() != handle)
+            return PassResult::Idle;
+        readingNow_.push_back(handle);
+    }
     InputReport report{};
-    int n = 0;
-    const bool current = pollHandles_[listener].load() == handle;
-    if (current)
-        n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
-                             : services_.hid.read(handle, report);
-    reading_[listener].store(0);
-    if (!current || pollHandles_[listener].load() != handle) {
-        // Removed while this read waited: the handle was left open for the read; close it now.
+    const int n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
+                                   : services_.hid.read(handle, report);
+    bool current = false;
+    {
+        std::lock_guard lock(mutex_);
+        readingNow_.erase(std::find(readingNow_.begin(), readingNow_.end(), handle));
+        current = pollHandles_[listener].load() == handle;
+    }
+    if (!current) {
+        // Removed or rebuilt while this read waited: the handle was left open for the read.
         closeUnusedHandles();
         return PassResult::Idle;
     }
@@ -108,7 +118,7 @@ ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Millis
     if (claim->boundNow) {
         if (claim->boundInput != 0)
             services_.hid.setNonblocking(claim->boundInput, true);
-        services_.view.setControlVisible(kDeviceTabButton, true);
+        services_.view.showDeviceTab(DeviceTab::Mouse);
     }
     if (claim->bound && report[kReportIdAt] == kStatusReportId)
         statusPacket(report);
@@ -161,7 +171,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
     case FamilyKind::Receiver24:
         if (live) {
             sink.switch24(true);
-            services_.view.setControlVisible(kDeviceTabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusWord24(codeWord, valueWord);
         break;
@@ -169,7 +179,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         if (live) {
             if (mode.dongle4kAConnected.load() != 1)
                 sink.set4kConnected(Receiver4k::FamilyA, true);
-            services_.view.setControlVisible(k4kATabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Receiver4kA);
         }
         sink.decodeStatusWord4kA(codeWord, valueWord);
         break;
@@ -177,7 +187,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         if (live) {
             if (mode.dongle4kBConnected.load() != 1)
                 sink.set4kConnected(Receiver4k::FamilyB, true);
-            services_.view.setControlVisible(kDeviceTabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusBytes4kB(report);
         break;

@@ -9,39 +9,45 @@ namespace kestrova {
 
 namespace {
 
-constexpr FamilyTraits k24Spec{FamilyKind::Receiver24,
-                             kReceiver24ProductId,
-                             0x000B,
-                             0x0000,
-                             0x000A,
-                             0x0000,
-                             6,
-                             4,
-                             TIMER_WATCHDOG_24G,
-                             &ConnectionMode::dongle24Output,
-                             &ConnectionMode::dongle24Input};
-constexpr FamilyTraits k4kASpec{FamilyKind::Receiver4kA,
-                              kReceiver4kProductId,
-                              0xFF00,
-                              0x0001,
-                              0x000A,
-                              0x0000,
-                              1,
-                              0,
-                              TIMER_WATCHDOG_4K_A,
-                              &ConnectionMode::dongle4kAOutput,
-                              &ConnectionMode::dongle4kAInput};
-constexpr FamilyTraits k4kBSpec{FamilyKind::Receiver4kB,
-                              kReceiver4kProductId,
-                              0xFF01,
-                              0x0002,
-                              0xFF00,
-                              0x0001,
-                              1,
-                              0,
-                              TIMER_WATCHDOG_4K_B,
-                              &ConnectionMode::dongle4kBOutput,
-                              &ConnectionMode::dongle4kBInput};
+constexpr FamilyTraits k24Spec{
+    .kind = FamilyKind::Receiver24,
+    .productId = kReceiver24ProductId,
+    .outputUsagePage = 0x000B,
+    .outputUsage = 0x0000,
+    .inputUsagePage = 0x000A,
+    .inputUsage = 0x0000,
+    .listenerLimit = 6,
+    .boundSlot = 4,
+    .watchdogTimer = TIMER_WATCHDOG_24G,
+    .transportOutput = &ConnectionMode::dongle24Output,
+    .transportInput = &ConnectionMode::dongle24Input,
+};
+constexpr FamilyTraits k4kASpec{
+    .kind = FamilyKind::Receiver4kA,
+    .productId = kReceiver4kProductId,
+    .outputUsagePage = 0xFF00,
+    .outputUsage = 0x0001,
+    .inputUsagePage = 0x000A,
+    .inputUsage = 0x0000,
+    .listenerLimit = 1,
+    .boundSlot = 0,
+    .watchdogTimer = TIMER_WATCHDOG_4K_A,
+    .transportOutput = &ConnectionMode::dongle4kAOutput,
+    .transportInput = &ConnectionMode::dongle4kAInput,
+};
+constexpr FamilyTraits k4kBSpec{
+    .kind = FamilyKind::Receiver4kB,
+    .productId = kReceiver4kProductId,
+    .outputUsagePage = 0xFF01,
+    .outputUsage = 0x0002,
+    .inputUsagePage = 0xFF00,
+    .inputUsage = 0x0001,
+    .listenerLimit = 1,
+    .boundSlot = 0,
+    .watchdogTimer = TIMER_WATCHDOG_4K_B,
+    .transportOutput = &ConnectionMode::dongle4kBOutput,
+    .transportInput = &ConnectionMode::dongle4kBInput,
+};
 
 static_assert(k24Spec.listenerLimit <= kFamilyListCapacity && k4kASpec.listenerLimit <= kFamilyListCapacity &&
               k4kBSpec.listenerLimit <= kFamilyListCapacity);
@@ -73,6 +79,8 @@ const FamilyTraits& familyTraits(FamilyKind kind)
 ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
     : services_(services), traits_(familyTraits(kind))
 {
+    // A read announces itself without allocating.
+    readingNow_.reserve(2 * kFamilyListCapacity);
 }
 
 ReceiverFamily::~ReceiverFamily()
@@ -102,16 +110,25 @@ void ReceiverFamily::closeDevices(std::vector<HidDevice>& devices)
 
 void ReceiverFamily::stopListeners()
 {
-    // All stop requests first, so that the listeners wind down in parallel.
-    for (std::jthread& t : threads_)
-        t.request_stop();
+    retireListeners();
+    // Joined as the list goes; the stop requests went out first, so they wind down in parallel.
+    retired_.clear();
+}
+
+void ReceiverFamily::retireListeners()
+{
+    for (ListenerThread& t : threads_) {
+        t.thread.request_stop();
+        retired_.push_back(std::move(t));
+    }
     threads_.clear();
+    std::erase_if(retired_, [](const ListenerThread& t) { return t.ended->load(); });
 }
 
 void ReceiverFamily::enumerate()
 {
-    // A listener must have ended before the records it reads are reused.
-    stopListeners();
+    // The old listeners may still be inside a read; they never touch the new records.
+    retireListeners();
     {
         std::lock_guard lock(mutex_);
         outputs_.clear();
@@ -144,7 +161,7 @@ void ReceiverFamily::enumerate()
         slot.instanceKey = services_.naming.instanceKey(info.path);
         list.push_back(std::move(slot));
     };
-    for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, traits_.productId)) {
+    for (const HidDeviceInfo& info : hid.enumerate(kMouseVendorId, traits_.productId)) {
         if (info.usagePage == traits_.outputUsagePage && info.usage == traits_.outputUsage)
             record(outputs, info, true);
         if (info.usagePage == traits_.inputUsagePage && info.usage == traits_.inputUsage)
@@ -165,8 +182,18 @@ void ReceiverFamily::enumerate()
             pollHandles_[i].store(inputs_[i].inputHandle);
     }
     if (services_.handoff) {
-        for (std::size_t i = 0; i < listeners; ++i)
-            threads_.emplace_back([this, i](std::stop_token stop) { listenerLoop(stop, i); });
+        for (std::size_t i = 0; i < listeners; ++i) {
+            auto ended = std::make_shared<std::atomic<bool>>(false);
+            const HidHandle handle = pollHandles_[i].load();
+            // Attached before the thread runs, so that a transport read asked for from now on is
+            // served by it; the thread detaches when it ends.
+            services_.handoff->attachListener(handle);
+            std::jthread thread([this, i, handle, ended](std::stop_token stop) {
+                listenerLoop(stop, i, handle);
+                ended->store(true);
+            });
+            threads_.push_back(ListenerThread{std::move(ended), std::move(thread)});
+        }
     }
 }
 
@@ -224,7 +251,7 @@ bool ReceiverFamily::referenced(HidHandle handle) const
     if (std::any_of(outputs_.begin(), outputs_.end(), holds) || std::any_of(inputs_.begin(), inputs_.end(), holds) ||
         holds(bound_))
         return true;
-    if (std::any_of(reading_.begin(), reading_.end(), [handle](const auto& r) { return r.load() == handle; }))
+    if (std::find(readingNow_.begin(), readingNow_.end(), handle) != readingNow_.end())
         return true;
     return (services_.mode.*traits_.transportOutput).load() == handle ||
            (services_.mode.*traits_.transportInput).load() == handle;

@@ -9,13 +9,11 @@
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/udev/udev_device_events.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova {
 
 namespace {
-
-// The products whose nodes the udev rule opens to the user.
-constexpr std::uint16_t kMouseProducts[] = {0xFA60, 0xFA65, 0x2403};
 
 // Hot-plug from two sources: udev for the nodes, the Bluetooth service for the mouse's link.
 class BothDeviceEvents final : public DeviceEvents {
@@ -111,8 +109,9 @@ std::vector<std::string> DeviceBackend::accessProblems()
         return problems;
     // hidapi lists a node once per collection; each node is tried once.
     std::set<std::string> tried;
-    for (const std::uint16_t product : kMouseProducts)
-        for (const HidDeviceInfo& device : realHid_->enumerate(kCableVendorId, product))
+    // The products whose nodes the udev rule opens to the user.
+    for (const std::uint16_t product : kMouseProductIds)
+        for (const HidDeviceInfo& device : realHid_->enumerate(kMouseVendorId, product))
             if (tried.insert(device.path).second)
                 if (auto problem = hidrawOpenProblem(device.path))
                     problems.push_back(*problem);
