@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
-  libxkbcommon-dev libxkbcommon-x11-dev xkb-data)
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  # The hook module: XInput 2 raw events.
+  libx11-dev libxi-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
   # The layering check.
@@ -14,6 +16,8 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
+  # The hook module's tests switch the X server's keyboard layout.
+  packages+=(x11-xkb-utils xkb-data)
   # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
   packages+=(dbus python3-dbusmock)
 fi

@@ -13,6 +13,10 @@ using Args = std::vector<std::string>;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// macro export: no macro of that name in the program's macros. macro import: the file cannot be
+// read as a macro file (one of exactly 3,096 bytes).
+inline constexpr int kExitNoSuchMacro = 3;
+inline constexpr int kExitNotAMacroFile = 4;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

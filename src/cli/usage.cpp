@@ -19,6 +19,12 @@ void printUsage(std::ostream& out)
            "                                      button list, or shortcut:ctrl+shift+f5; one of buttons\n"
            "                                      1 to 16 must stay a left click\n"
            "\n"
+           "The program's macros (in its Data folder; while the program runs, its own next change\n"
+           "of the macros replaces what these commands wrote):\n"
+           "  macro list [--json]                 every macro with its number of actions and size\n"
+           "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
+           "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
+           "\n"
            "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
            "  list                                the connections to the mouse that are up\n"
            "  status [--json]                     connection, battery and charging\n"
@@ -29,7 +35,10 @@ void printUsage(std::ostream& out)
            "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"
            "\n"
            "  --help                              show this text\n"
-           "  --version                           show the version\n";
+           "  --version                           show the version\n"
+           "\n"
+           "Exit codes: 0 done, 1 failed (the message says why), 2 wrong usage, 3 macro export: no\n"
+           "macro of that name, 4 macro import: the file is not a macro file.\n";
 }
 
 } // namespace kestrova::cli

@@ -38,6 +38,7 @@ class TrayIcon;
 namespace kestrova {
 
 class BleTransport;
+class HookLibrary;
 class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
@@ -67,6 +68,10 @@ struct MainWindowParts {
     Clock* transportClock = nullptr;
     // The user's keyboard layout for key names; null: the US layout.
     const KeyboardLayout* keyboardLayout = nullptr;
+    // Keys and buttons for macro recording and key capture; null: none. It hears only what
+    // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
+    HookLibrary* hook = nullptr;
+    bool hookSeesOnlyOwnWindows = false;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
