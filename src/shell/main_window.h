@@ -63,8 +63,8 @@ struct MainWindowParts {
     std::function<void(const QString& address)> openUrl;
     // The device page; null: a placeholder that does nothing.
     DevicePageHooks* page = nullptr;
-    // The clock of the transport's pauses; null: the steady clock. Listener passes always use
-    // the steady clock.
+    // The clock of the transport's pauses; null: the steady clock. The listener threads' reads
+    // wait on the devices themselves.
     Clock* transportClock = nullptr;
     // The user's keyboard layout for key names; null: the US layout.
     const KeyboardLayout* keyboardLayout = nullptr;
