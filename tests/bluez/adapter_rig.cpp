@@ -48,8 +48,8 @@ bool ReplyView::waitForReply(std::chrono::milliseconds limit)
 
 AdapterRig::AdapterRig()
 {
-    // The page first: a test that saw the notification arrive then finds it decoded.
     ble = std::make_unique<BleTransport>(port, [this](std::span<const std::uint8_t> value) {
+        // The page first, so that a test that waits for a notification finds it handled.
         if (DeviceRuntime* r = runtime.get())
             r->page().bleNotification(value);
         {
