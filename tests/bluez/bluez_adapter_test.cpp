@@ -106,9 +106,9 @@ TEST_F(BluezAdapter, NotificationsReachTheDecodersAndAnswerTheReadBack)
     EXPECT_EQ(read.angleSnap, 1);
 
     // A stage chosen on the mouse comes as a status notification.
-    const std::size_t before = rig.notifications().size();
     bridge.mouse.selectStage(5);
-    ASSERT_TRUE(rig.waitForNotifications(before + 1));
+    // Its status packet: type, code 0x10, the stage in sixteenths.
+    ASSERT_TRUE(rig.waitForNotification([](const Bytes& n) { return n.size() >= 4 && n[1] == 0x10; }));
     EXPECT_EQ(rig.record().currentStage, 4);
 }
 
