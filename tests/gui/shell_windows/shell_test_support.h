@@ -17,6 +17,7 @@
 #include "page/device_page_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "support/scripted_hook.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"
 #include "ui/resource_manager.h"
@@ -65,7 +66,7 @@ protected:
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                                        [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                                       &page, &backend->simulation()->clock()});
+                                       &page, &backend->simulation()->clock(), nullptr, &hook});
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window->show();
@@ -98,6 +99,7 @@ protected:
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
                            AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
     RecordingPage page;
+    ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
     std::unique_ptr<CMainWnd> window;
     int quits = 0;
