@@ -16,6 +16,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/platform_store_files.h"
 #include "protocol/device_ids.h"
 #include "sim/simulated_devices.h"
 
@@ -88,6 +89,7 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 // Declared in the order they must be built; members are destroyed in reverse, so listeners
 // stop before the runtime, the runtime before the transports and devices it uses.
 struct DeviceSession::Parts {
+    PlatformStoreFiles files;
     ScratchFolder scratch;
     EventLoop loop;
     QuietPageView view{loop};
@@ -121,7 +123,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.hid = &p.sim->hidApi();
         p.ble = std::make_unique<BleTransport>(p.sim->gatt(), notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
+            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
     } else {
         p.realHid = std::make_unique<HidrawHidApi>();
         p.hid = p.realHid.get();
@@ -132,7 +134,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.bluez = std::make_unique<BluezGattPort>();
         p.ble = std::make_unique<BleTransport>(*p.bluez, notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
+            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
         for (const std::uint16_t product : kMouseProductIds)
             for (const HidDeviceInfo& d : p.hid->enumerate(kMouseVendorId, product))

@@ -7,6 +7,7 @@
 #include "protocol/button_functions.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -45,7 +46,7 @@ ProfileConfig everySettingChanged()
 struct CtlSimulate : ::testing::TestWithParam<const char*> {
     test::TempDir dir;
     std::string file = (dir / "changed.pro").string();
-    CtlSimulate() { EXPECT_TRUE(writeProfileFile(file, everySettingChanged())); }
+    CtlSimulate() { EXPECT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged())); }
 };
 
 TEST_P(CtlSimulate, ApplyIsVerifiedByTheReadBack)
@@ -62,7 +63,7 @@ TEST(CtlSimulateFaults, FailedWritesShowAsDifferences)
 {
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(file, everySettingChanged()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged()));
     // Five reports, five attempts each over the cable: every write of the apply fails, the
     // read-back afterwards works.
     const auto r = runProgram(KESTROVA_CTL_PATH,

@@ -8,6 +8,7 @@
 #include "profiles/profile_defaults.h"
 #include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -30,7 +31,7 @@ std::vector<ProfileConfig> storedRecords(const std::filesystem::path& file)
 TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApply)
 {
     TempDir dir;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     EXPECT_FALSE(profiles.takeSnapshot().has_value());
 
     NoTexts texts;
@@ -50,7 +51,7 @@ TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd
     TempDir dir;
     NoTexts texts;
     {
-        SharedProfiles profiles(dir / "pro.data");
+        SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
         profiles.load(texts);
         for (int stage = 0; stage < 8; ++stage) {
             profiles.withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord().currentStage = stage; });
@@ -69,7 +70,7 @@ TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd
 TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
 {
     TempDir dir;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     profiles.withLock([](ProfileStore& s, ProfileConfig&) {
         for (int i = 0; i < 4; ++i)
             s.appendProfile(defaultProfile(u"P"));
