@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,37 @@ TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd
         profiles.requestSave();
     }
     EXPECT_EQ(storedRecords(dir / "pro.data").at(0).debounceTime, 99);
+}
+
+TEST(PageSharedProfiles, AFailedBackgroundWriteIsReportedAndTheChangeGoesWithTheNextSave)
+{
+    TempDir dir;
+    NoTexts texts;
+    FailingWrites files("no space left on device");
+    SharedProfiles profiles(files, dir / "pro.data");
+    std::mutex reportedMutex;
+    std::vector<std::string> reported;
+    profiles.setSaveFailureHandler([&](const std::string& error) {
+        std::lock_guard lock(reportedMutex);
+        reported.push_back(error);
+    });
+    profiles.load(texts);
+
+    files.failing = true;
+    profiles.withLock([](ProfileStore& s, ProfileConfig&) { s.selectedRecord().debounceTime = 42; });
+    profiles.requestSave();
+    profiles.flushSaves();
+    {
+        std::lock_guard lock(reportedMutex);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("no space left on device"), std::string::npos) << reported[0];
+    }
+    EXPECT_NE(storedRecords(dir / "pro.data").at(0).debounceTime, 42); // the old file stayed
+
+    files.failing = false;
+    profiles.requestSave();
+    profiles.flushSaves();
+    EXPECT_EQ(storedRecords(dir / "pro.data").at(0).debounceTime, 42);
 }
 
 TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
