@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|fuzz
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
@@ -20,6 +20,10 @@ if [ "${1:-build}" = test ]; then
   packages+=(x11-xkb-utils xkb-data)
   # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
   packages+=(dbus python3-dbusmock)
+fi
+if [ "${1:-build}" = fuzz ]; then
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -2,6 +2,7 @@
 // How the stores (profiles, macros and their exported files) reach the disk. The platform
 // layer implements it over the real file system; tests may give one that fails on purpose.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,10 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path,
                                                                std::uintmax_t maxBytes,
                                                                std::string* error) const = 0;
+
+    // Removes the temporary files that interrupted writes of `path` left beside it before this
+    // program started (never one of a write in progress). Returns how many went.
+    virtual std::size_t removeLeftoverTemporaries(const std::filesystem::path& path) const = 0;
 
     // The folder the stores live in inside a Data folder, created when missing, with a trailing
     // separator.

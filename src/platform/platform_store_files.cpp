@@ -18,6 +18,11 @@ std::optional<std::vector<std::uint8_t>> PlatformStoreFiles::readWhole(const std
     return readWholeFile(path, maxBytes, error);
 }
 
+std::size_t PlatformStoreFiles::removeLeftoverTemporaries(const std::filesystem::path& path) const
+{
+    return kestrova::removeLeftoverTemporaries(path);
+}
+
 std::filesystem::path PlatformStoreFiles::storeFolder(const std::filesystem::path& dataFolder) const
 {
     return kestrova::storeFolder(dataFolder);

@@ -11,6 +11,7 @@ public:
                          std::string* error) const override;
     std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                                        std::string* error) const override;
+    std::size_t removeLeftoverTemporaries(const std::filesystem::path& path) const override;
     std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override;
 };
 

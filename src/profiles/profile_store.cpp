@@ -61,6 +61,7 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     std::error_code ec;
     std::string readError;
     std::optional<std::vector<std::uint8_t>> bytes;
+    files_->removeLeftoverTemporaries(path_);
     if (fs::exists(path_, ec)) {
         bytes = files_->readWhole(path_, kMaxFileSize, &readError);
         if (!bytes)

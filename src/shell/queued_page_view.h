@@ -9,6 +9,8 @@
 
 #include "page/device_page_window.h"
 #include "page/page_controls.h"
+#include "protocol/job_results.h"
+#include "protocol/page_view.h"
 
 namespace kestrova::ui {
 class WindowImplBase;
@@ -34,6 +36,7 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    void applyEnded(const ApplyResult& result) override;
 
 private:
     ui::WindowImplBase& window_;

@@ -35,6 +35,10 @@ public:
     {
         return diskFiles().readWhole(path, maxBytes, error);
     }
+    std::size_t removeLeftoverTemporaries(const std::filesystem::path& path) const override
+    {
+        return diskFiles().removeLeftoverTemporaries(path);
+    }
     std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override
     {
         return diskFiles().storeFolder(dataFolder);

@@ -52,6 +52,7 @@ public:
     void refreshView() override { ++refreshes; }
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
+    void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view itemName) override { menuCommands.emplace_back(itemName); }
     void onTimer(unsigned id) override { timers.push_back(id); }
 };
