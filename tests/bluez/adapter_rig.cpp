@@ -1,5 +1,7 @@
 #include "adapter_rig.h"
 
+#include <algorithm>
+
 #include "profiles/profile_defaults.h"
 #include "common/messages.h"
 #include "support/disk_store_files.h"
@@ -110,6 +112,12 @@ bool AdapterRig::waitForNotifications(std::size_t count, std::chrono::millisecon
 {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return notifications_.size() >= count; });
+}
+
+bool AdapterRig::waitForNotification(const std::function<bool(const Bytes&)>& matches, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return std::any_of(notifications_.begin(), notifications_.end(), matches); });
 }
 
 std::vector<Bytes> AdapterRig::notifications()
