@@ -4,6 +4,7 @@
 
 #include "profiles/profile_defaults.h"
 #include "common/messages.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -60,7 +61,7 @@ AdapterRig::AdapterRig()
         }
         changed_.notify_all();
     });
-    runtime = std::make_unique<DeviceRuntime>(dir / "pro.data",
+    runtime = std::make_unique<DeviceRuntime>(test::diskFiles(), dir / "pro.data",
                                               DeviceRuntimePorts{target, view, workerClock, &hid, ble.get()}, nullptr);
     runtime->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
         store.appendProfile(defaultProfile(u"Rig"));
