@@ -11,6 +11,7 @@
 #include "profiles/profile_store.h"
 #include "protocol/button_functions.h"
 #include "skin_copy_start.h"
+#include "support/disk_store_files.h"
 #include "support/file_size_limit.h"
 
 namespace kestrova::test {
@@ -40,7 +41,7 @@ class ProfileFilesTest : public DevicePageFixture {};
 TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold)
 {
     const std::filesystem::path file = dir / "odd.pro";
-    ASSERT_TRUE(writeProfileFile(file, impossibleProfile()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, impossibleProfile()));
     chosenFile = file;
     send("ms_5_profile_import_btn", ui::notify::kClick);
     idle();
@@ -67,7 +68,7 @@ TEST_F(ProfileFilesTest, AValidFileImportsByteForByte)
     record.lightOffTimer = 20;
     record.reserved2212 = 0xA5A5A5A5; // what the program does not use is kept as the file has it
     const std::filesystem::path file = dir / "exact.pro";
-    ASSERT_TRUE(writeProfileFile(file, record));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, record));
     chosenFile = file;
     send("ms_5_profile_import_btn", ui::notify::kClick);
     idle();
@@ -111,7 +112,7 @@ TEST_F(StoreOnLoadTest, AStoredProfileWithImpossibleValuesIsCorrectedAndTheUserI
     struct Names : TextLookup {
         std::u16string text(std::string_view) override { return u"Profile"; }
     } names;
-    ProfileStore store(ProfileStore::filePathIn(dir.path()));
+    ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
     store.load(names); // one default profile
     store.profile(0) = impossibleProfile();
     ASSERT_TRUE(store.save());
