@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "install_layout.h"
 #include "platform/program_folders.h"
 #include "protocol/messages.h"
 #include "shell/device_backend.h"
@@ -22,9 +23,6 @@
 #include "shell/termination_signals.h"
 #include "ui/resource_manager.h"
 
-#ifndef KESTROVA_INSTALLED_SKIN_DIR
-#define KESTROVA_INSTALLED_SKIN_DIR "/usr/local/share/kestrova/res"
-#endif
 #ifndef KESTROVA_WEBSITE_URL
 #define KESTROVA_WEBSITE_URL "https://kestrova.example/"
 #endif
@@ -34,19 +32,8 @@ namespace kestrova {
 namespace {
 
 constexpr char kStyleSheet[] = "kestrova.qss";
-constexpr char kMainSkin[] = "main.xml";
 
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
-
-// The module folder's res/ (the build tree, a portable unpack) when it holds the main skin, else
-// the installed one.
-QString skinFolder()
-{
-    const QString beside = QDir(QString::fromStdString(moduleFolder().string())).filePath(QStringLiteral("res"));
-    if (QFile::exists(QDir(beside).filePath(QLatin1String(kMainSkin))))
-        return beside;
-    return QStringLiteral(KESTROVA_INSTALLED_SKIN_DIR);
-}
 
 void applyStyleSheet(QApplication& app, const QString& folder)
 {
@@ -93,7 +80,7 @@ int runProgram(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    QGuiApplication::setDesktopFileName(QLatin1String(layout::kApplicationId));
     // Hidden to the tray is still running; only "exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -110,7 +97,7 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("running without the single-instance lock: %1").arg(error));
     }
 
-    const QString skins = skinFolder();
+    const QString skins = QString::fromStdString(skinFolder().string());
     applyStyleSheet(app, skins);
     const std::filesystem::path data = dataFolder();
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);

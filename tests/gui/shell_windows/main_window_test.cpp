@@ -86,11 +86,11 @@ TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=1"), std::string::npos) << config();
     EXPECT_EQ(window->settings().autostart, 1);
     box->click();
-    EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
 }
 

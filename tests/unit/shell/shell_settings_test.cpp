@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ShellSettingsFixture : ::testing::Test {
     test::TempDir dir;
     fs::path program = dir / "app dir" / "kestrova";
-    fs::path entryPath = dir / "config" / "autostart" / "kestrova.desktop";
+    fs::path entryPath = dir / "config" / "autostart" / "org.kestrova.Kestrova.desktop";
     std::vector<std::string> log;
     ShellSettings settings{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program),
                            [this](std::string_view line) { log.emplace_back(line); }};
