@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|package
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins)
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins
+  librsvg2-bin)
+if [ "${1:-build}" = package ]; then
+  # dpkg-shlibdeps for the package's dependencies, lintian to check it.
+  packages+=(dpkg-dev lintian)
+fi
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,

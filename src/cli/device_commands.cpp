@@ -60,8 +60,9 @@ DeviceArgs parseDeviceArgs(const Args& args)
     return d;
 }
 
-// Opens the session and waits for the mouse; prints why not and returns nothing on failure.
-std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err)
+// Opens the session and waits for the mouse; prints why not and returns nothing on failure,
+// with noAccess set when a node of the mouse is there but may not be opened.
+std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, bool& noAccess)
 {
     auto session = std::make_unique<DeviceSession>(d.simulate);
     if (session->waitUntilReady(kConnectLimit)) {
@@ -74,9 +75,12 @@ std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err)
         }
         return session;
     }
-    err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
-    for (const std::string& problem : session->accessProblems())
-        err << problem << "\n";
+    const std::vector<std::string> problems = session->accessProblems();
+    noAccess = !problems.empty();
+    if (!noAccess)
+        err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
+    for (const std::string& problem : problems)
+        err << "kestrova-ctl: " << problem << "\n";
     return nullptr;
 }
 
@@ -203,9 +207,10 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
         err << "kestrova-ctl: usage: " << command << " [--simulate[=LIST]]\n";
         return kExitUsage;
     }
-    auto session = connect(d, err);
+    bool noAccess = false;
+    auto session = connect(d, err, noAccess);
     if (!session)
-        return kExitFailure;
+        return noAccess ? kExitNoAccess : kExitFailure;
     if (command == "list")
         return listCommand(*session, out);
     if (command == "status")

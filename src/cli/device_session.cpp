@@ -122,10 +122,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, nullptr, {}}, std::move(cable));
         naming = hidrawCollectionNaming();
-        for (std::uint16_t product : {std::uint16_t{0xFA60}, std::uint16_t{0xFA65}, std::uint16_t{0x2403}})
-            for (const HidDeviceInfo& d : p.hid->enumerate(0x1D57, product))
-                if (auto problem = hidrawOpenProblem(d.path))
-                    p.accessProblems.push_back(*problem);
+        p.accessProblems = mouseAccessProblems(*p.hid);
     }
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);

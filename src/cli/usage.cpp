@@ -25,7 +25,10 @@ void printUsage(std::ostream& out)
            "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"
            "\n"
            "  --help                              show this text\n"
-           "  --version                           show the version\n";
+           "  --version                           show the version\n"
+           "\n"
+           "Exit status: 0 done, 1 failed (the message says why), 2 wrong command line, 3 the mouse\n"
+           "is plugged in but this user may not open it (the message says how to install the rule).\n";
 }
 
 } // namespace kestrova::cli

@@ -1,7 +1,5 @@
 #include "shell/device_backend.h"
 
-#include <set>
-
 #include "platform/cable_module.h"
 #include "platform/control_socket.h"
 #include "platform/hidapi/hidraw_access.h"
@@ -12,9 +10,6 @@
 namespace kestrova {
 
 namespace {
-
-// The products whose nodes the udev rule opens to the user.
-constexpr std::uint16_t kMouseProducts[] = {0xFA60, 0xFA65, 0x2403};
 
 } // namespace
 
@@ -41,6 +36,7 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     b->realEvents_ = std::make_unique<UdevDeviceEvents>();
     b->events_ = b->realEvents_.get();
     b->naming_ = hidrawCollectionNaming();
+    b->accessCheck_ = [hid = b->realHid_.get()] { return mouseAccessProblems(*hid); };
     return b;
 }
 
@@ -76,17 +72,7 @@ GattPort* DeviceBackend::gatt() { return sim_ ? &sim_->gatt() : nullptr; }
 
 std::vector<std::string> DeviceBackend::accessProblems()
 {
-    std::vector<std::string> problems;
-    if (!realHid_)
-        return problems;
-    // hidapi lists a node once per collection; each node is tried once.
-    std::set<std::string> tried;
-    for (const std::uint16_t product : kMouseProducts)
-        for (const HidDeviceInfo& device : realHid_->enumerate(kCableVendorId, product))
-            if (tried.insert(device.path).second)
-                if (auto problem = hidrawOpenProblem(device.path))
-                    problems.push_back(*problem);
-    return problems;
+    return accessCheck_ ? accessCheck_() : std::vector<std::string>{};
 }
 
 std::optional<std::filesystem::path> DeviceBackend::controlSocket() const

@@ -115,6 +115,7 @@ void CMainWnd::findControls()
         deviceTabs_[static_cast<std::size_t>(n - 1)] = pm.find<ui::Option>("option_device_" + std::to_string(n));
     noDeviceAccess_ = pm.findControl("no_device_access");
     noDeviceAccessDetails_ = pm.find<ui::Label>("no_device_access_details");
+    noDeviceHint_ = pm.findControl("no_device_hint");
 
     const UserSettings& settings = parts_.settings.current();
     comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
@@ -154,8 +155,11 @@ void CMainWnd::startDeviceEvents()
     // Changes arrive on the monitor's thread; discovery runs on the UI thread.
     eventsStarted_ = events->start([this](const DeviceChange& change) {
         postTask([this, change] {
-            if (!shutDown_)
-                discovery_->onDeviceChange(change);
+            if (shutDown_)
+                return;
+            discovery_->onDeviceChange(change);
+            // A mouse plugged in later may refuse opening just the same.
+            updateAccessNotice();
         });
     });
     if (!eventsStarted_)
@@ -168,15 +172,17 @@ void CMainWnd::enumerateReceivers()
         discovery_->enumerateAll();
 }
 
-// The no-device page says how to get access when the mouse is there but may not be opened.
+// When the mouse is there but may not be opened, the no-device page says so, with the fix,
+// instead of asking the user to plug it in.
 void CMainWnd::updateAccessNotice()
 {
     const std::vector<std::string> problems = parts_.backend.accessProblems();
-    QString details;
+    QStringList lines;
     for (const std::string& problem : problems)
-        details += qt(problem);
-    noDeviceAccessDetails_.setText(details.trimmed());
+        lines.append(qt(problem));
+    noDeviceAccessDetails_.setText(lines.join(u'\n'));
     noDeviceAccess_.setVisible(!problems.empty());
+    noDeviceHint_.setVisible(problems.empty());
 }
 
 void CMainWnd::exitProgram()

@@ -154,6 +154,7 @@ private:
     std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
     ui::Control noDeviceAccess_;
     ui::Label noDeviceAccessDetails_;
+    ui::Control noDeviceHint_;
 };
 
 } // namespace kestrova

@@ -4,35 +4,69 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "platform/program_folders.h"
 
 namespace kestrova {
 
-std::string hidrawOpenFailureText(const std::string& node, int error)
+namespace {
+
+struct MouseNode {
+    std::uint16_t vendorId;
+    std::uint16_t productId;
+};
+
+// The 2.4 GHz receiver, the 4 kHz receivers (both families share one product), the cable, and
+// the mouse over Bluetooth.
+constexpr MouseNode kMouseNodes[] = {{0x1D57, 0xFA60}, {0x1D57, 0xFA65}, {0x1D57, 0x2403}, {0x045E, 0x0403}};
+
+} // namespace
+
+std::string hidrawOpenFailureText(const std::string& node, int error, const std::string& ruleFile)
 {
-    if (error == EACCES || error == EPERM) {
-        return "Cannot open " + node +
-               ": permission denied.\n"
-               "The mouse's HID nodes are opened by the logged-in user through the udev rule " +
-               kUdevRuleFile +
-               ". To install it (once, as root):\n"
-               "  sudo install -m 644 packaging/" +
-               kUdevRuleFile +
-               " /etc/udev/rules.d/\n"
-               "  sudo udevadm control --reload-rules\n"
-               "then unplug the receiver or cable and plug it in again.\n";
-    }
-    return "Cannot open " + node + ": " + std::strerror(error) + "\n";
+    if (error == EACCES || error == EPERM)
+        return "Cannot open " + node + ": permission denied. Install the kestrova package, or as root run: install -m 644 " +
+               ruleFile + " /etc/udev/rules.d/ && udevadm control --reload-rules && udevadm trigger";
+    return "Cannot open " + node + ": " + std::strerror(error);
 }
 
-std::optional<std::string> hidrawOpenProblem(const std::string& node)
+std::string udevRuleSource()
+{
+    std::error_code ec;
+    const std::filesystem::path installed = installedUdevRule(currentFolderInputs(), kUdevRuleFile);
+    if (std::filesystem::is_regular_file(installed, ec))
+        return installed.string();
+    return std::string("packaging/") + kUdevRuleFile;
+}
+
+int tryOpenNode(const std::string& node)
 {
     const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return hidrawOpenFailureText(node, errno);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open)
+{
+    std::vector<std::string> problems;
+    // hidapi lists a node once per collection; each node is tried once.
+    std::set<std::string> tried;
+    std::string rule;
+    for (const MouseNode& mouse : kMouseNodes)
+        for (const HidDeviceInfo& device : hid.enumerate(mouse.vendorId, mouse.productId))
+            if (tried.insert(device.path).second)
+                if (const int error = open(device.path); error != 0) {
+                    if (rule.empty())
+                        rule = udevRuleSource();
+                    problems.push_back(hidrawOpenFailureText(device.path, error, rule));
+                }
+    return problems;
 }
 
 } // namespace kestrova

@@ -1,18 +1,34 @@
 #pragma once
-// Why a hidraw node cannot be opened, in words a user can act on. Access to the mouse's nodes
-// comes from the udev rule shipped as packaging/70-kestrova.rules; the program never needs root.
+// Why a node of the mouse cannot be opened, in one line a user can act on. Access to the
+// mouse's nodes comes from the udev rule 70-kestrova.rules (installed by the package); the
+// program never needs root.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "protocol/hid_api.h"
 
 namespace kestrova {
 
 inline constexpr const char* kUdevRuleFile = "70-kestrova.rules";
 
-// For EACCES or EPERM: names the node and how to install the rule; otherwise the system's reason.
-std::string hidrawOpenFailureText(const std::string& node, int error);
+// For EACCES or EPERM: names the node and the exact fix (the package, or the rule file copied
+// into /etc/udev/rules.d/ and the two udevadm commands); otherwise the system's reason.
+// ruleFile is where this program's copy of the rule is.
+std::string hidrawOpenFailureText(const std::string& node, int error, const std::string& ruleFile);
 
-// Opens the node once; nullopt when that works, else hidrawOpenFailureText for the error.
-std::optional<std::string> hidrawOpenProblem(const std::string& node);
+// This program's copy of the rule: the installed one beside the program's prefix when it is
+// there, else the source tree's packaging/ copy.
+std::string udevRuleSource();
+
+// Opens the node for reading and writing once; 0 when that works, else errno.
+int tryOpenNode(const std::string& node);
+using NodeOpener = std::function<int(const std::string& node)>;
+
+// Every node of the mouse that hid lists (cable, receivers, the Bluetooth node), each tried
+// once; one line per node that does not open.
+std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open = tryOpenNode);
 
 } // namespace kestrova

@@ -7,11 +7,16 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <cerrno>
+
 #include "connection/device_discovery.h"
 #include "protocol/device_page_core.h"
 #include "protocol/device_runtime.h"
 #include "protocol/messages.h"
 #include "page/dpi_msg_window.h"
+#include "platform/hidapi/hidraw_access.h"
+#include "sim/virtual_clock.h"
+#include "support/recording_ports.h"
 #include "shell/main_window_rules.h"
 #include "shell_test_support.h"
 #include "ui/menu_wnd.h"
@@ -224,6 +229,28 @@ TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
     EXPECT_TRUE(widget<QWidget>("no_device_access")->isHidden()) << "the virtual mouse never lacks permissions";
     const QString hint = widget<QLabel>("no_device_hint")->text();
     EXPECT_TRUE(hint.contains(QStringLiteral("receiver"))) << hint.toStdString();
+}
+
+// A receiver's node that refuses opening, through the hardware's own check: the page gives the
+// one line with the fix instead of asking the user to plug the mouse in.
+class NoAccessWindowTest : public MainWindowFixture {
+protected:
+    NoAccessWindowTest()
+    {
+        hid.devices = {{"/dev/hidraw5", 0x1D57, 0xFA60, 0xFF00, 1, 0}, {"/dev/hidraw5", 0x1D57, 0xFA60, 0x000C, 1, 0}};
+        accessCheck = [this] { return mouseAccessProblems(hid, [](const std::string&) { return EACCES; }); };
+    }
+    VirtualClock clock;
+    CallLog log{clock};
+    RecordingHid hid{log};
+};
+
+TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
+{
+    EXPECT_FALSE(widget<QWidget>("no_device_access")->isHidden());
+    EXPECT_TRUE(widget<QWidget>("no_device_hint")->isHidden());
+    EXPECT_EQ(widget<QLabel>("no_device_access_details")->text().toStdString(),
+              hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
 }
 
 class CableWindowTest : public MainWindowFixture {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ protected:
     void SetUp() override
     {
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+        if (accessCheck)
+            backend->setAccessCheck(accessCheck);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                                        [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
@@ -102,6 +105,8 @@ protected:
     std::unique_ptr<CMainWnd> window;
     int quits = 0;
     std::vector<QString> opened;
+    // How the backend finds nodes of the mouse that refuse opening; none: it finds none.
+    std::function<std::vector<std::string>()> accessCheck;
 
 private:
     std::vector<LinkKind> connections_;
