@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-qpa-plugins
+  qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   librsvg2-bin)
 if [ "${1:-build}" = package ]; then
   # dpkg-shlibdeps for the package's dependencies, lintian to check it.

@@ -6,6 +6,7 @@
 #include <QUiLoader>
 
 #include "ui/color_palette_widget.h"
+#include "ui/mouse_view_widget.h"
 #include "ui/progress_ring_widget.h"
 #include "ui/skin_properties.h"
 
@@ -13,7 +14,7 @@ namespace kestrova::ui {
 
 class SkinLoader::Builder : public QUiLoader {
 public:
-    explicit Builder(const QString& folder)
+    explicit Builder(const QString& folder) : folder_(folder)
     {
         setWorkingDirectory(QDir(folder));
         // A skin must not depend on whatever Designer plugins happen to be installed.
@@ -27,11 +28,16 @@ public:
             widget = makeChildWidget<ColorPaletteWidget>(parent);
         else if (className == QLatin1String(skin_property::kProgressRingClass))
             widget = makeChildWidget<ProgressRingWidget>(parent);
+        else if (className == QLatin1String(skin_property::kMouseViewClass))
+            widget = makeChildWidget<MouseViewWidget>(parent, folder_);
         else
             return QUiLoader::createWidget(className, parent, name);
         widget->setObjectName(name);
         return widget;
     }
+
+private:
+    QString folder_;
 };
 
 SkinLoader::SkinLoader(QString skinFolder) : folder_(std::move(skinFolder)) {}

@@ -18,6 +18,8 @@
 // Custom widget classes (declare them under <customwidgets> with <extends>QWidget</extends>):
 //   ColorPalette   a hue, saturation and brightness picker (ColorPaletteWidget)
 //   ProgressRing   a busy or progress ring (ProgressRingWidget)
+//   MouseView      the mouse drawing with its 18 button callouts "ms_5_btn_key_1" to "_18"
+//                  (MouseViewWidget); property "drawing": the SVG file in the skin folder
 
 namespace kestrova::ui::skin_property {
 
@@ -33,5 +35,6 @@ inline constexpr char kFrameless[] = "frameless";
 
 inline constexpr char kColorPaletteClass[] = "ColorPalette";
 inline constexpr char kProgressRingClass[] = "ProgressRing";
+inline constexpr char kMouseViewClass[] = "MouseView";
 
 } // namespace kestrova::ui::skin_property
