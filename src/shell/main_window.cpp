@@ -1,10 +1,12 @@
 #include "shell/main_window.h"
 
+#include <QIcon>
 #include <QLabel>
 
 #include <cstdio>
 
 #include "connection/ble_presence.h"
+#include "install_layout.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/macro_list.h"
@@ -49,7 +51,8 @@ void CMainWnd::initWindow()
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     view_.setRefresh(page_);
-    setIcon(programIcon());
+    view_.setChanged([this] { updateDesktopStatus(); });
+    setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon()));
     loadLanguageAndSettings();
     createTrayIcon();
     findControls();
@@ -57,6 +60,7 @@ void CMainWnd::initWindow()
     startDeviceEvents();
     enumerateReceivers();
     updateAccessNotice();
+    updateDesktopStatus();
 }
 
 void CMainWnd::buildRuntime()
@@ -95,7 +99,9 @@ void CMainWnd::createTrayIcon()
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     tray_ = std::make_unique<ui::TrayIcon>(*this);
-    tray_->create(programIcon(), title);
+    // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
+    tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
+                  title);
 }
 
 void CMainWnd::findControls()
@@ -204,6 +210,7 @@ void CMainWnd::shutdown()
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     view_.setRefresh(nullptr);
+    view_.setChanged({});
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)

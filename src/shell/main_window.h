@@ -23,6 +23,7 @@
 
 #include "page/dpi_msg_window.h"
 #include "protocol/clock.h"
+#include "shell/desktop_alerts.h"
 #include "shell/device_page_hooks.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
@@ -41,6 +42,7 @@ class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
+class DesktopNotifier;
 class DeviceRuntime;
 class MacroList;
 
@@ -63,6 +65,8 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // Where desktop notifications go; null: none are shown.
+    DesktopNotifier* notifier = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -96,6 +100,9 @@ public:
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
+    // The connections and the battery as the page shows them now.
+    DesktopMouseStatus mouseStatus() const;
+    const QString& trayToolTip() const { return trayToolTip_; }
 
 protected:
     void initWindow() override;
@@ -111,6 +118,8 @@ private:
     void startDeviceEvents();
     void enumerateReceivers();
     void updateAccessNotice();
+    // Follows the page's changes with the tray tooltip and the notifications.
+    void updateDesktopStatus();
 
     void onClick(const std::string& sender);
     void hideToTray();
@@ -140,6 +149,8 @@ private:
     bool eventsStarted_ = false;
     bool shutDown_ = false;
     QStringList startupProblems_;
+    DesktopAlerts alerts_;
+    QString trayToolTip_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;

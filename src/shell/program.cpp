@@ -14,6 +14,7 @@
 #include "install_layout.h"
 #include "platform/program_folders.h"
 #include "protocol/messages.h"
+#include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -103,6 +104,7 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
+    DesktopNotifier notifier(QDBusConnection::sessionBus(), QLatin1String(layout::kApplicationId), log);
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
                            [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
@@ -110,7 +112,7 @@ int runProgram(int argc, char** argv)
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr});
+                                    nullptr, nullptr, &notifier});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

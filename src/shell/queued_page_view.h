@@ -4,6 +4,7 @@
 // the main window's controls by name. A control the skin lacks is an empty reference, so calls
 // for controls that are not there yet do nothing.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ public:
 
     // Where the whole-page refreshes go (UI thread); none: they do nothing.
     void setRefresh(PageRefreshTarget* refresh) { refresh_ = refresh; }
+    // Runs on the UI thread after each queued call has acted (the window follows the battery
+    // and the connections with it); none: nothing runs.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
@@ -49,8 +53,11 @@ public:
     void updateLightingSections() override;
 
 private:
+    void post(std::function<void()> task);
+
     ui::WindowImplBase& window_;
     PageRefreshTarget* refresh_ = nullptr; // UI thread only
+    std::function<void()> changed_;         // UI thread only
 };
 
 } // namespace kestrova

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/control_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

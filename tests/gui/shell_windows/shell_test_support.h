@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/device_page_hooks.h"
 #include "shell/main_window.h"
@@ -68,7 +69,7 @@ protected:
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                                        [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                                       &page, &backend->simulation()->clock()});
+                                       &page, &backend->simulation()->clock(), notifier});
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window->show();
@@ -105,6 +106,8 @@ protected:
     std::unique_ptr<CMainWnd> window;
     int quits = 0;
     std::vector<QString> opened;
+    // Where the window's desktop notifications go; none: nowhere.
+    DesktopNotifier* notifier = nullptr;
     // How the backend finds nodes of the mouse that refuse opening; none: it finds none.
     std::function<std::vector<std::string>()> accessCheck;
 

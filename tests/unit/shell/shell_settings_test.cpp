@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"OwnEntryTurnsAutostartOn", {2, 0, 1}, "en", true, {{2, 1, 1}, false, true}},
         StartupCase{"OwnEntryWithMissingStartup", {2, -1, 1}, "en", true, {{2, 1, 1}, false, true}},
         StartupCase{"NoEntryKeepsStartupOn", {2, 1, 1}, "en", false, {{2, 1, 1}, false, false}},
-        StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}}),
+        StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}},
+        StartupCase{"NotificationsOffOnlyForZero", {2, 0, 0, 0}, "en", false, {{2, 0, 0, false}, false, false}},
+        StartupCase{"NotificationsOnForAnyOtherValue", {2, 0, 0, 3}, "en", false, {{2, 0, 0, true}, false, false}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct ShellSettingsFixture : ::testing::Test {
