@@ -7,6 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTROVA_BUILD_DIR:-$root/build}
 jobs=${KESTROVA_JOBS:-$(nproc)}
 
+# No include or link may point up the layers.
+python3 "$root/scripts/check_layers.py"
+
 threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
   test_unit_event_loop test_integration_runtime)
 tsan="$build-tsan"

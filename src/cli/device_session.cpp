@@ -5,16 +5,16 @@
 #include <thread>
 
 #include "cli/english_texts.h"
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
+#include "page/device_runtime.h"
 #include "platform/cable_module.h"
 #include "platform/event_loop.h"
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -128,7 +128,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
     p.runtime->profiles().load(p.texts);
 
     DevicePageCore& page = p.runtime->page();
-    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.clock, naming);
+    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
     p.loop.setHandlers(
         [&p](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
             if (auto word = cableMonitorWord(message, wParam, lParam))

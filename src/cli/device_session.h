@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/device_page_core.h"
+#include "page/device_page_core.h"
 #include "protocol/profile_config.h"
 #include "sim/sim_link.h"
 

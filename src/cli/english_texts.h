@@ -2,7 +2,7 @@
 // Texts for the command-line tool, which has no language files: the modifier names, and every
 // other key turned into words ("left_click_text" reads "left click").
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 
 namespace kestrova::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/english_texts.h"
 #include "macros/key_names.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "protocol/settings_reports.h"
 
 namespace kestrova::cli {

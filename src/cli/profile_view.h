@@ -2,8 +2,8 @@
 // A profile record as the tool prints it.
 
 #include "cli/output_tree.h"
+#include "common/text_lookup.h"
 #include "macros/keyboard_layout.h"
-#include "page/text_lookup.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova::cli {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "connection/gatt_port.h"
+#include "connection/status_sink.h"
 #include "protocol/ble_link.h"
-#include "protocol/status_sink.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 #include "connection/device_discovery.h"
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 
@@ -19,8 +19,8 @@ constexpr const char* kDeviceTabLayout = "device_tab_switch";
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target,
-                                 PageView& view, Clock* listenerClock, CollectionNaming naming)
-    : services_{hid, mode, sink, target, view, pauseListeners_, listenerClock, std::move(naming)},
+                                 PageView& view, InputHandoff* handoff, CollectionNaming naming)
+    : services_{hid, mode, sink, target, view, pauseListeners_, handoff, std::move(naming)},
       receiver24_(FamilyKind::Receiver24, services_), receiver4kA_(FamilyKind::Receiver4kA, services_),
       receiver4kB_(FamilyKind::Receiver4kB, services_)
 {

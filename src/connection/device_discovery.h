@@ -17,9 +17,11 @@ inline constexpr int kNoDeviceTabPage = 0;
 
 class DeviceDiscovery {
 public:
-    // listenerClock null: no listener threads; the owner calls runListenerPasses().
+    // With a hand-off, one listener thread per input collection reads it and hands the transport
+    // the 4 kHz replies through the hand-off; null: no listener threads, the owner calls
+    // runListenerPasses().
     DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target, PageView& view,
-                    Clock* listenerClock, CollectionNaming naming = {});
+                    InputHandoff* handoff, CollectionNaming naming = {});
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
 

@@ -3,8 +3,9 @@
 
 #include "connection/receiver_family.h"
 
+#include "common/messages.h"
+#include "common/thread_name.h"
 #include "protocol/byte_io.h"
-#include "protocol/messages.h"
 
 namespace kestrova {
 
@@ -22,40 +23,88 @@ static_assert(kValueWordAt + 2 <= kInputReportSize);
 constexpr const char* kDeviceTabButton = "option_device_5";
 constexpr const char* k4kATabButton = "option_device_6";
 
+std::string listenerThreadName(FamilyKind kind, std::size_t listener)
+{
+    switch (kind) {
+    case FamilyKind::Receiver4kA:
+        return "listen-4kA";
+    case FamilyKind::Receiver4kB:
+        return "listen-4kB";
+    case FamilyKind::Receiver24:
+        break;
+    }
+    return "listen-24g-" + std::to_string(listener);
+}
+
 } // namespace
 
 void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener)
 {
-    Clock& clock = *services_.listenerClock;
+    nameThisThread(listenerThreadName(traits_.kind, listener));
+    InputHandoff& handoff = *services_.handoff;
+    const HidHandle handle = pollHandles_[listener].load();
+    handoff.attachListener(handle);
     while (!stop.stop_requested()) {
-        clock.sleepFor(kListenerPeriod);
-        if (stop.stop_requested())
-            return;
-        readPass(listener);
+        switch (readPass(listener, kListenerReadBound)) {
+        case PassResult::Report:
+        case PassResult::Nothing:
+            break;
+        case PassResult::Idle:
+            // Nothing clears a pause, and a cleared record stays cleared until the next rescan,
+            // which ends this thread: there is nothing to do until then.
+            handoff.detachListener(handle);
+            park(stop, std::nullopt);
+            break;
+        case PassResult::Failed:
+            // A device that is gone fails every read at once; its removal or a rescan follows.
+            park(stop, kListenerReadBound);
+            break;
+        }
     }
+    handoff.detachListener(handle);
 }
 
-void ReceiverFamily::readPass(std::size_t listener)
+void ReceiverFamily::park(const std::stop_token& stop, std::optional<Milliseconds> limit)
+{
+    std::unique_lock lock(parkMutex_);
+    if (limit)
+        parked_.wait_for(lock, stop, *limit, [] { return false; });
+    else
+        parked_.wait(lock, stop, [] { return false; });
+}
+
+ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Milliseconds wait)
 {
     if (listener >= kFamilyListCapacity || services_.pauseListeners.load(std::memory_order_relaxed) != 0)
-        return;
+        return PassResult::Idle;
     const HidHandle handle = pollHandles_[listener].load();
     if (handle == 0)
-        return;
+        return PassResult::Idle;
     // Announce the read before checking the record again, so that a removal either sees the
     // read or has already cleared the handle.
     reading_[listener].store(handle);
     InputReport report{};
     int n = 0;
-    if (pollHandles_[listener].load() == handle)
-        n = services_.hid.read(handle, report);
+    const bool current = pollHandles_[listener].load() == handle;
+    if (current)
+        n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
+                             : services_.hid.read(handle, report);
     reading_[listener].store(0);
-    if (n <= 0)
-        return;
+    if (!current || pollHandles_[listener].load() != handle) {
+        // Removed while this read waited: the handle was left open for the read; close it now.
+        closeUnusedHandles();
+        return PassResult::Idle;
+    }
+    if (n < 0)
+        return PassResult::Failed;
+    if (n == 0)
+        return PassResult::Nothing;
+    if (services_.handoff && services_.handoff->offer(handle, std::span(report).first(static_cast<std::size_t>(n))))
+        return PassResult::Report;
 
     const std::optional<ClaimResult> claim = claimAndBind(listener, handle, report[kTypeAt]);
     if (!claim)
-        return;
+        return PassResult::Report;
     if (claim->boundNow) {
         if (claim->boundInput != 0)
             services_.hid.setNonblocking(claim->boundInput, true);
@@ -63,6 +112,7 @@ void ReceiverFamily::readPass(std::size_t listener)
     }
     if (claim->bound && report[kReportIdAt] == kStatusReportId)
         statusPacket(report);
+    return PassResult::Report;
 }
 
 std::optional<ReceiverFamily::ClaimResult> ReceiverFamily::claimAndBind(std::size_t listener, HidHandle handle,

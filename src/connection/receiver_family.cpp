@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 
@@ -78,8 +78,26 @@ ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
 ReceiverFamily::~ReceiverFamily()
 {
     stopListeners();
-    std::lock_guard lock(mutex_);
-    owned_.clear();
+    std::vector<HidDevice> closing;
+    {
+        std::lock_guard lock(mutex_);
+        closing.swap(owned_);
+    }
+    closeDevices(closing);
+}
+
+void ReceiverFamily::nameForHandoff(HidHandle handle, const std::string& path)
+{
+    if (services_.handoff)
+        services_.handoff->nameHandle(handle, path);
+}
+
+void ReceiverFamily::closeDevices(std::vector<HidDevice>& devices)
+{
+    if (services_.handoff)
+        for (const HidDevice& d : devices)
+            services_.handoff->forgetHandle(d.get());
+    devices.clear();
 }
 
 void ReceiverFamily::stopListeners()
@@ -118,6 +136,7 @@ void ReceiverFamily::enumerate()
         if (handle == 0)
             return;
         opened.emplace_back(hid, handle);
+        nameForHandoff(handle, info.path);
         DeviceSlot slot;
         (output ? slot.outputHandle : slot.inputHandle) = handle;
         slot.path = info.path;
@@ -145,7 +164,7 @@ void ReceiverFamily::enumerate()
         for (std::size_t i = 0; i < listeners; ++i)
             pollHandles_[i].store(inputs_[i].inputHandle);
     }
-    if (services_.listenerClock) {
+    if (services_.handoff) {
         for (std::size_t i = 0; i < listeners; ++i)
             threads_.emplace_back([this, i](std::stop_token stop) { listenerLoop(stop, i); });
     }
@@ -222,6 +241,7 @@ void ReceiverFamily::closeUnusedHandles()
         owned_.erase(unused, owned_.end());
     }
     // The handles close here, outside the lock.
+    closeDevices(closing);
 }
 
 std::size_t ReceiverFamily::listenerCount() const

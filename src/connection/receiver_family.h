@@ -1,12 +1,14 @@
 #pragma once
 // The bookkeeping of one receiver family: the output and input collections found on the last
 // enumeration, the bound receiver whose handles the transport uses, and the listener threads
-// that poll the input collections.
+// that read the input collections.
 //
 // Threads: enumerate, removeCollection and stopListeners run on the UI thread; readPass runs on
-// the family's listener threads (or on the owner's thread when there is no listener clock). The
-// records are guarded by one mutex, held only for copies; the handle a listener polls is also
-// kept as an atomic word so that a pass that finds nothing takes no lock.
+// the family's listener threads (or on the owner's thread when there are none). A listener waits
+// in a bounded read of its collection, so it costs nothing until a report comes and still sees
+// a stop request within kListenerReadBound. The records are guarded by one mutex, held only for
+// copies; the handle a listener reads is also kept as an atomic word so that a read that finds
+// nothing takes no lock.
 //
 // Handles: the family opens every collection it records and closes a handle once no record, no
 // listener read and no transport copy in ConnectionMode holds it (at a rescan, a removal, or when
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -24,13 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/clock.h"
+#include "common/message_target.h"
 #include "connection/device_slot.h"
-#include "protocol/clock.h"
+#include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
-#include "protocol/message_target.h"
+#include "protocol/input_handoff.h"
 #include "protocol/page_view.h"
-#include "protocol/status_sink.h"
 
 namespace kestrova {
 
@@ -66,14 +70,15 @@ struct ReceiverServices {
     MessageTarget& target;
     PageView& view;
     const std::atomic<int>& pauseListeners;
-    // Listener threads pause through it; null: no threads are started and the owner runs the
-    // passes itself (tests, single-threaded tools).
-    Clock* listenerClock = nullptr;
+    // Listener threads hand the transport's 4 kHz replies over through it; null: no threads are
+    // started and the owner runs the passes itself (tests, single-threaded tools).
+    InputHandoff* handoff = nullptr;
     CollectionNaming naming;
 };
 
 inline constexpr std::size_t kFamilyListCapacity = 20;
-inline constexpr Milliseconds kListenerPeriod{10};
+// The longest a listener's read waits before it looks at its stop request again.
+inline constexpr Milliseconds kListenerReadBound{200};
 inline constexpr std::size_t kInputReportSize = 100;
 
 class ReceiverFamily {
@@ -96,8 +101,15 @@ public:
     // Asks every listener to stop and waits until they have ended.
     void stopListeners();
 
-    // One poll of listener `listener`: one non-blocking read, then claim, bind and decode.
-    void readPass(std::size_t listener);
+    enum class PassResult {
+        Report,  // a report was read and handled
+        Nothing, // the read found nothing (in time)
+        Idle,    // no read: listeners are paused or the listener's record was cleared
+        Failed,  // the read failed: the device is gone or the handle closed
+    };
+    // One pass of listener `listener`: one read waiting up to `wait` (0: non-blocking), then
+    // claim, bind and decode.
+    PassResult readPass(std::size_t listener, Milliseconds wait = Milliseconds{0});
     // Listeners of the last enumeration.
     std::size_t listenerCount() const;
 
@@ -122,6 +134,11 @@ private:
     using InputReport = std::array<std::uint8_t, kInputReportSize>;
 
     void listenerLoop(const std::stop_token& stop, std::size_t listener);
+    // Waits until a stop request, or at most `limit` when there is one.
+    void park(const std::stop_token& stop, std::optional<Milliseconds> limit);
+    // Records `handle` as opened (or closing) with the hand-off.
+    void nameForHandoff(HidHandle handle, const std::string& path);
+    void closeDevices(std::vector<HidDevice>& devices);
     // Nothing when the listener's record was cleared while it read.
     std::optional<ClaimResult> claimAndBind(std::size_t listener, HidHandle handle, std::uint8_t kind);
     void statusPacket(const InputReport& report);
@@ -145,6 +162,9 @@ private:
     // The handle each listener is reading right now, so that a removal does not close it
     // under the read.
     std::array<std::atomic<HidHandle>, kFamilyListCapacity> reading_{};
+
+    std::mutex parkMutex_;
+    std::condition_variable_any parked_;
 
     // Last: the threads end before the records they read go.
     std::vector<std::jthread> threads_;

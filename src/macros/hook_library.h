@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace kestrova {
+#include "protocol/messages.h" // UM_HOOK_EVENT
 
-inline constexpr unsigned UM_HOOK_EVENT = 1034; // the Windows user message base 0x400 + 10
+namespace kestrova {
 
 // Keyboard event: wParam is the virtual key; lParam is kHookKeyDown for a key going down, any
 // other value for a key going up.

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "macros/macro_record.h"
 #include "macros/virtual_keys.h"
+#include "protocol/macro_record.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/unicode_text.h"
 #include "macros/key_code_table.h"
-#include "macros/unicode_text.h"
 
 namespace kestrova {
 

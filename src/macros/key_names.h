@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/text_lookup.h"
 #include "macros/keyboard_layout.h"
-#include "page/text_lookup.h"
 
 namespace kestrova {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 
 namespace kestrova {
 

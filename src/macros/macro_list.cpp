@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
-#include "macros/unicode_text.h"
+#include "common/unicode_text.h"
+#include "common/unique_name.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folders.h"
-#include "profiles/unique_name.h"
 
 namespace kestrova {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 
 namespace kestrova {
 

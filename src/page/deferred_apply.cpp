@@ -1,6 +1,6 @@
 #include "page/deferred_apply.h"
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

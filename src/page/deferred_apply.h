@@ -4,7 +4,7 @@
 // TIMER_DEFERRED_APPLY on every change, so a burst of changes within the delay gives one apply,
 // the delay after the last of them.
 
-#include "protocol/message_target.h"
+#include "common/message_target.h"
 
 namespace kestrova {
 

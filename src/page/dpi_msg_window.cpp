@@ -1,7 +1,7 @@
 #include "page/dpi_msg_window.h"
 
+#include "page/dpi_popup_text.h"
 #include "page/screen_geometry.h"
-#include "shell/dpi_popup_text.h"
 
 namespace kestrova {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string_view>
 
+#include "common/message_target.h"
 #include "page/dpi_popup_rules.h"
-#include "protocol/message_target.h"
 #include "ui/controls.h"
 #include "ui/ui_status.h"
 #include "ui/window_impl_base.h"

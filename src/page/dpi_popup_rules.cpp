@@ -1,6 +1,6 @@
 #include "page/dpi_popup_rules.h"
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 // two seconds after the last DPI report (TIMER_DPI_POPUP_CLOSE). Its text is the main window's
 // (shell/dpi_popup_text.h).
 
+#include "common/message_target.h"
 #include "page/screen_geometry.h"
-#include "protocol/message_target.h"
 
 namespace kestrova {
 

@@ -15,8 +15,8 @@
 #include "profiles/profile_name_rules.h"
 #include "profiles/profile_name_window.h"
 #include "profiles/profile_operations.h"
-#include "protocol/shared_profiles.h"
-#include "shell/msg_window.h"
+#include "profiles/shared_profiles.h"
+#include "ui/msg_window.h"
 #include "ui/paint_manager.h"
 #include "ui/window_impl_base.h"
 

@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "page/digit_filters.h"
+#include "page/macro_bindings_sync.h"
 #include "page/page_fill_window.h"
 #include "page/page_values.h"
 #include "profiles/profile_operations.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/connection_mode.h"
-#include "protocol/shared_profiles.h"
 #include "ui/notification.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
@@ -207,6 +208,25 @@ void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
 }
 
 void CMS_5_Page::onMenuCommand(std::string_view) {}
+
+void CMS_5_Page::syncMacroBindings()
+{
+    auto synced = profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
+        const MacroSyncResult result = kestrova::syncMacroBindings(store, macros_);
+        std::unique_ptr<ProfileConfig> shown;
+        if (result.selectedTookPart)
+            shown = std::make_unique<ProfileConfig>(store.selectedRecord());
+        return std::pair(result, std::move(shown));
+    });
+    if (synced.second) {
+        for (std::size_t button = 0; button < kPageButtonCount; ++button)
+            refreshButtonText(window_.paintManager(), *synced.second, button, window_.resources(), layout_);
+        requestApply(*target_);
+    } else if (synced.first.anyChanged) {
+        // Nothing to send, but other profiles changed: they must not be lost.
+        profiles_.requestSave();
+    }
+}
 
 void CMS_5_Page::onTimer(unsigned id)
 {

@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_target.h"
 #include "macros/keyboard_layout.h"
 #include "page/deferred_apply.h"
+#include "page/device_page_window.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
 #include "page/page_values.h"
 #include "page/profile_list_selection.h"
-#include "protocol/message_target.h"
-#include "shell/device_page_hooks.h"
 #include "ui/controls.h"
 #include "ui/list_control.h"
 #include "ui/ui_status.h"
@@ -93,6 +93,11 @@ public:
     void updateLightingSections() override;
     void onMenuCommand(std::string_view itemName) override;
     void onTimer(unsigned id) override;
+
+    // After the macro list was edited (the macro editor closed): the buttons' macro copies in
+    // every profile follow the list; when the selected profile took part, its labels are
+    // refreshed and it is sent, else changed profiles are saved.
+    void syncMacroBindings();
 
     // The two timer labels from the selected profile.
     void refreshSleepLabel();

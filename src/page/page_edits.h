@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "macros/key_names.h"
-#include "page/button_functions.h"
 #include "page/page_refresh.h"
+#include "protocol/button_functions.h"
 #include "ui/controls.h"
 #include "ui/paint_manager.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/text_lookup.h"
 #include "page/page_edits.h"
 #include "page/page_values.h"
-#include "page/text_lookup.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {

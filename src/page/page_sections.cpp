@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/message_target.h"
 #include "protocol/connection_mode.h"
-#include "protocol/message_target.h"
 
 namespace kestrova {
 

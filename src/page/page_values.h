@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {

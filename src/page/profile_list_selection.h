@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "profiles/profile_operations.h"
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 
 namespace kestrova {
 

@@ -12,6 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "common/thread_name.h"
+
 namespace kestrova {
 
 namespace {
@@ -227,6 +229,7 @@ void ControlSocketServer::removeSocketFile()
 
 void ControlSocketServer::serve()
 {
+    nameThisThread("sim-control");
     std::vector<Client> clients;
     std::vector<pollfd> polls;
     while (!stopping_) {

@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 
-#include "protocol/message_target.h"
+#include "common/message_target.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 #include "profiles/profile_defaults.h"
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 
 namespace kestrova {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "page/button_functions.h"
 #include "profiles/profile_file.h"
+#include "protocol/button_functions.h"
 
 namespace kestrova {
 

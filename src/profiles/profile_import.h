@@ -8,8 +8,8 @@
 
 #include "macros/macro_list.h"
 #include "profiles/profile_operations.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/profile_config.h"
-#include "protocol/shared_profiles.h"
 
 namespace kestrova {
 

@@ -1,7 +1,7 @@
 #include "profiles/profile_name_rules.h"
 
+#include "common/unique_name.h"
 #include "profiles/profile_store.h"
-#include "profiles/unique_name.h"
 
 namespace kestrova {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "profiles/profile_name_rules.h"
-#include "shell/msg_window.h"
+#include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 
 namespace kestrova {

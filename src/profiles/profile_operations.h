@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "profiles/message_box_text.h"
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 
 namespace kestrova {
 

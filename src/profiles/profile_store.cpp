@@ -4,10 +4,10 @@
 #include <optional>
 #include <system_error>
 
+#include "common/unique_name.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folders.h"
 #include "profiles/profile_defaults.h"
-#include "profiles/unique_name.h"
 
 namespace kestrova {
 

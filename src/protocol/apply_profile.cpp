@@ -1,6 +1,6 @@
 #include "protocol/apply_profile.h"
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "protocol/settings_reports.h"
 
 namespace kestrova {

@@ -26,8 +26,8 @@ MacroChunk macroPageChunk(std::span<const std::uint8_t> page, int k)
 }
 
 FeatureTransport::FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid,
-                                   BleWriter* ble)
-    : mode_(mode), clock_(clock), cable_(cable), hid_(hid), ble_(ble)
+                                   BleWriter* ble, InputHandoff* handoff)
+    : mode_(mode), clock_(clock), cable_(cable), hid_(hid), ble_(ble), handoff_(handoff)
 {
 }
 
@@ -139,7 +139,11 @@ bool FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint8_t length, st
         const std::uint16_t sum = byteSum(std::span<const std::uint8_t>(request).first(10));
         request[10] = static_cast<std::uint8_t>(sum >> 8);
         request[11] = static_cast<std::uint8_t>(sum);
-        hid_->write(familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load(), request);
+        const HidHandle output = familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load();
+        // The replies may come before the read starts; the collecting starts before the request.
+        if (handoff_)
+            handoff_->expect(output);
+        hid_->write(output, request);
         clock_.sleepFor(kQueryPause);
         return true;
     }
@@ -147,14 +151,26 @@ bool FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint8_t length, st
     return true;
 }
 
+int FeatureTransport::read4k(HidHandle handle, std::span<std::uint8_t> report)
+{
+    if (handoff_) {
+        if (const auto taken = handoff_->take(handle, report, Milliseconds{kReceiverReadTimeoutMs}))
+            return *taken;
+    }
+    return hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
+}
+
 bool FeatureTransport::readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer)
 {
     const auto report = buffer.first(kReceiverReportSize);
     // The first read drops a report that was already waiting; the second is the answer.
-    hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
+    read4k(handle, report);
     clock_.sleepFor(kQueryPause);
     // A read that timed out (0) brought nothing, so it is no answer.
-    return hid_->readTimeout(handle, report, kReceiverReadTimeoutMs) > 0;
+    const bool answered = read4k(handle, report) > 0;
+    if (handoff_)
+        handoff_->endExpecting(handle);
+    return answered;
 }
 
 bool FeatureTransport::readReport(std::span<std::uint8_t> buffer, std::size_t length)

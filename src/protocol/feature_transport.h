@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <span>
 
+#include "common/clock.h"
 #include "protocol/ble_writer.h"
 #include "protocol/cable_library.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
+#include "protocol/input_handoff.h"
 
 namespace kestrova {
 
@@ -40,8 +41,10 @@ MacroChunk macroPageChunk(std::span<const std::uint8_t> page, int k);
 
 class FeatureTransport {
 public:
-    // cable, hid and ble may be null: that path is then never taken.
-    FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble);
+    // cable, hid and ble may be null: that path is then never taken. With a hand-off, a 4 kHz
+    // reply on a collection that a listener reads is taken from that listener.
+    FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble,
+                     InputHandoff* handoff = nullptr);
 
     bool writeReport(std::span<const std::uint8_t> report);
     bool sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value);
@@ -55,12 +58,14 @@ private:
     bool writeThroughReceiver(std::span<const std::uint8_t> report);
     bool writeThroughBluetooth(std::span<const std::uint8_t> report);
     bool readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer);
+    int read4k(HidHandle handle, std::span<std::uint8_t> report);
 
     ConnectionMode& mode_;
     Clock& clock_;
     CableLibrary* cable_;
     HidApi* hid_;
     BleWriter* ble_;
+    InputHandoff* handoff_;
 };
 
 } // namespace kestrova

@@ -1,6 +1,6 @@
 #include "protocol/message_queue.h"
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 

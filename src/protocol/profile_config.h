@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "macros/macro_record.h"
 #include "protocol/byte_io.h"
+#include "protocol/macro_record.h"
 
 namespace kestrova {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/clock.h"
 #include "protocol/ble_writer.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
 #include "protocol/profile_config.h"

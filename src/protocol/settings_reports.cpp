@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "protocol/report_frame.h"
 
 namespace kestrova {

@@ -1,5 +1,7 @@
 #include "protocol/worker.h"
 
+#include "common/thread_name.h"
+
 namespace kestrova {
 
 Worker::Worker(JobPorts ports) : ports_(std::move(ports)), thread_([this] { run(); }) {}
@@ -18,6 +20,7 @@ void Worker::stop()
 
 void Worker::run()
 {
+    nameThisThread("worker");
     for (;;) {
         const QueuedMessage m = queue_.take();
         if (m.message == WM_QUIT)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "common/messages.h"
 #include "protocol/message_queue.h"
-#include "protocol/messages.h"
 #include "protocol/worker_jobs.h"
 
 namespace kestrova {

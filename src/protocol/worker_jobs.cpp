@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "common/messages.h"
 #include "protocol/apply_profile.h"
-#include "protocol/messages.h"
 
 namespace kestrova {
 
@@ -68,16 +68,7 @@ void runReadBackJob(const JobPorts& ports)
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         queryProfile(*reported, query);
-        ports.profiles.withLock([&](ProfileStore& store, ProfileConfig& last) {
-            // If another profile was selected meanwhile, the mouse's state still goes into
-            // lastApplied, but the newly selected record is left as the user made it.
-            if (store.profileCount() > 0 && store.selectedProfile() == snapshot->selectedProfile) {
-                mergeReadBack(snapshot->selected, *reported, store.selectedRecord(), last);
-            } else {
-                auto scratch = std::make_unique<ProfileConfig>(snapshot->selected);
-                mergeReadBack(snapshot->selected, *reported, *scratch, last);
-            }
-        });
+        ports.profiles.storeReadBack(*snapshot, *reported);
         ports.view.refreshView();
         ports.profiles.save();
     }

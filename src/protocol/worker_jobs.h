@@ -3,14 +3,14 @@
 // and a read-back (the mouse's settings into the record). Both stop the receiver watchdogs while
 // they run, so that no receiver times out during a long write, and show a progress ring.
 
+#include "common/clock.h"
+#include "common/message_target.h"
 #include "protocol/ble_writer.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
-#include "protocol/message_target.h"
+#include "protocol/job_records.h"
 #include "protocol/page_view.h"
 #include "protocol/query_profile.h"
-#include "protocol/shared_profiles.h"
 
 namespace kestrova {
 
@@ -19,7 +19,7 @@ inline constexpr const char* kQueryRing = "query_ring";
 
 struct JobPorts {
     ConnectionMode& mode;
-    SharedProfiles& profiles;
+    JobRecords& profiles;
     FeatureTransport& transport;
     Clock& clock;
     MessageTarget& target;

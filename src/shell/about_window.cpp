@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "shell/ui_language.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/message_target.h"
+#include "common/message_target.h"
 #include "ui/controls.h"
 #include "ui/window_impl_base.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "shell/desktop_alerts.h"
 
 namespace kestrova {

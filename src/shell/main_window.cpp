@@ -5,15 +5,15 @@
 
 #include <cstdio>
 
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "install_layout.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/macro_list.h"
+#include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
@@ -81,7 +81,7 @@ void CMainWnd::buildRuntime()
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
-                                                   &clock_, backend.naming());
+                                                   &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
 }
 

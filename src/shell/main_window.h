@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock.h"
+#include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
-#include "protocol/clock.h"
 #include "shell/desktop_alerts.h"
-#include "shell/device_page_hooks.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
@@ -99,6 +99,7 @@ public:
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
+    MacroList& macros() { return *macros_; }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;

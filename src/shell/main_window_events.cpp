@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "common/messages.h"
 #include "connection/device_discovery.h"
-#include "protocol/device_page_core.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
+#include "page/device_page_core.h"
+#include "page/device_runtime.h"
+#include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
-#include "shell/dpi_popup_text.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"

@@ -4,8 +4,8 @@
 #include "shell/main_window.h"
 
 #include "protocol/connection_mode.h"
-#include "protocol/device_page_core.h"
-#include "protocol/device_runtime.h"
+#include "page/device_page_core.h"
+#include "page/device_runtime.h"
 #include "shell/alert_texts.h"
 #include "shell/desktop_notifier.h"
 #include "ui/resource_manager.h"

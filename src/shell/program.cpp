@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "install_layout.h"
 #include "platform/program_folders.h"
-#include "protocol/messages.h"
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"

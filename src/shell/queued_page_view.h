@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/device_page_window.h"
 #include "protocol/page_view.h"
 
 namespace kestrova::ui {
@@ -15,20 +16,6 @@ class WindowImplBase;
 }
 
 namespace kestrova {
-
-// The page's own refreshes, which compose the whole page from the record.
-class PageRefreshTarget {
-public:
-    virtual ~PageRefreshTarget() = default;
-    virtual void refreshView() = 0;
-    virtual void updateModeVisibility() = 0;
-    virtual void updateLightingSections() = 0;
-
-protected:
-    PageRefreshTarget() = default;
-    PageRefreshTarget(const PageRefreshTarget&) = default;
-    PageRefreshTarget& operator=(const PageRefreshTarget&) = default;
-};
 
 class QueuedPageView final : public PageView {
 public:

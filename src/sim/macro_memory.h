@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 #include "sim/device_state.h"
 
 namespace kestrova {

@@ -1,11 +1,14 @@
 #pragma once
 // Keeps a virtual clock in step with the steady clock, so that the virtual mouse's timed
 // behaviour (battery packets, delayed acknowledgements, late answers) happens in real time for
-// --simulate. The clock's callbacks run on the pump's thread. The pump only ever moves the clock
-// up to the real time that has passed since it started, never beyond.
+// --simulate. The pump's thread sleeps until the next callback falls due (or an earlier one is
+// scheduled) and runs it then; callers that look at the mouse's time bring the clock up to date
+// first with catchUp(). The clock is only ever moved up to the real time that has passed since
+// the pump started, never beyond.
 
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,22 +18,32 @@ namespace kestrova {
 
 class RealTimePump {
 public:
-    // Starts at once. `step`: how often the clock is brought up to date.
-    explicit RealTimePump(VirtualClock& clock, Milliseconds step = Milliseconds{1});
+    // Starts at once. Takes the clock's schedule listener.
+    explicit RealTimePump(VirtualClock& clock);
     // Stops the thread and waits for it; no callback runs on it afterwards.
     ~RealTimePump();
     RealTimePump(const RealTimePump&) = delete;
     RealTimePump& operator=(const RealTimePump&) = delete;
 
+    // Moves the clock up to now, running what fell due. Any thread.
+    void catchUp();
+
 private:
+    // Shared with the clock's schedule listener, which may still be running as the pump goes.
+    struct Wake {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool scheduled = false;
+        bool stopping = false;
+    };
+
     void run();
 
     VirtualClock& clock_;
-    const Milliseconds step_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_; // last: starts once everything it uses is built
+    const std::chrono::steady_clock::time_point realStart_;
+    const Milliseconds virtualStart_;
+    std::shared_ptr<Wake> wake_;
+    std::thread thread_;
 };
 
 } // namespace kestrova

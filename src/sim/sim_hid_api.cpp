@@ -123,6 +123,8 @@ int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Millisecon
     }
     if (waiting == SimWaiting::RealTime)
         return waitRealTime(handle, buffer, limit);
+    if (waiting == SimWaiting::SharedClock)
+        return waitSharedClock(handle, buffer, limit);
     Milliseconds waited{0};
     for (;;) {
         const int n = take(handle, buffer, mouse_.shortReads());
@@ -139,11 +141,32 @@ int SimHidApi::waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Mi
     const bool shortRead = mouse_.shortReads();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, deadline, [&] {
-        const auto it = handles_.find(handle);
-        return it == handles_.end() || it->second.gone || !it->second.queue.empty();
-    });
+    changed_.wait_until(lock, deadline, [&] { return waitOver(handle); });
     return takeLocked(handle, buffer, shortRead);
+}
+
+bool SimHidApi::waitOver(HidHandle handle) const
+{
+    const auto it = handles_.find(handle);
+    return it == handles_.end() || it->second.gone || !it->second.queue.empty();
+}
+
+int SimHidApi::waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
+{
+    // The clock has no way to wake a waiter, so the wait looks at it again every millisecond of
+    // real time; only tests wait like this.
+    constexpr Milliseconds kLookAgain{1};
+    const bool shortRead = mouse_.shortReads();
+    const Milliseconds deadline = clock_.now() + limit;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (changed_.wait_for(lock, kLookAgain, [&] { return waitOver(handle); }))
+                return takeLocked(handle, buffer, shortRead);
+        }
+        if (clock_.now() >= deadline)
+            return 0;
+    }
 }
 
 int SimHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)

@@ -21,6 +21,8 @@ namespace kestrova {
 enum class SimWaiting {
     VirtualTime, // a waiting read moves the virtual clock on in 1 ms steps
     RealTime,    // a waiting read waits real time for a report; the clock is left alone
+    SharedClock, // a waiting read waits for a report until another thread has moved the virtual
+                 // clock past its bound (tests with listener threads)
 };
 
 class SimHidApi final : public HidApi, private MouseObserver {
@@ -68,6 +70,9 @@ private:
     int takeLocked(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
     int wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     int waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    int waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    // Lock held: a report, an unplug or a close ends a wait.
+    bool waitOver(HidHandle handle) const;
 
     VirtualMouse& mouse_;
     VirtualClock& clock_;

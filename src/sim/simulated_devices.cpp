@@ -71,8 +71,12 @@ SimulatedDevices::SimulatedDevices(const std::vector<LinkKind>& connections, Sim
         else
             mouse_.addReceiver(kind);
     }
-    if (timing == SimTiming::RealTime)
+    if (timing == SimTiming::RealTime) {
         pump_.emplace(clock_);
+        mouse_.setCatchUp([this] { pump_->catchUp(); });
+    }
 }
+
+SimulatedDevices::~SimulatedDevices() { mouse_.setCatchUp({}); }
 
 } // namespace kestrova

@@ -43,6 +43,7 @@ enum class SimTiming {
 class SimulatedDevices {
 public:
     explicit SimulatedDevices(const std::vector<LinkKind>& connections, SimTiming timing = SimTiming::RealTime);
+    ~SimulatedDevices();
     SimulatedDevices(const SimulatedDevices&) = delete;
     SimulatedDevices& operator=(const SimulatedDevices&) = delete;
 

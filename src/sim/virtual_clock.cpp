@@ -1,5 +1,7 @@
 #include "sim/virtual_clock.h"
 
+#include <algorithm>
+
 namespace kestrova {
 
 Milliseconds VirtualClock::now()
@@ -31,14 +33,30 @@ void VirtualClock::advance(Milliseconds duration)
 
 void VirtualClock::callAt(Milliseconds when, Callback callback)
 {
-    std::lock_guard lock(mutex_);
-    due_.emplace(when, std::move(callback));
+    Callback listener;
+    {
+        std::lock_guard lock(mutex_);
+        due_.emplace(when, std::move(callback));
+        listener = scheduled_;
+    }
+    if (listener)
+        listener();
 }
 
-void VirtualClock::callAfter(Milliseconds delay, Callback callback)
+void VirtualClock::callAfter(Milliseconds delay, Callback callback) { callAt(now() + delay, std::move(callback)); }
+
+std::optional<Milliseconds> VirtualClock::nextDue() const
 {
     std::lock_guard lock(mutex_);
-    due_.emplace(now_ + delay, std::move(callback));
+    if (due_.empty())
+        return std::nullopt;
+    return due_.begin()->first;
+}
+
+void VirtualClock::setScheduleListener(Callback listener)
+{
+    std::lock_guard lock(mutex_);
+    scheduled_ = std::move(listener);
 }
 
 // Callbacks run without the lock held: they may schedule more callbacks or read the time.
@@ -50,7 +68,8 @@ void VirtualClock::runUntil(Milliseconds target)
             std::lock_guard lock(mutex_);
             auto it = due_.begin();
             if (it == due_.end() || it->first > target) {
-                now_ = target;
+                // Two threads may move the clock at once; time never goes back.
+                now_ = std::max(now_, target);
                 return;
             }
             if (it->first > now_)

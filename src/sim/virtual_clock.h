@@ -5,9 +5,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
-#include "protocol/clock.h"
+#include "common/clock.h"
 
 namespace kestrova {
 
@@ -25,6 +26,12 @@ public:
     void callAt(Milliseconds when, Callback callback);
     void callAfter(Milliseconds delay, Callback callback);
 
+    // When the earliest callback that has not run yet falls due.
+    std::optional<Milliseconds> nextDue() const;
+    // Called after every callAt/callAfter, on the caller's thread and without the clock's lock,
+    // so that something sleeping until the next due callback hears of an earlier one.
+    void setScheduleListener(Callback listener);
+
     std::vector<Milliseconds> pauses() const;
     Milliseconds totalPaused() const;
     void clearPauses();
@@ -36,6 +43,7 @@ private:
     Milliseconds now_{0};
     std::vector<Milliseconds> pauses_;
     std::multimap<Milliseconds, Callback> due_;
+    Callback scheduled_;
 };
 
 } // namespace kestrova

@@ -133,6 +133,9 @@ public:
     bool deliver(Link link, ConstBytes report);
     std::optional<std::vector<std::uint8_t>> featureRead(Link link, std::uint8_t id);
     bool shortReads() const;
+    // Run first by deliver() and featureRead(): in real time the mouse's clock only moves when
+    // something falls due, so it is brought up to date before the mouse looks at the time.
+    void setCatchUp(std::function<void()> catchUp);
 
     // On the mouse itself; each sends its status packet on every connection that is up.
     void pressDpiButton();
@@ -202,8 +205,12 @@ private:
     void pull(const Link& link, Outbox& out);
     void setReceiverPlugged(ReceiverSlot& r, bool plugged, Outbox& out);
     void batteryTick(std::uint64_t generation);
+    void catchUp();
 
     VirtualClock& clock_;
+    // Held while the catch-up runs, so that it is not replaced (or removed) under a caller.
+    std::mutex catchUpMutex_;
+    std::function<void()> catchUp_;
     std::shared_ptr<Lifetime> lifetime_ = std::make_shared<Lifetime>();
 
     mutable std::mutex mutex_;

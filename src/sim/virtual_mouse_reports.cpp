@@ -24,8 +24,23 @@ IntakeVerdict VirtualMouse::route(const Link& link, ConstBytes report)
     return verdict;
 }
 
+void VirtualMouse::setCatchUp(std::function<void()> catchUp)
+{
+    std::lock_guard lock(catchUpMutex_);
+    catchUp_ = std::move(catchUp);
+}
+
+// Before mutex_: the callbacks it runs take it.
+void VirtualMouse::catchUp()
+{
+    std::lock_guard lock(catchUpMutex_);
+    if (catchUp_)
+        catchUp_();
+}
+
 bool VirtualMouse::deliver(Link link, ConstBytes report)
 {
+    catchUp();
     Outbox out;
     bool carried = true;
     {
@@ -116,6 +131,7 @@ void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, Co
 
 std::optional<std::vector<std::uint8_t>> VirtualMouse::featureRead(Link link, std::uint8_t id)
 {
+    catchUp();
     std::lock_guard lock(mutex_);
     if (link.kind != LinkKind::Cable && link.kind != LinkKind::Receiver24)
         return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "ui/language_file.h"
 #include "ui/skin_loader.h"
 #include "ui/ui_status.h"

@@ -2,8 +2,8 @@
 
 #include <QSystemTrayIcon>
 
-#include "protocol/message_target.h"
-#include "protocol/messages.h"
+#include "common/message_target.h"
+#include "common/messages.h"
 
 namespace kestrova::ui {
 

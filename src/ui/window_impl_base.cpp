@@ -12,7 +12,7 @@
 
 #include <climits>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "ui/resource_manager.h"
 #include "ui/skin_properties.h"
 

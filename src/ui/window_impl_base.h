@@ -27,7 +27,7 @@
 #include <string_view>
 #include <thread>
 
-#include "protocol/message_target.h"
+#include "common/message_target.h"
 #include "ui/notification.h"
 #include "ui/paint_manager.h"
 #include "ui/ui_status.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench_rig.h"
-#include "page/button_functions.h"
 #include "profiles/profile_defaults.h"
 #include "protocol/apply_profile.h"
+#include "protocol/button_functions.h"
 #include "protocol/feature_transport.h"
 #include "protocol/report_frame.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/messages.h"
 #include "profiles/profile_defaults.h"
-#include "protocol/messages.h"
 
 namespace kestrova::bench {
 
@@ -209,8 +209,8 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
 
     DevicePageCore& page = runtime_->page();
     sink_.forwardTo(&page);
-    discovery_ =
-        std::make_unique<DeviceDiscovery>(sim_->hidApi(), runtime_->mode(), sink_, loop_, view_, &listenerClock_);
+    discovery_ = std::make_unique<DeviceDiscovery>(sim_->hidApi(), runtime_->mode(), sink_, loop_, view_,
+                                                   &runtime_->handoff());
     loop_.setHandlers(
         [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
             if (auto word = cableMonitorWord(message, wParam, lParam))

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "connection/device_discovery.h"
+#include "page/device_runtime.h"
 #include "platform/event_loop.h"
-#include "protocol/device_runtime.h"
 #include "sim/simulated_devices.h"
 #include "support/temp_dir.h"
 
@@ -144,7 +144,6 @@ private:
     StampingView view_;
     StampingSink sink_;
     PauseSummingClock workerClock_;
-    SteadyClock listenerClock_;
     std::unique_ptr<SimulatedDevices> sim_;
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;

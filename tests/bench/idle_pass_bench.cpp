@@ -64,12 +64,12 @@ void BM_IdleReadPass(benchmark::State& state)
         discovery.runListenerPasses();
 }
 
-// A thread that does nothing but the listener's 10 ms pause: the floor of any polling listener.
+// A thread that does nothing but a 10 ms pause: the floor of a listener that polls every 10 ms.
 void BM_TenMillisecondWakeup(benchmark::State& state)
 {
     SteadyClock clock;
     for (auto _ : state)
-        clock.sleepFor(kListenerPeriod);
+        clock.sleepFor(Milliseconds{10});
 }
 
 BENCHMARK(BM_IdleReadPass)->ArgName("real_time_reads")->Arg(1)->Arg(0);

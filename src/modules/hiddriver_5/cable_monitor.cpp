@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "common/thread_name.h"
 #include "modules/hiddriver_5/cable_status.h"
 #include "platform/udev/device_values.h"
 
@@ -75,6 +76,7 @@ void CableMonitor::rememberPresentNodes()
 
 void CableMonitor::run()
 {
+    nameThisThread("cable-monitor");
     constexpr std::size_t kUdev = 0, kWake = 1, kStatus = 2;
     std::array<pollfd, 3> fds{};
     while (!stopRequested_) {

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "protocol/byte_io.h"
-
 namespace kestrova {
 
 namespace {
@@ -41,11 +39,11 @@ std::string best(std::span<const CableCollection> collections, std::uint16_t pre
 
 std::optional<MonitorPost> statusPostOf(std::span<const std::uint8_t> report)
 {
-    if (report.size() < kStatusReportMinLength || readU8(report, kStatusReportIdAt) != kStatusReportId)
+    if (report.size() < kStatusReportMinLength || report[kStatusReportIdAt] != kStatusReportId)
         return std::nullopt;
     MonitorPost post;
-    post.wParam = static_cast<std::uintptr_t>(readU8(report, kStatusCodeAt)) * 256u + readU8(report, kStatusTypeAt);
-    post.lParam = static_cast<std::intptr_t>(readU8(report, kStatusLevelAt)) * 256 + readU8(report, kStatusValueAt);
+    post.wParam = static_cast<std::uintptr_t>(report[kStatusCodeAt]) * 256u + report[kStatusTypeAt];
+    post.lParam = static_cast<std::intptr_t>(report[kStatusLevelAt]) * 256 + report[kStatusValueAt];
     return post;
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "connection/device_slot.h"
+#include "connection/collection_naming.h"
 
 namespace kestrova {
 

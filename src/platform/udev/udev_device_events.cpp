@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 
+#include "common/thread_name.h"
 #include "platform/udev/device_values.h"
 
 namespace kestrova {
@@ -77,6 +78,7 @@ void UdevDeviceEvents::rememberPresentDevices()
 
 void UdevDeviceEvents::run()
 {
+    nameThisThread("device-events");
     std::array<pollfd, 2> fds{{{monitor_->fd(), POLLIN, 0}, {wake_.fd(), POLLIN, 0}}};
     while (!stopRequested_) {
         if (::poll(fds.data(), fds.size(), -1) < 0) {

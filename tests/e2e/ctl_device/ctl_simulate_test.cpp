@@ -2,9 +2,9 @@
 // pauses (seconds each), so they are few.
 #include <gtest/gtest.h>
 
-#include "page/button_functions.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "protocol/button_functions.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

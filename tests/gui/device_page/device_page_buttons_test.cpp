@@ -5,6 +5,10 @@
 #include <QPushButton>
 
 #include "device_page_rig.h"
+#include "macros/macro_list.h"
+#include "page/button_functions.h"
+#include "profiles/profile_store.h"
+#include "sim/virtual_mouse.h"
 #include "ui/mouse_view_widget.h"
 
 namespace kestrova::test {
@@ -58,6 +62,31 @@ TEST_F(DevicePageButtonsTest, TheHoveredAndTheOpenCalloutAreMarked)
     EXPECT_TRUE(view->callout(2)->property("open").toBool());
     view->setOpenButton(0);
     EXPECT_FALSE(view->callout(2)->property("open").toBool());
+}
+
+TEST_F(DevicePageButtonsTest, AfterTheMacroListChangedAButtonWhoseMacroIsGoneIsResetAndSent)
+{
+    MacroRecord kept;
+    setMacroName(kept, u"Kept");
+    window->macros().append(kept);
+    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+        ButtonBinding& gone = buttonSlot(store.selectedRecord(), 3);
+        gone.functionCode = kFunctionMacro;
+        setWideText(gone.macroName, u"Deleted");
+        ButtonBinding& renamed = buttonSlot(store.selectedRecord(), 5);
+        renamed.functionCode = kFunctionMacro;
+        setWideText(renamed.macroName, u"KEPT");
+    });
+    page->syncMacroBindings();
+    EXPECT_THAT(recorder->log, ::testing::ElementsAre("apply"));
+    idle();
+
+    EXPECT_EQ(buttonSlot(selected(), 3).functionCode, 3);
+    EXPECT_EQ(text("ms_5_btn_key_3"), QStringLiteral("Middle click"));
+    EXPECT_EQ(text("ms_5_btn_key_5"), QStringLiteral("Macro Kept"));
+    const DeviceState mouse = backend->simulation()->mouse().state();
+    EXPECT_EQ(mouse.buttons[2], (ButtonTriple{4, 0, 0})) << "wheel click reached the mouse";
+    EXPECT_EQ(mouse.buttons[4].type, 18) << "button 5 plays a macro";
 }
 
 } // namespace

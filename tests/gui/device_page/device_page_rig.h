@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
+#include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"

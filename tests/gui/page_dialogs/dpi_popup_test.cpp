@@ -7,7 +7,7 @@
 
 #include "page/dpi_msg_window.h"
 #include "page_dialogs_support.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "support/temp_dir.h"
 #include "unit/page_logic/timer_target.h"
 

@@ -7,10 +7,10 @@
 
 #include <tuple>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "shell/about_window.h"
 #include "shell/main_window_rules.h"
-#include "shell/msg_window.h"
+#include "ui/msg_window.h"
 #include "shell_test_support.h"
 
 namespace kestrova::test {

@@ -12,10 +12,10 @@
 
 #include <set>
 
+#include "common/messages.h"
 #include "macros/key_names.h"
 #include "macros/keyboard_layout.h"
-#include "page/button_functions.h"
-#include "protocol/messages.h"
+#include "protocol/button_functions.h"
 #include "shell_test_support.h"
 #include "ui/language_file.h"
 

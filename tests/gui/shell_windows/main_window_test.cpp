@@ -9,10 +9,10 @@
 
 #include <cerrno>
 
+#include "common/messages.h"
 #include "connection/device_discovery.h"
-#include "protocol/device_page_core.h"
-#include "protocol/device_runtime.h"
-#include "protocol/messages.h"
+#include "page/device_page_core.h"
+#include "page/device_runtime.h"
 #include "page/dpi_msg_window.h"
 #include "platform/hidapi/hidraw_access.h"
 #include "sim/virtual_clock.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "shell/desktop_notifier.h"
+#include "page/device_page_window.h"
 #include "shell/device_backend.h"
-#include "shell/device_page_hooks.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "ui/notification.h"
 #include "ui/resource_manager.h"
 #include "ui/window_impl_base.h"

@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "ui/menu_wnd.h"
 #include "ui/tray_icon.h"
 #include "ui_test_support.h"

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "macros/macro_file.h"
-#include "page/button_functions.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "protocol/button_functions.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "runtime_rig.h"
 
 namespace kestrova::test {

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <utility>
 
+#include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
-#include "protocol/messages.h"
 
 namespace kestrova::test {
 
@@ -86,7 +87,7 @@ void ControlLog::add(std::string line)
     lines_.push_back(std::move(line));
 }
 
-RuntimeRig::RuntimeRig(Clock* workerClock)
+RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners) : listeners_(listeners)
 {
     ble = std::make_unique<BleTransport>(gatt, [this](std::span<const std::uint8_t> value) {
         if (DeviceRuntime* r = runtime.get())
@@ -100,7 +101,10 @@ RuntimeRig::RuntimeRig(Clock* workerClock)
         store.appendProfile(defaultProfile(u"Rig"));
         last = store.selectedRecord();
     });
-    discovery = std::make_unique<DeviceDiscovery>(hid, runtime->mode(), runtime->page(), window, view, nullptr);
+    if (listeners == Listeners::Threads)
+        hid.setWaiting(SimWaiting::SharedClock);
+    discovery = std::make_unique<DeviceDiscovery>(hid, runtime->mode(), runtime->page(), window, view,
+                                                  listeners == Listeners::Threads ? &runtime->handoff() : nullptr);
 }
 
 RuntimeRig::~RuntimeRig() { close(); }
@@ -142,7 +146,8 @@ void RuntimeRig::run(Milliseconds duration)
     const Milliseconds end = clock.now() + duration;
     while (clock.now() < end) {
         clock.advance(kStep);
-        discovery->runListenerPasses();
+        if (listeners_ == Listeners::Passes)
+            discovery->runListenerPasses();
         deliver();
     }
 }
@@ -163,7 +168,14 @@ void RuntimeRig::close()
     if (std::exchange(closed_, true))
         return;
     events.stop();
-    discovery->pauseListeners();
+    if (listeners_ == Listeners::Threads) {
+        // The listeners end once their reads do: time moves on until they have.
+        auto pausing = std::async(std::launch::async, [this] { discovery->pauseListeners(); });
+        while (pausing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            clock.advance(kStep);
+    } else {
+        discovery->pauseListeners();
+    }
     ble->unsubscribe();
     runtime->teardown();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The program's connection runtime (page core, worker, discovery, Bluetooth transport) against
 // the virtual mouse's faces, on one virtual clock. The test thread plays the main window's UI
-// thread: run() moves time on in the listeners' 10 ms steps, runs one pass of every listener,
-// then delivers the posted messages and the timers that fell due, as the window would. The
-// worker is the runtime's own thread; its pauses go through the clock it is given.
+// thread: run() moves time on in 10 ms steps, runs one pass of every listener, then delivers the
+// posted messages and the timers that fell due, as the window would. With listener threads the
+// listeners read on their own threads instead, as in the program, and their reads wait until a
+// report comes or run() has moved time past their bound. The worker is the runtime's own thread;
+// its pauses go through the clock it is given.
 
 #include <deque>
 #include <functional>
@@ -15,7 +17,7 @@
 
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
-#include "protocol/device_runtime.h"
+#include "page/device_runtime.h"
 #include "protocol/message_queue.h"
 #include "sim/sim_cable.h"
 #include "sim/sim_device_events.h"
@@ -93,9 +95,11 @@ private:
     std::vector<std::string> lines_;
 };
 
+enum class Listeners { Passes, Threads };
+
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
-    explicit RuntimeRig(Clock* workerClock = nullptr);
+    explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
@@ -138,6 +142,7 @@ struct RuntimeRig {
     std::unique_ptr<DeviceDiscovery> discovery;
 
 private:
+    Listeners listeners_;
     bool closed_ = false;
 };
 

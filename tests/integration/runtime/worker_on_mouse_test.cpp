@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "runtime_rig.h"
 
 namespace kestrova::test {

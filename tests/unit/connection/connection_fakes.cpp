@@ -199,8 +199,11 @@ void ScriptedHid::failOpen(const std::string& path)
 
 void ScriptedHid::queueReport(const std::string& path, ByteVec report)
 {
-    std::lock_guard lock(mutex_);
-    queues_[path].push_back(std::move(report));
+    {
+        std::lock_guard lock(mutex_);
+        queues_[path].push_back(std::move(report));
+    }
+    changed_.notify_all();
 }
 
 std::size_t ScriptedHid::pendingReports(const std::string& path) const
@@ -268,9 +271,12 @@ HidHandle ScriptedHid::openPath(const std::string& path)
 
 void ScriptedHid::close(HidHandle handle)
 {
-    std::lock_guard lock(mutex_);
-    if (open_.erase(handle))
-        closed_.insert(handle);
+    {
+        std::lock_guard lock(mutex_);
+        if (open_.erase(handle))
+            closed_.insert(handle);
+    }
+    changed_.notify_all();
 }
 
 int ScriptedHid::setNonblocking(HidHandle handle, bool)
@@ -279,9 +285,15 @@ int ScriptedHid::setNonblocking(HidHandle handle, bool)
     return open_.count(handle) ? 0 : -1;
 }
 
-int ScriptedHid::read(HidHandle handle, std::span<std::uint8_t> buffer)
+void ScriptedHid::waitOn(VirtualClock& clock)
 {
     std::lock_guard lock(mutex_);
+    clock_ = &clock;
+}
+
+int ScriptedHid::takeLocked(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    ++reads_;
     const auto it = open_.find(handle);
     if (it == open_.end()) {
         if (closed_.count(handle))
@@ -296,6 +308,46 @@ int ScriptedHid::read(HidHandle handle, std::span<std::uint8_t> buffer)
     const std::size_t n = std::min(report.size(), buffer.size());
     std::copy_n(report.begin(), n, buffer.begin());
     return static_cast<int>(n);
+}
+
+bool ScriptedHid::readyLocked(HidHandle handle)
+{
+    const auto it = open_.find(handle);
+    return it == open_.end() || !queues_[it->second].empty();
+}
+
+int ScriptedHid::read(HidHandle handle, std::span<std::uint8_t> buffer)
+{
+    std::lock_guard lock(mutex_);
+    return takeLocked(handle, buffer);
+}
+
+int ScriptedHid::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds)
+{
+    VirtualClock* clock = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        clock = clock_;
+    }
+    if (!clock || milliseconds <= 0)
+        return read(handle, buffer);
+    // The clock cannot wake a waiter, so the wait looks at it again every millisecond.
+    const Milliseconds deadline = clock->now() + Milliseconds{milliseconds};
+    ++blocked_;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (changed_.wait_for(lock, Milliseconds{1}, [&] { return readyLocked(handle); })) {
+                --blocked_;
+                return takeLocked(handle, buffer);
+            }
+        }
+        if (clock->now() >= deadline) {
+            --blocked_;
+            std::lock_guard lock(mutex_);
+            return takeLocked(handle, buffer);
+        }
+    }
 }
 
 // ---- CountingHid
@@ -314,14 +366,6 @@ std::vector<HidDeviceInfo> CountingHid::enumerate(std::uint16_t vendorId, std::u
         ++counts_[productId];
     }
     return inner_.enumerate(vendorId, productId);
-}
-
-// ---- YieldingClock
-
-void YieldingClock::sleepFor(Milliseconds)
-{
-    ++pauses_;
-    std::this_thread::yield();
 }
 
 } // namespace kestrova::test

@@ -4,6 +4,7 @@
 // may be called from listener threads.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -13,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "protocol/clock.h"
+#include "common/clock.h"
+#include "common/message_target.h"
+#include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
-#include "protocol/status_sink.h"
 #include "sim/virtual_clock.h"
 
 namespace kestrova::test {
@@ -102,8 +103,15 @@ private:
 
 // Lists the devices it is given, opens them under new handles and reads the reports queued for
 // their paths. Records what a listener must never do: read a handle that was closed.
+// A timed read returns at once unless the fake waits on a clock: it then waits for a report or a
+// close until another thread has moved that clock past the read's bound, as a listener's
+// blocking read waits for the device.
 class ScriptedHid final : public HidApi {
 public:
+    void waitOn(VirtualClock& clock);
+    // Reads that ended (with data or not), and timed reads waiting right now.
+    long long reads() const { return reads_.load(); }
+    int blockedReads() const { return blocked_.load(); }
     void addDevice(HidDeviceInfo info);
     void clearDevices();
     void failOpen(const std::string& path);
@@ -123,13 +131,21 @@ public:
     void close(HidHandle handle) override;
     int setNonblocking(HidHandle handle, bool nonblocking) override;
     int read(HidHandle handle, std::span<std::uint8_t> buffer) override;
-    int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int) override { return read(handle, buffer); }
+    int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) override;
     int write(HidHandle, std::span<const std::uint8_t>) override { return -1; }
     int sendFeatureReport(HidHandle, std::span<const std::uint8_t>) override { return -1; }
     int getFeatureReport(HidHandle, std::span<std::uint8_t>) override { return -1; }
 
 private:
+    // Lock held.
+    int takeLocked(HidHandle handle, std::span<std::uint8_t> buffer);
+    bool readyLocked(HidHandle handle);
+
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    VirtualClock* clock_ = nullptr;
+    std::atomic<long long> reads_{0};
+    std::atomic<int> blocked_{0};
     std::vector<HidDeviceInfo> devices_;
     std::set<std::string> failing_;
     std::map<std::string, std::deque<ByteVec>> queues_;
@@ -171,17 +187,6 @@ private:
     HidApi& inner_;
     mutable std::mutex mutex_;
     std::map<std::uint16_t, int> counts_;
-};
-
-// For tests with real listener threads: a pause only yields, so the threads run without waiting.
-class YieldingClock final : public Clock {
-public:
-    Milliseconds now() override { return Milliseconds{10 * pauses_.load()}; }
-    void sleepFor(Milliseconds) override;
-    long long pauses() const { return pauses_.load(); }
-
-private:
-    std::atomic<long long> pauses_{0};
 };
 
 } // namespace kestrova::test

@@ -2,7 +2,7 @@
 
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "sim/sim_device_events.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"

@@ -1,6 +1,14 @@
+// The listeners on their own threads, each waiting in a bounded read of its collection: woken by
+// a report, and ended within the read's bound by a rescan, a pause or a stop. Reads wait on the
+// fixture's virtual clock, which only the test moves.
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
 #include <thread>
 
 #include "connection/device_discovery.h"
@@ -10,8 +18,22 @@ namespace kestrova {
 namespace {
 
 using test::ByteVec;
+using namespace std::chrono_literals;
 
 // Waits for the listener threads without sleeping; false after a generous real-time bound.
+// The names of this process's threads, as top -H shows them.
+std::multiset<std::string> threadNames()
+{
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names.insert(name);
+    }
+    return names;
+}
+
 template <class Condition> bool eventually(Condition done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -35,8 +57,10 @@ ByteVec statusReport(std::uint8_t type)
 }
 
 struct ThreadFixture : ::testing::Test {
+    ThreadFixture() { hid.waitOn(clock); }
+
     VirtualClock clock;
-    test::YieldingClock listenerClock;
+    InputHandoff handoff;
     ConnectionMode mode;
     test::RecordingSink sink{mode};
     test::RecordingView view;
@@ -56,59 +80,101 @@ struct ThreadFixture : ::testing::Test {
         return inputs;
     }
 
-    bool passesRun(long long count)
+    // One 4 kHz receiver of each family; family B's listener reads family A's output collection.
+    void add4kReceivers()
     {
-        const long long start = listenerClock.pauses();
-        return eventually([&] { return listenerClock.pauses() >= start + count; });
+        const std::string prefix = "\\\\?\\hid#vid_1d57&pid_fa65&mi_01&col0";
+        hid.addDevice({prefix + "1#7&4a4a4a&0&0000#{4d1e}", 0x1D57, 0xFA65, 0x000A, 0x0000, 1});
+        hid.addDevice({prefix + "2#7&4a4a4a&0&0001#{4d1e}", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1});
+        hid.addDevice({prefix + "1#7&4b4b4b&0&0000#{4d1e}", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1});
+        hid.addDevice({prefix + "2#7&4b4b4b&0&0001#{4d1e}", 0x1D57, 0xFA65, 0xFF01, 0x0002, 1});
+    }
+
+    // Runs `action` (which ends listeners) on another thread and moves the clock on until it is
+    // done; the virtual time it took.
+    template <class Action> Milliseconds whileTimePasses(Action action)
+    {
+        const Milliseconds start = clock.now();
+        auto done = std::async(std::launch::async, action);
+        while (done.wait_for(0s) != std::future_status::ready)
+            clock.advance(10ms);
+        done.get();
+        return clock.now() - start;
     }
 };
 
-TEST_F(ThreadFixture, ListenerThreadsDecodeWhatArrives)
+TEST_F(ThreadFixture, ABlockedListenerIsWokenByTheReportItself)
 {
     const auto inputs = addReceivers(1);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &listenerClock);
+    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
     discovery.enumerateAll();
+    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 1; }));
 
     hid.queueReport(inputs[0], statusReport(3));
 
     EXPECT_TRUE(eventually([&] { return !sink.calls.starting("decode24").empty(); }));
     EXPECT_EQ(sink.calls.starting("decode24").front(), "decode24 4103 5a05");
     EXPECT_EQ(discovery.family(FamilyKind::Receiver24).listenerBinding(0), 4);
+    // No time passed: the read did not wait out its bound.
+    EXPECT_EQ(clock.now(), 0ms);
+    whileTimePasses([&] { discovery.pauseListeners(); });
 }
 
 TEST_F(ThreadFixture, RescanEndsTheOldListenersBeforeReusingTheirRecords)
 {
     const auto inputs = addReceivers(6);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &listenerClock);
+    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
     ReceiverFamily& family = discovery.family(FamilyKind::Receiver24);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        family.enumerate();
+        whileTimePasses([&] { family.enumerate(); });
         for (const std::string& in : inputs)
             hid.queueReport(in, statusReport(5));
-        ASSERT_TRUE(passesRun(60));
+        ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
         EXPECT_EQ(hid.openCount(), 12u);
     }
     EXPECT_EQ(hid.closedCount(), 19u * 12u);
     EXPECT_EQ(hid.readsOfClosedHandles(), 0);
+    whileTimePasses([&] { discovery.pauseListeners(); });
 }
 
-TEST_F(ThreadFixture, PauseEndsEveryListener)
+TEST_F(ThreadFixture, PausedListenersReadNoMore)
 {
     const auto inputs = addReceivers(2);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &listenerClock);
+    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
     discovery.enumerateAll();
-    ASSERT_TRUE(passesRun(20));
+    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 2; }));
 
-    discovery.pauseListeners();
-    const long long pauses = listenerClock.pauses();
+    whileTimePasses([&] { discovery.pauseListeners(); });
+    const long long reads = hid.reads();
     hid.queueReport(inputs[0], statusReport(3));
-    for (int n = 0; n < 10000; ++n)
-        std::this_thread::yield();
+    clock.advance(1000ms);
 
-    EXPECT_EQ(listenerClock.pauses(), pauses);
+    EXPECT_EQ(hid.reads(), reads);
     EXPECT_EQ(hid.pendingReports(inputs[0]), 1u);
     EXPECT_TRUE(sink.calls.lines().empty());
+}
+
+TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop)
+{
+    addReceivers(6);
+    add4kReceivers();
+    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
+    discovery.enumerateAll();
+    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 8; }));
+    const auto names = threadNames();
+    for (const char* name : {"listen-24g-0", "listen-24g-5", "listen-4kA", "listen-4kB"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+
+    auto stopping = std::async(std::launch::async, [&] { discovery.pauseListeners(); });
+    // Nothing wakes the reads but time: the stop waits for them.
+    EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
+    clock.advance(250ms);
+
+    EXPECT_TRUE(eventually([&] { return stopping.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(hid.blockedReads(), 0);
+    while (stopping.wait_for(0s) != std::future_status::ready)
+        clock.advance(10ms);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "connection/receiver_family.h"
 #include "connection_fakes.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova {
 namespace {

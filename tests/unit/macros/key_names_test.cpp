@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/unicode_text.h"
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
-#include "macros/unicode_text.h"
 
 namespace kestrova {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 
 namespace kestrova::test {
 

@@ -1,4 +1,4 @@
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 
 #include <gtest/gtest.h>
 

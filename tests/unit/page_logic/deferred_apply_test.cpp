@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "protocol/messages.h"
+#include "common/messages.h"
 #include "timer_target.h"
 
 namespace kestrova {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 
 namespace kestrova::test {
 

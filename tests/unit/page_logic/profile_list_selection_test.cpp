@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "support/temp_dir.h"
 
 namespace kestrova {

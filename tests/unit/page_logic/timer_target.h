@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/message_target.h"
+#include "common/message_target.h"
 
 namespace kestrova::test {
 

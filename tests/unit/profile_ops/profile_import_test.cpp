@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "profile_ops_rig.h"
 #include "profiles/profile_file.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "profile_ops_rig.h"
 #include "profiles/profile_defaults.h"
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_lookup.h"
 #include "macros/macro_list.h"
-#include "page/text_lookup.h"
 #include "platform/atomic_file.h"
 #include "profiles/profile_store.h"
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {

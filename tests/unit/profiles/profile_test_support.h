@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 
 namespace kestrova::test {
 

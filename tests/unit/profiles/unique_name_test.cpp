@@ -1,4 +1,4 @@
-#include "profiles/unique_name.h"
+#include "common/unique_name.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "page/button_functions.h"
 #include "protocol/apply_profile.h"
+#include "protocol/button_functions.h"
 #include "protocol/report_frame.h"
 #include "protocol/settings_reports.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "page_rig.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
 
 namespace kestrova::test {
 namespace {

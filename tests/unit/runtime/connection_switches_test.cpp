@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "page_rig.h"
+#include "common/messages.h"
 #include "protocol/feature_transport.h"
-#include "protocol/messages.h"
 #include "protocol/settings_reports.h"
 #include "sim/virtual_clock.h"
 

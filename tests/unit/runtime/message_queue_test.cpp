@@ -3,8 +3,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/messages.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/feature_transport.h"
-#include "protocol/messages.h"
 #include "protocol/worker.h"
 #include "runtime_fakes.h"
 #include "sim/virtual_clock.h"

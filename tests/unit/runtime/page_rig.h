@@ -7,10 +7,10 @@
 #include <iterator>
 #include <vector>
 
+#include "page/device_page_core.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
-#include "protocol/device_page_core.h"
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 #include "runtime_fakes.h"
 #include "support/temp_dir.h"
 

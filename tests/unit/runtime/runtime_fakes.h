@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/message_target.h"
 #include "protocol/ble_link.h"
 #include "protocol/byte_io.h"
 #include "protocol/cable_library.h"
 #include "protocol/message_queue.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
 
 namespace kestrova::test {

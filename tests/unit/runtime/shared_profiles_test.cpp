@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "profiles/profile_defaults.h"
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {

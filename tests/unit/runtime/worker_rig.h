@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "page/device_runtime.h"
 #include "profiles/profile_defaults.h"
-#include "protocol/device_runtime.h"
 #include "runtime_fakes.h"
 #include "sim/virtual_clock.h"
 #include "support/temp_dir.h"

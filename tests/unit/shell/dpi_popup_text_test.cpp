@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/dpi_popup_text.h"
+#include "page/dpi_popup_text.h"
 
 namespace kestrova {
 namespace {

@@ -1,9 +1,9 @@
-#include "protocol/device_page_core.h"
+#include "page/device_page_core.h"
 
 #include <string>
 
-#include "protocol/device_page_controls.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
+#include "page/device_page_controls.h"
 
 namespace kestrova {
 

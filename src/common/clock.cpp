@@ -1,4 +1,4 @@
-#include "protocol/clock.h"
+#include "common/clock.h"
 
 #include <thread>
 

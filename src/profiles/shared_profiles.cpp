@@ -1,7 +1,9 @@
-#include "protocol/shared_profiles.h"
+#include "profiles/shared_profiles.h"
 
 #include <utility>
 #include <vector>
+
+#include "common/thread_name.h"
 
 namespace kestrova {
 
@@ -115,6 +117,19 @@ void SharedProfiles::setLastApplied(const ProfileConfig& sent)
     *lastApplied_ = sent;
 }
 
+void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)
+{
+    std::lock_guard lock(mutex_);
+    // If another profile was selected meanwhile, the mouse's state still goes into lastApplied,
+    // but the newly selected record is left as the user made it.
+    if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
+        mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
+    } else {
+        auto scratch = std::make_unique<ProfileConfig>(from.selected);
+        mergeReadBack(from.selected, reported, *scratch, *lastApplied_);
+    }
+}
+
 bool SharedProfiles::save()
 {
     saveRequests_.fetch_add(1);
@@ -161,6 +176,7 @@ void SharedProfiles::flushSaves()
 
 void SharedProfiles::saverLoop(std::stop_token stop)
 {
+    nameThisThread("saver");
     std::unique_lock lock(saverMutex_);
     for (;;) {
         saverWake_.wait(lock, stop, [this] { return savesRequested_ != savesDone_; });

@@ -1,7 +1,7 @@
 // The connection side of the device page: the 2.4 GHz, 4 kHz and Bluetooth switches, the
 // Bluetooth device changes and notifications, and the cable monitor.
 
-#include "protocol/device_page_core.h"
+#include "page/device_page_core.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "protocol/device_page_controls.h"
-#include "protocol/messages.h"
+#include "common/messages.h"
+#include "page/device_page_controls.h"
 #include "protocol/report_frame.h"
 #include "protocol/worker_jobs.h"
 

@@ -1,6 +1,6 @@
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 
-#include "macros/unicode_text.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 

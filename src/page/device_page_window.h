@@ -6,12 +6,25 @@
 
 #include <string_view>
 
-#include "shell/queued_page_view.h"
 #include "ui/notification.h"
 
 namespace kestrova {
 
 inline constexpr const char* kDevicePageVirtualWindow = "MS_5_Page";
+
+// The page's own refreshes, which compose the whole page from the record.
+class PageRefreshTarget {
+public:
+    virtual ~PageRefreshTarget() = default;
+    virtual void refreshView() = 0;
+    virtual void updateModeVisibility() = 0;
+    virtual void updateLightingSections() = 0;
+
+protected:
+    PageRefreshTarget() = default;
+    PageRefreshTarget(const PageRefreshTarget&) = default;
+    PageRefreshTarget& operator=(const PageRefreshTarget&) = default;
+};
 
 class DevicePageHooks : public ui::NotifyPump, public PageRefreshTarget {
 public:

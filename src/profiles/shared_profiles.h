@@ -15,21 +15,14 @@
 #include <condition_variable>
 #include <optional>
 
-#include "page/text_lookup.h"
+#include "common/text_lookup.h"
 #include "profiles/profile_store.h"
+#include "protocol/job_records.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
 
-// What a job starts from.
-struct JobSnapshot {
-    std::uint32_t selectedProfile = 0;
-    ProfileConfig selected;
-    ProfileConfig lastApplied;
-    bool fullApply = false;
-};
-
-class SharedProfiles {
+class SharedProfiles final : public JobRecords {
 public:
     explicit SharedProfiles(std::filesystem::path storeFile);
 
@@ -60,18 +53,14 @@ public:
     void clearFullApply();
     bool fullApply() const;
 
-    // The selected record, lastApplied and fullApply, taken together; fullApply is cleared by
-    // the taking, so that a request made while the job runs is kept for the next job. Empty
-    // while the list is.
-    std::optional<JobSnapshot> takeSnapshot();
-
-    // What the mouse was given by an apply: the snapshot that was sent, not the live record.
-    void setLastApplied(const ProfileConfig& sent);
+    std::optional<JobSnapshot> takeSnapshot() override;
+    void setLastApplied(const ProfileConfig& sent) override;
+    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) override;
 
     // Writes the store file (not before a list was loaded or built: an empty list would wipe
     // the user's profiles). Saves from several threads at once end with the newest image on
     // disk: a save that finds another one writing leaves the write of its image to that one.
-    bool save();
+    bool save() override;
 
     // The same without waiting: a thread of this object's own writes the file soon after. Status
     // packets save this way, so that a listener never waits for the disk while its receiver

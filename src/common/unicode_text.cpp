@@ -1,4 +1,4 @@
-#include "macros/unicode_text.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 

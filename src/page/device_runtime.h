@@ -9,16 +9,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/clock.h"
+#include "common/message_target.h"
+#include "page/device_page_core.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/ble_link.h"
 #include "protocol/cable_library.h"
-#include "protocol/clock.h"
 #include "protocol/connection_mode.h"
-#include "protocol/device_page_core.h"
 #include "protocol/feature_transport.h"
 #include "protocol/hid_api.h"
-#include "protocol/message_target.h"
+#include "protocol/input_handoff.h"
 #include "protocol/page_view.h"
-#include "protocol/shared_profiles.h"
 #include "protocol/worker.h"
 
 namespace kestrova {
@@ -47,6 +48,8 @@ public:
     SharedProfiles& profiles() { return profiles_; }
     DevicePageCore& page() { return page_; }
     FeatureTransport& transport() { return transport_; }
+    // Where the receiver listeners hand the transport the 4 kHz replies they read.
+    InputHandoff& handoff() { return handoff_; }
 
     // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
     void requestJob(std::uintptr_t wParam, std::intptr_t lParam = 0) { worker_.requestJob(wParam, lParam); }
@@ -62,6 +65,7 @@ private:
     SharedProfiles profiles_;
     std::unique_ptr<CableLibrary> ownedCable_;
     CableLibrary* cable_;
+    InputHandoff handoff_;
     FeatureTransport transport_;
     DevicePageCore page_;
     Worker worker_;

@@ -1,4 +1,4 @@
-#include "protocol/device_runtime.h"
+#include "page/device_runtime.h"
 
 namespace kestrova {
 
@@ -11,7 +11,7 @@ DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts
 
 DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable)
     : profiles_(std::move(storeFile)), cable_(borrowedCable),
-      transport_(mode_, ports.clock, cable_, ports.hid, ports.ble),
+      transport_(mode_, ports.clock, cable_, ports.hid, ports.ble, &handoff_),
       page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace}),
       worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})
 {

@@ -12,15 +12,15 @@
 #include <span>
 #include <string>
 
+#include "common/message_target.h"
+#include "connection/status_sink.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/ble_link.h"
 #include "protocol/cable_library.h"
 #include "protocol/connection_mode.h"
-#include "protocol/message_target.h"
 #include "protocol/page_view.h"
 #include "protocol/query_profile.h"
-#include "protocol/shared_profiles.h"
 #include "protocol/status_decoder.h"
-#include "protocol/status_sink.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "shell/msg_window.h"
+#include "ui/msg_window.h"
 
 #include <QMessageBox>
 

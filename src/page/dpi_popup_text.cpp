@@ -1,4 +1,4 @@
-#include "shell/dpi_popup_text.h"
+#include "page/dpi_popup_text.h"
 
 namespace kestrova {
 

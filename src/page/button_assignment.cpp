@@ -1,0 +1,116 @@
+#include "page/button_assignment.h"
+
+#include <algorithm>
+
+#include "macros/macro_list.h"
+#include "page/button_functions.h"
+#include "page/macro_bindings_sync.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int kMenuFrameHeight = 4;
+constexpr int kMenuMoveUpOverlap = 25;
+constexpr std::uint32_t kMaxRepeatCount = 255;
+constexpr std::uint32_t kLastPlayMode = 2;
+
+Assignment assigned(ButtonBinding binding, std::uint8_t code)
+{
+    binding.functionCode = code;
+    return {AssignmentOutcome::Assigned, binding};
+}
+
+Assignment assignShortcut(ButtonBinding binding, const AssignmentDialogs& dialogs)
+{
+    // A key left from an earlier shortcut is dropped unless the button is a shortcut now; the
+    // modifier bits stay and are shown.
+    if (binding.functionCode != kFunctionShortcut) {
+        binding.shortcutKey = 0;
+        binding.reserved4 = {};
+    }
+    const std::optional<ShortcutChoice> chosen =
+        dialogs.askShortcut ? dialogs.askShortcut(ShortcutChoice::from(binding.shortcutModifiers, binding.shortcutKey))
+                            : std::nullopt;
+    if (!chosen)
+        return {AssignmentOutcome::Kept, binding};
+    binding.shortcutKey = chosen->key;
+    binding.shortcutModifiers = chosen->modifiers();
+    if (binding.shortcutKey == 0 && binding.shortcutModifiers == 0)
+        return {AssignmentOutcome::Kept, binding};
+    return assigned(binding, kFunctionShortcut);
+}
+
+Assignment assignMacro(const ButtonBinding& binding, const MacroList& macros, const AssignmentDialogs& dialogs)
+{
+    MacroChoice shown;
+    if (binding.functionCode == kFunctionMacro)
+        shown = {binding.macroListIndex, static_cast<int>(binding.macroMode), static_cast<int>(binding.macroRepeat)};
+    const std::optional<MacroChoice> chosen = dialogs.askMacro ? dialogs.askMacro(shown) : std::nullopt;
+    if (!chosen || chosen->selectedMacro < 0 || static_cast<std::size_t>(chosen->selectedMacro) >= macros.size())
+        return {AssignmentOutcome::Unchanged, binding};
+    ButtonBinding changed = binding;
+    changed.macroMode = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(chosen->playMode, 0)), kLastPlayMode);
+    changed.macroRepeat = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(chosen->repeatCount, 1)), 1,
+                                                    kMaxRepeatCount);
+    changed.macroListIndex = chosen->selectedMacro;
+    copyMacroInto(changed, macros.macro(static_cast<std::size_t>(chosen->selectedMacro)));
+    return assigned(changed, kFunctionMacro);
+}
+
+} // namespace
+
+bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode)
+{
+    for (std::size_t slot = 1; slot <= kLeftClickRuleButtons; ++slot) {
+        const std::uint8_t code = slot == button + 1 ? newCode : buttonSlot(record, slot).functionCode;
+        if (code == kFunctionLeftClick)
+            return true;
+    }
+    return false;
+}
+
+std::uint8_t ShortcutChoice::modifiers() const
+{
+    return static_cast<std::uint8_t>((ctrl ? kModifierCtrl : 0) | (shift ? kModifierShift : 0) |
+                                     (alt ? kModifierAlt : 0) | (win ? kModifierWin : 0));
+}
+
+ShortcutChoice ShortcutChoice::from(std::uint8_t modifiers, std::uint8_t key)
+{
+    return {(modifiers & kModifierCtrl) != 0, (modifiers & kModifierShift) != 0, (modifiers & kModifierAlt) != 0,
+            (modifiers & kModifierWin) != 0, key};
+}
+
+Assignment assignButtonFunction(const ProfileConfig& record, std::size_t button, std::string_view itemName,
+                                const MacroList& macros, const AssignmentDialogs& dialogs)
+{
+    if (button >= kButtonSlots)
+        return {AssignmentOutcome::Unchanged, {}};
+    const ButtonBinding& binding = record.buttons[button];
+    const std::uint8_t code = menuItemFunctionCode(itemName);
+    if (!keepsOneLeftClick(record, button, code)) {
+        if (dialogs.refuseLastLeftClick)
+            dialogs.refuseLastLeftClick();
+        return {AssignmentOutcome::Unchanged, binding};
+    }
+    if (code == kFunctionShortcut)
+        return assignShortcut(binding, dialogs);
+    if (code == kFunctionMacro)
+        return assignMacro(binding, macros, dialogs);
+    return assigned(binding, code);
+}
+
+MenuPlace buttonMenuPlace(int windowLeft, int windowTop, int buttonRight, int buttonTop, int visibleItems,
+                          int screenHeight)
+{
+    const int menuHeight = visibleItems * kMenuItemHeight + kMenuFrameHeight;
+    MenuPlace place{windowLeft + buttonRight, windowTop + buttonTop, false};
+    if (place.y + menuHeight >= screenHeight) {
+        place.y = windowTop + buttonTop - menuHeight + kMenuMoveUpOverlap;
+        place.movedUp = true;
+    }
+    return place;
+}
+
+} // namespace kestrova

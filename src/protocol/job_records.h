@@ -1,0 +1,46 @@
+#pragma once
+// The records an apply or a read-back works on, as the worker reaches them. The profile list
+// behind them (and its one mutex) belongs to the profiles; jobs only take snapshots and hand
+// back what they sent or read.
+
+#include <cstdint>
+#include <optional>
+
+#include "protocol/profile_config.h"
+
+namespace kestrova {
+
+// What a job starts from.
+struct JobSnapshot {
+    std::uint32_t selectedProfile = 0;
+    ProfileConfig selected;
+    ProfileConfig lastApplied;
+    bool fullApply = false;
+};
+
+class JobRecords {
+public:
+    virtual ~JobRecords() = default;
+
+    // The selected record, lastApplied and fullApply, taken together; fullApply is cleared by
+    // the taking, so that a request made while the job runs is kept for the next job. Empty
+    // while the list is.
+    virtual std::optional<JobSnapshot> takeSnapshot() = 0;
+
+    // What the mouse was given by an apply: the snapshot that was sent, not the live record.
+    virtual void setLastApplied(const ProfileConfig& sent) = 0;
+
+    // What a read-back that started from `from` found on the mouse: it goes into lastApplied,
+    // and into the selected record unless another profile was selected meanwhile.
+    virtual void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) = 0;
+
+    // Writes the records to their file; false when that failed.
+    virtual bool save() = 0;
+
+protected:
+    JobRecords() = default;
+    JobRecords(const JobRecords&) = default;
+    JobRecords& operator=(const JobRecords&) = default;
+};
+
+} // namespace kestrova

@@ -1,0 +1,89 @@
+// A 4 kHz read-back while the receivers' listeners wait in their reads on their own threads, as
+// in the program: the replies reach the transport (through the listener that reads their
+// collection, where one does) and the record read is the one read with the listener passes run
+// in turn.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "runtime_rig.h"
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <class Condition> bool eventually(Condition done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::atomic<int>& connectedFlag(ConnectionMode& mode, LinkKind kind)
+{
+    return kind == LinkKind::Receiver4kA ? mode.dongle4kAConnected : mode.dongle4kBConnected;
+}
+
+struct ReadBack {
+    ProfileConfig record;
+    // Replies left unread on the transport's own handle of the receiver's output collection.
+    std::size_t unreadOnTransportHandle = 0;
+};
+
+ReadBack readBack(LinkKind kind, Listeners listeners)
+{
+    VirtualClock workerClock;
+    RuntimeRig rig(&workerClock, listeners);
+    rig.mouse.addReceiver(kind);
+    DeviceState s = rig.mouse.state();
+    s.pollingInterval = 2;
+    s.highSpeedPolling = 5;
+    s.stages[2].enabled = true;
+    s.stages[2].dpi = 3200;
+    s.activeStage = 3;
+    s.lighting.colour = {11, 22, 33};
+    rig.mouse.setState(s);
+    rig.mouse.setBatteryInterval(1000ms);
+    rig.start();
+    // The first battery packet binds the receiver.
+    rig.run(1000ms);
+    EXPECT_TRUE(eventually([&] { return connectedFlag(rig.mode(), kind).load() == 1; }));
+
+    rig.runtime->requestJob(1);
+    rig.runtime->waitUntilIdle();
+    EXPECT_EQ(rig.mouse.refusedCount(), 0);
+    const HidHandle output =
+        kind == LinkKind::Receiver4kA ? rig.mode().dongle4kAOutput.load() : rig.mode().dongle4kBOutput.load();
+    return {rig.record(), rig.hid.pendingReports(output)};
+}
+
+class FourKReadBack : public ::testing::TestWithParam<LinkKind> {};
+
+TEST_P(FourKReadBack, ListenerThreadsLeaveTheRecordAsThePassesDo)
+{
+    const ReadBack passes = readBack(GetParam(), Listeners::Passes);
+    const ReadBack threads = readBack(GetParam(), Listeners::Threads);
+
+    EXPECT_TRUE(threads.record == passes.record);
+    // The mouse's own settings really arrived, not the record the rig started with.
+    EXPECT_EQ(threads.record.currentStage, 2); // counted from 0
+    EXPECT_EQ(threads.record.lightColour.green, 22);
+    EXPECT_EQ(passes.unreadOnTransportHandle, 0u);
+    // Family B's listener reads family A's output collection: the three replies and their echoes
+    // came through it, and the transport did not read that collection itself. Family B's output
+    // collection has no listener, so the transport reads it.
+    EXPECT_EQ(threads.unreadOnTransportHandle, GetParam() == LinkKind::Receiver4kA ? 6u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FourKReadBack, ::testing::Values(LinkKind::Receiver4kA, LinkKind::Receiver4kB),
+                         [](const auto& family) { return family.param == LinkKind::Receiver4kA ? "A" : "B"; });
+
+} // namespace
+} // namespace kestrova::test
