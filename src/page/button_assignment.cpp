@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "macros/macro_list.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "page/macro_bindings_sync.h"
 
 namespace kestrova {

@@ -4,7 +4,7 @@
 
 #include "macros/macro_list.h"
 #include "page/button_assignment.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "profiles/profile_store.h"
 
 namespace kestrova {

@@ -3,7 +3,7 @@
 // the macro list. After the macro list was edited the copies are brought up to date: a button
 // whose macro is gone returns to its default function. Called when the macro editor closes.
 
-#include "macros/macro_record.h"
+#include "protocol/macro_record.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {

@@ -6,7 +6,7 @@
 
 #include "device_page_rig.h"
 #include "macros/macro_list.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "profiles/profile_store.h"
 #include "sim/virtual_mouse.h"
 #include "ui/mouse_view_widget.h"

@@ -9,7 +9,7 @@
 
 #include "macros/macro_list.h"
 #include "page/button_assignment.h"
-#include "page/button_functions.h"
+#include "protocol/button_functions.h"
 #include "page/macro_bindings_sync.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
