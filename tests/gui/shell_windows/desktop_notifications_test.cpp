@@ -41,12 +41,15 @@ protected:
         static_cast<void>(QTest::qWaitFor([&] { return (calls = standIn->calls()).size() >= count; }, 5000));
         return calls;
     }
-    // Waits until the page shows the battery the virtual mouse was given.
-    void battery(int level)
+    // Gives the virtual mouse a battery level or the charger, and waits until the window has
+    // followed it on its own thread (the tooltip is rebuilt where the notifications are sent).
+    void send(const std::string& command, const QString& tooltipEnd)
     {
-        ASSERT_EQ(sim("battery " + std::to_string(level)), "ok");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->mouseStatus().level == level; }, 5000)) << level;
+        ASSERT_EQ(sim(command), "ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->trayToolTip().endsWith(tooltipEnd); }, 5000))
+            << command << ": " << window->trayToolTip().toStdString();
     }
+    void battery(int level) { send("battery " + std::to_string(level), QStringLiteral("Battery: %1 %").arg(level)); }
 
     PrivateSessionBus bus;
     std::optional<NotificationStandIn> standIn;
@@ -62,8 +65,7 @@ TEST_F(NotificationsTest, BatteryFallsChargingAndTheConnectionReachTheDesktop)
     battery(14);
     battery(16);
     battery(4);
-    ASSERT_EQ(sim("charging on"), "ok");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->mouseStatus().charging; }, 5000));
+    send("charging on", QStringLiteral(" - Charging"));
     battery(100);
 
     const std::vector<NotifyCall> calls = callsOnce(4);
