@@ -8,7 +8,7 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   librsvg2-bin)
-if [ "${1:-build}" = package ]; then
+if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
   # dpkg-shlibdeps for the package's dependencies, lintian to check it.
   packages+=(dpkg-dev lintian)
 fi

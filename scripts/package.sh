@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package (build-deb/kestrova_<version>_<arch>.deb), lists what it installs
-# and checks it with lintian: errors fail the script, warnings are printed.
+# Builds the Debian package (build/kestrova_<version>_<arch>.deb, or in $KESTROVA_BUILD_DIR),
+# checks that it holds the install layout and runs lintian on it: errors fail the script,
+# warnings are printed. A build folder that is already configured (scripts/test.sh's) is reused
+# as it is; a fresh one is configured without the tests. The package always installs under /usr.
 # Usage: scripts/package.sh [--no-check]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" package
-build=${KESTROVA_PACKAGE_DIR:-$root/build-deb}
+build=${KESTROVA_BUILD_DIR:-$root/build}
 jobs=${KESTROVA_JOBS:-$(nproc)}
 
-cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=OFF -DKESTROVA_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=OFF -DKESTROVA_WERROR=ON >/dev/null
+fi
 cmake --build "$build" -j "$jobs"
 rm -f "$build"/kestrova_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

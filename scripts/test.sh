@@ -21,3 +21,6 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+# The Debian package from the same build: its layout and lintian.
+"$root/scripts/package.sh"
