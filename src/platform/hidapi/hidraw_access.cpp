@@ -36,10 +36,16 @@ std::string hidrawOpenFailureText(const std::string& node, int error, const std:
 
 std::string udevRuleSource()
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path installed = installedUdevRule(currentFolderInputs(), kUdevRuleFile);
-    if (std::filesystem::is_regular_file(installed, ec))
+    const FolderInputs in = currentFolderInputs();
+    const fs::path installed = installedUdevRule(in, kUdevRuleFile);
+    if (fs::is_regular_file(installed, ec))
         return installed.string();
+    // The build tree's res/ links to the source tree, which holds the rule in packaging/.
+    const fs::path sources = fs::canonical(moduleFolder(in) / "res", ec).parent_path();
+    if (!ec && fs::is_regular_file(sources / "packaging" / kUdevRuleFile, ec))
+        return (sources / "packaging" / kUdevRuleFile).string();
     return std::string("packaging/") + kUdevRuleFile;
 }
 

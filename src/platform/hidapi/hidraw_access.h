@@ -4,7 +4,6 @@
 // program never needs root.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ inline constexpr const char* kUdevRuleFile = "70-kestrova.rules";
 // ruleFile is where this program's copy of the rule is.
 std::string hidrawOpenFailureText(const std::string& node, int error, const std::string& ruleFile);
 
-// This program's copy of the rule: the installed one beside the program's prefix when it is
+// This program's copy of the rule: the installed one under the program's prefix when it is
 // there, else the source tree's packaging/ copy.
 std::string udevRuleSource();
 

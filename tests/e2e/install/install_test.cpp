@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/file_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -29,14 +30,6 @@ using namespace std::chrono_literals;
 
 constexpr char kAppId[] = "org.kestrova.Kestrova";
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ProgramResult sh(const std::string& command) { return runProgram("/bin/sh", {"-c", command}); }
 
