@@ -19,9 +19,9 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
-  # The installed tree's checks (the distributions' validators), the notification service
-  # stand-in on a private session bus, the headless Wayland compositor and Qt's Wayland platform.
-  packages+=(desktop-file-utils appstream dbus-daemon python3-dbusmock weston qt6-wayland)
+  # The installed tree's checks (the distributions' validators), the notification service and
+  # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
+  packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
 fi
 
 missing=()

@@ -16,8 +16,10 @@ tsan="$build-tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=thread \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
+# The Bluetooth adapter's suite runs on Qt's D-Bus threads, which are not instrumented; it is
+# not built here, and its tests (one per fixture, not discovered) are left out by name.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT'
+  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT|^integration_bluez\.'
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

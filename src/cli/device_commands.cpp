@@ -81,6 +81,7 @@ std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, b
         err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
     for (const std::string& problem : problems)
         err << "kestrova-ctl: " << problem << "\n";
+    err << "kestrova-ctl: Bluetooth " << session->bluetoothState() << "\n";
     return nullptr;
 }
 
@@ -116,6 +117,7 @@ int statusCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out)
     t.add("connections", std::move(all));
     t.add("battery", batteryText(b));
     t.add("charging", b.label == PowerLabel::Charging);
+    t.add("bluetooth", s.bluetoothState());
     out << (d.json ? t.json() + "\n" : t.text());
     return kExitOk;
 }

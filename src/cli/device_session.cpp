@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
+#include "connection/bluez/bluez_gatt_port.h"
 #include "connection/device_discovery.h"
 #include "page/device_runtime.h"
 #include "platform/cable_module.h"
@@ -24,15 +25,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // The tool has no window: it only needs to know when a Bluetooth read-back has been answered.
+// The answer comes on the Bluetooth thread; the loop that waits for it is woken.
 class QuietPageView final : public NullPageView {
 public:
+    explicit QuietPageView(EventLoop& loop) : loop_(loop) {}
     std::atomic<bool> queryRingVisible{false};
 
     void setControlVisible(std::string_view name, bool visible) override
     {
-        if (name == "query_ring")
-            queryRingVisible = visible;
+        if (name != "query_ring")
+            return;
+        queryRingVisible = visible;
+        loop_.invoke([] {});
     }
+
+private:
+    EventLoop& loop_;
 };
 
 // A private store, so that the tool never touches the program's profiles.
@@ -81,13 +89,15 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 struct DeviceSession::Parts {
     ScratchFolder scratch;
     EventLoop loop;
-    QuietPageView view;
+    QuietPageView view{loop};
     SteadyClock clock;
     EnglishTexts texts;
     std::unique_ptr<SimulatedDevices> sim;
     std::unique_ptr<HidrawHidApi> realHid;
     HidApi* hid = nullptr;
+    std::unique_ptr<BluezGattPort> bluez;
     std::unique_ptr<BleTransport> ble;
+    BluetoothPresence bluetoothAtStart;
     std::atomic<DevicePageCore*> page{nullptr};
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
@@ -118,9 +128,10 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         auto cable = std::make_unique<CableModule>();
         if (!cable->loaded())
             cable.reset();
-        // Bluetooth needs the desktop's Bluetooth service, which this tool does not reach yet.
+        p.bluez = std::make_unique<BluezGattPort>();
+        p.ble = std::make_unique<BleTransport>(*p.bluez, notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, nullptr, {}}, std::move(cable));
+            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
         p.accessProblems = mouseAccessProblems(*p.hid);
     }
@@ -142,15 +153,23 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             if (!p.discovery->onTimer(id))
                 p.runtime->page().handleTimer(id);
         });
-    const bool blePresent = p.ble && bluetoothMousePresent(*p.hid);
+    p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
     page.startConnections([&p](unsigned message, std::uintptr_t w, std::intptr_t l) { p.loop.post(message, w, l); },
-                          blePresent);
+                          p.bluetoothAtStart.present());
+    // The mouse's Bluetooth link coming and going reaches the runtime as on the program's
+    // window; receivers are enumerated once, the session is short.
+    if (p.bluez)
+        p.bluez->start([&p](const DeviceChange& change) {
+            p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
+        });
     p.discovery->enumerateAll();
 }
 
 DeviceSession::~DeviceSession()
 {
     Parts& p = *parts_;
+    if (p.bluez)
+        p.bluez->stop();
     p.discovery->pauseListeners();
     if (p.ble)
         p.ble->unsubscribe();
@@ -191,6 +210,18 @@ std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line
 }
 
 std::vector<std::string> DeviceSession::accessProblems() const { return parts_->accessProblems; }
+
+std::string DeviceSession::bluetoothState() const
+{
+    const Parts& p = *parts_;
+    if (p.sim)
+        return p.sim->mouse().bluetoothUp() ? "on" : "off: the virtual mouse has no Bluetooth connection";
+    std::string state(bluezStateText(p.bluez->state()));
+    // The link is up, yet there is nothing to write the settings to.
+    if (p.bluetoothAtStart.hidNode && !p.bluetoothAtStart.service)
+        state += " (the mouse's Bluetooth HID node is there)";
+    return state;
+}
 
 void DeviceSession::runJob(std::uintptr_t wParam)
 {

@@ -41,6 +41,8 @@ public:
     std::optional<std::string> simulatorCommand(std::string_view line);
     // Why the hardware could not be used (hidraw permissions), for the "no mouse" message.
     std::vector<std::string> accessProblems() const;
+    // One line on Bluetooth: "on", or "off: " and why not.
+    std::string bluetoothState() const;
 
     // A full apply of the record; returns when the mouse has been given every report.
     void apply(const ProfileConfig& record);

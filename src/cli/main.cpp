@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,8 +29,11 @@ int main(int argc, char** argv)
         return profileCommand(rest, std::cout, std::cerr);
     if (command == "reports")
         return reportsCommand(rest, std::cout, std::cerr);
-    if (command == "list" || command == "status" || command == "read" || command == "apply")
+    if (command == "list" || command == "status" || command == "read" || command == "apply") {
+        // The Bluetooth adapter speaks to the desktop's Bluetooth service through Qt.
+        QCoreApplication app(argc, argv);
         return deviceCommand(command, rest, std::cout, std::cerr);
+    }
     if (command == "macro")
         return macroCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";

@@ -2,6 +2,14 @@
 
 namespace kestrova {
 
-bool bluetoothMousePresent(HidApi& hid) { return !hid.enumerate(kBleVendorId, kBleProductId).empty(); }
+bool bluetoothHidNodePresent(HidApi& hid) { return !hid.enumerate(kBleVendorId, kBleProductId).empty(); }
+
+BluetoothPresence bluetoothPresence(HidApi& hid, BleLink* ble)
+{
+    BluetoothPresence p;
+    p.hidNode = hid.init() == 0 && bluetoothHidNodePresent(hid);
+    p.service = ble && ble->mouseServiceFound();
+    return p;
+}
 
 } // namespace kestrova

@@ -61,7 +61,7 @@ std::vector<std::string> BleTransport::deviceIds() const
     return deviceIds_;
 }
 
-void BleTransport::refreshDeviceIds()
+std::vector<std::string> BleTransport::presentDeviceIds()
 {
     std::vector<std::string> ids;
     for (const BluetoothDeviceInfo& device : gatt_.devices()) {
@@ -73,8 +73,24 @@ void BleTransport::refreshDeviceIds()
         // that passes the two filters.
         ids.push_back(upperAscii(deviceIdOf(device.hardwareId)));
     }
+    return ids;
+}
+
+void BleTransport::refreshDeviceIds()
+{
+    std::vector<std::string> ids = presentDeviceIds();
     std::lock_guard lock(mutex_);
     deviceIds_ = std::move(ids);
+}
+
+bool BleTransport::mouseServiceFound()
+{
+    const Filters f{upperAscii(kBleVendorFilter), upperAscii(kBleProductFilter), presentDeviceIds()};
+    for (const GattService& service : matchingServices(f))
+        for (const GattCharacteristic& c : service.characteristics)
+            if (c.uuid == kGattWriteCharacteristic && c.writable)
+                return true;
+    return false;
 }
 
 std::vector<GattService> BleTransport::matchingServices(const Filters& f)

@@ -43,6 +43,7 @@ public:
     bool writeReport(std::span<const std::uint8_t> report) override;
     void setFilters(const std::string& vendor, const std::string& product) override;
     bool hasRegistration() const override;
+    bool mouseServiceFound() override;
     // Refreshes the device ids, then subscribes to every notifiable 0xFEE4 characteristic of
     // every matching service. Subscriptions made before are ended first.
     void subscribe() override;
@@ -61,6 +62,7 @@ private:
     };
 
     Filters filters() const;
+    std::vector<std::string> presentDeviceIds();
     // The mouse's services; none (and no GATT call) while a filter is empty.
     std::vector<GattService> matchingServices(const Filters& filters);
     void notification(std::span<const std::uint8_t> value);

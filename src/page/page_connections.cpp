@@ -65,6 +65,10 @@ bool DevicePageCore::receiverOrBleUp() const
 
 void DevicePageCore::bleSwitch(bool on)
 {
+    // Without a transport there is nothing to write through: turning Bluetooth on would only
+    // take the cable path away.
+    if (on && !ble_)
+        return;
     mode_.bleConnected = on ? 1 : 0;
     if (!on) {
         bleDown(true);
@@ -121,7 +125,10 @@ void DevicePageCore::bleDeviceChange(const DeviceChange& change)
                       name.find(kBleProductFilter) != std::string::npos;
     if (!ours)
         return;
-    if (change.event == DBT_DEVICEARRIVAL && !mode_.bleConnected)
+    // The desktop names the mouse's Bluetooth HID node with the same ids as its GATT service,
+    // and the node may come before the service or without it: only a service that takes
+    // reports brings the connection up.
+    if (change.event == DBT_DEVICEARRIVAL && !mode_.bleConnected && ble_ && ble_->mouseServiceFound())
         bleSwitch(true);
     else if (change.event == DBT_DEVICEREMOVECOMPLETE)
         bleSwitch(false);

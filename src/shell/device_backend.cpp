@@ -1,5 +1,6 @@
 #include "shell/device_backend.h"
 
+#include "connection/bluez/bluez_gatt_port.h"
 #include "platform/cable_module.h"
 #include "platform/control_socket.h"
 #include "platform/hidapi/hidraw_access.h"
@@ -10,6 +11,26 @@
 namespace kestrova {
 
 namespace {
+
+// Hot-plug from two sources: udev for the nodes, the Bluetooth service for the mouse's link.
+class BothDeviceEvents final : public DeviceEvents {
+public:
+    BothDeviceEvents(DeviceEvents& first, DeviceEvents& second) : first_(first), second_(second) {}
+    bool start(Handler handler) override
+    {
+        const bool one = first_.start(handler);
+        return second_.start(std::move(handler)) || one;
+    }
+    void stop() override
+    {
+        first_.stop();
+        second_.stop();
+    }
+
+private:
+    DeviceEvents& first_;
+    DeviceEvents& second_;
+};
 
 } // namespace
 
@@ -34,7 +55,11 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     else
         b->notes_.push_back("cable module not in use: " + cable->loadError());
     b->realEvents_ = std::make_unique<UdevDeviceEvents>();
-    b->events_ = b->realEvents_.get();
+    b->bluez_ = std::make_unique<BluezGattPort>();
+    if (const BluezState state = b->bluez_->state(); state != BluezState::Ready)
+        b->notes_.push_back("Bluetooth " + std::string(bluezStateText(state)));
+    b->allEvents_ = std::make_unique<BothDeviceEvents>(*b->realEvents_, *b->bluez_);
+    b->events_ = b->allEvents_.get();
     b->naming_ = hidrawCollectionNaming();
     b->accessCheck_ = [hid = b->realHid_.get()] { return mouseAccessProblems(*hid); };
     return b;
@@ -68,7 +93,12 @@ std::unique_ptr<CableLibrary> DeviceBackend::takeCableModule() { return std::mov
 
 CableLibrary* DeviceBackend::simulatedCable() { return sim_ ? &sim_->cable() : nullptr; }
 
-GattPort* DeviceBackend::gatt() { return sim_ ? &sim_->gatt() : nullptr; }
+GattPort* DeviceBackend::gatt()
+{
+    if (sim_)
+        return &sim_->gatt();
+    return bluez_.get();
+}
 
 std::vector<std::string> DeviceBackend::accessProblems()
 {

@@ -20,13 +20,13 @@
 
 namespace kestrova {
 
+class BluezGattPort;
 class ControlSocketServer;
 class HidrawHidApi;
 
 class DeviceBackend {
 public:
-    // The hardware. Bluetooth is left off: there is no GATT adapter for the desktop's Bluetooth
-    // service yet.
+    // The hardware: hidraw, the cable module, udev hot-plug and the desktop's Bluetooth service.
     static std::unique_ptr<DeviceBackend> hardware();
     // The virtual mouse with these connections, and its control socket (see controlSocket()).
     // Tests run it on its virtual clock, without the socket.
@@ -49,7 +49,7 @@ public:
     CableLibrary* simulatedCable();
     // Null: no Bluetooth.
     GattPort* gatt();
-    // Null: no hot-plug events.
+    // Null: no hot-plug events. On the hardware, udev's and the Bluetooth service's together.
     DeviceEvents* deviceEvents() { return events_; }
     const CollectionNaming& naming() const { return naming_; }
 
@@ -73,6 +73,8 @@ private:
     std::unique_ptr<HidrawHidApi> realHid_;
     std::unique_ptr<CableLibrary> cableModule_;
     std::unique_ptr<DeviceEvents> realEvents_;
+    std::unique_ptr<BluezGattPort> bluez_;
+    std::unique_ptr<DeviceEvents> allEvents_;
     HidApi* hid_ = nullptr;
     DeviceEvents* events_ = nullptr;
     CollectionNaming naming_;

@@ -147,10 +147,9 @@ void CMainWnd::startPage()
     view_.refreshView();
 
     HidApi& hid = parts_.backend.hid();
-    const bool blePresent = ble_ && hid.init() == 0 && bluetoothMousePresent(hid);
     runtime_->page().startConnections(
         [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) { post(message, wParam, lParam); },
-        blePresent);
+        bluetoothPresence(hid, ble_.get()).present());
 }
 
 void CMainWnd::startDeviceEvents()

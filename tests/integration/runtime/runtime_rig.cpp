@@ -87,12 +87,13 @@ void ControlLog::add(std::string line)
     lines_.push_back(std::move(line));
 }
 
-RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners) : listeners_(listeners)
+RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth bluetooth) : listeners_(listeners)
 {
-    ble = std::make_unique<BleTransport>(gatt, [this](std::span<const std::uint8_t> value) {
-        if (DeviceRuntime* r = runtime.get())
-            r->page().bleNotification(value);
-    });
+    if (bluetooth == Bluetooth::Transport)
+        ble = std::make_unique<BleTransport>(gatt, [this](std::span<const std::uint8_t> value) {
+            if (DeviceRuntime* r = runtime.get())
+                r->page().bleNotification(value);
+        });
     runtime = std::make_unique<DeviceRuntime>(
         dir / "pro.data", DeviceRuntimePorts{window, view, workerClock ? *workerClock : clock, &hid, ble.get()},
         &cable);
@@ -113,7 +114,7 @@ void RuntimeRig::start()
 {
     DevicePageCore& page = runtime->page();
     page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { window.post(message, w, l); },
-                          bluetoothMousePresent(hid));
+                          bluetoothPresence(hid, ble.get()).present());
     discovery->enumerateAll();
     events.start([this](const DeviceChange& change) { discovery->onDeviceChange(change); });
     deliver();
@@ -176,7 +177,8 @@ void RuntimeRig::close()
     } else {
         discovery->pauseListeners();
     }
-    ble->unsubscribe();
+    if (ble)
+        ble->unsubscribe();
     runtime->teardown();
 }
 

@@ -99,7 +99,10 @@ enum class Listeners { Passes, Threads };
 
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
-    explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes);
+    // Without a Bluetooth transport, ble stays null: a program with no GATT port.
+    enum class Bluetooth { Transport, None };
+    explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes,
+                        Bluetooth bluetooth = Bluetooth::Transport);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;

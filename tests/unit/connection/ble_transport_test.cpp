@@ -270,12 +270,12 @@ TEST(BleWithVirtualMouse, ReportsReachTheMouseAndItsPacketsReachThePage)
 TEST(BlePresence, AsksForTheMousesBluetoothIds)
 {
     test::ScriptedHid hid;
-    EXPECT_FALSE(bluetoothMousePresent(hid));
+    EXPECT_FALSE(bluetoothHidNodePresent(hid));
     hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0404#x", 0x045E, 0x0404, 1, 2, -1});
     hid.addDevice({"\\\\?\\hid#vid_1d57&pid_0403#x", 0x1D57, 0x0403, 1, 2, -1});
-    EXPECT_FALSE(bluetoothMousePresent(hid));
+    EXPECT_FALSE(bluetoothHidNodePresent(hid));
     hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
-    EXPECT_TRUE(bluetoothMousePresent(hid));
+    EXPECT_TRUE(bluetoothHidNodePresent(hid));
     for (const auto& [vendor, product] : hid.enumerateArguments()) {
         EXPECT_EQ(vendor, 0x045E);
         EXPECT_EQ(product, 0x0403);
@@ -284,9 +284,45 @@ TEST(BlePresence, AsksForTheMousesBluetoothIds)
     VirtualClock clock;
     VirtualMouse mouse(clock);
     SimHidApi sim(mouse, clock);
-    EXPECT_FALSE(bluetoothMousePresent(sim));
+    EXPECT_FALSE(bluetoothHidNodePresent(sim));
     mouse.setBluetooth(true);
-    EXPECT_TRUE(bluetoothMousePresent(sim));
+    EXPECT_TRUE(bluetoothHidNodePresent(sim));
+}
+
+// The HID node alone is no connection: reports need the mouse's GATT service.
+TEST_F(BleFixture, PresenceAtStartNeedsTheMousesService)
+{
+    struct Case {
+        const char* name;
+        bool hidNode;
+        std::vector<GattService> services;
+        bool withTransport;
+        bool present;
+    };
+    GattService readOnly = mouseService();
+    readOnly.characteristics = {GattCharacteristic{0xFEE4, false, true}, GattCharacteristic{0xFEE3, false, false}};
+    const Case cases[] = {
+        {"node and service", true, {mouseService()}, true, true},
+        {"service only", false, {mouseService()}, true, true},
+        {"node only", true, {}, true, false},
+        {"service that cannot be written", true, {readOnly}, true, false},
+        {"another device's service", true, {mouseService(R"(\\?\BTHLEDevice#{x}_Dev_VID&02045E_PID&0403_0011223344#1)")},
+         true, false},
+        {"no transport", true, {mouseService()}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedHid hid;
+        if (c.hidNode)
+            hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
+        gatt.deviceList = {{kMouseHardwareId, false}};
+        gatt.serviceList = c.services;
+        const BluetoothPresence p = bluetoothPresence(hid, c.withTransport ? &transport : nullptr);
+        EXPECT_EQ(p.hidNode, c.hidNode);
+        EXPECT_EQ(p.present(), c.present);
+    }
+    // Asking leaves the device ids the writes use as they were.
+    EXPECT_TRUE(transport.deviceIds().empty());
 }
 
 } // namespace

@@ -101,12 +101,15 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
         DeviceChange change;
         bool startsUp;
         int bleAfter;
-        int switchedOn; // times the connection came up
+        int switchedOn;           // times the connection came up
+        bool serviceFound = true; // the transport reaches the mouse's GATT service
     };
     const std::string ours = R"(\\?\bthledevice#{00001812}_dev_vid&02045e_pid&0403_rev&0001_c0ffee#7&1)";
     const Case cases[] = {
         {"arrival", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, false, 1, 1},
         {"arrival while up", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 1, 0},
+        // The HID node of a link whose settings service cannot be reached (yet).
+        {"arrival without the service", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, false, 0, 0, false},
         {"removal", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 0, 0},
         {"another kind of header", {DBT_DEVICEARRIVAL, 3, ours}, false, 0, 0},
         {"another product", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "VID&02045E_PID&0404"}, false, 0, 0},
@@ -117,6 +120,7 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
         SCOPED_TRACE(c.name);
         PageRig rig;
         rig.mode.bleConnected = c.startsUp ? 1 : 0;
+        rig.ble.serviceFound = c.serviceFound;
         rig.core.bleDeviceChange(c.change);
         EXPECT_EQ(rig.mode.bleConnected.load(), c.bleAfter);
         int sets = 0;

@@ -3,6 +3,7 @@
 // worker thread while the test thread reads it.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdint>
 #include <functional>
@@ -159,6 +160,7 @@ private:
 class FakeBleLink final : public BleLink {
 public:
     bool writeResult = true;
+    std::atomic<bool> serviceFound{true};
 
     bool writeReport(std::span<const std::uint8_t> report) override
     {
@@ -177,6 +179,7 @@ public:
         std::lock_guard lock(mutex_);
         return registered_;
     }
+    bool mouseServiceFound() override { return serviceFound; }
     void subscribe() override
     {
         std::lock_guard lock(mutex_);

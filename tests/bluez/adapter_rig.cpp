@@ -1,0 +1,135 @@
+#include "adapter_rig.h"
+
+#include "profiles/profile_defaults.h"
+#include "common/messages.h"
+
+namespace kestrova::test {
+
+void TimerTarget::setTimer(unsigned id, unsigned milliseconds)
+{
+    std::lock_guard lock(mutex_);
+    timers_[id] = milliseconds;
+}
+
+void TimerTarget::killTimer(unsigned id)
+{
+    std::lock_guard lock(mutex_);
+    timers_.erase(id);
+}
+
+bool TimerTarget::running(unsigned id) const
+{
+    std::lock_guard lock(mutex_);
+    return timers_.count(id) != 0;
+}
+
+void ReplyView::setControlVisible(std::string_view name, bool visible)
+{
+    if (name != "query_ring" || visible)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = false;
+    }
+    changed_.notify_all();
+}
+
+void ReplyView::expectReply()
+{
+    std::lock_guard lock(mutex_);
+    waiting_ = true;
+}
+
+bool ReplyView::waitForReply(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [this] { return !waiting_; });
+}
+
+AdapterRig::AdapterRig()
+{
+    ble = std::make_unique<BleTransport>(port, [this](std::span<const std::uint8_t> value) {
+        {
+            std::lock_guard lock(mutex_);
+            notifications_.emplace_back(value.begin(), value.end());
+        }
+        changed_.notify_all();
+        if (DeviceRuntime* r = runtime.get())
+            r->page().bleNotification(value);
+    });
+    runtime = std::make_unique<DeviceRuntime>(dir / "pro.data",
+                                              DeviceRuntimePorts{target, view, workerClock, &hid, ble.get()}, nullptr);
+    runtime->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
+        store.appendProfile(defaultProfile(u"Rig"));
+        last = store.selectedRecord();
+    });
+    port.start([this](const DeviceChange& change) {
+        {
+            std::lock_guard lock(mutex_);
+            changes_.push_back(change);
+        }
+        changed_.notify_all();
+    });
+}
+
+AdapterRig::~AdapterRig()
+{
+    port.stop();
+    ble->unsubscribe();
+    runtime->teardown();
+}
+
+void AdapterRig::start()
+{
+    runtime->page().startConnections({}, bluetoothPresence(hid, ble.get()).present());
+}
+
+void AdapterRig::fireSubscribeTimer()
+{
+    if (target.running(TIMER_BLE_SUBSCRIBE))
+        runtime->page().handleTimer(TIMER_BLE_SUBSCRIBE);
+}
+
+std::optional<DeviceChange> AdapterRig::nextChange(std::chrono::milliseconds limit)
+{
+    std::optional<DeviceChange> change;
+    {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, limit, [this] { return !changes_.empty(); }))
+            return std::nullopt;
+        change = changes_.front();
+        changes_.pop_front();
+    }
+    runtime->page().bleDeviceChange(*change);
+    return change;
+}
+
+bool AdapterRig::waitForNotifications(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return notifications_.size() >= count; });
+}
+
+std::vector<Bytes> AdapterRig::notifications()
+{
+    std::lock_guard lock(mutex_);
+    return notifications_;
+}
+
+ProfileConfig AdapterRig::record()
+{
+    return runtime->profiles().withLock([](ProfileStore& s, ProfileConfig&) { return s.selectedRecord(); });
+}
+
+void AdapterRig::setRecord(const ProfileConfig& record)
+{
+    runtime->profiles().withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord() = record; });
+}
+
+void AdapterRig::runJob(std::uintptr_t job)
+{
+    runtime->requestJob(job);
+    runtime->waitUntilIdle();
+}
+
+} // namespace kestrova::test

@@ -1,0 +1,57 @@
+// Without the Bluetooth service (no system bus, or a bus without org.bluez) Bluetooth is
+// simply off: nothing is listed, writes fail at once, the page keeps its cable, and the state
+// says why.
+
+#include <gtest/gtest.h>
+
+#include "adapter_rig.h"
+#include "bluez_stand_in.h"
+#include "protocol/settings_reports.h"
+
+namespace kestrova::test {
+namespace {
+
+void expectBluetoothOff(AdapterRig& rig)
+{
+    EXPECT_TRUE(rig.port.devices().empty());
+    EXPECT_TRUE(rig.port.services().empty());
+    EXPECT_FALSE(rig.ble->mouseServiceFound());
+    rig.start();
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.target.running(TIMER_BLE_SUBSCRIBE));
+    rig.ble->setFilters(kBleVendorFilter, kBleProductFilter);
+    EXPECT_FALSE(rig.ble->writeReport(prologueReport()));
+}
+
+TEST(BluezAbsent, ABusWithoutTheBluetoothServiceIsBluetoothOff)
+{
+    if (const auto missing = bluezStandInMissing())
+        GTEST_SKIP() << "no private bus: " << *missing;
+    BluezStandIn bus(false);
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    AdapterRig rig;
+    EXPECT_EQ(rig.port.state(), BluezState::NoBluetoothService);
+    EXPECT_EQ(bluezStateText(rig.port.state()), "off: the Bluetooth service (org.bluez) is not running");
+    expectBluetoothOff(rig);
+}
+
+TEST(BluezAbsent, NoSystemBusIsBluetoothOff)
+{
+    TempDir dir;
+    const QByteArray before = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    const bool wasSet = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str());
+    {
+        AdapterRig rig;
+        EXPECT_EQ(rig.port.state(), BluezState::NoSystemBus);
+        EXPECT_FALSE(rig.port.start([](const DeviceChange&) {}));
+        expectBluetoothOff(rig);
+    }
+    if (wasSet)
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", before);
+    else
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+} // namespace
+} // namespace kestrova::test
