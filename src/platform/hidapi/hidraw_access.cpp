@@ -20,9 +20,10 @@ struct MouseNode {
     std::uint16_t productId;
 };
 
-// The 2.4 GHz receiver, the 4 kHz receivers (both families share one product), the cable, and
-// the mouse over Bluetooth.
-constexpr MouseNode kMouseNodes[] = {{0x1D57, 0xFA60}, {0x1D57, 0xFA65}, {0x1D57, 0x2403}, {0x045E, 0x0403}};
+// The nodes the program opens: the 2.4 GHz receiver, the 4 kHz receivers (both families share
+// one product) and the cable. The mouse's Bluetooth node is only looked for, never opened (its
+// settings go through the Bluetooth service), so its rights cannot stand in the way.
+constexpr MouseNode kMouseNodes[] = {{0x1D57, 0xFA60}, {0x1D57, 0xFA65}, {0x1D57, 0x2403}};
 
 } // namespace
 

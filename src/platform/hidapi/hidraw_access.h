@@ -26,7 +26,7 @@ std::string udevRuleSource();
 int tryOpenNode(const std::string& node);
 using NodeOpener = std::function<int(const std::string& node)>;
 
-// Every node of the mouse that hid lists (cable, receivers, the Bluetooth node), each tried
+// Every node of the mouse that hid lists and the program opens (cable, receivers), each tried
 // once; one line per node that does not open.
 std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open = tryOpenNode);
 

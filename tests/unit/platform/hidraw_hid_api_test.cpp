@@ -96,11 +96,13 @@ TEST(HidrawAccess, ANodeThatRefusesOpeningGivesOneLinePerNode)
     VirtualClock clock;
     test::CallLog log(clock);
     test::RecordingHid hid(log);
-    // The 2.4 GHz receiver lists its node once per collection; the cable's node opens; an
-    // unrelated device's node is never tried.
+    // The 2.4 GHz receiver lists its node once per collection; the cable's node opens; the
+    // Bluetooth node (reached through the Bluetooth service) and an unrelated device's node are
+    // never tried.
     hid.devices = {{locked.string(), 0x1D57, 0xFA60, 0xFF00, 1, 0},
                    {locked.string(), 0x1D57, 0xFA60, 0x000C, 1, 0},
                    {usable.string(), 0x1D57, 0x2403, 0xFF00, 1, 2},
+                   {(dir / "hidraw-bluetooth").string(), 0x045E, 0x0403, 0xFF00, 1, -1},
                    {(dir / "other-device").string(), 0x046D, 0xC077, 1, 2, 0}};
 
     int pipeFds[2];
