@@ -19,6 +19,7 @@ inline constexpr int kExitNoAccess = 3;
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
 int macroCommand(const Args& args, std::ostream& out, std::ostream& err);
+int buttonCommand(const Args& args, std::ostream& out, std::ostream& err);
 // list, status, read, apply: the commands that talk to a mouse.
 int deviceCommand(const std::string& command, const Args& args, std::ostream& out, std::ostream& err);
 

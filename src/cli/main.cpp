@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     }
     if (command == "macro")
         return macroCommand(rest, std::cout, std::cerr);
+    if (command == "button")
+        return buttonCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";
     printUsage(std::cerr);
     return kExitUsage;

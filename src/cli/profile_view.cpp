@@ -4,6 +4,7 @@
 
 #include "cli/english_texts.h"
 #include "macros/key_names.h"
+#include "platform/xkb/xkb_keyboard_layout.h"
 #include "protocol/button_functions.h"
 #include "protocol/settings_reports.h"
 
@@ -29,8 +30,8 @@ OutputTree stagesTree(const ProfileConfig& c)
 OutputTree buttonsTree(const ProfileConfig& c)
 {
     EnglishTexts texts;
-    const UsKeyboardLayout layout;
-    const KeyNameLookup keyName = [&](std::uint8_t key) { return keyDisplayName(key, layout, texts); };
+    const std::unique_ptr<KeyboardLayout> layout = userKeyboardLayout();
+    const KeyNameLookup keyName = [&](std::uint8_t key) { return keyDisplayName(key, *layout, texts); };
     OutputTree buttons = OutputTree::list();
     for (std::size_t s = 1; s <= kButtonCount; ++s) {
         const ButtonBinding& b = buttonSlot(c, s);
@@ -58,6 +59,13 @@ OutputTree buttonsTree(const ProfileConfig& c)
 int reportsPerSecond(std::int32_t pollingRate) { return 1000 / pollingIntervalCode(pollingRate); }
 
 } // namespace
+
+std::unique_ptr<KeyboardLayout> userKeyboardLayout()
+{
+    if (std::unique_ptr<KeyboardLayout> session = XkbKeyboardLayout::session())
+        return session;
+    return std::make_unique<UsKeyboardLayout>();
+}
 
 std::u16string keyDisplayName(std::uint8_t key, const KeyboardLayout& layout, TextLookup& texts)
 {

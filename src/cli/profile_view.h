@@ -1,6 +1,8 @@
 #pragma once
 // A profile record as the tool prints it.
 
+#include <memory>
+
 #include "cli/output_tree.h"
 #include "common/text_lookup.h"
 #include "macros/keyboard_layout.h"
@@ -9,6 +11,8 @@
 namespace kestrova::cli {
 
 OutputTree profileTree(const ProfileConfig& config);
+// The session's keyboard layout, else the US one.
+std::unique_ptr<KeyboardLayout> userKeyboardLayout();
 // The name of a key given as a HID usage; codes without a name show as "key 0x..".
 std::u16string keyDisplayName(std::uint8_t key, const KeyboardLayout& layout, TextLookup& texts);
 std::string colourText(const Colour& c);

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "connection/device_slot.h"
+#include "protocol/feature_transport.h"
 
 namespace kestrova {
 
 namespace {
+
+// A report over the receiver may take its five attempts; one over Bluetooth takes no longer.
+static_assert(kGattWriteTimeout <= transport_timing::kReceiverWriteAttempts * transport_timing::kReceiverWritePause);
 
 // A hardware id's second '_'-separated piece (empty pieces skipped) is the device id.
 std::string deviceIdOf(const std::string& hardwareId)

@@ -35,6 +35,8 @@ public:
     void onDeviceTabsUpdate();
     // Shutdown: no listener reads again, and none is still running when this returns.
     void pauseListeners();
+    // True from the moment pauseListeners() begins: a listener woken after it reads no more.
+    bool listenersPaused() const { return pauseListeners_.load() != 0; }
 
     ReceiverFamily& family(FamilyKind kind);
     // One pass of every listener of every family.

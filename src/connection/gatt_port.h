@@ -2,6 +2,7 @@
 // Bluetooth LE GATT access as the transport needs it. The real adapter is BlueZ over D-Bus; the
 // virtual mouse serves it in tests.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -12,6 +13,10 @@ namespace kestrova {
 
 inline constexpr std::uint16_t kGattWriteCharacteristic = 0xFEE3;
 inline constexpr std::uint16_t kGattNotifyCharacteristic = 0xFEE4;
+
+// A write gives up after this long, so that the worker never waits on a link that no longer
+// answers for longer than a report may take on any link.
+inline constexpr std::chrono::milliseconds kGattWriteTimeout{2000};
 
 struct BluetoothDeviceInfo {
     std::string hardwareId; // e.g. "BTHLE\\DEV_..." or "BTHLEDevice\\{...}_VID&02045E_PID&0403..."
@@ -36,6 +41,7 @@ public:
     virtual ~GattPort() = default;
     virtual std::vector<BluetoothDeviceInfo> devices() = 0;
     virtual std::vector<GattService> services() = 0;
+    // Returns within kGattWriteTimeout.
     virtual bool write(const std::string& servicePath, std::uint16_t uuid, std::span<const std::uint8_t> value) = 0;
     // Returns a registration id (> 0), or 0 when the subscription failed. The callback may run on
     // any thread.

@@ -5,6 +5,7 @@
 #include "macros/macro_list.h"
 #include "protocol/button_functions.h"
 #include "page/macro_bindings_sync.h"
+#include "page/select_macro_rules.h"
 
 namespace kestrova {
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kMenuFrameHeight = 4;
 constexpr int kMenuMoveUpOverlap = 25;
-constexpr std::uint32_t kMaxRepeatCount = 255;
-constexpr std::uint32_t kLastPlayMode = 2;
 
 Assignment assigned(ButtonBinding binding, std::uint8_t code)
 {
@@ -50,9 +49,8 @@ Assignment assignMacro(const ButtonBinding& binding, const MacroList& macros, co
     if (!chosen || chosen->selectedMacro < 0 || static_cast<std::size_t>(chosen->selectedMacro) >= macros.size())
         return {AssignmentOutcome::Unchanged, binding};
     ButtonBinding changed = binding;
-    changed.macroMode = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(chosen->playMode, 0)), kLastPlayMode);
-    changed.macroRepeat = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(chosen->repeatCount, 1)), 1,
-                                                    kMaxRepeatCount);
+    changed.macroMode = static_cast<std::uint32_t>(std::clamp(chosen->playMode, 0, kLastPlayMode));
+    changed.macroRepeat = static_cast<std::uint32_t>(std::clamp(chosen->repeatCount, kMinRepeatCount, kMaxRepeatCount));
     changed.macroListIndex = chosen->selectedMacro;
     copyMacroInto(changed, macros.macro(static_cast<std::size_t>(chosen->selectedMacro)));
     return assigned(changed, kFunctionMacro);

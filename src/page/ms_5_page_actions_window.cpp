@@ -63,6 +63,7 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    addButtonDialogs(d, window);
     return d;
 }
 

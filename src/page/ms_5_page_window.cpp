@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "page/digit_filters.h"
-#include "page/macro_bindings_sync.h"
 #include "page/page_fill_window.h"
 #include "page/page_values.h"
 #include "profiles/profile_operations.h"
 #include "profiles/shared_profiles.h"
 #include "protocol/connection_mode.h"
+#include "ui/menu_wnd.h"
 #include "ui/notification.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
@@ -175,7 +175,7 @@ void CMS_5_Page::refreshView()
     });
     if (!record)
         return;
-    fillPageControls(window_.paintManager(), *record, window_.resources(), layout_);
+    fillPageControls(window_.paintManager(), *record, window_.resources(), *layout_);
 }
 
 void CMS_5_Page::updateLightingSections()
@@ -207,26 +207,13 @@ void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
     }
 }
 
-void CMS_5_Page::onMenuCommand(std::string_view) {}
-
-void CMS_5_Page::syncMacroBindings()
+void CMS_5_Page::onMenuCommand(std::string_view itemName)
 {
-    auto synced = profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
-        const MacroSyncResult result = kestrova::syncMacroBindings(store, macros_);
-        std::unique_ptr<ProfileConfig> shown;
-        if (result.selectedTookPart)
-            shown = std::make_unique<ProfileConfig>(store.selectedRecord());
-        return std::pair(result, std::move(shown));
-    });
-    if (synced.second) {
-        for (std::size_t button = 0; button < kPageButtonCount; ++button)
-            refreshButtonText(window_.paintManager(), *synced.second, button, window_.resources(), layout_);
-        requestApply(*target_);
-    } else if (synced.first.anyChanged) {
-        // Nothing to send, but other profiles changed: they must not be lost.
-        profiles_.requestSave();
-    }
+    // The main window hands on the items of the assignment menu only.
+    if (itemName.substr(0, 4) == "ms_5")
+        assignButtonFunction(itemName);
 }
+
 
 void CMS_5_Page::onTimer(unsigned id)
 {
@@ -307,7 +294,8 @@ void CMS_5_Page::onClick(const std::string& sender)
         pickLightColour();
     else if (const int stage = numberAfter(sender, "ms_5_btn_dpi_color_", 8))
         pickStageColour(stage);
-    // The macro editor and the assignment menu of buttons 1 to 12 come with button assignment.
+    else if (const int button = numberAfter(sender, "ms_5_btn_key_", static_cast<int>(kAssignableButtons)))
+        openButtonMenu(static_cast<std::size_t>(button - 1));
 }
 
 void CMS_5_Page::onSelectChanged(const ui::Notification& n)

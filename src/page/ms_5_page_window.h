@@ -10,13 +10,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/message_target.h"
+#include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
+#include "page/button_assignment.h"
 #include "page/deferred_apply.h"
 #include "page/device_page_window.h"
 #include "page/page_edits.h"
@@ -28,6 +31,7 @@
 #include "ui/ui_status.h"
 
 namespace kestrova::ui {
+class MenuWnd;
 class WindowImplBase;
 }
 
@@ -40,6 +44,8 @@ struct ProfileOperationResult;
 
 inline constexpr char kDevicePageSkin[] = "MS/MS_5/ms_5_page.xml";
 inline constexpr char kDevicePageContainer[] = "ms_5_page";
+inline constexpr char kButtonMenuSkin[] = "MS/MS_5/ms_5_menu.xml";
+inline constexpr char kMouseView[] = "ms_5_mouse_view";
 
 enum class ProfileFileDialog { Import, Export };
 
@@ -55,10 +61,18 @@ struct PageDialogs {
     std::function<std::optional<Argb>(const ui::Control& button, Argb current)> askColour;
     // Starts a program without a shell; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // The shortcut dialog with its keys captured through hook (null: inside the dialog).
+    std::function<std::optional<ShortcutChoice>(const ShortcutChoice& shown, HookLibrary* hook,
+                                                const KeyboardLayout& layout)>
+        askShortcut;
+    // The select-macro dialog over macros.
+    std::function<std::optional<MacroChoice>(const MacroList& macros, const MacroChoice& shown)> askMacro;
 };
 
 // The message boxes, name dialog, file dialogs, colour dialog and program start of a run.
 PageDialogs defaultPageDialogs(ui::WindowImplBase& window);
+// The shortcut and select-macro dialogs of a run, into d.
+void addButtonDialogs(PageDialogs& d, ui::WindowImplBase& window);
 
 // The desktop's own mouse settings, by the desktop named in XDG_CURRENT_DESKTOP: the programs to
 // try in order, each with fixed arguments. Empty where no mouse settings are known.
@@ -93,6 +107,20 @@ public:
     void updateLightingSections() override;
     void onMenuCommand(std::string_view itemName) override;
     void onTimer(unsigned id) override;
+
+    // Names keys by layout from now on (the US layout until then); layout must outlive the page.
+    void setKeyboardLayout(const KeyboardLayout& layout) { layout_ = &layout; }
+    // The program's input hook for the shortcut dialog; null (the default) captures keys
+    // inside the dialog. hook must outlive the page.
+    void setHookLibrary(HookLibrary* hook) { hook_ = hook; }
+
+    // The assignment menu of button (0-based, 0 to 11), beside its control; a menu still open
+    // from an earlier click goes first.
+    void openButtonMenu(std::size_t button);
+    // The item picked in that menu, for the button whose menu was opened last.
+    void assignButtonFunction(std::string_view itemName);
+    // The assignment menu while one exists.
+    ui::MenuWnd* buttonMenu() const { return buttonMenu_.get(); }
 
     // After the macro list was edited (the macro editor closed): the buttons' macro copies in
     // every profile follow the list; when the selected profile took part, its labels are
@@ -134,7 +162,11 @@ private:
     SharedProfiles& profiles_;
     const ConnectionMode& mode_;
     MacroList& macros_;
-    UsKeyboardLayout layout_;
+    UsKeyboardLayout usLayout_;
+    const KeyboardLayout* layout_ = &usLayout_;
+    HookLibrary* hook_ = nullptr;
+    std::unique_ptr<ui::MenuWnd> buttonMenu_;
+    std::size_t currentButton_ = 0;
     MessageTarget* target_;
     std::optional<DeferredApply> deferredApply_;
     std::optional<SettingsScroll> settingsScroll_;

@@ -50,7 +50,31 @@ constexpr auto kFixed = std::to_array<std::pair<ScanCode, VirtualKey>>({
     {0xE05D, VK_APPS},
 });
 
+// The typing keys of a US keyboard row by row, from the scan code of the first key of each row.
+struct TypingRow {
+    ScanCode first;
+    std::array<VirtualKey, 13> keys; // 0 ends a row
+};
+constexpr auto kUsTypingRows = std::to_array<TypingRow>({
+    {0x02, {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', VK_OEM_MINUS, VK_OEM_PLUS, 0}},
+    {0x10, {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6, 0}},
+    {0x1E, {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7, VK_OEM_3, 0}},
+    {0x2B, {VK_OEM_5, 'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, 0, 0}},
+    {0x56, {VK_OEM_102, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+});
+
 } // namespace
+
+VirtualKey usTypingVirtualKey(ScanCode scanCode)
+{
+    for (const TypingRow& row : kUsTypingRows) {
+        if (scanCode < row.first || scanCode >= row.first + row.keys.size())
+            continue;
+        if (const VirtualKey key = row.keys[scanCode - row.first])
+            return key;
+    }
+    return 0;
+}
 
 ScanCode scanCodeFromEvdev(std::uint32_t evdevCode)
 {

@@ -24,4 +24,8 @@ VirtualKey fixedVirtualKey(ScanCode scanCode);
 // The scan code of such a virtual key; the plain Shift, Ctrl and Alt give the left key.
 ScanCode fixedScanCode(VirtualKey virtualKey);
 
+// The virtual key a US keyboard gives the typing key at scanCode (letters, digits, punctuation
+// and the extra key of ISO keyboards); 0 for any other key.
+VirtualKey usTypingVirtualKey(ScanCode scanCode);
+
 } // namespace kestrova

@@ -46,6 +46,8 @@ void CMainWnd::initWindow()
     if (!parts_.page) {
         ownPage_ = std::make_unique<CMS_5_Page>(*this, runtime_->profiles(), runtime_->mode(), *macros_);
         page_ = ownPage_.get();
+        if (parts_.keyboardLayout)
+            ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }

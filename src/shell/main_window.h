@@ -44,6 +44,7 @@ class DeviceDiscovery;
 class DevicePageCore;
 class DesktopNotifier;
 class DeviceRuntime;
+class KeyboardLayout;
 class MacroList;
 
 inline constexpr int kDeviceTabButtons = 20;
@@ -65,6 +66,8 @@ struct MainWindowParts {
     // The clock of the transport's pauses; null: the steady clock. Listener passes always use
     // the steady clock.
     Clock* transportClock = nullptr;
+    // The user's keyboard layout for key names; null: the US layout.
+    const KeyboardLayout* keyboardLayout = nullptr;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
 };

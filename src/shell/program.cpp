@@ -15,6 +15,7 @@
 #include "install_layout.h"
 #include "platform/program_folders.h"
 #include "shell/desktop_notifier.h"
+#include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -104,6 +105,11 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
+    std::unique_ptr<KeyboardLayout> keyboardLayout = XkbKeyboardLayout::session();
+    if (!keyboardLayout) {
+        log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
+        keyboardLayout = std::make_unique<UsKeyboardLayout>();
+    }
     DesktopNotifier notifier(QDBusConnection::sessionBus(), QLatin1String(layout::kApplicationId), log);
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
@@ -112,7 +118,7 @@ int runProgram(int argc, char** argv)
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, &notifier});
+                                    nullptr, nullptr, keyboardLayout.get(), &notifier});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

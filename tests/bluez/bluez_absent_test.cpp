@@ -7,6 +7,7 @@
 #include "adapter_rig.h"
 #include "bluez_stand_in.h"
 #include "protocol/settings_reports.h"
+#include "support/run_program.h"
 
 namespace kestrova::test {
 namespace {
@@ -33,6 +34,40 @@ TEST(BluezAbsent, ABusWithoutTheBluetoothServiceIsBluetoothOff)
     EXPECT_EQ(rig.port.state(), BluezState::NoBluetoothService);
     EXPECT_EQ(bluezStateText(rig.port.state()), "off: the Bluetooth service (org.bluez) is not running");
     expectBluetoothOff(rig);
+}
+
+TEST(BluezAbsent, TheServiceStoppingTakesTheConnectionDown)
+{
+    if (const auto missing = bluezStandInMissing())
+        GTEST_SKIP() << "no BlueZ stand-in: " << *missing;
+    BluezStandIn bus;
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    bus.addAdapter();
+    bus.addDevice(kMouseAddress, kMouseModalias, true);
+    AdapterRig rig;
+    rig.start();
+    ASSERT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+
+    bus.stopBluez();
+    const auto removal = rig.nextChange();
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_EQ(rig.port.state(), BluezState::NoBluetoothService);
+}
+
+// The one line kestrova-ctl gives when it finds no mouse (after waiting its full limit for one).
+TEST(BluezAbsent, KestrovaCtlSaysWhyBluetoothIsOff)
+{
+    if (const auto missing = bluezStandInMissing())
+        GTEST_SKIP() << "no private bus: " << *missing;
+    BluezStandIn bus(false);
+    ASSERT_TRUE(bus.ok()) << bus.error();
+    const auto r = runProgram(KESTROVA_CTL_PATH, {"status"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("kestrova-ctl: Bluetooth off: the Bluetooth service (org.bluez) is not running\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(BluezAbsent, NoSystemBusIsBluetoothOff)

@@ -152,6 +152,14 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_EQ(arrival->name, removal->name);
     EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
     EXPECT_TRUE(rig.target.running(TIMER_BLE_SUBSCRIBE));
+
+    // Unpaired while connected: the device object goes away.
+    standIn().removeDevice(mouse.device);
+    const auto unpaired = rig.nextChange();
+    ASSERT_TRUE(unpaired);
+    EXPECT_EQ(unpaired->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_TRUE(rig.port.devices().empty());
 }
 
 TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)

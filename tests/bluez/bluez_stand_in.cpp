@@ -228,6 +228,14 @@ void BluezStandIn::setConnected(const QString& device, bool connected)
     }
 }
 
+void BluezStandIn::removeDevice(const QString& device)
+{
+    call(QStringLiteral("/org/bluez/hci0"), QStringLiteral("org.bluez.Adapter1"), QStringLiteral("RemoveDevice"),
+         {QVariant::fromValue(QDBusObjectPath(device))});
+}
+
+void BluezStandIn::stopBluez() { end(mock_); }
+
 void BluezStandIn::notify(const QString& characteristic, const QByteArray& value)
 {
     setProperties(characteristic, kCharacteristic, {{QStringLiteral("Value"), value}});

@@ -58,6 +58,10 @@ public:
     void setProperties(const QString& path, const QString& interface, const QVariantMap& properties);
     void setConnected(const QString& device, bool connected);
     void notify(const QString& characteristic, const QByteArray& value);
+    // Unpairs: the adapter removes the device and its objects go.
+    void removeDevice(const QString& device);
+    // The Bluetooth service leaves the bus, as when it is stopped.
+    void stopBluez();
 
 private:
     QString call(const QString& path, const QString& interface, const QString& method, const QVariantList& args);

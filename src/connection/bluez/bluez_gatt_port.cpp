@@ -1,6 +1,7 @@
 #include "connection/bluez/bluez_gatt_port.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -58,7 +59,7 @@ bluez::DeviceProperties deviceProperties(const QVariantMap& p)
 // A byte array inside a variant comes as QByteArray, or still marshalled when nested.
 QByteArray bytesOf(const QVariant& v)
 {
-    if (v.canConvert<QDBusArgument>())
+    if (v.userType() == qMetaTypeId<QDBusArgument>())
         return qdbus_cast<QByteArray>(v.value<QDBusArgument>());
     return v.toByteArray();
 }
@@ -313,16 +314,19 @@ struct BluezGattPort::Bus {
 
 BluezGattPort::BluezGattPort() : bus_(std::make_unique<Bus>())
 {
+    Bus& b = *bus_;
+    b.receiver = std::make_unique<SignalReceiver>();
+    // Without an application object the port's thread would take no signals.
+    if (!QCoreApplication::instance())
+        return;
     qDBusRegisterMetaType<BluezInterfaces>();
     qDBusRegisterMetaType<BluezObjects>();
-    Bus& b = *bus_;
     b.name = QStringLiteral("kestrova-bluez-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
     // The address is read on every start: the bus library keeps the first one it saw.
     const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
     b.connection = address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, b.name)
                                      : QDBusConnection::connectToBus(address, b.name);
 
-    b.receiver = std::make_unique<SignalReceiver>();
     b.receiver->onInterfacesAdded = [&b](const QDBusMessage& m) { b.interfacesAdded(m); };
     b.receiver->onInterfacesRemoved = [&b](const QDBusMessage& m) { b.interfacesRemoved(m); };
     b.receiver->onPropertiesChanged = [&b](const QDBusMessage& m) { b.propertiesChanged(m); };
@@ -363,7 +367,8 @@ BluezGattPort::~BluezGattPort()
     b.thread.wait();
     b.receiver.reset();
     b.connection = QDBusConnection(QString());
-    QDBusConnection::disconnectFromBus(b.name);
+    if (!b.name.isEmpty())
+        QDBusConnection::disconnectFromBus(b.name);
 }
 
 std::vector<BluetoothDeviceInfo> BluezGattPort::devices()

@@ -9,7 +9,8 @@
 //
 // Threads: the bus signals (notifications, device changes) are taken on a thread of the port's
 // own and the callbacks run there; every other call may come from any thread and waits at most
-// the bounds below. Needs a QCoreApplication in the process.
+// kGattWriteTimeout or kBluezCallTimeout. Needs a QCoreApplication in the process: without
+// one the port stays off the bus.
 
 #include <chrono>
 #include <memory>
@@ -20,9 +21,6 @@
 
 namespace kestrova {
 
-// A value write is abandoned after this long, so that the worker never waits on a link that
-// no longer answers for longer than a report may take on any link.
-inline constexpr std::chrono::milliseconds kGattWriteTimeout{2000};
 // Listing objects and starting or stopping notifications.
 inline constexpr std::chrono::milliseconds kBluezCallTimeout{1000};
 

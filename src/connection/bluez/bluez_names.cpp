@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/ascii_text.h"
+
 namespace kestrova::bluez {
 
 namespace {
@@ -12,16 +14,6 @@ constexpr std::string_view kGattServiceClass = "#{6e3bb679-4372-40c8-9eaa-4509df
 constexpr std::string_view kDevicePrefix = "\\\\?\\BTHLE#";
 constexpr std::string_view kBluetoothDeviceClass = "#{e0cbf06c-cd8b-4647-bb8a-263b43f0f974}";
 
-bool sameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool isHex(std::string_view text)
 {
     for (char c : text)
@@ -30,21 +22,13 @@ bool isHex(std::string_view text)
     return !text.empty();
 }
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string deviceId(std::string_view address)
 {
     std::string id;
     for (char c : address)
         if (c != ':')
-            id += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return id;
+            id += c;
+    return upperAscii(id);
 }
 
 // "Dev_VID&02045E_PID&0403_REV&0001_D4F1A8C2B3E0": the piece both names share.
@@ -58,7 +42,7 @@ std::string devicePiece(const MouseObject& mouse)
 bool isMouseModalias(std::string_view modalias)
 {
     return modalias.size() >= kMouseModaliasPrefix.size() &&
-           sameLetters(modalias.substr(0, kMouseModaliasPrefix.size()), kMouseModaliasPrefix);
+           equalIgnoringCase(modalias.substr(0, kMouseModaliasPrefix.size()), kMouseModaliasPrefix);
 }
 
 std::string modaliasRevision(std::string_view modalias)
@@ -68,12 +52,12 @@ std::string modaliasRevision(std::string_view modalias)
     std::string_view rest = modalias.substr(kMouseModaliasPrefix.size());
     if (rest.size() < 5 || (rest[0] != 'd' && rest[0] != 'D') || !isHex(rest.substr(1, 4)))
         return "0000";
-    return upper(rest.substr(1, 4));
+    return upperAscii(rest.substr(1, 4));
 }
 
 std::optional<std::uint16_t> shortUuid(std::string_view uuid)
 {
-    if (uuid.size() != 36 || !sameLetters(uuid.substr(8), kBaseUuidTail) || uuid.substr(0, 4) != "0000" ||
+    if (uuid.size() != 36 || !equalIgnoringCase(uuid.substr(8), kBaseUuidTail) || uuid.substr(0, 4) != "0000" ||
         !isHex(uuid.substr(4, 4)))
         return std::nullopt;
     return static_cast<std::uint16_t>(std::stoul(std::string(uuid.substr(4, 4)), nullptr, 16));

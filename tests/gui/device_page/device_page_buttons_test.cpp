@@ -1,20 +1,68 @@
 // The buttons section of the device page: the mouse drawing with one callout per button, each
 // showing what the button does.
 
+#include <QAction>
+#include <QCheckBox>
 #include <QEnterEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <map>
 
 #include "device_page_rig.h"
 #include "macros/macro_list.h"
 #include "protocol/button_functions.h"
 #include "profiles/profile_store.h"
 #include "sim/virtual_mouse.h"
+#include "ui/menu_wnd.h"
 #include "ui/mouse_view_widget.h"
 
 namespace kestrova::test {
 namespace {
 
-using DevicePageButtonsTest = DevicePageFixture;
+class DevicePageButtonsTest : public DevicePageFixture {
+protected:
+    // As the user's click on a button's callout, then on an item of the menu that opens.
+    void pick(int button, const char* item)
+    {
+        ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_" + std::to_string(button), ui::notify::kClick));
+        ui::MenuWnd* menu = page->buttonMenu();
+        ASSERT_NE(menu, nullptr) << "button " << button << " opens no menu";
+        ASSERT_TRUE(menu->isOpen());
+        auto* action = menu->menu()->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        menu->close();
+        action->trigger();
+        settle(); // the menu command reaches the page, which may run a dialog here
+    }
+
+    // Runs act on the dialog whose skin root is named name once it is open (from inside its
+    // modal run), then lets posted events through.
+    void whenDialogOpens(const char* name, std::function<void(QWidget&)> act)
+    {
+        auto* poll = new QTimer(window->widget());
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act = std::move(act)] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                QWidget* root = top->objectName() == QLatin1String(name) ? top : top->findChild<QWidget*>(QLatin1String(name));
+                if (root && root->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    act(*root);
+                    return;
+                }
+            }
+        });
+        poll->start();
+    }
+
+    ButtonTriple onMouse(int button) { return backend->simulation()->mouse().state().buttons[button - 1]; }
+};
 
 TEST_F(DevicePageButtonsTest, TheDrawingHasEveryButtonsCalloutApartShowingItsFunction)
 {
@@ -62,6 +110,136 @@ TEST_F(DevicePageButtonsTest, TheHoveredAndTheOpenCalloutAreMarked)
     EXPECT_TRUE(view->callout(2)->property("open").toBool());
     view->setOpenButton(0);
     EXPECT_FALSE(view->callout(2)->property("open").toBool());
+}
+
+TEST_F(DevicePageButtonsTest, APickedFunctionIsStoredShownAndSent)
+{
+    auto* view = widget<ui::MouseViewWidget>("ms_5_mouse_view");
+    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_7", ui::notify::kClick));
+    ASSERT_NE(page->buttonMenu(), nullptr);
+    EXPECT_TRUE(page->buttonMenu()->isOpen());
+    EXPECT_EQ(view->openButton(), 7) << "the open callout is marked";
+    page->buttonMenu()->close();
+    EXPECT_EQ(view->openButton(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(pick(7, "ms_5_volume_up"));
+    EXPECT_EQ(buttonSlot(selected(), 7).functionCode, 69);
+    EXPECT_EQ(text("ms_5_btn_key_7"), QStringLiteral("Volume up"));
+    EXPECT_THAT(recorder->log, ::testing::ElementsAre("apply"));
+    idle();
+    EXPECT_EQ(onMouse(7), (ButtonTriple{27, 0, 0}));
+
+    // Buttons 13 to 18 show their function only.
+    send("ms_5_btn_key_13", ui::notify::kClick);
+    EXPECT_FALSE(page->buttonMenu()->isOpen());
+    EXPECT_EQ(view->openButton(), 0);
+}
+
+TEST_F(DevicePageButtonsTest, TheMenuOffersEveryFunctionOfTheTableOnceWithItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_2", ui::notify::kClick));
+    std::map<std::string, QString> offered;
+    for (const QAction* action : page->buttonMenu()->menu()->findChildren<QAction*>())
+        if (!action->objectName().isEmpty() && !action->menu()) {
+            EXPECT_EQ(offered.count(action->objectName().toStdString()), 0u) << "twice: " << action->objectName().toStdString();
+            offered[action->objectName().toStdString()] = action->text();
+        }
+    std::size_t items = 0;
+    for (const ButtonFunction& f : buttonFunctionTable()) {
+        if (f.menuItem.empty())
+            continue;
+        ++items;
+        const auto found = offered.find(std::string(f.menuItem));
+        ASSERT_NE(found, offered.end()) << f.menuItem;
+        EXPECT_FALSE(found->second.isEmpty() || found->second.endsWith(QLatin1String("_text"))) << f.menuItem;
+    }
+    EXPECT_EQ(offered.size(), items) << "the menu has items no function produces";
+    EXPECT_LE(page->buttonMenu()->visibleItemCount(), 10) << "grouped, so that it fits on a small screen";
+}
+
+TEST_F(DevicePageButtonsTest, TheLastLeftClickIsKeptWithAMessageAndNothingSent)
+{
+    ASSERT_NO_FATAL_FAILURE(pick(1, "ms_5_menu"));
+    EXPECT_THAT(asked, ::testing::ElementsAre("warning_title_text one_click_text"));
+    EXPECT_EQ(buttonSlot(selected(), 1).functionCode, kFunctionLeftClick);
+    EXPECT_EQ(text("ms_5_btn_key_1"), QStringLiteral("Left click"));
+    EXPECT_TRUE(recorder->log.empty());
+}
+
+TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndTheMouseGetsThem)
+{
+    whenDialogOpens("shortcut_window", [](QWidget& dialog) {
+        for (int flag = 1; flag <= 4; ++flag)
+            dialog.findChild<QCheckBox*>(QStringLiteral("check_flag_%1").arg(flag))->click();
+        auto* key = dialog.findChild<QLineEdit*>(QStringLiteral("edit_key"));
+        QApplication::setActiveWindow(dialog.window());
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_F5);
+        QTest::keyClick(key, Qt::Key_F4); // the last key wins
+        QTimer::singleShot(0, &dialog, [&dialog, key] {
+            EXPECT_EQ(key->text(), QStringLiteral("F4"));
+            dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+        });
+    });
+    ASSERT_NO_FATAL_FAILURE(pick(4, "ms_5_shortcut"));
+
+    const ButtonBinding b = buttonSlot(selected(), 4);
+    EXPECT_EQ(b.functionCode, kFunctionShortcut);
+    EXPECT_EQ(b.shortcutModifiers, 15);
+    EXPECT_EQ(b.shortcutKey, 0x3D);
+    EXPECT_EQ(text("ms_5_btn_key_4"), QStringLiteral("Ctrl+Shift+Alt+Super+F4"));
+    idle();
+    EXPECT_EQ(onMouse(4), (ButtonTriple{17, 15, 61}));
+}
+
+TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChangesNothing)
+{
+    window->macros().append([] {
+        MacroRecord m;
+        setMacroName(m, u"Reload");
+        m.actionCount = 1;
+        return m;
+    }());
+    window->macros().append([] {
+        MacroRecord m;
+        setMacroName(m, u"Burst fire");
+        return m;
+    }());
+
+    whenDialogOpens("select_macro_window", [](QWidget& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("repeat_1"))->isChecked());
+        EXPECT_TRUE(dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->selectedItems().isEmpty());
+        dialog.findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
+    });
+    ASSERT_NO_FATAL_FAILURE(pick(5, "ms_5_select_macro"));
+    EXPECT_EQ(buttonSlot(selected(), 5).functionCode, 4) << "cancelled: still forward";
+    EXPECT_TRUE(recorder->log.empty());
+
+    whenDialogOpens("select_macro_window", [](QWidget& dialog) {
+        auto* count = dialog.findChild<QLineEdit*>(QStringLiteral("edit_loop_time"));
+        EXPECT_EQ(count->text(), QStringLiteral("1"));
+        dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->setCurrentRow(1);
+        dialog.findChild<QRadioButton*>(QStringLiteral("repeat_2"))->click();
+        EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("hor_loop_time"))->isHidden());
+        dialog.findChild<QRadioButton*>(QStringLiteral("repeat_1"))->click();
+        EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("hor_loop_time"))->isHidden());
+        count->clear();
+        QTest::keyClicks(count, QStringLiteral("3x00"));
+        EXPECT_EQ(count->text(), QStringLiteral("300")) << "letters are removed as they are typed";
+        dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+        EXPECT_EQ(count->text(), QStringLiteral("255"));
+    });
+    ASSERT_NO_FATAL_FAILURE(pick(5, "ms_5_select_macro"));
+
+    const ButtonBinding b = buttonSlot(selected(), 5);
+    EXPECT_EQ(b.functionCode, kFunctionMacro);
+    EXPECT_EQ(wideText(b.macroName), u"Burst fire");
+    EXPECT_EQ(b.macroListIndex, 1);
+    EXPECT_EQ(b.macroRepeat, 255u);
+    EXPECT_EQ(b.macroMode, 0u);
+    EXPECT_EQ(text("ms_5_btn_key_5"), QStringLiteral("Macro Burst fire"));
+    idle();
+    EXPECT_EQ(onMouse(5).type, 18);
 }
 
 TEST_F(DevicePageButtonsTest, AfterTheMacroListChangedAButtonWhoseMacroIsGoneIsResetAndSent)

@@ -96,6 +96,7 @@ protected:
             started.push_back((QStringList{program} + arguments).join(u' ').toStdString());
             return true;
         };
+        addButtonDialogs(dialogs, *window);
         page->setDialogs(std::move(dialogs));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));

@@ -69,7 +69,7 @@ protected:
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                                        [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                                       &page, &backend->simulation()->clock(), notifier});
+                                       &page, &backend->simulation()->clock(), nullptr, notifier});
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window->show();

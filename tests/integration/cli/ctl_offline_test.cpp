@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "macros/macro_file.h"
@@ -176,6 +177,90 @@ TEST_F(CtlFixture, WritingIntoAMissingFolderFailsAndSaysWhere)
     const auto r = ctl({"profile", "new", "P", "-o", path("no/such/folder/a.pro")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("no/such/folder"), std::string::npos) << r.err;
+}
+
+// --- button set, button list ---
+
+struct ButtonSetCase {
+    const char* name;
+    std::vector<std::string> args; // after "button set FILE.pro"
+    int exitCode;
+    std::size_t slot;             // checked when the exit code is 0
+    std::uint8_t code;
+    std::uint8_t modifiers;
+    std::uint8_t key;
+    const char* errMentions;
+};
+
+class CtlButtonSetTest : public CtlFixture, public ::testing::WithParamInterface<ButtonSetCase> {};
+
+TEST_P(CtlButtonSetTest, SetsOneButtonOrRefusesWithTheReason)
+{
+    const ButtonSetCase& c = GetParam();
+    ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("p.pro")}).exitCode, 0);
+    const auto before = readProfileFile(path("p.pro"));
+    std::vector<std::string> args{"button", "set", path("p.pro")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = ctl(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    const auto after = readProfileFile(path("p.pro"));
+    ASSERT_TRUE(before && after);
+    if (c.exitCode != 0) {
+        EXPECT_NE(r.err.find(c.errMentions), std::string::npos) << r.err;
+        EXPECT_TRUE(sameImage(*after, *before)) << "a refused change leaves the file alone";
+        return;
+    }
+    ProfileConfig expected = *before;
+    ButtonBinding& b = buttonSlot(expected, c.slot);
+    b.functionCode = c.code;
+    if (c.code == kFunctionShortcut) {
+        b.shortcutModifiers = c.modifiers;
+        b.shortcutKey = c.key;
+    }
+    EXPECT_TRUE(sameImage(*after, expected)) << "only the one button changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtlButtonSetTest,
+    ::testing::Values(
+        ButtonSetCase{"VolumeUp", {"7", "volume-up"}, 0, 7, 69, 0, 0, ""},
+        ButtonSetCase{"NamesIgnoreCase", {"18", "DPI-Up"}, 0, 18, 7, 0, 0, ""},
+        ButtonSetCase{"Off", {"2", "off"}, 0, 2, 0, 0, 0, ""},
+        ButtonSetCase{"TiltLeft", {"13", "tilt-left"}, 0, 13, 13, 0, 0, ""},
+        ButtonSetCase{"Shortcut", {"4", "shortcut:ctrl+shift+f5"}, 0, 4, 16, 3, 0x3E, ""},
+        ButtonSetCase{"ShortcutAllFourOnF4", {"4", "shortcut:ctrl+shift+alt+win+f4"}, 0, 4, 16, 15, 0x3D, ""},
+        ButtonSetCase{"ModifierOnly", {"4", "shortcut:alt"}, 0, 4, 16, 4, 0, ""},
+        ButtonSetCase{"LastLeftClick", {"1", "right-click"}, 1, 0, 0, 0, 0, "left click"},
+        ButtonSetCase{"UnknownFunction", {"3", "teleport"}, 2, 0, 0, 0, 0, "button list"},
+        ButtonSetCase{"MacroNeedsTheWindow", {"3", "select-macro"}, 2, 0, 0, 0, 0, "button list"},
+        ButtonSetCase{"TwoKeys", {"4", "shortcut:a+b"}, 2, 0, 0, 0, 0, "shortcut:ctrl+shift+f5"},
+        ButtonSetCase{"EmptyShortcut", {"4", "shortcut:"}, 2, 0, 0, 0, 0, "shortcut:ctrl+shift+f5"},
+        ButtonSetCase{"SlotZero", {"0", "left-click"}, 2, 0, 0, 0, 0, "1 to 18"},
+        ButtonSetCase{"SlotNineteen", {"19", "left-click"}, 2, 0, 0, 0, 0, "1 to 18"},
+        ButtonSetCase{"SlotNotANumber", {"3x", "left-click"}, 2, 0, 0, 0, 0, "1 to 18"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(CtlFixture, ButtonListNamesEveryFunctionOfTheMenuOnceWithItsCode)
+{
+    const auto r = ctl({"button", "list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::set<std::string> names;
+    for (const std::string& line : lines(r.out)) {
+        const std::string name = line.substr(0, line.find(' '));
+        EXPECT_TRUE(names.insert(name).second) << "twice: " << name;
+        if (name.rfind("shortcut:", 0) == 0)
+            continue;
+        // Every name listed is accepted by button set and gives the code listed with it.
+        ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("l.pro")}).exitCode, 0);
+        ASSERT_EQ(ctl({"button", "set", path("l.pro"), "5", name}).exitCode, 0) << name;
+        EXPECT_EQ(std::to_string(buttonSlot(*readProfileFile(path("l.pro")), 5).functionCode), line.substr(line.find(' ') + 1))
+            << name;
+    }
+    EXPECT_TRUE(names.count("left-click") && names.count("dpi-up") && names.count("volume-up") && names.count("off"));
+    std::size_t menuItems = 0;
+    for (const ButtonFunction& f : buttonFunctionTable())
+        menuItems += !f.menuItem.empty();
+    EXPECT_EQ(names.size(), menuItems - 1) << "every menu item but the macro, the shortcut by its form";
 }
 
 } // namespace

@@ -167,7 +167,9 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
         EXPECT_EQ(names.count(name), 1u) << name;
 
     auto stopping = std::async(std::launch::async, [&] { discovery.pauseListeners(); });
-    // Nothing wakes the reads but time: the stop waits for them.
+    // Nothing wakes the reads but time: the stop waits for them. The clock moves only once the
+    // stop has begun, so one bound of virtual time is all it may take.
+    ASSERT_TRUE(eventually([&] { return discovery.listenersPaused(); }));
     EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
     clock.advance(250ms);
 

@@ -1,0 +1,130 @@
+#include "page/shortcut_window.h"
+
+#include <QMessageBox>
+
+#include <array>
+#include <cstdio>
+
+#include "macros/key_names.h"
+#include "ui/in_window_hook.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::array<const char*, 4> kFlagNames{"check_flag_1", "check_flag_2", "check_flag_3", "check_flag_4"};
+
+bool& flagOf(ShortcutChoice& choice, std::size_t index)
+{
+    switch (index) {
+    case 0: return choice.ctrl;
+    case 1: return choice.shift;
+    case 2: return choice.alt;
+    default: return choice.win;
+    }
+}
+
+} // namespace
+
+CShortcutWnd::CShortcutWnd(ui::ResourceManager& resources, ShortcutChoice shown, HookLibrary* hook,
+                           const KeyboardLayout& layout)
+    : WindowImplBase(resources), choice_(shown), hook_(hook), layout_(layout)
+{
+    if (!hook_) {
+        ownHook_ = std::make_unique<ui::InWindowHook>(layout_);
+        hook_ = ownHook_.get();
+    }
+}
+
+CShortcutWnd::~CShortcutWnd()
+{
+    // The hook must not post to a window that is gone.
+    if (capturing_ || hook_)
+        hook_->removeHook();
+}
+
+std::optional<ShortcutChoice> CShortcutWnd::ask(ui::WindowImplBase& owner, const ShortcutChoice& shown,
+                                                HookLibrary* hook, const KeyboardLayout& layout)
+{
+    CShortcutWnd dialog(owner.resources(), shown, hook, layout);
+    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
+        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
+        if (owner.widget())
+            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
+        return std::nullopt;
+    }
+    dialog.centerWindow();
+    if (dialog.showModal() != kShortcutConfirmed)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+void CShortcutWnd::initWindow()
+{
+    ui::PaintManager& pm = paintManager();
+    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
+        pm.find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
+    key_ = pm.find<ui::Edit>("edit_key");
+    key_.setReadOnly(true);
+    if (ownHook_)
+        ownHook_->watch(widget());
+    showKey();
+}
+
+void CShortcutWnd::notify(const ui::Notification& n)
+{
+    namespace t = ui::notify;
+    if (n.type == t::kClick) {
+        if (n.sender == "btn_ok")
+            close(kShortcutConfirmed);
+        else if (n.sender == "btn_cancel" || n.sender == "btn_exit")
+            close(kShortcutCancelled);
+    } else if (n.type == t::kCheckClick) {
+        for (std::size_t i = 0; i < kFlagNames.size(); ++i)
+            if (n.sender == kFlagNames[i])
+                flagOf(choice_, i) = n.wParam != 0;
+    } else if (n.sender == "edit_key" && n.type == t::kSetFocus) {
+        beginKeyCapture();
+    } else if (n.sender == "edit_key" && n.type == t::kKillFocus) {
+        endKeyCapture();
+    }
+}
+
+bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t)
+{
+    if (message != UM_HOOK_EVENT)
+        return false;
+    // Presses and releases alike: the last key wins. A key the table does not know gives none.
+    choice_.key = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), layout_).value_or(0);
+    showKey();
+    return true;
+}
+
+void CShortcutWnd::onFinalMessage() { endKeyCapture(); }
+
+void CShortcutWnd::beginKeyCapture()
+{
+    // The hook may call from its own thread: the event comes to the window as a message.
+    hook_->installHook([this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+        post(message, wParam, lParam);
+    });
+    hook_->enableHook(true);
+    capturing_ = true;
+}
+
+void CShortcutWnd::endKeyCapture()
+{
+    if (!capturing_)
+        return;
+    hook_->removeHook();
+    hook_->enableHook(false);
+    capturing_ = false;
+}
+
+void CShortcutWnd::showKey()
+{
+    key_.setText(UsageToKeyName(choice_.key, layout_, resources()));
+}
+
+} // namespace kestrova
