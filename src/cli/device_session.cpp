@@ -29,13 +29,13 @@ namespace {
 class QuietPageView final : public NullPageView {
 public:
     explicit QuietPageView(EventLoop& loop) : loop_(loop) {}
-    std::atomic<bool> queryRingVisible{false};
+    std::atomic<bool> readBackBusy{false};
 
-    void setControlVisible(std::string_view name, bool visible) override
+    void showBusy(WorkerJob job, bool busy) override
     {
-        if (name != "query_ring")
+        if (job != WorkerJob::ReadBack)
             return;
-        queryRingVisible = visible;
+        readBackBusy = busy;
         loop_.invoke([] {});
     }
 
@@ -147,7 +147,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             else if (message == UM_DEVICE_TABS_UPDATE)
                 p.discovery->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                p.runtime->requestJob(wParam, lParam);
+                p.runtime->requestJob(jobOfParam(wParam), lParam);
         },
         [&p](unsigned id) {
             if (!p.discovery->onTimer(id))
@@ -223,11 +223,11 @@ std::string DeviceSession::bluetoothState() const
     return state;
 }
 
-void DeviceSession::runJob(std::uintptr_t wParam)
+void DeviceSession::runJob(WorkerJob job)
 {
     Parts& p = *parts_;
     std::atomic<bool> done{false};
-    p.runtime->requestJob(wParam);
+    p.runtime->requestJob(job);
     // The loop keeps serving status packets and timers while the worker runs the job.
     std::thread waiter([&] {
         p.runtime->waitUntilIdle();
@@ -243,16 +243,16 @@ void DeviceSession::apply(const ProfileConfig& record)
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    runJob(0);
+    runJob(WorkerJob::Apply);
 }
 
 std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    runJob(1);
-    // A Bluetooth read-back is answered later by a notification, which hides the ring.
-    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.queryRingVisible.load(); }, limit))
+    runJob(WorkerJob::ReadBack);
+    // A Bluetooth read-back is answered later by a notification, which ends it.
+    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.readBackBusy.load(); }, limit))
         return std::nullopt;
     return p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
 }

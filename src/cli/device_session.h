@@ -52,7 +52,7 @@ public:
 
 private:
     struct Parts;
-    void runJob(std::uintptr_t wParam);
+    void runJob(WorkerJob job);
     std::unique_ptr<Parts> parts_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // Private window messages and timer ids shared by the page, the worker, the connection code and
-// the main window.
+// the main window. Every number the program posts, accepts or sets has its name here; the main
+// window routes each of them through a table, so an id without a route is not taken.
+
+#include <cstdint>
 
 namespace kestrova {
 
@@ -15,15 +18,36 @@ inline constexpr unsigned UM_SET_LANGUAGE = 1293;
 inline constexpr unsigned UM_SET_AUTOSTART = 1294;
 inline constexpr unsigned UM_SET_FEEDBACK = 1295;
 inline constexpr unsigned UM_WORKER_JOB = 1616;
-// UM_DEVMONITOR_EVENT (1619) and UM_DEVMONITOR_STATE (1620) live in cable_library.h.
+// The cable module's monitor: a status word, and the plug state.
+inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;
+inline constexpr unsigned UM_DEVMONITOR_STATE = 1620;
 inline constexpr unsigned UM_QUEUE_WORKER_JOB = 1621;
 inline constexpr unsigned UM_DEVICE_CONNECTED = 1622;
 inline constexpr unsigned WM_QUIT = 0x0012;
+
+// Numbers the main window accepts and does nothing with: nothing in this program sends them.
+inline constexpr unsigned UM_UNUSED_1292 = 1292;
+inline constexpr unsigned UM_UNUSED_1617 = 1617;
+inline constexpr unsigned UM_UNUSED_1618 = 1618;
+inline constexpr unsigned UM_UNUSED_1623 = 1623;
+inline constexpr unsigned UM_UNUSED_5121 = 5121;
+
+// The two jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
+// 0 asks for an apply, any other value for a read-back.
+enum class WorkerJob { Apply, ReadBack };
+
+constexpr std::uintptr_t jobParam(WorkerJob job) { return job == WorkerJob::Apply ? 0 : 1; }
+constexpr WorkerJob jobOfParam(std::uintptr_t wParam)
+{
+    return wParam == 0 ? WorkerJob::Apply : WorkerJob::ReadBack;
+}
 
 // Timer ids set on the main window.
 inline constexpr unsigned TIMER_DPI_POPUP_CLOSE = 52;
 inline constexpr unsigned TIMER_RESCAN_24G = 54;
 inline constexpr unsigned TIMER_RESCAN_4K = 55;
+// The cable's settle time after it was plugged in, before the page opens it.
+inline constexpr unsigned TIMER_CABLE_ARRIVAL = 591;
 inline constexpr unsigned TIMER_WATCHDOG_24G = 592;
 inline constexpr unsigned TIMER_DEFERRED_APPLY = 593;
 inline constexpr unsigned TIMER_SETTINGS_SCROLL = 594;

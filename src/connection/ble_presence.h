@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "protocol/ble_link.h"
+#include "protocol/device_ids.h"
 #include "protocol/hid_api.h"
 
 namespace kestrova {
-
-inline constexpr std::uint16_t kBleVendorId = 0x045E;
-inline constexpr std::uint16_t kBleProductId = 0x0403;
 
 // The mouse's Bluetooth HID node is listed; hid must be initialised.
 bool bluetoothHidNodePresent(HidApi& hid);

@@ -13,9 +13,6 @@ constexpr const char* kReceiver4kProduct = "PID_FA65";
 constexpr const char* kCompanionVendor = "VID_331A";
 constexpr const char* kCompanionProduct = "PID_5043";
 
-constexpr const char* kDeviceTabButton = "option_device_5";
-constexpr const char* kDeviceTabLayout = "device_tab_switch";
-
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target,
@@ -85,19 +82,7 @@ bool DeviceDiscovery::onTimer(unsigned id)
     return false;
 }
 
-void DeviceDiscovery::onDeviceTabsUpdate()
-{
-    PageView& view = services_.view;
-    if (services_.mode.anyConnected.load() != 0) {
-        view.setControlVisible(kDeviceTabButton, true);
-        view.selectOptionSilently(kDeviceTabButton);
-        view.selectTabPage(kDeviceTabLayout, kDeviceTabPage);
-    } else {
-        view.setControlVisible(kDeviceTabButton, false);
-        view.deselectOption(kDeviceTabButton);
-        view.selectTabPage(kDeviceTabLayout, kNoDeviceTabPage);
-    }
-}
+void DeviceDiscovery::onDeviceTabsUpdate() { services_.view.showDeviceArea(services_.mode.anyConnected.load() != 0); }
 
 void DeviceDiscovery::pauseListeners()
 {

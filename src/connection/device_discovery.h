@@ -12,8 +12,6 @@
 namespace kestrova {
 
 inline constexpr unsigned kRescanDelayMs = 1000;
-inline constexpr int kDeviceTabPage = 5;
-inline constexpr int kNoDeviceTabPage = 0;
 
 class DeviceDiscovery {
 public:

@@ -20,8 +20,6 @@ constexpr std::size_t kCodeWordAt = 1;
 constexpr std::size_t kValueWordAt = 3;
 static_assert(kValueWordAt + 2 <= kInputReportSize);
 
-constexpr const char* kDeviceTabButton = "option_device_5";
-constexpr const char* k4kATabButton = "option_device_6";
 
 std::string listenerThreadName(FamilyKind kind, std::size_t listener)
 {
@@ -108,7 +106,7 @@ ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Millis
     if (claim->boundNow) {
         if (claim->boundInput != 0)
             services_.hid.setNonblocking(claim->boundInput, true);
-        services_.view.setControlVisible(kDeviceTabButton, true);
+        services_.view.showDeviceTab(DeviceTab::Mouse);
     }
     if (claim->bound && report[kReportIdAt] == kStatusReportId)
         statusPacket(report);
@@ -161,7 +159,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
     case FamilyKind::Receiver24:
         if (live) {
             sink.switch24(true);
-            services_.view.setControlVisible(kDeviceTabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusWord24(codeWord, valueWord);
         break;
@@ -169,7 +167,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         if (live) {
             if (mode.dongle4kAConnected.load() != 1)
                 sink.set4kConnected(Receiver4k::FamilyA, true);
-            services_.view.setControlVisible(k4kATabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Receiver4kA);
         }
         sink.decodeStatusWord4kA(codeWord, valueWord);
         break;
@@ -177,7 +175,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         if (live) {
             if (mode.dongle4kBConnected.load() != 1)
                 sink.set4kConnected(Receiver4k::FamilyB, true);
-            services_.view.setControlVisible(kDeviceTabButton, true);
+            services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusBytes4kB(report);
         break;

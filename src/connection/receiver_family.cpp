@@ -9,39 +9,45 @@ namespace kestrova {
 
 namespace {
 
-constexpr FamilyTraits k24Spec{FamilyKind::Receiver24,
-                             kReceiver24ProductId,
-                             0x000B,
-                             0x0000,
-                             0x000A,
-                             0x0000,
-                             6,
-                             4,
-                             TIMER_WATCHDOG_24G,
-                             &ConnectionMode::dongle24Output,
-                             &ConnectionMode::dongle24Input};
-constexpr FamilyTraits k4kASpec{FamilyKind::Receiver4kA,
-                              kReceiver4kProductId,
-                              0xFF00,
-                              0x0001,
-                              0x000A,
-                              0x0000,
-                              1,
-                              0,
-                              TIMER_WATCHDOG_4K_A,
-                              &ConnectionMode::dongle4kAOutput,
-                              &ConnectionMode::dongle4kAInput};
-constexpr FamilyTraits k4kBSpec{FamilyKind::Receiver4kB,
-                              kReceiver4kProductId,
-                              0xFF01,
-                              0x0002,
-                              0xFF00,
-                              0x0001,
-                              1,
-                              0,
-                              TIMER_WATCHDOG_4K_B,
-                              &ConnectionMode::dongle4kBOutput,
-                              &ConnectionMode::dongle4kBInput};
+constexpr FamilyTraits k24Spec{
+    .kind = FamilyKind::Receiver24,
+    .productId = kReceiver24ProductId,
+    .outputUsagePage = 0x000B,
+    .outputUsage = 0x0000,
+    .inputUsagePage = 0x000A,
+    .inputUsage = 0x0000,
+    .listenerLimit = 6,
+    .boundSlot = 4,
+    .watchdogTimer = TIMER_WATCHDOG_24G,
+    .transportOutput = &ConnectionMode::dongle24Output,
+    .transportInput = &ConnectionMode::dongle24Input,
+};
+constexpr FamilyTraits k4kASpec{
+    .kind = FamilyKind::Receiver4kA,
+    .productId = kReceiver4kProductId,
+    .outputUsagePage = 0xFF00,
+    .outputUsage = 0x0001,
+    .inputUsagePage = 0x000A,
+    .inputUsage = 0x0000,
+    .listenerLimit = 1,
+    .boundSlot = 0,
+    .watchdogTimer = TIMER_WATCHDOG_4K_A,
+    .transportOutput = &ConnectionMode::dongle4kAOutput,
+    .transportInput = &ConnectionMode::dongle4kAInput,
+};
+constexpr FamilyTraits k4kBSpec{
+    .kind = FamilyKind::Receiver4kB,
+    .productId = kReceiver4kProductId,
+    .outputUsagePage = 0xFF01,
+    .outputUsage = 0x0002,
+    .inputUsagePage = 0xFF00,
+    .inputUsage = 0x0001,
+    .listenerLimit = 1,
+    .boundSlot = 0,
+    .watchdogTimer = TIMER_WATCHDOG_4K_B,
+    .transportOutput = &ConnectionMode::dongle4kBOutput,
+    .transportInput = &ConnectionMode::dongle4kBInput,
+};
 
 static_assert(k24Spec.listenerLimit <= kFamilyListCapacity && k4kASpec.listenerLimit <= kFamilyListCapacity &&
               k4kBSpec.listenerLimit <= kFamilyListCapacity);
@@ -144,7 +150,7 @@ void ReceiverFamily::enumerate()
         slot.instanceKey = services_.naming.instanceKey(info.path);
         list.push_back(std::move(slot));
     };
-    for (const HidDeviceInfo& info : hid.enumerate(kReceiverVendorId, traits_.productId)) {
+    for (const HidDeviceInfo& info : hid.enumerate(kMouseVendorId, traits_.productId)) {
         if (info.usagePage == traits_.outputUsagePage && info.usage == traits_.outputUsage)
             record(outputs, info, true);
         if (info.usagePage == traits_.inputUsagePage && info.usage == traits_.inputUsage)

@@ -32,15 +32,12 @@
 #include "connection/device_slot.h"
 #include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
+#include "protocol/device_ids.h"
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
 #include "protocol/page_view.h"
 
 namespace kestrova {
-
-inline constexpr std::uint16_t kReceiverVendorId = 0x1D57;
-inline constexpr std::uint16_t kReceiver24ProductId = 0xFA60;
-inline constexpr std::uint16_t kReceiver4kProductId = 0xFA65;
 
 enum class FamilyKind { Receiver24, Receiver4kA, Receiver4kB };
 

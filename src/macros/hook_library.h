@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/messages.h" // UM_HOOK_EVENT
+#include "common/messages.h"
 
 namespace kestrova {
 

@@ -4,7 +4,7 @@
 
 namespace kestrova {
 
-void requestApply(MessageTarget& target) { target.post(UM_QUEUE_WORKER_JOB, 0, 0); }
+void requestApply(MessageTarget& target) { target.post(UM_QUEUE_WORKER_JOB, jobParam(WorkerJob::Apply), 0); }
 
 void DeferredApply::restart(unsigned milliseconds)
 {

@@ -11,17 +11,6 @@ using namespace page_detail;
 
 namespace {
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
-std::u16string percentText(int level)
-{
-    std::u16string s;
-    for (char c : std::to_string(level))
-        s.push_back(static_cast<char16_t>(c));
-    s.push_back(u'%');
-    return s;
-}
-
 unsigned watchdogOf(StatusPath path)
 {
     switch (path) {
@@ -57,18 +46,18 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
 {
     CableLibrary* cable = cable_.load();
     if (cable) {
-        cable->setVidPid(kCableVendorId, kCableProductId);
+        cable->setVidPid(kMouseVendorId, kCableProductId);
         cable->openDevMonitor(std::move(monitor), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     }
     if (cable && cable->openFeatureDevice()) {
         mode_.wiredState = WIRED_OPEN;
         showChargingText();
         target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
-        view_.setControlVisible(control::kWired, true);
+        view_.showLink(MouseLink::Cable, true);
         postConnected();
     } else {
         mode_.wiredState = WIRED_NEVER_SEEN;
-        view_.setControlVisible(control::kWired, false);
+        view_.showLink(MouseLink::Cable, false);
     }
     mode_.bleConnected = blePresent ? 1 : 0;
     mode_.anyConnected = (mode_.wiredState == WIRED_OPEN || mode_.dongle24Connected || mode_.dongle4kAConnected ||
@@ -135,7 +124,7 @@ void DevicePageCore::applyStage(int stage)
     });
     if (!dpi)
         return;
-    view_.selectOptionSilently(numbered("ms_5_option_dpi_step_", stage + 1));
+    view_.showStage(stage);
     target_.post(UM_SHOW_DPI_POPUP, kDpiPopupWithValue, *dpi);
 }
 
@@ -158,13 +147,11 @@ void DevicePageCore::applySettings(const StatusUpdate& u)
     if (!stored)
         return;
     if (u.pollingRate)
-        view_.selectOptionSilently(numbered("ms_5_btn_prate_", *u.pollingRate + 1));
+        view_.showPolling(*u.pollingRate);
     if (u.highSpeedPollingRate)
-        view_.selectOptionSilently(numbered("ms_5_btn_prate_hs_", *u.highSpeedPollingRate + 1));
-    if (u.lightMode && u.showLightMode) {
-        view_.selectComboItemSilently(control::kLightCombo, *u.lightMode);
-        view_.updateLightingSections();
-    }
+        view_.showHighSpeedPolling(*u.highSpeedPollingRate);
+    if (u.lightMode && u.showLightMode)
+        view_.showLightMode(*u.lightMode);
 }
 
 void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
@@ -182,7 +169,7 @@ void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
             setPathConnected(path, true);
         }
         progress_ = kFullBattery;
-        view_.setProgressValue(control::kPowerProgress, kFullBattery);
+        view_.showBattery(kFullBattery);
         showLevel(kFullBattery);
         target_.killTimer(TIMER_CHARGE_ANIMATION);
         break;
@@ -197,7 +184,7 @@ void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report)
         setPathConnected(path, true);
         if (report.level) {
             progress_ = *report.level;
-            view_.setProgressValue(control::kPowerProgress, *report.level);
+            view_.showBattery(*report.level);
             showLevel(*report.level);
         }
         break;
@@ -241,7 +228,7 @@ bool DevicePageCore::handleTimer(unsigned id)
     case TIMER_CHARGE_ANIMATION: {
         const int shown = chargeCounter_.load();
         progress_ = shown;
-        view_.setProgressValue(control::kPowerProgress, shown);
+        view_.showBattery(shown);
         const int next = shown + kChargeStep;
         chargeCounter_ = next > kFullBattery ? 0 : next;
         return true;
@@ -266,13 +253,13 @@ void DevicePageCore::showLevel(int level)
 {
     labelLevel_ = level;
     label_ = PowerLabel::Level;
-    view_.setControlText(control::kPowerLabel, percentText(level), false);
+    view_.showBatteryLevel(level);
 }
 
 void DevicePageCore::showChargingText()
 {
     label_ = PowerLabel::Charging;
-    view_.setControlText(control::kPowerLabel, kChargingTextKey, true);
+    view_.showCharging();
 }
 
 void DevicePageCore::postConnected() { target_.post(UM_DEVICE_CONNECTED, 1); }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/message_target.h"
+#include "common/messages.h"
 #include "connection/status_sink.h"
 #include "profiles/shared_profiles.h"
 #include "protocol/ble_link.h"
@@ -25,9 +26,8 @@
 namespace kestrova {
 
 // The pause between a cable arrival and opening the cable device runs as a timer on the main
-// window, so the UI thread never waits. The main window forwards it to handleTimer() with the
-// page's other timers.
-inline constexpr unsigned TIMER_CABLE_ARRIVAL = 591;
+// window (TIMER_CABLE_ARRIVAL), so the UI thread never waits. The main window forwards it to
+// handleTimer() with the page's other timers.
 inline constexpr unsigned kCableSettleMs = 1000;
 
 // Words of the cable monitor in the main window's packing.

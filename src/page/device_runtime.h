@@ -52,7 +52,7 @@ public:
     InputHandoff& handoff() { return handoff_; }
 
     // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
-    void requestJob(std::uintptr_t wParam, std::intptr_t lParam = 0) { worker_.requestJob(wParam, lParam); }
+    void requestJob(WorkerJob job, std::intptr_t lParam = 0) { worker_.requestJob(job, lParam); }
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
     // Worker joined (its job ends first), then the cable device and its monitor closed, then

@@ -34,7 +34,7 @@ void DevicePageCore::switch24(bool on)
     // Exchange, so that two threads switching at once make one transition.
     if (mode_.dongle24Connected.exchange(on ? 1 : 0) == (on ? 1 : 0))
         return;
-    view_.setControlVisible(control::kWireless, on);
+    view_.showLink(MouseLink::Receiver24, on);
     view_.updateModeVisibility();
     recomputeAnyConnected(false);
     if (on && !mode_.bleConnected && mode_.wiredState != WIRED_OPEN)
@@ -45,7 +45,7 @@ void DevicePageCore::set4kConnected(Receiver4k family, bool on)
 {
     std::atomic<int>& flag = family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
     flag = on ? 1 : 0;
-    view_.setControlVisible(control::kWireless4k, on);
+    view_.showLink(MouseLink::Receiver4k, on);
     view_.updateModeVisibility();
     recomputeAnyConnected(family == Receiver4k::FamilyB);
 }
@@ -78,7 +78,7 @@ void DevicePageCore::bleSwitch(bool on)
         ble_->setFilters(kBleVendorFilter, kBleProductFilter);
     // The mouse needs a moment after connecting before it takes a subscription.
     target_.setTimer(TIMER_BLE_SUBSCRIBE, kBleSubscribeDelayMs);
-    view_.setControlVisible(control::kBle, true);
+    view_.showLink(MouseLink::Bluetooth, true);
     switch24(false);
     if (mode_.dongle4kAConnected)
         set4kConnected(Receiver4k::FamilyA, false);
@@ -91,7 +91,7 @@ void DevicePageCore::bleSwitch(bool on)
     target_.killTimer(TIMER_WATCHDOG_4K_A);
     target_.killTimer(TIMER_WATCHDOG_4K_B);
     progress_ = kFullBattery;
-    view_.setProgressValue(control::kPowerProgress, kFullBattery);
+    view_.showBattery(kFullBattery);
     showLevel(kFullBattery);
     mode_.anyConnected = 1;
     target_.post(UM_DEVICE_TABS_UPDATE);
@@ -108,7 +108,7 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
         if (ble_->hasRegistration())
             ble_->unsubscribe();
     }
-    view_.setControlVisible(control::kBle, false);
+    view_.showLink(MouseLink::Bluetooth, false);
     if (mode_.wiredState != WIRED_OPEN && !mode_.dongle24Connected && !mode_.dongle4kAConnected &&
         !mode_.dongle4kBConnected) {
         mode_.anyConnected = 0;
@@ -177,7 +177,7 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
         saveStore();
         profiles_.clearFullApply();
     }
-    view_.setControlVisible(kQueryRing, false);
+    view_.showBusy(WorkerJob::ReadBack, false);
 }
 
 // --- cable ---
@@ -202,7 +202,7 @@ void DevicePageCore::completeCableArrival()
     mode_.wiredState = WIRED_OPEN;
     if (CableLibrary* cable = cable_.load())
         cable->openFeatureDevice();
-    view_.setControlVisible(control::kWired, true);
+    view_.showLink(MouseLink::Cable, true);
     view_.updateModeVisibility();
     chargeCounter_ = 0;
     showChargingText();
@@ -227,10 +227,10 @@ void DevicePageCore::cableRemoved()
     mode_.wiredState = WIRED_CLOSED;
     if (CableLibrary* cable = cable_.load())
         cable->closeFeatureDevice();
-    view_.setControlVisible(control::kWired, false);
+    view_.showLink(MouseLink::Cable, false);
     view_.updateModeVisibility();
     label_ = PowerLabel::Empty;
-    view_.setControlText(control::kPowerLabel, u"", false);
+    view_.clearBatteryLabel();
     target_.killTimer(TIMER_CHARGE_ANIMATION);
     if (!receiverOrBleUp()) {
         mode_.anyConnected = 0;

@@ -6,12 +6,11 @@
 #include <functional>
 #include <span>
 
+#include "common/messages.h"
+#include "protocol/device_ids.h"
+
 namespace kestrova {
 
-inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;
-inline constexpr unsigned UM_DEVMONITOR_STATE = 1620;
-inline constexpr int kCableVendorId = 0x1D57;
-inline constexpr int kCableProductId = 0x2403;
 
 // (message id, wParam, lParam), as the module would post them. May be called on any thread.
 using CableMonitorCallback = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;

@@ -1,51 +1,75 @@
 #pragma once
-// What the connection and protocol code asks of the device page's controls. The window
-// implements it by queueing each call to the UI thread, so it may be called from any thread;
-// tests implement it with a recording fake.
+// What the protocol, connection and page-state code shows on the device page, in the page's own
+// terms: a stage, a polling rate, the battery, a link, a running job. Only the page maps these to
+// the skin's controls (page/page_control_view.h). The window queues every call to the UI
+// thread, so any thread may call; tests record the calls.
 
-#include <string>
-#include <string_view>
+#include "common/messages.h"
 
 namespace kestrova {
+
+// The mouse's ways to the computer, each with its icon on the page.
+enum class MouseLink { Cable, Receiver24, Receiver4k, Bluetooth };
+
+// The main window's device tabs: the mouse's own (the 2.4 GHz and 4 kHz B receivers and every
+// other link) and the 4 kHz A receiver's.
+enum class DeviceTab { Mouse, Receiver4kA };
 
 class PageView {
 public:
     virtual ~PageView() = default;
 
-    // Selects an option (radio button) by control name without sending its notification.
-    virtual void selectOptionSilently(std::string_view controlName) = 0;
-    // Selects a combo box item by index without sending its notification.
-    virtual void selectComboItemSilently(std::string_view controlName, int index) = 0;
-    virtual void setControlVisible(std::string_view controlName, bool visible) = 0;
-    // resourceKey true: text is a language key, re-translated on a language change;
-    // false: text is shown as it is.
-    virtual void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) = 0;
-    virtual void setProgressValue(std::string_view controlName, int value) = 0;
+    // The DPI stage the mouse is on (from 0), the polling rate options (their indices) and the
+    // lighting mode with the sections that go with it, as the mouse reported them.
+    virtual void showStage(int stage) = 0;
+    virtual void showPolling(int rate) = 0;
+    virtual void showHighSpeedPolling(int rate) = 0;
+    virtual void showLightMode(int mode) = 0;
 
-    // The main window's device area: shows page `page` of a tab layout; deselects an option,
-    // sending its notification (nothing when it is not selected).
-    virtual void selectTabPage(std::string_view tabLayoutName, int page) = 0;
-    virtual void deselectOption(std::string_view controlName) = 0;
+    // The battery gauge (0 to 100) and its label: a level in percent, "charging", or nothing.
+    virtual void showBattery(int progress) = 0;
+    virtual void showBatteryLevel(int percent) = 0;
+    virtual void showCharging() = 0;
+    virtual void clearBatteryLabel() = 0;
 
-    // Whole-page refreshes of the device page.
-    virtual void refreshView() = 0;
+    // A link's icon on or off, and the sections that depend on which links are up.
+    virtual void showLink(MouseLink link, bool up) = 0;
     virtual void updateModeVisibility() = 0;
-    virtual void updateLightingSections() = 0;
+
+    // A job's progress ring while it runs.
+    virtual void showBusy(WorkerJob job, bool busy) = 0;
+
+    // A device tab's button becomes visible; the device area shows the mouse's page (selected)
+    // while any link is up and the empty page otherwise.
+    virtual void showDeviceTab(DeviceTab tab) = 0;
+    virtual void showDeviceArea(bool mouseConnected) = 0;
+
+    // The whole page from the record, after a read-back or a language change.
+    virtual void refreshView() = 0;
+
+protected:
+    PageView() = default;
+    PageView(const PageView&) = default;
+    PageView& operator=(const PageView&) = default;
 };
 
 // A page that shows nothing: for faces without a window, which override what they watch.
 class NullPageView : public PageView {
 public:
-    void selectOptionSilently(std::string_view) override {}
-    void selectComboItemSilently(std::string_view, int) override {}
-    void setControlVisible(std::string_view, bool) override {}
-    void setControlText(std::string_view, const std::u16string&, bool) override {}
-    void setProgressValue(std::string_view, int) override {}
-    void selectTabPage(std::string_view, int) override {}
-    void deselectOption(std::string_view) override {}
-    void refreshView() override {}
+    void showStage(int) override {}
+    void showPolling(int) override {}
+    void showHighSpeedPolling(int) override {}
+    void showLightMode(int) override {}
+    void showBattery(int) override {}
+    void showBatteryLevel(int) override {}
+    void showCharging() override {}
+    void clearBatteryLabel() override {}
+    void showLink(MouseLink, bool) override {}
     void updateModeVisibility() override {}
-    void updateLightingSections() override {}
+    void showBusy(WorkerJob, bool) override {}
+    void showDeviceTab(DeviceTab) override {}
+    void showDeviceArea(bool) override {}
+    void refreshView() override {}
 };
 
 } // namespace kestrova

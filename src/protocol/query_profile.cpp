@@ -5,24 +5,11 @@
 #include <string>
 
 #include "protocol/report_frame.h"
+#include "protocol/settings_layout.h"
 
 namespace kestrova {
 
 namespace {
-
-namespace dpi_block {
-inline constexpr std::size_t kSensor1 = 0;
-inline constexpr std::size_t kSensor2 = 1;
-inline constexpr std::size_t kEnabledBits = 2;
-inline constexpr std::size_t kHighRangeBits = 3;
-inline constexpr std::size_t kLowBytes = 5;
-inline constexpr std::size_t kHighBytes = 13;
-inline constexpr std::size_t kStage = 21;
-inline constexpr std::size_t kColours = 22;
-// Above this many units of 50 DPI the reply marks the stage and leaves out 300 units.
-inline constexpr std::int32_t kHighRangeThreshold = 300;
-inline constexpr std::int32_t kHighRangeOffset = 300;
-} // namespace dpi_block
 
 namespace ble_reply {
 inline constexpr std::size_t kBufferSize = 200;
@@ -73,9 +60,9 @@ void decodeDpiBlock(ProfileConfig& c, std::span<const std::uint8_t> b)
         c.dpiValueCopy[i] = v;
         if (((b[kHighRangeBits] >> i) & 1) && v > kHighRangeThreshold)
             c.dpiValue[i] = v + kHighRangeOffset;
-        c.dpiColour[i].red = b[kColours + 3 * i];
-        c.dpiColour[i].green = b[kColours + 3 * i + 1];
-        c.dpiColour[i].blue = b[kColours + 3 * i + 2];
+        c.dpiColour[i].red = b[kColours + kColourSize * i];
+        c.dpiColour[i].green = b[kColours + kColourSize * i + 1];
+        c.dpiColour[i].blue = b[kColours + kColourSize * i + 2];
     }
     // A stage number the record cannot hold is not taken over.
     const int stage = b[kStage] - 1;
@@ -85,17 +72,18 @@ void decodeDpiBlock(ProfileConfig& c, std::span<const std::uint8_t> b)
 
 void decodeLightingBlock(ProfileConfig& c, std::span<const std::uint8_t> l)
 {
-    if (l.size() < kLightingBlockSize)
+    using namespace lighting_block;
+    if (l.size() < kSize)
         return;
-    c.lightMode = l[0] >> 4;
-    c.breathSpeed = 9 - (l[1] & 0x0F);
-    c.lightBrightness = l[2] & 0x0F;
-    c.sleepTimer = (l[1] & 0xF0) | (l[2] >> 4);
-    c.lightColour.red = l[3];
-    c.lightColour.green = l[4];
-    c.lightColour.blue = l[5];
-    c.lightOffTimer = l[6];
-    c.debounceTime = l[7];
+    c.lightMode = l[kMode] >> 4;
+    c.breathSpeed = 9 - (l[kSpeedAndSleep] & 0x0F);
+    c.lightBrightness = l[kBrightnessAndSleep] & 0x0F;
+    c.sleepTimer = (l[kSpeedAndSleep] & 0xF0) | (l[kBrightnessAndSleep] >> 4);
+    c.lightColour.red = l[kColour];
+    c.lightColour.green = l[kColour + 1];
+    c.lightColour.blue = l[kColour + 2];
+    c.lightOffTimer = l[kOffTimer];
+    c.debounceTime = l[kDebounce];
 }
 
 void decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)

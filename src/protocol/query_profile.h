@@ -12,11 +12,12 @@
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
 #include "protocol/profile_config.h"
+#include "protocol/settings_layout.h"
 
 namespace kestrova {
 
-inline constexpr std::size_t kDpiBlockSize = 49;
-inline constexpr std::size_t kLightingBlockSize = 8;
+inline constexpr std::size_t kDpiBlockSize = dpi_block::kSize;
+inline constexpr std::size_t kLightingBlockSize = lighting_block::kSize;
 inline constexpr int kQueryAttempts = 10;
 
 // Polling byte: low nibble pollingRate, high nibble highSpeedPollingRate.

@@ -4,23 +4,13 @@
 
 #include "protocol/button_functions.h"
 #include "protocol/report_frame.h"
+#include "protocol/settings_layout.h"
 
 namespace kestrova {
 
 namespace {
 
 std::uint8_t low8(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
-
-namespace dpi_at {
-inline constexpr std::size_t kSensor1 = 3;
-inline constexpr std::size_t kSensor2 = 4;
-inline constexpr std::size_t kEnabledBits = 5;
-inline constexpr std::size_t kLowBytes = 8;
-inline constexpr std::size_t kHighBytes = 16;
-inline constexpr std::size_t kStage = 24;
-inline constexpr std::size_t kColours = 25;
-inline constexpr std::size_t kEnd = 49;
-} // namespace dpi_at
 
 namespace page_at {
 inline constexpr std::size_t kMode = 3;
@@ -38,43 +28,46 @@ Report prologueReport() { return {0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0
 
 Report dpiReport(const ProfileConfig& c)
 {
-    using namespace dpi_at;
+    using namespace dpi_block;
     Report r = newReport(report_id::kDpi, report_length::kDpi);
-    r[kSensor1] = low8(c.liftOffDistance * 16 + c.rippleControl);
-    r[kSensor2] = low8(c.angleSnap * 16 + c.motionSync);
+    const Bytes b = Bytes(r).subspan(kPayloadStart);
+    b[kSensor1] = low8(c.liftOffDistance * 16 + c.rippleControl);
+    b[kSensor2] = low8(c.angleSnap * 16 + c.motionSync);
     std::uint8_t enabled = 0;
     for (std::size_t i = 0; i < kStageCount; ++i) {
         if (c.stageEnabled[i] == 1)
             enabled = static_cast<std::uint8_t>(enabled | (1u << i));
         const std::int64_t dpi = static_cast<std::int64_t>(c.dpiValue[i]) * 50;
         if (dpi >= 0) {
-            r[kLowBytes + i] = low8(dpi);
-            r[kHighBytes + i] = low8(dpi >> 8);
+            b[kLowBytes + i] = low8(dpi);
+            b[kHighBytes + i] = low8(dpi >> 8);
         }
-        r[kColours + 3 * i] = c.dpiColour[i].red;
-        r[kColours + 3 * i + 1] = c.dpiColour[i].green;
-        r[kColours + 3 * i + 2] = c.dpiColour[i].blue;
+        b[kColours + kColourSize * i] = c.dpiColour[i].red;
+        b[kColours + kColourSize * i + 1] = c.dpiColour[i].green;
+        b[kColours + kColourSize * i + 2] = c.dpiColour[i].blue;
     }
-    r[kEnabledBits] = enabled;
-    r[kStage] = low8(static_cast<std::int64_t>(c.currentStage) + 1);
-    r[kEnd] = 1;
+    b[kEnabledBits] = enabled;
+    b[kStage] = low8(static_cast<std::int64_t>(c.currentStage) + 1);
+    b[kEnd] = 1;
     sealReport(r, checksum_at::kDpi);
     return r;
 }
 
 Report lightingReport(const ProfileConfig& c)
 {
+    using namespace lighting_block;
     Report r = newReport(report_id::kLighting, report_length::kLighting);
-    r[3] = low8(c.lightMode);
-    r[4] = low8((c.sleepTimer & 0xF0) | (9 - c.breathSpeed));
+    const Bytes b = Bytes(r).subspan(kPayloadStart, kSize);
+    b[kMode] = low8(c.lightMode);
+    b[kSpeedAndSleep] = low8((c.sleepTimer & 0xF0) | (9 - c.breathSpeed));
     // The mouse takes a brightness only in the two modes that use one.
     const std::int32_t brightness = (c.lightMode == 1 || c.lightMode == 5) ? c.lightBrightness : 8;
-    r[5] = low8((c.sleepTimer * 16) | brightness);
-    r[6] = c.lightColour.red;
-    r[7] = c.lightColour.green;
-    r[8] = c.lightColour.blue;
-    r[9] = low8(c.lightOffTimer);
-    r[10] = low8(c.debounceTime);
+    b[kBrightnessAndSleep] = low8((c.sleepTimer * 16) | brightness);
+    b[kColour] = c.lightColour.red;
+    b[kColour + 1] = c.lightColour.green;
+    b[kColour + 2] = c.lightColour.blue;
+    b[kOffTimer] = low8(c.lightOffTimer);
+    b[kDebounce] = low8(c.debounceTime);
     sealReport(r, checksum_at::kLighting);
     return r;
 }

@@ -27,10 +27,10 @@ void Worker::run()
             return;
         if (m.message != UM_WORKER_JOB || !anyConnectionUp(ports_.mode))
             continue;
-        if (m.wParam == 0)
-            runApplyJob(ports_);
-        else
-            runReadBackJob(ports_);
+        switch (jobOfParam(m.wParam)) {
+        case WorkerJob::Apply: runApplyJob(ports_); break;
+        case WorkerJob::ReadBack: runReadBackJob(ports_); break;
+        }
     }
 }
 

@@ -19,10 +19,10 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
-    // Any message; only UM_WORKER_JOB runs a job (wParam 0: apply, else read-back), and only
-    // while a connection is up: without one the request is dropped.
+    // Any message; only UM_WORKER_JOB runs a job (the one jobOfParam names), and only while a
+    // connection is up: without one the request is dropped.
     void post(const QueuedMessage& message);
-    void requestJob(std::uintptr_t wParam, std::intptr_t lParam = 0) { post({UM_WORKER_JOB, wParam, lParam}); }
+    void requestJob(WorkerJob job, std::intptr_t lParam = 0) { post({UM_WORKER_JOB, jobParam(job), lParam}); }
 
     // Posts WM_QUIT and waits for the thread: the running job and those queued before it finish
     // first. Safe to call more than once.

@@ -35,7 +35,7 @@ bool anyConnectionUp(const ConnectionMode& mode)
 void runApplyJob(const JobPorts& ports)
 {
     stopWatchdogs(ports.target);
-    ports.view.setControlVisible(kApplyRing, true);
+    ports.view.showBusy(WorkerJob::Apply, true);
 
     // The writes pause for seconds; they work on a copy so that the page stays free to edit.
     const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
@@ -48,7 +48,7 @@ void runApplyJob(const JobPorts& ports)
         ports.profiles.save();
         ports.profiles.setLastApplied(snapshot->selected);
     }
-    ports.view.setControlVisible(kApplyRing, false);
+    ports.view.showBusy(WorkerJob::Apply, false);
 }
 
 void runReadBackJob(const JobPorts& ports)
@@ -56,7 +56,7 @@ void runReadBackJob(const JobPorts& ports)
     stopWatchdogs(ports.target);
     const QueryPorts query{ports.mode, ports.transport, ports.clock, ports.ble, ports.trace};
     if (ports.mode.bleConnected) {
-        ports.view.setControlVisible(kQueryRing, true);
+        ports.view.showBusy(WorkerJob::ReadBack, true);
         // Only the request goes out here; the record is filled when the reply comes.
         const auto unused = std::make_unique<ProfileConfig>();
         queryProfile(*unused, query);
@@ -64,7 +64,7 @@ void runReadBackJob(const JobPorts& ports)
         return;
     }
 
-    ports.view.setControlVisible(kQueryRing, true);
+    ports.view.showBusy(WorkerJob::ReadBack, true);
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         queryProfile(*reported, query);
@@ -72,7 +72,7 @@ void runReadBackJob(const JobPorts& ports)
         ports.view.refreshView();
         ports.profiles.save();
     }
-    ports.view.setControlVisible(kQueryRing, false);
+    ports.view.showBusy(WorkerJob::ReadBack, false);
     startWatchdogs(ports.target);
 }
 

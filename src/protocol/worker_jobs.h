@@ -1,7 +1,7 @@
 #pragma once
 // The two jobs the worker runs: an apply (the changed groups of the selected record to the mouse)
 // and a read-back (the mouse's settings into the record). Both stop the receiver watchdogs while
-// they run, so that no receiver times out during a long write, and show a progress ring.
+// they run, so that no receiver times out during a long write, and show the page busy.
 
 #include "common/clock.h"
 #include "common/message_target.h"
@@ -13,9 +13,6 @@
 #include "protocol/query_profile.h"
 
 namespace kestrova {
-
-inline constexpr const char* kApplyRing = "apply_ring";
-inline constexpr const char* kQueryRing = "query_ring";
 
 struct JobPorts {
     ConnectionMode& mode;
@@ -36,8 +33,8 @@ bool anyConnectionUp(const ConnectionMode& mode);
 // it; an edit made while it runs stays pending for the next apply.
 void runApplyJob(const JobPorts& ports);
 
-// Over Bluetooth only sends the request and leaves "query_ring" shown until the reply arrives as
-// a notification. Otherwise reads the mouse back into a snapshot and merges what it reported into
+// Over Bluetooth only sends the request and leaves the read-back shown busy until the reply
+// arrives as a notification. Otherwise reads the mouse back into a snapshot and merges what it reported into
 // the record and lastApplied, then refreshes the page and saves.
 void runReadBackJob(const JobPorts& ports);
 

@@ -33,7 +33,8 @@ CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
-      view_(*this)
+      controls_(*this),
+      view_(controls_)
 {
 }
 
@@ -52,8 +53,8 @@ void CMainWnd::initWindow()
             report(bound.error());
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
-    view_.setRefresh(page_);
-    view_.setChanged([this] { updateDesktopStatus(); });
+    controls_.setRefresh(page_);
+    controls_.setChanged([this] { updateDesktopStatus(); });
     setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon()));
     loadLanguageAndSettings();
     createTrayIcon();
@@ -210,8 +211,8 @@ void CMainWnd::shutdown()
     closeDpiPopup();
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
-    view_.setRefresh(nullptr);
-    view_.setChanged({});
+    controls_.setRefresh(nullptr);
+    controls_.setChanged({});
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)

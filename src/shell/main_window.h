@@ -24,6 +24,7 @@
 #include "common/clock.h"
 #include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
+#include "page/page_control_view.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
@@ -126,6 +127,11 @@ private:
     void updateDesktopStatus();
 
     void onClick(const std::string& sender);
+    // Handlers of the window's private messages (handleCustomMessage routes them).
+    void onTrayNotify(std::intptr_t mouseMessage);
+    void onMenuCommand(std::uintptr_t record);
+    void onDeviceTabsUpdate();
+    void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void hideToTray();
     void openAbout();
     void openTrayMenu();
@@ -140,7 +146,9 @@ private:
     // The device page when the parts bring none (the program); built with the runtime.
     std::unique_ptr<CMS_5_Page> ownPage_;
     DevicePageHooks* page_;
-    QueuedPageView view_;
+    QueuedPageView controls_;
+    // What the runtime and discovery show, in the page's terms, on controls_.
+    PageControlView view_;
     SteadyClock clock_;
     std::atomic<DevicePageCore*> pageCore_{nullptr};
     std::unique_ptr<BleTransport> ble_;

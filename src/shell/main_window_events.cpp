@@ -21,10 +21,6 @@ namespace kestrova {
 
 namespace {
 
-// Messages that the window accepts and does nothing with.
-constexpr unsigned kAcceptedMessages[] = {UM_HOOK_EVENT, 1292, 1617, 1618, 1623, UM_DEVICE_CONNECTED, 5121};
-constexpr unsigned kFirstPageTimer = TIMER_CABLE_ARRIVAL;
-constexpr unsigned kLastPageTimer = TIMER_BLE_SUBSCRIBE;
 constexpr std::string_view kDeviceTabPrefix = "option_device_";
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -147,65 +143,103 @@ void CMainWnd::setAutostart(bool on)
 
 bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    if (auto word = cableMonitorWord(message, wParam, lParam)) {
+    using Handler = void (*)(CMainWnd&, std::uintptr_t, std::intptr_t);
+    struct Route {
+        unsigned message;
+        Handler handle;
+    };
+    static constexpr Handler kAcceptOnly = [](CMainWnd&, std::uintptr_t, std::intptr_t) {};
+    static constexpr Route kRoutes[] = {
+        {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
+        {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
+        {UM_HOOK_EVENT, kAcceptOnly},
+        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.bringToFront(); }},
+        {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
+        {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
+        {UM_UNUSED_1292, kAcceptOnly},
+        {UM_SET_LANGUAGE, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
+        {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
+        {UM_SET_FEEDBACK,
+         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
+        {UM_UNUSED_1617, kAcceptOnly},
+        {UM_UNUSED_1618, kAcceptOnly},
+        {UM_DEVMONITOR_EVENT,
+         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
+        {UM_DEVMONITOR_STATE,
+         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_STATE, wp, lp); }},
+        {UM_QUEUE_WORKER_JOB,
+         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) {
+             if (!w.shutDown_)
+                 w.runtime_->requestJob(jobOfParam(wp), lp);
+         }},
+        {UM_DEVICE_CONNECTED, kAcceptOnly},
+        {UM_UNUSED_1623, kAcceptOnly},
+        {UM_UNUSED_5121, kAcceptOnly},
+    };
+    for (const Route& route : kRoutes) {
+        if (route.message == message) {
+            route.handle(*this, wParam, lParam);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainWnd::onTrayNotify(std::intptr_t mouseMessage)
+{
+    if (mouseMessage == ui::kTrayLeftButtonUp)
+        bringToFront();
+    else if (mouseMessage == ui::kTrayRightButtonUp)
+        openTrayMenu();
+}
+
+void CMainWnd::onMenuCommand(std::uintptr_t record)
+{
+    const ui::MenuCommand* command = ui::menuCommandFrom(record);
+    if (!command)
+        return;
+    const std::string name = command->name; // the record goes when the handler returns
+    switch (menuCommandTarget(name)) {
+    case MenuCommandTarget::ShowWindow: bringToFront(); break;
+    case MenuCommandTarget::Exit: exitProgram(); break;
+    case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
+    case MenuCommandTarget::Ignored: break;
+    }
+}
+
+void CMainWnd::onDeviceTabsUpdate()
+{
+    if (shutDown_)
+        return;
+    discovery_->onDeviceTabsUpdate();
+    if (!runtime_->mode().anyConnected)
+        updateAccessNotice();
+}
+
+void CMainWnd::onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (const auto word = cableMonitorWord(message, wParam, lParam))
         if (DevicePageCore* core = pageCore_.load())
             core->cableMonitorWord(*word);
-        return true;
-    }
-    switch (message) {
-    case UM_TRAY_NOTIFY:
-        if (lParam == ui::kTrayLeftButtonUp)
-            bringToFront();
-        else if (lParam == ui::kTrayRightButtonUp)
-            openTrayMenu();
-        return true;
-    case UM_MENU_COMMAND:
-        if (const ui::MenuCommand* command = ui::menuCommandFrom(wParam)) {
-            const std::string name = command->name; // the record goes when the handler returns
-            switch (menuCommandTarget(name)) {
-            case MenuCommandTarget::ShowWindow: bringToFront(); break;
-            case MenuCommandTarget::Exit: exitProgram(); break;
-            case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
-            case MenuCommandTarget::Ignored: break;
-            }
-        }
-        return true;
-    case UM_SHOW_MAIN_WINDOW: bringToFront(); return true;
-    case UM_DEVICE_TABS_UPDATE:
-        if (!shutDown_) {
-            discovery_->onDeviceTabsUpdate();
-            if (!runtime_->mode().anyConnected)
-                updateAccessNotice();
-        }
-        return true;
-    case UM_SHOW_DPI_POPUP: showDpiPopup(wParam, lParam); return true;
-    case UM_SET_LANGUAGE: applyLanguage(static_cast<int>(wParam)); return true;
-    case UM_SET_AUTOSTART: setAutostart(wParam == 1); return true;
-    case UM_SET_FEEDBACK: parts_.settings.setFeedback(static_cast<int>(wParam)); return true;
-    case UM_QUEUE_WORKER_JOB:
-        if (!shutDown_)
-            runtime_->requestJob(wParam, lParam);
-        return true;
-    default: break;
-    }
-    for (const unsigned accepted : kAcceptedMessages)
-        if (message == accepted)
-            return true;
-    return false;
 }
 
 void CMainWnd::onTimer(unsigned id)
 {
-    if (dpiPopup_.onTimer(id))
+    const std::optional<TimerOwner> owner = timerOwner(id);
+    if (!owner)
         return;
-    if (id == TIMER_RESCAN_24G || id == TIMER_RESCAN_4K) {
+    switch (*owner) {
+    case TimerOwner::DpiPopup: dpiPopup_.onTimer(id); break;
+    case TimerOwner::Discovery:
         if (!shutDown_)
             discovery_->onTimer(id);
-    } else if (id >= kFirstPageTimer && id <= kLastPageTimer) {
-        if (DevicePageCore* core = pageCore_.load(); !core || !core->handleTimer(id))
-            page_->onTimer(id);
+        break;
+    case TimerOwner::PageState:
+        if (DevicePageCore* core = pageCore_.load())
+            core->handleTimer(id);
+        break;
+    case TimerOwner::PageWindow: page_->onTimer(id); break;
     }
-    // Any other id is not ours: it keeps running, as the library would leave it.
 }
 
 void CMainWnd::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)

@@ -5,10 +5,41 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
+
 namespace kestrova {
+
+// Who takes each timer of the main window. The page's state code (its timers run on any page)
+// and the page's window (edits, scrolling) share the page's ids.
+enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow };
+
+struct TimerRoute {
+    unsigned id;
+    TimerOwner owner;
+};
+
+inline constexpr TimerRoute kTimerRoutes[] = {
+    {TIMER_DPI_POPUP_CLOSE, TimerOwner::DpiPopup},   {TIMER_RESCAN_24G, TimerOwner::Discovery},
+    {TIMER_RESCAN_4K, TimerOwner::Discovery},        {TIMER_CABLE_ARRIVAL, TimerOwner::PageState},
+    {TIMER_WATCHDOG_24G, TimerOwner::PageState},     {TIMER_DEFERRED_APPLY, TimerOwner::PageWindow},
+    {TIMER_SETTINGS_SCROLL, TimerOwner::PageWindow}, {TIMER_CHARGE_ANIMATION, TimerOwner::PageState},
+    {TIMER_WATCHDOG_4K_A, TimerOwner::PageState},    {TIMER_WATCHDOG_4K_B, TimerOwner::PageState},
+    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},
+};
+
+// The owner of timer id; nothing for an id the window did not set (it keeps running, as the
+// library would leave it).
+constexpr std::optional<TimerOwner> timerOwner(unsigned id)
+{
+    for (const TimerRoute& route : kTimerRoutes)
+        if (route.id == id)
+            return route.owner;
+    return std::nullopt;
+}
 
 // The items of the tray menu ("traymenu.xml").
 inline constexpr std::string_view kTrayItemConfiguration = "configuration";

@@ -1,7 +1,7 @@
 #pragma once
-// The device page's controls as the connection and protocol code reaches them (PageView), from
-// any thread: every call is queued to the UI thread, in the order it was made, and then acts on
-// the main window's controls by name. A control the skin lacks is an empty reference, so calls
+// The device page's controls as PageControlView drives them (PageControls), from any thread:
+// every call is queued to the UI thread, in the order it was made, and then acts on the main
+// window's controls by name. A control the skin lacks is an empty reference, so calls
 // for controls that are not there yet do nothing.
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "page/device_page_window.h"
-#include "protocol/page_view.h"
+#include "page/page_controls.h"
 
 namespace kestrova::ui {
 class WindowImplBase;
@@ -17,7 +17,7 @@ class WindowImplBase;
 
 namespace kestrova {
 
-class QueuedPageView final : public PageView {
+class QueuedPageView final : public PageControls {
 public:
     // The window must outlive the view; what is still queued when the window goes is dropped.
     explicit QueuedPageView(ui::WindowImplBase& window);

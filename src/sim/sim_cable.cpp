@@ -8,7 +8,7 @@ SimCable::SimCable(VirtualMouse& mouse) : mouse_(mouse) { mouse_.addObserver(*th
 
 SimCable::~SimCable() { mouse_.removeObserver(*this); }
 
-bool SimCable::looksForCable() const { return vendorId_ == kCableVendorId && productId_ == kCableProductId; }
+bool SimCable::looksForCable() const { return vendorId_ == kMouseVendorId && productId_ == kCableProductId; }
 
 void SimCable::setVidPid(int vendorId, int productId)
 {

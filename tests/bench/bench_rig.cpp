@@ -124,11 +124,7 @@ std::optional<SteadyTime> Stamp::timeOf(int count) const
     return times_[static_cast<std::size_t>(count - 1)];
 }
 
-void StampingView::selectOptionSilently(std::string_view name)
-{
-    if (name.starts_with("ms_5_option_dpi_step_"))
-        stageSelected.mark();
-}
+void StampingView::showStage(int) { stageSelected.mark(); }
 
 void StampingSink::decodeStatusWord24(std::uint16_t codeWord, std::uint16_t valueWord)
 {
@@ -218,7 +214,7 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
             else if (message == UM_DEVICE_TABS_UPDATE)
                 discovery_->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
-                runtime_->requestJob(wParam, lParam);
+                runtime_->requestJob(jobOfParam(wParam), lParam);
         },
         [this](unsigned id) {
             if (!discovery_->onTimer(id))
@@ -279,7 +275,7 @@ void RuntimeRig::fullApply(const ProfileConfig& record)
 {
     runtime_->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     runtime_->profiles().setFullApply();
-    runtime_->requestJob(0);
+    runtime_->requestJob(WorkerJob::Apply);
     runtime_->waitUntilIdle();
 }
 

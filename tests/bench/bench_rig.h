@@ -69,7 +69,7 @@ class StampingView final : public NullPageView {
 public:
     Stamp stageSelected;
 
-    void selectOptionSilently(std::string_view name) override;
+    void showStage(int stage) override;
 };
 
 // Stamps every 2.4 GHz status word on its way from a listener to the page.

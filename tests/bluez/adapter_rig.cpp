@@ -23,9 +23,9 @@ bool TimerTarget::running(unsigned id) const
     return timers_.count(id) != 0;
 }
 
-void ReplyView::setControlVisible(std::string_view name, bool visible)
+void ReplyView::showBusy(WorkerJob job, bool busy)
 {
-    if (name != "query_ring" || visible)
+    if (job != WorkerJob::ReadBack || busy)
         return;
     {
         std::lock_guard lock(mutex_);
@@ -126,7 +126,7 @@ void AdapterRig::setRecord(const ProfileConfig& record)
     runtime->profiles().withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord() = record; });
 }
 
-void AdapterRig::runJob(std::uintptr_t job)
+void AdapterRig::runJob(WorkerJob job)
 {
     runtime->requestJob(job);
     runtime->waitUntilIdle();

@@ -38,10 +38,10 @@ private:
     std::map<unsigned, unsigned> timers_;
 };
 
-// Tells when a read-back over Bluetooth has been answered: the page hides its ring.
+// Tells when a read-back over Bluetooth has been answered: the page stops showing it busy.
 class ReplyView final : public NullPageView {
 public:
-    void setControlVisible(std::string_view name, bool visible) override;
+    void showBusy(WorkerJob job, bool busy) override;
     void expectReply();
     bool waitForReply(std::chrono::milliseconds limit);
 
@@ -67,7 +67,7 @@ struct AdapterRig {
 
     ProfileConfig record();
     void setRecord(const ProfileConfig& record);
-    void runJob(std::uintptr_t job);
+    void runJob(WorkerJob job);
 
     TempDir dir;
     VirtualClock workerClock;

@@ -61,7 +61,7 @@ TEST_F(BluezAdapter, FullApplyArrivesAsWriteRequestsInReportOrder)
     const ProfileConfig p = changedProfile();
     rig.setRecord(p);
     rig.runtime->profiles().setFullApply();
-    rig.runJob(0);
+    rig.runJob(WorkerJob::Apply);
 
     // The polling report is not sent over Bluetooth: the link sets its own rate.
     std::vector<Bytes> expected{prologueReport(), dpiReport(p), lightingReport(p), buttonReport(p)};
@@ -102,7 +102,7 @@ TEST_F(BluezAdapter, NotificationsReachTheDecodersAndAnswerTheReadBack)
     connectMouse(rig);
 
     rig.view.expectReply();
-    rig.runJob(1);
+    rig.runJob(WorkerJob::ReadBack);
     ASSERT_TRUE(rig.view.waitForReply(5s));
     const ProfileConfig read = rig.record();
     EXPECT_EQ(read.dpiValue[0], 1600 / 50);

@@ -10,22 +10,9 @@
 #include <set>
 
 #include "platform/program_folders.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova {
-
-namespace {
-
-struct MouseNode {
-    std::uint16_t vendorId;
-    std::uint16_t productId;
-};
-
-// The nodes the program opens: the 2.4 GHz receiver, the 4 kHz receivers (both families share
-// one product) and the cable. The mouse's Bluetooth node is only looked for, never opened (its
-// settings go through the Bluetooth service), so its rights cannot stand in the way.
-constexpr MouseNode kMouseNodes[] = {{0x1D57, 0xFA60}, {0x1D57, 0xFA65}, {0x1D57, 0x2403}};
-
-} // namespace
 
 std::string hidrawOpenFailureText(const std::string& node, int error, const std::string& ruleFile)
 {
@@ -65,8 +52,11 @@ std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open
     // hidapi lists a node once per collection; each node is tried once.
     std::set<std::string> tried;
     std::string rule;
-    for (const MouseNode& mouse : kMouseNodes)
-        for (const HidDeviceInfo& device : hid.enumerate(mouse.vendorId, mouse.productId))
+    // The nodes the program opens: the receivers and the cable. The mouse's Bluetooth node is
+    // only looked for, never opened (its settings go through the Bluetooth service), so its
+    // rights cannot stand in the way.
+    for (const std::uint16_t product : kMouseProductIds)
+        for (const HidDeviceInfo& device : hid.enumerate(kMouseVendorId, product))
             if (tried.insert(device.path).second)
                 if (const int error = open(device.path); error != 0) {
                     if (rule.empty())

@@ -16,7 +16,6 @@ namespace kestrova::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 class DevicePageProfilesTest : public DevicePageFixture {
 protected:
@@ -39,7 +38,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
     widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QStringLiteral("1000"));
     send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
     click("ms_5_btn_apply_dpi");
-    ASSERT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    ASSERT_EQ(stage(1).dpi, 1000);
     recorder->log.clear();
 
     typedName = u"Second";
@@ -50,7 +49,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
     EXPECT_EQ(wideText(selected().profileName), u"Second");
     EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("800"));
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":800,"));
+    EXPECT_EQ(stage(1).dpi, 800);
     EXPECT_EQ(storedName(1), u"Second");
     EXPECT_TRUE(asked.empty());
 }
@@ -118,7 +117,7 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
     EXPECT_EQ(wideText(selected().profileName), u"Mine");
     EXPECT_EQ(list().rowText(0), QStringLiteral("Mine"));
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("\"brightness\":8,"));
+    EXPECT_EQ(mouse().lighting.brightness, 8);
 }
 
 TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAdded)

@@ -134,6 +134,10 @@ protected:
     }
     std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
     std::string mouseState() { return sim("state"); }
+    // The virtual mouse's settings, read in-process.
+    DeviceState mouse() { return backend->simulation()->mouse().state(); }
+    // Stage n (from 1) as the mouse holds it.
+    const StageSetting stage(int n) { return mouse().stages[static_cast<std::size_t>(n - 1)]; }
     ProfileConfig selected()
     {
         return window->runtime()->profiles().withLock(

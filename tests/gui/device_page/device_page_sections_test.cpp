@@ -14,7 +14,6 @@ namespace kestrova::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 struct PollingCase {
     const char* name;
@@ -24,7 +23,9 @@ struct PollingCase {
     const char* option;      // an option of the opened rows
     int ProfileConfig::*field;
     int stored;
-    const char* reported; // in the virtual mouse's state
+    // The mouse's polling interval in ms after the choice; 0: settings reports do not go through
+    // this link's receiver, and the mouse takes none.
+    int reportedInterval;
     const char* indicator; // shown once a receiver has heard from the mouse; none for the cable
 };
 
@@ -66,7 +67,10 @@ TEST_P(PollingByConnectionTest, TheHeaderShowsCollapsedAndOpensTheRatesOfTheLink
     idle();
     EXPECT_EQ(selected().*c.field, c.stored);
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
-    EXPECT_THAT(mouseState(), HasSubstr(c.reported));
+    if (c.reportedInterval != 0)
+        EXPECT_EQ(mouse().pollingInterval, c.reportedInterval);
+    else
+        EXPECT_EQ(backend->simulation()->mouse().acceptedCount(), 0);
 
     ui::CheckBox(pm().findControl("ms_5_check_prate")).setChecked(false, ui::Notify::Yes);
     EXPECT_FALSE(shown(c.openedRates));
@@ -76,13 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     Links, PollingByConnectionTest,
     ::testing::Values(
         PollingCase{"Cable", LinkKind::Cable, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_1",
-                    &ProfileConfig::pollingRate, 0, "\"intervalMs\":8,\"rate\":125,", nullptr},
+                    &ProfileConfig::pollingRate, 0, 8, nullptr},
         PollingCase{"Receiver24", LinkKind::Receiver24, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_2",
-                    &ProfileConfig::pollingRate, 1, "\"intervalMs\":4,\"rate\":250,", "ms_5_wireless"},
+                    &ProfileConfig::pollingRate, 1, 4, "ms_5_wireless"},
         PollingCase{"Receiver4k", LinkKind::Receiver4kA, "ms_5_ver_prate_hs", "ms_5_ver_prate", "ms_5_btn_prate_hs_5",
-                    &ProfileConfig::highSpeedPollingRate, 4,
-                    // settings reports do not go through the 4 kHz receivers
-                    "\"reports\":{\"accepted\":0,", "ms_5_wireless_4k"}),
+                    &ProfileConfig::highSpeedPollingRate, 4, 0, "ms_5_wireless_4k"}),
     [](const ::testing::TestParamInfo<PollingCase>& link) { return std::string(link.param.name); });
 
 class BluetoothOnlyTest : public DevicePageFixture {
@@ -112,9 +114,10 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     send("ms_5_edit_dpi_6", ui::notify::kKillFocus);
     ui::Option(pm().findControl("ms_5_option_dpi_step_4")).select(ui::Notify::Yes);
     idle();
-    ASSERT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    ASSERT_EQ(stage(1).dpi, 1000);
+    ASSERT_EQ(stage(6).dpi, 400);
     ASSERT_EQ(selected().currentStage, 3);
-    ASSERT_THAT(mouseState(), HasSubstr("\"activeStage\":4,"));
+    ASSERT_EQ(mouse().activeStage, 4);
     recorder->log.clear();
 
     send("ms_5_btn_reset_dpi", ui::notify::kClick);
@@ -129,9 +132,9 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     EXPECT_EQ(text("ms_5_label_dpi_6"), QStringLiteral("26000"));
     EXPECT_TRUE(ui::Option(pm().findControl("ms_5_option_dpi_step_2")).isSelected());
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":800,"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":26000,"));
-    EXPECT_THAT(mouseState(), HasSubstr("\"activeStage\":2,")); // the mouse counts stages from 1
+    EXPECT_EQ(stage(1).dpi, 800);
+    EXPECT_EQ(stage(6).dpi, 26000);
+    EXPECT_EQ(mouse().activeStage, 2); // the mouse counts stages from 1
 }
 
 } // namespace

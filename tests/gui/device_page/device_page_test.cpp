@@ -18,7 +18,6 @@ namespace kestrova::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 using DevicePageTest = DevicePageFixture;
 
@@ -48,7 +47,7 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
     send("ms_5_btn_apply_dpi", ui::notify::kClick);
     idle();
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":50,"));
+    EXPECT_EQ(stage(3).dpi, 50);
 }
 
 TEST_F(DevicePageTest, ADpiEditKeepsOnlyDigitsWithTheCaretAtTheEnd)
@@ -69,13 +68,13 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
                                            "set 593 500"));
     EXPECT_EQ(selected().breathSpeed, 7);
     idle();
-    EXPECT_THAT(mouseState(), HasSubstr("\"speed\":3,"));
+    EXPECT_EQ(mouse().lighting.speed, 3);
 
     recorder->log.clear();
     window->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_THAT(recorder->log, ElementsAre("kill 593", "apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("\"speed\":2,"));
+    EXPECT_EQ(mouse().lighting.speed, 2);
 }
 
 TEST_F(DevicePageTest, ATimerSliderRewritesItsLabel)
@@ -111,7 +110,7 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
     }
     window->onTimer(TIMER_DEFERRED_APPLY);
     idle();
-    EXPECT_THAT(mouseState(), HasSubstr("\"mode\":7,"));
+    EXPECT_EQ(mouse().lighting.mode, 7);
 }
 
 TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
@@ -146,7 +145,7 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     EXPECT_EQ(list.currentIndex(), 3);
     EXPECT_EQ(wideText(selected().profileName), u"P1_2");
     EXPECT_THAT(recorder->log, ElementsAre("apply", "apply", "apply"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    EXPECT_EQ(stage(1).dpi, 1000);
     EXPECT_TRUE(asked.empty());
 
     std::ofstream(dir / "broken.pro") << "not a profile";
@@ -206,7 +205,7 @@ TEST_F(StoredProfilesTest, TheStoredSelectionShowsSilentlyAndTheUsersFirstChoice
     EXPECT_THAT(recorder->log, ElementsAre("apply"));
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 8);
     EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("1000"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1000,"));
+    EXPECT_EQ(stage(1).dpi, 1000);
 }
 
 } // namespace

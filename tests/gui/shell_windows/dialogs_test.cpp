@@ -5,29 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <tuple>
-
 #include "common/messages.h"
 #include "shell/about_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/msg_window.h"
 #include "shell_test_support.h"
+#include "support/recording_target.h"
 
 namespace kestrova::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-class RecordingTarget final : public MessageTarget {
-public:
-    std::vector<std::tuple<unsigned, std::uintptr_t, std::intptr_t>> posts;
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
-    {
-        posts.emplace_back(message, wParam, lParam);
-    }
-    void setTimer(unsigned, unsigned) override {}
-    void killTimer(unsigned) override {}
-};
 
 template <class W>
 W* child(ui::WindowImplBase& window, const char* name)
@@ -59,7 +47,7 @@ TEST_F(AboutWindowTest, ShowsTheSettingsItWasGivenAndTheVersion)
     EXPECT_TRUE(child<QCheckBox>(*about, "check_startup")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(*about, "check_window_feedback")->isChecked()) << "a missing Feedback shows as checked";
     EXPECT_EQ(child<QLabel>(*about, "version")->text(), QStringLiteral("1.0.0.1"));
-    EXPECT_TRUE(owner.posts.empty()) << "showing the settings posts nothing";
+    EXPECT_TRUE(owner.posts().empty()) << "showing the settings posts nothing";
 
     auto other = open({3, 0, 0}, "2.300.7");
     EXPECT_EQ(child<QComboBox>(*other, "combo_lan")->currentIndex(), 2);
@@ -75,9 +63,8 @@ TEST_F(AboutWindowTest, PostsEachChangeToItsOwner)
     child<QCheckBox>(*about, "check_startup")->click();
     child<QCheckBox>(*about, "check_window_feedback")->click();
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(2);
-    using Post = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
-    EXPECT_THAT(owner.posts, ElementsAre(Post{UM_SET_AUTOSTART, 1, 0}, Post{UM_SET_AUTOSTART, 0, 0},
-                                         Post{UM_SET_FEEDBACK, 0, 0}, Post{UM_SET_LANGUAGE, 3, 0}));
+    EXPECT_THAT(owner.posts(), ElementsAre(Posted{UM_SET_AUTOSTART, 1, 0}, Posted{UM_SET_AUTOSTART, 0, 0},
+                                           Posted{UM_SET_FEEDBACK, 0, 0}, Posted{UM_SET_LANGUAGE, 3, 0}));
     // The About window's own column: the third language is the Vietnamese file there.
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/YUENAN.xml"));
     EXPECT_EQ(child<QLabel>(*about, "about_title_bar_title")->text(), QStringLiteral("Giới thiệu Kestrova"));

@@ -180,17 +180,29 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
         EXPECT_EQ(menuCommandTarget(c.name), c.target) << c.name;
 }
 
-TEST_F(MainWindowTest, MessagesWithoutAMeaningAreAcceptedAndOthersAreNot)
+TEST_F(MainWindowTest, MessagesWithoutAMeaningAreAcceptedAndChangeNothing)
 {
+    window->hide();
+    const UserSettings before = window->settings();
+    const std::string configBefore = config();
     for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1622u, 1623u, 5121u})
-        EXPECT_TRUE(window->handleCustomMessage(message, 0, 0)) << message;
-    EXPECT_FALSE(window->handleCustomMessage(1299, 0, 0));
-    EXPECT_FALSE(window->handleCustomMessage(0x400, 0, 0));
+        EXPECT_TRUE(window->handleCustomMessage(message, 1, 1)) << message;
+    EXPECT_FALSE(window->handleCustomMessage(1299, 1, 1));
+    EXPECT_FALSE(window->handleCustomMessage(0x400, 1, 1));
+    settle();
+    EXPECT_FALSE(window->isVisible()) << "none of them shows the window";
+    EXPECT_EQ(window->trayMenu(), nullptr);
+    EXPECT_EQ(window->dpiPopup(), nullptr);
+    EXPECT_TRUE(page.menuCommands.empty());
+    EXPECT_TRUE(page.timers.empty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(window->settings(), before);
+    EXPECT_EQ(config(), configBefore);
 }
 
 TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
 {
-    for (const unsigned id : {592u, 593u, 594u, 596u, 597u, 599u, 600u, 53u})
+    for (const unsigned id : {591u, 592u, 593u, 594u, 595u, 596u, 597u, 598u, 599u, 600u, 53u, 52u, 54u, 55u})
         window->onTimer(id);
     EXPECT_THAT(page.timers, ElementsAre(593u, 594u));
 }
@@ -294,7 +306,7 @@ TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
     window->post(UM_QUEUE_WORKER_JOB, 0, 0);
     settle();
     window->runtime()->waitUntilIdle();
-    EXPECT_NE(sim("state").find("{\"dpi\":1000,"), std::string::npos) << sim("state");
+    EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
 }
 
 TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)

@@ -225,6 +225,7 @@ struct SilentCase {
     std::function<void(PaintManager&, Notify)> change;
     Seen notified; // what Notify::Yes sends
 };
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 
 class SelectionTest : public WindowFixture, public ::testing::WithParamInterface<SilentCase> {};
 

@@ -77,6 +77,7 @@ struct KeyCase {
     NativeScanCodes native;
     VirtualKey expected;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class VirtualKeyOfTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -36,6 +36,7 @@ struct BadLanguage {
     const char* file;
     const char* errorMentions;
 };
+void PrintTo(const BadLanguage& c, std::ostream* os) { *os << c.file; }
 
 class BadLanguageTest : public ::testing::TestWithParam<BadLanguage> {};
 

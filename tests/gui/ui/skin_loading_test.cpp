@@ -14,6 +14,7 @@ struct BadSkin {
     const char* file;
     const char* errorMentions;
 };
+void PrintTo(const BadSkin& c, std::ostream* os) { *os << c.file; }
 
 class BadSkinTest : public ::testing::TestWithParam<BadSkin> {};
 

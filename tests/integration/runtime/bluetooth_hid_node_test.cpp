@@ -59,7 +59,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         // Writes still reach the mouse through the cable.
         rig.editRecord([](ProfileConfig& p) { p.lightColour.red = 9; });
         rig.mouse.clearLog();
-        rig.runtime->requestJob(0);
+        rig.runtime->requestJob(WorkerJob::Apply);
         rig.runtime->waitUntilIdle();
         EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
         EXPECT_EQ(rig.mouse.state().lighting.colour.red, 9);

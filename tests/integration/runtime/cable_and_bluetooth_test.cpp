@@ -16,7 +16,7 @@ void applyEdit(RuntimeRig& rig, std::uint8_t red)
 {
     rig.editRecord([&](ProfileConfig& c) { c.lightColour.red = red; });
     rig.mouse.clearLog();
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.runtime->waitUntilIdle();
 }
 

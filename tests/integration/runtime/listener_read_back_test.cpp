@@ -10,6 +10,11 @@
 
 #include "runtime_rig.h"
 
+namespace kestrova {
+// The family by name in listings and failures.
+[[maybe_unused]] static void PrintTo(LinkKind kind, std::ostream* os) { *os << linkName(kind); }
+} // namespace kestrova
+
 namespace kestrova::test {
 namespace {
 
@@ -56,7 +61,7 @@ ReadBack readBack(LinkKind kind, Listeners listeners)
     rig.run(1000ms);
     EXPECT_TRUE(eventually([&] { return connectedFlag(rig.mode(), kind).load() == 1; }));
 
-    rig.runtime->requestJob(1);
+    rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.runtime->waitUntilIdle();
     EXPECT_EQ(rig.mouse.refusedCount(), 0);
     const HidHandle output =

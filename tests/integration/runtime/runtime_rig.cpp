@@ -63,25 +63,25 @@ unsigned ClockedWindow::takeDueTimer()
     return next->first;
 }
 
-std::vector<std::string> ControlLog::lines() const
+std::vector<std::string> ControlLines::lines() const
 {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-bool ControlLog::has(const std::string& line) const
+bool ControlLines::has(const std::string& line) const
 {
     const auto all = lines();
     return std::find(all.begin(), all.end(), line) != all.end();
 }
 
-void ControlLog::clear()
+void ControlLines::clear()
 {
     std::lock_guard lock(mutex_);
     lines_.clear();
 }
 
-void ControlLog::add(std::string line)
+void ControlLines::add(std::string line)
 {
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));
@@ -130,7 +130,7 @@ void RuntimeRig::deliver()
             else if (m->message == UM_DEVICE_TABS_UPDATE)
                 discovery->onDeviceTabsUpdate();
             else if (m->message == UM_QUEUE_WORKER_JOB)
-                runtime->requestJob(m->wParam, m->lParam);
+                runtime->requestJob(jobOfParam(m->wParam), m->lParam);
             continue;
         }
         if (const unsigned id = window.takeDueTimer()) {

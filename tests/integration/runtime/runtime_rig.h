@@ -24,6 +24,7 @@
 #include "sim/sim_gatt.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
+#include "support/mapped_view.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
@@ -57,7 +58,7 @@ private:
 };
 
 // The page's controls, as lines ("select NAME", "show NAME", "hide NAME", ...).
-class ControlLog final : public PageView {
+class ControlLines : public PageControls {
 public:
     void selectOptionSilently(std::string_view name) override { add("select " + std::string(name)); }
     void selectComboItemSilently(std::string_view name, int index) override
@@ -94,6 +95,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };
+
+using ControlLog = MappedView<ControlLines>;
 
 enum class Listeners { Passes, Threads };
 

@@ -64,8 +64,8 @@ TEST(WorkerOnTheMouse, TwoRequestsGiveTwoJobsTheSecondSendsOnlyThePrologue)
     rig.start();
     rig.editRecord([](ProfileConfig& c) { c.lightColour.red = 9; });
 
-    rig.runtime->requestJob(0);
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.runtime->waitUntilIdle();
 
     EXPECT_EQ(rig.acceptedReports(), (std::vector<std::string>{"prologue", "lighting report", "prologue"}));
@@ -89,7 +89,7 @@ TEST(WorkerOnTheMouse, ApplyWithOnlyA4kReceiverStillSaves)
     rig.mouse.clearLog();
     rig.view.clear();
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.runtime->waitUntilIdle();
 
     // The 4 kHz receiver takes no reports at all, so none reached the mouse in any form.
@@ -114,10 +114,10 @@ TEST(WorkerOnTheMouse, ClosingDuringAnApplyWaitsForTheJobsBeforeTheCableGoes)
     rig.start();
     rig.editRecord([](ProfileConfig& c) { c.lightColour.red = 9; });
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     gate.waitUntilEntered();
     // The first job is inside its first write; a second request waits behind it.
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     std::thread closing([&] { rig.close(); });
     for (int n = 0; n < 10000; ++n)
         std::this_thread::yield();

@@ -36,7 +36,7 @@ void MouseBench::connect(Path path)
     switch (path) {
     case Path::Cable:
         mouse.plugCable(true);
-        cable.setVidPid(kCableVendorId, kCableProductId);
+        cable.setVidPid(kMouseVendorId, kCableProductId);
         ASSERT_EQ(cable.openFeatureDevice(), 1);
         mode.wiredState = WIRED_OPEN;
         break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace kestrova::test {
 enum class Path { Cable, Receiver24, Bluetooth };
 
 std::string pathName(Path path);
+inline void PrintTo(Path path, std::ostream* os) { *os << pathName(path); }
 
 // The Bluetooth transport's write, reduced to what the tests need: the first writable 0xFEE3.
 class GattReportWriter final : public BleWriter {

@@ -19,7 +19,8 @@
 #include "connection/status_sink.h"
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
-#include "protocol/page_view.h"
+#include "page/page_controls.h"
+#include "support/mapped_view.h"
 #include "sim/virtual_clock.h"
 
 namespace kestrova::test {
@@ -64,7 +65,7 @@ private:
     std::vector<ByteVec> reports4kB_;
 };
 
-class RecordingView final : public PageView {
+class RecordingControls : public PageControls {
 public:
     CallLines calls;
     void selectOptionSilently(std::string_view controlName) override;
@@ -78,6 +79,9 @@ public:
     void updateModeVisibility() override;
     void updateLightingSections() override;
 };
+
+// The page as the code under test reaches it, recorded as control lines.
+using RecordingView = MappedView<RecordingControls>;
 
 // Timers run on the virtual clock and repeat until killed, like the window's.
 class TimerTarget final : public MessageTarget {

@@ -61,6 +61,7 @@ struct LeftClickCase {
     const char* item;
     bool refused;
 };
+void PrintTo(const LeftClickCase& c, std::ostream* os) { *os << c.name; }
 
 class OneLeftClickTest : public ButtonAssignmentTest, public ::testing::WithParamInterface<LeftClickCase> {};
 

@@ -65,6 +65,7 @@ struct ComponentCase {
     std::optional<std::u16string> rewritten;
     Argb colour;
 };
+void PrintTo(const ComponentCase& c, std::ostream* os) { *os << c.label; }
 
 class ComponentEdits : public ::testing::TestWithParam<ComponentCase> {};
 

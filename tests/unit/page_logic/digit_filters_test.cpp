@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "protocol/byte_io.h"
+
 namespace kestrova {
 namespace {
 
@@ -12,6 +14,7 @@ struct FilterCase {
     std::u16string digitsOnly;
     std::u16string signedDigits;
 };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << "typed \"" << utf16ToUtf8(c.typed) << '"'; }
 
 class Filters : public ::testing::TestWithParam<FilterCase> {};
 
@@ -42,6 +45,7 @@ struct NumberCase {
     std::u16string text;
     int value;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << utf16ToUtf8(c.text) << '"'; }
 
 class LeadingInteger : public ::testing::TestWithParam<NumberCase> {};
 

@@ -44,6 +44,7 @@ struct OptionCase {
     Field field;
     std::int32_t value;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.sender; }
 
 class OptionSelected : public PageEdits, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -86,6 +87,7 @@ struct SliderCase {
     Field field;
     std::vector<ControlText> texts;
 };
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.sender << " at " << c.value; }
 
 class SliderMoved : public PageEdits, public ::testing::WithParamInterface<SliderCase> {};
 

@@ -19,6 +19,7 @@ struct LightingCase {
     bool speed;
     bool colour;
 };
+void PrintTo(const LightingCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class LightingSections : public ::testing::TestWithParam<LightingCase> {};
 
@@ -67,6 +68,7 @@ struct ModeCase {
     std::vector<ControlChange> changes;
     std::optional<std::string_view> pollingBody;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.label; }
 
 class ModeVisibility : public ::testing::TestWithParam<ModeCase> {};
 
@@ -114,6 +116,7 @@ struct ToggleCase {
     std::optional<ControlChange> section;
     bool scroll;
 };
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.sender << (c.checked ? " checked" : " unchecked"); }
 
 class SectionHeaders : public ::testing::TestWithParam<ToggleCase> {};
 

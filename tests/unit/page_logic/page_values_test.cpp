@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/byte_io.h"
+
 #include "page_texts.h"
 
 namespace kestrova {
@@ -12,6 +14,7 @@ struct DpiCase {
     int stageValue;
     std::u16string shown;
 };
+void PrintTo(const DpiCase& c, std::ostream* os) { *os << "typed \"" << utf16ToUtf8(c.typed) << '"'; }
 
 class DpiEdit : public ::testing::TestWithParam<DpiCase> {};
 

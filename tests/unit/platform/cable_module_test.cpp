@@ -52,7 +52,7 @@ struct PostLog {
 // Every call is skipped: nothing opens, nothing is written or read, no message is ever posted.
 void expectEveryCallSkipped(CableModule& cable, PostLog& log)
 {
-    cable.setVidPid(kCableVendorId, kCableProductId);
+    cable.setVidPid(kMouseVendorId, kCableProductId);
     cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     EXPECT_EQ(cable.openFeatureDevice(), 0);
     const std::array<std::uint8_t, 4> report{0x0C, 1, 2, 3};
@@ -109,7 +109,7 @@ TEST(CableModule, TheRealModuleWithoutACableOpensNothingAndStopsItsMonitor)
     CableModule cable({kModuleDir});
     ASSERT_TRUE(cable.loaded()) << cable.loadError();
 
-    cable.setVidPid(kCableVendorId, kCableProductId);
+    cable.setVidPid(kMouseVendorId, kCableProductId);
     cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     // Ids no device has: the result does not depend on what is plugged into this machine.
     cable.setVidPid(0xFFFF, 0xFFFE);
@@ -131,7 +131,7 @@ TEST(CableModule, UnloadingWithTheMonitorOpenStopsItFirst)
     {
         CableModule cable({kModuleDir});
         ASSERT_TRUE(cable.loaded()) << cable.loadError();
-        cable.setVidPid(kCableVendorId, kCableProductId);
+        cable.setVidPid(kMouseVendorId, kCableProductId);
         cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     }
     // Loading it again finds a working module, not one whose thread outlived its code.

@@ -12,17 +12,13 @@
 
 #include "modules/hiddriver_5/cable_monitor.h"
 #include "protocol/cable_library.h"
+#include "support/recording_target.h"
 #include "support/temp_dir.h"
 
 namespace kestrova {
 namespace {
 
-struct Posted {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    friend bool operator==(const Posted&, const Posted&) = default;
-};
+using test::Posted;
 
 class PostLog {
 public:

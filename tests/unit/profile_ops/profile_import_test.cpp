@@ -198,6 +198,7 @@ struct BadFile {
     const char* label;
     std::size_t size; // 0: no file at all
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.label; }
 
 class ImportRefusals : public ProfileImport, public ::testing::WithParamInterface<BadFile> {};
 

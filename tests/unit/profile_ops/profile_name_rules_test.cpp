@@ -13,6 +13,7 @@ struct NameCase {
     ProfileNameCheck check;
     std::optional<std::string_view> textKey;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class ProfileNames : public ::testing::TestWithParam<NameCase> {};
 

@@ -48,6 +48,7 @@ struct NameRefusal {
     std::u16string name;
     std::string_view textKey;
 };
+void PrintTo(const NameRefusal& c, std::ostream* os) { *os << c.label; }
 
 class AddRefusals : public ProfileOperations, public ::testing::WithParamInterface<NameRefusal> {};
 
@@ -77,6 +78,7 @@ struct DeleteCase {
     std::vector<std::u16string> left;
     std::u16string current;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << "selected " << c.selected; }
 
 class DeleteCases : public ProfileOperations, public ::testing::WithParamInterface<DeleteCase> {};
 

@@ -18,7 +18,9 @@
 #include "protocol/byte_io.h"
 #include "protocol/cable_library.h"
 #include "protocol/message_queue.h"
-#include "protocol/page_view.h"
+#include "page/page_controls.h"
+#include "support/mapped_view.h"
+#include "support/recording_target.h"
 
 namespace kestrova::test {
 
@@ -53,7 +55,7 @@ private:
 
 // Page reactions as lines: "select NAME", "combo NAME=I", "show NAME", "hide NAME",
 // "text NAME=TEXT" (" [key]" for a language key), "progress NAME=V", "refresh", "modes", "lighting".
-class RecordingView final : public PageView {
+class RecordingControls : public PageControls {
 public:
     void selectOptionSilently(std::string_view name) override { log_.add("select " + std::string(name)); }
     void selectComboItemSilently(std::string_view name, int index) override
@@ -89,73 +91,8 @@ private:
     EventLog log_;
 };
 
-// Posted messages in order, and the timers as they are set and killed.
-class RecordingTarget final : public MessageTarget {
-public:
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
-    {
-        std::lock_guard lock(mutex_);
-        posts_.push_back({message, wParam, lParam});
-    }
-    void setTimer(unsigned id, unsigned ms) override
-    {
-        std::lock_guard lock(mutex_);
-        running_[id] = ms;
-        timerLog_.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
-    }
-    void killTimer(unsigned id) override
-    {
-        std::lock_guard lock(mutex_);
-        running_.erase(id);
-        timerLog_.push_back("kill " + std::to_string(id));
-    }
-
-    std::vector<QueuedMessage> posts() const
-    {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-    // The message numbers posted, in order.
-    std::vector<unsigned> postedMessages() const
-    {
-        std::vector<unsigned> out;
-        for (const auto& p : posts())
-            out.push_back(p.message);
-        return out;
-    }
-    std::vector<QueuedMessage> postsOf(unsigned message) const
-    {
-        std::vector<QueuedMessage> out;
-        for (const auto& p : posts())
-            if (p.message == message)
-                out.push_back(p);
-        return out;
-    }
-    // The period of a running timer, 0 when it is not running.
-    unsigned timer(unsigned id) const
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = running_.find(id);
-        return it == running_.end() ? 0 : it->second;
-    }
-    std::vector<std::string> timerLog() const
-    {
-        std::lock_guard lock(mutex_);
-        return timerLog_;
-    }
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        posts_.clear();
-        timerLog_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<QueuedMessage> posts_;
-    std::map<unsigned, unsigned> running_;
-    std::vector<std::string> timerLog_;
-};
+// The page as the code under test reaches it, recorded as control lines.
+using RecordingView = MappedView<RecordingControls>;
 
 class FakeBleLink final : public BleLink {
 public:

@@ -10,21 +10,6 @@
 namespace kestrova::test {
 namespace {
 
-struct Posted {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    friend bool operator==(const Posted&, const Posted&) = default;
-};
-
-std::vector<Posted> posts(const RecordingTarget& target)
-{
-    std::vector<Posted> out;
-    for (const auto& p : target.posts())
-        out.push_back({p.message, p.wParam, p.lParam});
-    return out;
-}
-
 void distinctStages(ProfileConfig& c)
 {
     for (std::size_t i = 0; i < kStageCount; ++i)
@@ -115,7 +100,7 @@ TEST(PageStatusPackets, SettingsChangedOnTheMouseReachRecordPageAndStore)
         EXPECT_TRUE(rig.record() == expected);
         EXPECT_TRUE(rig.lastApplied() == expected);
         EXPECT_EQ(rig.view.calls(), c.view);
-        EXPECT_EQ(posts(rig.target), c.posted);
+        EXPECT_EQ(rig.target.posts(), c.posted);
         EXPECT_TRUE(rig.target.timerLog().empty());
         ASSERT_EQ(rig.saved(), c.saved);
         if (c.saved) {

@@ -27,8 +27,8 @@ TEST(PageWorker, TwoRequestsGiveTwoJobsTheSecondOnlyThePrologue)
     rig.mode().wiredState = WIRED_OPEN;
     rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
 
-    rig.runtime->requestJob(0);
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
 
     EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x05, 0x0C}));
@@ -46,8 +46,8 @@ TEST(PageWorker, RequestWithoutAConnectionIsDroppedAndTheEditStaysPending)
     WorkerRig rig;
     rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
 
-    rig.runtime->requestJob(0);
-    rig.runtime->requestJob(1);
+    rig.runtime->requestJob(WorkerJob::Apply);
+    rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.idle();
 
     EXPECT_TRUE(rig.cable->sent().empty());
@@ -56,7 +56,7 @@ TEST(PageWorker, RequestWithoutAConnectionIsDroppedAndTheEditStaysPending)
     EXPECT_FALSE(rig.saved());
 
     rig.mode().wiredState = WIRED_OPEN;
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
     EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x05}));
 }
@@ -67,7 +67,7 @@ TEST(PageWorker, ApplyWithOnlyA4kReceiverStillSavesAndUpdatesLastApplied)
     rig.mode().dongle4kAConnected = 1;
     rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
 
     EXPECT_TRUE(rig.cable->sent().empty());
@@ -90,14 +90,14 @@ TEST(PageWorker, EditMadeDuringAJobIsSentByTheNextJob)
         rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
     };
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
     EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C}));
     EXPECT_NE(rig.lastApplied().breathSpeed, 2);
     // The edit reaches the file with the job's save or a later one, never lost.
     EXPECT_TRUE(rig.saved());
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
     ASSERT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x0C, 0x05}));
     EXPECT_EQ(rig.cable->sent()[2], lightingReport(rig.record()));
@@ -115,8 +115,8 @@ TEST(PageWorker, FullApplyAskedForDuringAJobIsKeptForTheNextJob)
             rig.profiles().setFullApply();
     };
 
-    rig.runtime->requestJob(0);
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
 
     EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x0C, 0x04, 0x05, 0x06, 0x08}));
@@ -142,13 +142,13 @@ TEST(PageWorker, ClosingDuringAnApplyWaitsForTheJobBeforeTheModuleGoes)
         cv.wait(lock, [&] { return closing; });
     };
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return entered; });
     }
     // The first job is inside its first write; a second request waits behind it.
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     {
         std::lock_guard lock(m);
         closing = true;
@@ -205,7 +205,7 @@ TEST(PageWorker, CableReadBackMergesWhatTheMouseReported)
         return mouseReply(b);
     };
 
-    rig.runtime->requestJob(1);
+    rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.idle();
 
     const ProfileConfig record = rig.record();
@@ -234,7 +234,7 @@ TEST(PageWorker, CableReadBackMergesWhatTheMouseReported)
     // Only what is still pending goes out next: lighting and buttons.
     rig.cable->onGetFeature = nullptr;
     const std::size_t before = rig.cable->sentIds().size();
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
     const Ids ids = rig.cable->sentIds();
     EXPECT_EQ(Ids(ids.begin() + static_cast<std::ptrdiff_t>(before), ids.end()), (Ids{0x0C, 0x05, 0x08}));
@@ -246,7 +246,7 @@ TEST(PageWorker, BluetoothReadBackLeavesTheRingUntilTheReply)
     rig.mode().bleConnected = 1;
     rig.ble.setFilters(kBleVendorFilter, kBleProductFilter);
 
-    rig.runtime->requestJob(1);
+    rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.idle();
 
     EXPECT_EQ(rig.ble.writes(), (std::vector<std::vector<std::uint8_t>>{{0xA0, 0x08, 0, 0, 0, 0, 0, 0}}));
@@ -279,7 +279,7 @@ TEST(PageWorker, StatusPacketsAndEditsWhileJobsRunEndWithTheNewestRecordStored)
     });
     for (int i = 0; i < 20; ++i) {
         rig.editRecord([i](ProfileConfig& c) { c.breathSpeed = i % 10; });
-        rig.runtime->requestJob(0);
+        rig.runtime->requestJob(WorkerJob::Apply);
     }
     listener.join();
     rig.idle();
@@ -287,7 +287,7 @@ TEST(PageWorker, StatusPacketsAndEditsWhileJobsRunEndWithTheNewestRecordStored)
     EXPECT_EQ(rig.record().currentStage, 7);
     EXPECT_TRUE(rig.storedRecord() == rig.record());
 
-    rig.runtime->requestJob(0);
+    rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
     EXPECT_TRUE(rig.lastApplied() == rig.record());
 }

@@ -40,6 +40,7 @@ struct EditCase {
     const char* value;
     std::string after;
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class IniEdits : public ::testing::TestWithParam<EditCase> {};
 
@@ -76,6 +77,7 @@ struct IntCase {
     const char* text; // nullptr: no such key
     int expected;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << (c.text ? (*c.text ? c.text : "(empty)") : "(no key)"); }
 
 class IniIntegers : public ::testing::TestWithParam<IntCase> {};
 

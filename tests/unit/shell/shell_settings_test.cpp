@@ -21,6 +21,7 @@ struct StartupCase {
     bool ownEntry;
     StartupSettings expected;
 };
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupRules : public ::testing::TestWithParam<StartupCase> {};
 

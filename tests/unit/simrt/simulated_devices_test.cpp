@@ -51,7 +51,7 @@ TEST(SimulatedDevices, ComesUpWithTheConnectionsAskedFor)
         EXPECT_EQ(paths.size(), c.collections24 + c.collections4k + (c.bluetooth ? 1u : 0u));
 
         CableLibrary& cable = devices.cable();
-        cable.setVidPid(kCableVendorId, kCableProductId);
+        cable.setVidPid(kMouseVendorId, kCableProductId);
         EXPECT_EQ(cable.openFeatureDevice() != 0, c.cable);
 
         EXPECT_EQ(devices.gatt().services().size(), c.bluetooth ? 1u : 0u);

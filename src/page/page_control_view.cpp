@@ -1,0 +1,112 @@
+#include "page/page_control_view.h"
+
+#include <string>
+
+namespace kestrova {
+
+namespace {
+
+namespace control {
+constexpr const char* kStagePrefix = "ms_5_option_dpi_step_";
+constexpr const char* kPollingPrefix = "ms_5_btn_prate_";
+constexpr const char* kHighSpeedPollingPrefix = "ms_5_btn_prate_hs_";
+constexpr const char* kLightCombo = "ms_5_combo_light";
+constexpr const char* kPowerProgress = "ms_5_progress_power";
+constexpr const char* kPowerLabel = "ms_5_label_power";
+constexpr const char* kWired = "ms_5_wired";
+constexpr const char* kWireless = "ms_5_wireless";
+constexpr const char* kWireless4k = "ms_5_wireless_4k";
+constexpr const char* kBle = "ms_5_BLE";
+constexpr const char* kApplyRing = "apply_ring";
+constexpr const char* kQueryRing = "query_ring";
+constexpr const char* kMouseTab = "option_device_5";
+constexpr const char* k4kATab = "option_device_6";
+constexpr const char* kDeviceTabLayout = "device_tab_switch";
+} // namespace control
+
+// The device area's pages: the mouse's, and the one shown without a mouse.
+constexpr int kMouseTabPage = 5;
+constexpr int kNoMouseTabPage = 0;
+
+constexpr const char16_t* kChargingTextKey = u"charging_text";
+
+// Option controls are numbered from 1.
+std::string numbered(const char* prefix, int index) { return prefix + std::to_string(index + 1); }
+
+std::u16string percentText(int level)
+{
+    std::u16string s;
+    for (char c : std::to_string(level))
+        s.push_back(static_cast<char16_t>(c));
+    s.push_back(u'%');
+    return s;
+}
+
+const char* linkIcon(MouseLink link)
+{
+    switch (link) {
+    case MouseLink::Cable: return control::kWired;
+    case MouseLink::Receiver24: return control::kWireless;
+    case MouseLink::Receiver4k: return control::kWireless4k;
+    case MouseLink::Bluetooth: return control::kBle;
+    }
+    return control::kWired;
+}
+
+} // namespace
+
+void PageControlView::showStage(int stage) { controls_.selectOptionSilently(numbered(control::kStagePrefix, stage)); }
+
+void PageControlView::showPolling(int rate) { controls_.selectOptionSilently(numbered(control::kPollingPrefix, rate)); }
+
+void PageControlView::showHighSpeedPolling(int rate)
+{
+    controls_.selectOptionSilently(numbered(control::kHighSpeedPollingPrefix, rate));
+}
+
+void PageControlView::showLightMode(int mode)
+{
+    controls_.selectComboItemSilently(control::kLightCombo, mode);
+    controls_.updateLightingSections();
+}
+
+void PageControlView::showBattery(int progress) { controls_.setProgressValue(control::kPowerProgress, progress); }
+
+void PageControlView::showBatteryLevel(int percent)
+{
+    controls_.setControlText(control::kPowerLabel, percentText(percent), false);
+}
+
+void PageControlView::showCharging() { controls_.setControlText(control::kPowerLabel, kChargingTextKey, true); }
+
+void PageControlView::clearBatteryLabel() { controls_.setControlText(control::kPowerLabel, u"", false); }
+
+void PageControlView::showLink(MouseLink link, bool up) { controls_.setControlVisible(linkIcon(link), up); }
+
+void PageControlView::updateModeVisibility() { controls_.updateModeVisibility(); }
+
+void PageControlView::showBusy(WorkerJob job, bool busy)
+{
+    controls_.setControlVisible(job == WorkerJob::Apply ? control::kApplyRing : control::kQueryRing, busy);
+}
+
+void PageControlView::showDeviceTab(DeviceTab tab)
+{
+    controls_.setControlVisible(tab == DeviceTab::Mouse ? control::kMouseTab : control::k4kATab, true);
+}
+
+void PageControlView::showDeviceArea(bool mouseConnected)
+{
+    controls_.setControlVisible(control::kMouseTab, mouseConnected);
+    if (mouseConnected) {
+        controls_.selectOptionSilently(control::kMouseTab);
+        controls_.selectTabPage(control::kDeviceTabLayout, kMouseTabPage);
+    } else {
+        controls_.deselectOption(control::kMouseTab);
+        controls_.selectTabPage(control::kDeviceTabLayout, kNoMouseTabPage);
+    }
+}
+
+void PageControlView::refreshView() { controls_.refreshView(); }
+
+} // namespace kestrova
