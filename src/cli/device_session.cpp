@@ -16,6 +16,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "protocol/device_ids.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -133,7 +134,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
-        p.accessProblems = mouseAccessProblems(*p.hid);
+        p.accessProblems = nodeAccessProblems(*p.hid, kMouseVendorId, kMouseProductIds);
     }
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);

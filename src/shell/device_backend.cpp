@@ -7,6 +7,7 @@
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/udev/udev_device_events.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova {
 
@@ -61,7 +62,7 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     b->allEvents_ = std::make_unique<BothDeviceEvents>(*b->realEvents_, *b->bluez_);
     b->events_ = b->allEvents_.get();
     b->naming_ = hidrawCollectionNaming();
-    b->accessCheck_ = [hid = b->realHid_.get()] { return mouseAccessProblems(*hid); };
+    b->accessCheck_ = [hid = b->realHid_.get()] { return nodeAccessProblems(*hid, kMouseVendorId, kMouseProductIds); };
     return b;
 }
 

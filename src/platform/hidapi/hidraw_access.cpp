@@ -10,7 +10,6 @@
 #include <set>
 
 #include "platform/program_folders.h"
-#include "protocol/device_ids.h"
 
 namespace kestrova {
 
@@ -46,17 +45,15 @@ int tryOpenNode(const std::string& node)
     return 0;
 }
 
-std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open)
+std::vector<std::string> nodeAccessProblems(HidApi& hid, std::uint16_t vendorId,
+                                            std::span<const std::uint16_t> productIds, const NodeOpener& open)
 {
     std::vector<std::string> problems;
     // hidapi lists a node once per collection; each node is tried once.
     std::set<std::string> tried;
     std::string rule;
-    // The nodes the program opens: the receivers and the cable. The mouse's Bluetooth node is
-    // only looked for, never opened (its settings go through the Bluetooth service), so its
-    // rights cannot stand in the way.
-    for (const std::uint16_t product : kMouseProductIds)
-        for (const HidDeviceInfo& device : hid.enumerate(kMouseVendorId, product))
+    for (const std::uint16_t product : productIds)
+        for (const HidDeviceInfo& device : hid.enumerate(vendorId, product))
             if (tried.insert(device.path).second)
                 if (const int error = open(device.path); error != 0) {
                     if (rule.empty())

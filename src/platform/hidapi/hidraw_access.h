@@ -3,7 +3,9 @@
 // mouse's nodes comes from the udev rule 70-kestrova.rules (installed by the package); the
 // program never needs root.
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,12 @@ std::string udevRuleSource();
 int tryOpenNode(const std::string& node);
 using NodeOpener = std::function<int(const std::string& node)>;
 
-// Every node of the mouse that hid lists and the program opens (cable, receivers), each tried
-// once; one line per node that does not open.
-std::vector<std::string> mouseAccessProblems(HidApi& hid, const NodeOpener& open = tryOpenNode);
+// Every node of these products that hid lists, each tried once; one line per node that does not
+// open. The callers give the products the program opens: the receivers and the cable. The
+// mouse's Bluetooth node is only looked for, never opened (its settings go through the
+// Bluetooth service), so its rights cannot stand in the way.
+std::vector<std::string> nodeAccessProblems(HidApi& hid, std::uint16_t vendorId,
+                                            std::span<const std::uint16_t> productIds,
+                                            const NodeOpener& open = tryOpenNode);
 
 } // namespace kestrova

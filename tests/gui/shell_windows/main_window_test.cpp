@@ -15,6 +15,7 @@
 #include "page/device_runtime.h"
 #include "page/dpi_msg_window.h"
 #include "platform/hidapi/hidraw_access.h"
+#include "protocol/device_ids.h"
 #include "sim/virtual_clock.h"
 #include "support/recording_ports.h"
 #include "shell/main_window_rules.h"
@@ -250,7 +251,7 @@ protected:
     NoAccessWindowTest()
     {
         hid.devices = {{"/dev/hidraw5", 0x1D57, 0xFA60, 0xFF00, 1, 0}, {"/dev/hidraw5", 0x1D57, 0xFA60, 0x000C, 1, 0}};
-        accessCheck = [this] { return mouseAccessProblems(hid, [](const std::string&) { return EACCES; }); };
+        accessCheck = [this] { return nodeAccessProblems(hid, kMouseVendorId, kMouseProductIds, [](const std::string&) { return EACCES; }); };
     }
     VirtualClock clock;
     CallLog log{clock};

@@ -11,6 +11,7 @@
 
 #include "platform/hidapi/hid_instance_key.h"
 #include "platform/hidapi/hidraw_access.h"
+#include "protocol/device_ids.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "sim/virtual_clock.h"
 #include "support/recording_ports.h"
@@ -115,7 +116,7 @@ TEST(HidrawAccess, ANodeThatRefusesOpeningGivesOneLinePerNode)
         if (::geteuid() == 0)
             ok = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
         std::string out = ok ? "" : "could not become nobody";
-        for (const std::string& line : mouseAccessProblems(hid))
+        for (const std::string& line : nodeAccessProblems(hid, kMouseVendorId, kMouseProductIds))
             out += line + "\n";
         const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         ::_exit(written ? 0 : 1);
