@@ -3,6 +3,8 @@
 
 #include "connection/receiver_family.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/thread_name.h"
 #include "protocol/byte_io.h"
@@ -36,20 +38,18 @@ std::string listenerThreadName(FamilyKind kind, std::size_t listener)
 
 } // namespace
 
-void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener)
+void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t listener, HidHandle handle)
 {
     nameThisThread(listenerThreadName(traits_.kind, listener));
     InputHandoff& handoff = *services_.handoff;
-    const HidHandle handle = pollHandles_[listener].load();
-    handoff.attachListener(handle);
     while (!stop.stop_requested()) {
-        switch (readPass(listener, kListenerReadBound)) {
+        switch (readOnce(listener, handle, kListenerReadBound)) {
         case PassResult::Report:
         case PassResult::Nothing:
             break;
         case PassResult::Idle:
-            // Nothing clears a pause, and a cleared record stays cleared until the next rescan,
-            // which ends this thread: there is nothing to do until then.
+            // Nothing clears a pause, and a record that was cleared or rebuilt stays so until
+            // the next rescan, which ends this thread: there is nothing to do until then.
             handoff.detachListener(handle);
             park(stop, std::nullopt);
             break;
@@ -73,23 +73,35 @@ void ReceiverFamily::park(const std::stop_token& stop, std::optional<Millisecond
 
 ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Milliseconds wait)
 {
-    if (listener >= kFamilyListCapacity || services_.pauseListeners.load(std::memory_order_relaxed) != 0)
+    if (listener >= kFamilyListCapacity)
         return PassResult::Idle;
-    const HidHandle handle = pollHandles_[listener].load();
-    if (handle == 0)
+    return readOnce(listener, pollHandles_[listener].load(), wait);
+}
+
+ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHandle handle, Milliseconds wait)
+{
+    if (listener >= kFamilyListCapacity || handle == 0 ||
+        services_.pauseListeners.load(std::memory_order_relaxed) != 0)
         return PassResult::Idle;
-    // Announce the read before checking the record again, so that a removal either sees the
-    // read or has already cleared the handle.
-    reading_[listener].store(handle);
+    {
+        // Announced under the lock that removals and rescans take, so that they either see the
+        // read or have already moved the record on.
+        std::lock_guard lock(mutex_);
+        if (pollHandles_[listener].load() != handle)
+            return PassResult::Idle;
+        readingNow_.push_back(handle);
+    }
     InputReport report{};
-    int n = 0;
-    const bool current = pollHandles_[listener].load() == handle;
-    if (current)
-        n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
-                             : services_.hid.read(handle, report);
-    reading_[listener].store(0);
-    if (!current || pollHandles_[listener].load() != handle) {
-        // Removed while this read waited: the handle was left open for the read; close it now.
+    const int n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
+                                   : services_.hid.read(handle, report);
+    bool current = false;
+    {
+        std::lock_guard lock(mutex_);
+        readingNow_.erase(std::find(readingNow_.begin(), readingNow_.end(), handle));
+        current = pollHandles_[listener].load() == handle;
+    }
+    if (!current) {
+        // Removed or rebuilt while this read waited: the handle was left open for the read.
         closeUnusedHandles();
         return PassResult::Idle;
     }

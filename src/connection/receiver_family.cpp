@@ -79,6 +79,8 @@ const FamilyTraits& familyTraits(FamilyKind kind)
 ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
     : services_(services), traits_(familyTraits(kind))
 {
+    // A read announces itself without allocating.
+    readingNow_.reserve(2 * kFamilyListCapacity);
 }
 
 ReceiverFamily::~ReceiverFamily()
@@ -108,16 +110,25 @@ void ReceiverFamily::closeDevices(std::vector<HidDevice>& devices)
 
 void ReceiverFamily::stopListeners()
 {
-    // All stop requests first, so that the listeners wind down in parallel.
-    for (std::jthread& t : threads_)
-        t.request_stop();
+    retireListeners();
+    // Joined as the list goes; the stop requests went out first, so they wind down in parallel.
+    retired_.clear();
+}
+
+void ReceiverFamily::retireListeners()
+{
+    for (ListenerThread& t : threads_) {
+        t.thread.request_stop();
+        retired_.push_back(std::move(t));
+    }
     threads_.clear();
+    std::erase_if(retired_, [](const ListenerThread& t) { return t.ended->load(); });
 }
 
 void ReceiverFamily::enumerate()
 {
-    // A listener must have ended before the records it reads are reused.
-    stopListeners();
+    // The old listeners may still be inside a read; they never touch the new records.
+    retireListeners();
     {
         std::lock_guard lock(mutex_);
         outputs_.clear();
@@ -171,8 +182,18 @@ void ReceiverFamily::enumerate()
             pollHandles_[i].store(inputs_[i].inputHandle);
     }
     if (services_.handoff) {
-        for (std::size_t i = 0; i < listeners; ++i)
-            threads_.emplace_back([this, i](std::stop_token stop) { listenerLoop(stop, i); });
+        for (std::size_t i = 0; i < listeners; ++i) {
+            auto ended = std::make_shared<std::atomic<bool>>(false);
+            const HidHandle handle = pollHandles_[i].load();
+            // Attached before the thread runs, so that a transport read asked for from now on is
+            // served by it; the thread detaches when it ends.
+            services_.handoff->attachListener(handle);
+            std::jthread thread([this, i, handle, ended](std::stop_token stop) {
+                listenerLoop(stop, i, handle);
+                ended->store(true);
+            });
+            threads_.push_back(ListenerThread{std::move(ended), std::move(thread)});
+        }
     }
 }
 
@@ -230,7 +251,7 @@ bool ReceiverFamily::referenced(HidHandle handle) const
     if (std::any_of(outputs_.begin(), outputs_.end(), holds) || std::any_of(inputs_.begin(), inputs_.end(), holds) ||
         holds(bound_))
         return true;
-    if (std::any_of(reading_.begin(), reading_.end(), [handle](const auto& r) { return r.load() == handle; }))
+    if (std::find(readingNow_.begin(), readingNow_.end(), handle) != readingNow_.end())
         return true;
     return (services_.mode.*traits_.transportOutput).load() == handle ||
            (services_.mode.*traits_.transportInput).load() == handle;

@@ -6,9 +6,10 @@
 // Threads: enumerate, removeCollection and stopListeners run on the UI thread; readPass runs on
 // the family's listener threads (or on the owner's thread when there are none). A listener waits
 // in a bounded read of its collection, so it costs nothing until a report comes and still sees
-// a stop request within kListenerReadBound. The records are guarded by one mutex, held only for
-// copies; the handle a listener reads is also kept as an atomic word so that a read that finds
-// nothing takes no lock.
+// a stop request within kListenerReadBound. A rescan does not wait for the old listeners: each
+// reads only the handle it was started with, and once that is no longer its record's handle
+// (handles are never reused) it touches no record again and ends at its stop request. The
+// records are guarded by one mutex, held only for copies.
 //
 // Handles: the family opens every collection it records and closes a handle once no record, no
 // listener read and no transport copy in ConnectionMode holds it (at a rescan, a removal, or when
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -89,8 +91,9 @@ public:
 
     const FamilyTraits& traits() const { return traits_; }
 
-    // Ends the running listeners, rebuilds both lists from the receivers present now and starts
-    // one listener per input collection, up to the family's limit.
+    // Asks the running listeners to stop (without waiting for them), rebuilds both lists from
+    // the receivers present now and starts one listener per input collection, up to the
+    // family's limit.
     void enumerate();
     // Clears every record of the collection the removed device's name names, and closes its
     // handles once no listener reads them. Returns true when that cleared the bound receiver.
@@ -130,7 +133,17 @@ private:
     };
     using InputReport = std::array<std::uint8_t, kInputReportSize>;
 
-    void listenerLoop(const std::stop_token& stop, std::size_t listener);
+    // A listener thread and whether its body has returned, so that an old one can be joined
+    // without waiting.
+    struct ListenerThread {
+        std::shared_ptr<std::atomic<bool>> ended;
+        std::jthread thread;
+    };
+
+    void listenerLoop(const std::stop_token& stop, std::size_t listener, HidHandle handle);
+    PassResult readOnce(std::size_t listener, HidHandle handle, Milliseconds wait);
+    // Asks every listener to stop and joins the old ones that have already ended.
+    void retireListeners();
     // Waits until a stop request, or at most `limit` when there is one.
     void park(const std::stop_token& stop, std::optional<Milliseconds> limit);
     // Records `handle` as opened (or closing) with the hand-off.
@@ -156,15 +169,16 @@ private:
     std::vector<HidDevice> owned_;
 
     std::array<std::atomic<HidHandle>, kFamilyListCapacity> pollHandles_{};
-    // The handle each listener is reading right now, so that a removal does not close it
-    // under the read.
-    std::array<std::atomic<HidHandle>, kFamilyListCapacity> reading_{};
+    // The handles being read right now (by current and old listeners), so that a removal or a
+    // rescan does not close one under its read.
+    std::vector<HidHandle> readingNow_;
 
     std::mutex parkMutex_;
     std::condition_variable_any parked_;
 
     // Last: the threads end before the records they read go.
-    std::vector<std::jthread> threads_;
+    std::vector<ListenerThread> threads_;
+    std::vector<ListenerThread> retired_;
 };
 
 } // namespace kestrova

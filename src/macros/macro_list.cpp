@@ -61,18 +61,26 @@ bool MacroList::loadMacroList(std::string* error)
     return true;
 }
 
-bool MacroList::saveMacroList(std::string* error) const
+std::vector<std::uint8_t> MacroList::fileImage() const
 {
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec); // a failure shows in the write
     std::vector<std::uint8_t> image;
     image.reserve(macros_.size() * macro_record_layout::kSize);
     for (const MacroRecord& record : macros_) {
         const auto bytes = writeMacroRecord(record);
         image.insert(image.end(), bytes.begin(), bytes.end());
     }
-    return writeFileAtomically(path_, image, error);
+    return image;
 }
+
+bool MacroList::writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+                               std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec); // a failure shows in the write
+    return writeFileAtomically(path, image, error);
+}
+
+bool MacroList::saveMacroList(std::string* error) const { return writeFileImage(path_, fileImage(), error); }
 
 AddedMacro MacroList::addMacro(std::u16string_view defaultNameText, std::string* error)
 {

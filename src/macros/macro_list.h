@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // Writes the whole list atomically (an empty list gives an empty file), creating the "ms_5"
     // folder when missing. On failure the old file stays, the list is unchanged and error says why.
     bool saveMacroList(std::string* error = nullptr) const;
+    // The file's bytes, and their write, apart: for a write on another thread.
+    std::vector<std::uint8_t> fileImage() const;
+    static bool writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+                               std::string* error);
 
     // Appends a macro without actions named defaultNameText followed by the new number of macros
     // ("Macro3"), made unique, and saves the list.

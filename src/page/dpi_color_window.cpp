@@ -1,11 +1,8 @@
 #include "page/dpi_color_window.h"
 
-#include <QMessageBox>
-
-#include <cstdio>
-
 #include "page/digit_filters.h"
 #include "page/screen_geometry.h"
+#include "ui/modal_run.h"
 
 namespace kestrova {
 
@@ -26,13 +23,7 @@ std::optional<Argb> CDpiColorWnd::ask(ui::WindowImplBase& owner, const ui::Contr
 {
     const WindowPlacement place = colourDialogPlacement(screenRect(owner.windowRect()), screenRect(button.rectInWindow()));
     CDpiColorWnd dialog(owner.resources(), current, QPoint(place.x, place.y));
-    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
-        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
-        if (owner.widget())
-            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
-        return std::nullopt;
-    }
-    if (dialog.showModal() != kColourConfirmed)
+    if (ui::runModal(dialog, owner, ui::WindowStyle::Tool, ui::Placement::AsPlaced) != kColourConfirmed)
         return std::nullopt;
     return dialog.currentColor();
 }

@@ -1,13 +1,11 @@
 #include "page/select_macro_window.h"
 
-#include <QMessageBox>
-
-#include <cstdio>
 #include <string>
 
 #include "macros/macro_list.h"
-#include "page/select_macro_rules.h"
 #include "page/digit_filters.h"
+#include "page/select_macro_rules.h"
+#include "ui/modal_run.h"
 #include "ui/resource_manager.h"
 
 namespace kestrova {
@@ -36,14 +34,7 @@ std::optional<MacroChoice> CMS_5_SelectMacro::ask(ui::WindowImplBase& owner, con
                                                   const MacroChoice& shown)
 {
     CMS_5_SelectMacro dialog(owner.resources(), macros, shown);
-    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
-        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
-        if (owner.widget())
-            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
-        return std::nullopt;
-    }
-    dialog.centerWindow();
-    if (dialog.showModal() != kSelectMacroConfirmed)
+    if (ui::runModal(dialog, owner) != kSelectMacroConfirmed)
         return std::nullopt;
     return dialog.choice();
 }

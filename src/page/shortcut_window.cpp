@@ -1,12 +1,10 @@
 #include "page/shortcut_window.h"
 
-#include <QMessageBox>
-
 #include <array>
-#include <cstdio>
 
 #include "macros/key_names.h"
 #include "ui/in_window_hook.h"
+#include "ui/modal_run.h"
 #include "ui/resource_manager.h"
 
 namespace kestrova {
@@ -40,22 +38,14 @@ CShortcutWnd::CShortcutWnd(ui::ResourceManager& resources, ShortcutChoice shown,
 CShortcutWnd::~CShortcutWnd()
 {
     // The hook must not post to a window that is gone.
-    if (capturing_ || hook_)
-        hook_->removeHook();
+    hook_->removeHook();
 }
 
 std::optional<ShortcutChoice> CShortcutWnd::ask(ui::WindowImplBase& owner, const ShortcutChoice& shown,
                                                 HookLibrary* hook, const KeyboardLayout& layout)
 {
     CShortcutWnd dialog(owner.resources(), shown, hook, layout);
-    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
-        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
-        if (owner.widget())
-            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
-        return std::nullopt;
-    }
-    dialog.centerWindow();
-    if (dialog.showModal() != kShortcutConfirmed)
+    if (ui::runModal(dialog, owner) != kShortcutConfirmed)
         return std::nullopt;
     return dialog.choice();
 }

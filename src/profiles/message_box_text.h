@@ -14,6 +14,8 @@ struct MessageBoxText {
 };
 
 inline constexpr std::string_view kWarningTitleKey = "warning_title_text";
+// A background write of the profiles failed.
+inline constexpr std::string_view kSaveFailTextKey = "save_fail_text";
 
 inline constexpr MessageBoxText warningBox(std::string_view textKey) { return {kWarningTitleKey, textKey}; }
 

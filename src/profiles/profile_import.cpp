@@ -52,8 +52,12 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     // The macro list belongs to the UI thread, so the bindings are settled before the record
     // joins the shared list; the worker only ever sees the finished profile.
     result.macrosAdded = recreateImportedMacros(*record, macros);
+    // Asked for before the store's write, so that macro.data holds the macros by the time the
+    // profile that names them is on disk.
     if (result.macrosAdded > 0)
-        result.macrosSaved = macros.saveMacroList(&result.error);
+        profiles.saver().request("macros", [path = macros.filePath(), image = macros.fileImage()](std::string& error) {
+            return MacroList::writeFileImage(path, image, &error);
+        });
 
     profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {
         result.entry = store.appendImportedProfile(std::move(*record));
@@ -67,8 +71,7 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     result.selectEntry = result.entry;
     result.refreshView = true;
     result.requestApply = true;
-    // The re-created macros are on disk by now; the profile that names them must be too.
-    result.storeSaved = profiles.save();
+    profiles.requestSave();
     return result;
 }
 

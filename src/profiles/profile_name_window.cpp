@@ -1,10 +1,7 @@
 #include "profiles/profile_name_window.h"
 
-#include <QMessageBox>
-
-#include <cstdio>
-
 #include "profiles/profile_name_rules.h"
+#include "ui/modal_run.h"
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 
@@ -26,14 +23,7 @@ std::optional<std::u16string> CMS_5_ProfileName::ask(ui::WindowImplBase& owner, 
                                                      std::vector<std::u16string> profileNames)
 {
     CMS_5_ProfileName dialog(owner.resources(), std::string(titleKey), std::move(profileNames));
-    if (const ui::UiStatus created = dialog.create(&owner, ui::WindowStyle::Tool); !created) {
-        std::fprintf(stderr, "kestrova: %s\n", created.error().toLocal8Bit().constData());
-        if (owner.widget())
-            QMessageBox::warning(owner.widget(), QStringLiteral("Kestrova"), created.error());
-        return std::nullopt;
-    }
-    dialog.centerWindow();
-    if (dialog.showModal() != kProfileNameConfirmed)
+    if (ui::runModal(dialog, owner) != kProfileNameConfirmed)
         return std::nullopt;
     return dialog.resultName();
 }

@@ -68,9 +68,9 @@ ProfileOperationResult addProfile(SharedProfiles& profiles, std::u16string_view 
     result.selectEntry = result.entry;
     result.refreshView = true;
     result.requestApply = true;
-    // Saved now rather than by the apply, which is dropped while no mouse is connected: a new
-    // profile must not be lost when the program ends first.
-    result.storeSaved = profiles.save();
+    // Saved now (in the background) rather than by the apply, which is dropped while no mouse is
+    // connected: a new profile must not be lost when the program ends first.
+    profiles.requestSave();
     return result;
 }
 
@@ -102,7 +102,7 @@ ProfileOperationResult deleteProfile(SharedProfiles& profiles)
     result.refreshView = true;
     result.requestApply = true;
     // As with add: a deleted profile must stay deleted even if no apply runs before the end.
-    result.storeSaved = profiles.save();
+    profiles.requestSave();
     return result;
 }
 
@@ -127,7 +127,7 @@ ProfileOperationResult renameProfile(SharedProfiles& profiles, std::u16string_vi
     result.listChange = ProfileListChange::Rename;
     result.entryText = std::u16string(name);
     // The name never goes to the mouse, so no apply would ever save it.
-    result.storeSaved = profiles.save();
+    profiles.requestSave();
     return result;
 }
 

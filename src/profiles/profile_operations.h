@@ -63,12 +63,10 @@ struct ProfileOperationResult {
     // Post the apply request (fullApply is already set where the operation needs it).
     bool requestApply = false;
 
-    // pro.data was written by the operation. Stays false when that write failed: the change is
-    // kept in memory and reaches the file with the next save.
-    bool storeSaved = false;
-    // Import only: macros re-created into the macro list, and whether macro.data now holds them.
+    // Import only: macros re-created into the macro list. The operations that change the list
+    // ask the background saver to write pro.data (after macro.data for an import); a write that
+    // fails is reported by the saver and the change stays in memory for the next save.
     std::size_t macrosAdded = 0;
-    bool macrosSaved = false;
     // Why a file could not be read or written, for the trace.
     std::string error;
 };

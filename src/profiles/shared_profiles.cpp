@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/thread_name.h"
-
 namespace kestrova {
 
 namespace {
@@ -56,8 +54,15 @@ void mergeReadBack(const ProfileConfig& before, const ProfileConfig& after, Prof
     merge(&ProfileConfig::debounceTime);
 }
 
+namespace {
+
+constexpr const char* kStoreWrite = "profiles";
+
+} // namespace
+
 SharedProfiles::SharedProfiles(std::filesystem::path storeFile)
-    : store_(std::move(storeFile)), lastApplied_(std::make_unique<ProfileConfig>())
+    : store_(std::move(storeFile)), lastApplied_(std::make_unique<ProfileConfig>()),
+      saver_("saver", [this](const std::string&, const std::string& error) { saveFailed(error); })
 {
 }
 
@@ -130,7 +135,9 @@ void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig&
     }
 }
 
-bool SharedProfiles::save()
+bool SharedProfiles::save() { return writeStore(nullptr); }
+
+bool SharedProfiles::writeStore(std::string* error)
 {
     saveRequests_.fetch_add(1);
     bool written = true;
@@ -149,7 +156,7 @@ bool SharedProfiles::save()
             image = store_.fileImage();
             path = store_.filePath();
         }
-        written = ProfileStore::writeFileImage(path, image);
+        written = ProfileStore::writeFileImage(path, image, error);
         saving_.store(false);
         if (saveRequests_.load() == covered)
             break;
@@ -159,42 +166,25 @@ bool SharedProfiles::save()
 
 void SharedProfiles::requestSave()
 {
-    {
-        std::lock_guard lock(saverMutex_);
-        ++savesRequested_;
-        if (!saver_.joinable())
-            saver_ = std::jthread([this](std::stop_token stop) { saverLoop(stop); });
-    }
-    saverWake_.notify_all();
+    // A store that was never loaded or built is not written, and that is no failure.
+    saver_.request(kStoreWrite, [this](std::string& error) { return writeStore(&error) || error.empty(); });
 }
 
-void SharedProfiles::flushSaves()
+void SharedProfiles::flushSaves() { saver_.flush(); }
+
+void SharedProfiles::setSaveFailureHandler(std::function<void(const std::string& error)> handler)
 {
-    std::unique_lock lock(saverMutex_);
-    saverIdle_.wait(lock, [this] { return savesDone_ == savesRequested_; });
+    std::lock_guard lock(failureMutex_);
+    failureHandler_ = std::move(handler);
 }
 
-void SharedProfiles::saverLoop(std::stop_token stop)
+void SharedProfiles::saveFailed(const std::string& error)
 {
-    nameThisThread("saver");
-    std::unique_lock lock(saverMutex_);
-    for (;;) {
-        saverWake_.wait(lock, stop, [this] { return savesRequested_ != savesDone_; });
-        if (savesRequested_ == savesDone_)
-            return; // stopping with nothing left to write
-        const std::uint64_t covered = savesRequested_;
-        lock.unlock();
-        save();
-        lock.lock();
-        savesDone_ = covered;
-        saverIdle_.notify_all();
-    }
+    std::lock_guard lock(failureMutex_);
+    if (failureHandler_)
+        failureHandler_(error);
 }
 
-SharedProfiles::~SharedProfiles()
-{
-    flushSaves();
-    saver_.request_stop();
-}
+SharedProfiles::~SharedProfiles() { flushSaves(); }
 
 } // namespace kestrova

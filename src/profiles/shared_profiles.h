@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <condition_variable>
 #include <optional>
+#include <string>
 
 #include "common/text_lookup.h"
 #include "profiles/profile_store.h"
+#include "common/background_saver.h"
 #include "protocol/job_records.h"
 #include "protocol/profile_config.h"
 
@@ -62,12 +62,17 @@ public:
     // disk: a save that finds another one writing leaves the write of its image to that one.
     bool save() override;
 
-    // The same without waiting: a thread of this object's own writes the file soon after. Status
-    // packets save this way, so that a listener never waits for the disk while its receiver
-    // keeps sending.
+    // The same without waiting: the background saver writes the file soon after, requests made
+    // meanwhile coalescing into one write. Status packets and the profile operations save this
+    // way, so that neither a listener nor the UI thread waits for the disk.
     void requestSave();
-    // Returns once every save requested so far is on disk (or failed).
+    // Returns once every write requested so far is on disk (or failed).
     void flushSaves();
+    // The saver the store's writes go through; a file the store depends on (the macro list that
+    // an imported profile names) is written through it too, asked for first.
+    BackgroundSaver& saver() { return saver_; }
+    // Told (on the saver's thread) about every background write that failed.
+    void setSaveFailureHandler(std::function<void(const std::string& error)> handler);
 
     // Writes what is still requested before it goes.
     ~SharedProfiles();
@@ -75,7 +80,8 @@ public:
     SharedProfiles& operator=(const SharedProfiles&) = delete;
 
 private:
-    void saverLoop(std::stop_token stop);
+    bool writeStore(std::string* error);
+    void saveFailed(const std::string& error);
 
     mutable std::mutex mutex_;
     ProfileStore store_;
@@ -86,13 +92,10 @@ private:
     std::atomic<bool> saving_{false};
     std::atomic<std::uint64_t> saveRequests_{0};
 
-    std::mutex saverMutex_;
-    std::condition_variable_any saverWake_;
-    std::condition_variable saverIdle_;
-    std::uint64_t savesRequested_ = 0;
-    std::uint64_t savesDone_ = 0;
-    // Last: it stops (after writing what is pending) before anything above goes.
-    std::jthread saver_;
+    std::mutex failureMutex_;
+    std::function<void(const std::string&)> failureHandler_;
+    // Last: it writes what is pending before anything above goes.
+    BackgroundSaver saver_;
 };
 
 // Read-back fields are copied from `after` into lastApplied where the read-back changed them

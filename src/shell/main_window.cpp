@@ -14,10 +14,12 @@
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
+#include "profiles/message_box_text.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "ui/menu_wnd.h"
+#include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 
@@ -83,6 +85,14 @@ void CMainWnd::buildRuntime()
     else
         runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
+    // A background write that failed is shown when it happens; the change stays in memory and
+    // goes with the next save.
+    runtime_->profiles().setSaveFailureHandler([this](const std::string& error) {
+        postTask([this, error] {
+            report(QString::fromStdString(error));
+            CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailTextKey);
+        });
+    });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
                                                    &runtime_->handoff(), backend.naming());
     macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
@@ -220,8 +230,13 @@ void CMainWnd::shutdown()
     if (ble_)
         ble_->unsubscribe();
     pageCore_ = nullptr;
-    if (runtime_)
+    if (runtime_) {
         runtime_->teardown();
+        // The last writes happen as the window goes; their failures can only be logged.
+        runtime_->profiles().setSaveFailureHandler([](const std::string& error) {
+            std::fprintf(stderr, "kestrova: %s\n", error.c_str());
+        });
+    }
     if (tray_)
         tray_->remove();
 }

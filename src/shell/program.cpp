@@ -111,9 +111,13 @@ int runProgram(int argc, char** argv)
         keyboardLayout = std::make_unique<UsKeyboardLayout>();
     }
     DesktopNotifier notifier(QDBusConnection::sessionBus(), QLatin1String(layout::kApplicationId), log);
+    // CONFIG.ini and the autostart entry are written on this saver's thread, never on the UI
+    // thread; it writes what is still pending when the program ends.
+    BackgroundSaver settingsSaver("settings-saver");
     ShellSettings settings(SettingsFile::inDataFolder(data),
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
-                           [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); });
+                           [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); },
+                           &settingsSaver);
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },

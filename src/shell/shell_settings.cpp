@@ -20,9 +20,22 @@ StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_
     return out;
 }
 
-ShellSettings::ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log)
-    : file_(std::move(file)), autostart_(std::move(autostart)), log_(std::move(log))
+ShellSettings::ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log, BackgroundSaver* saver)
+    : file_(std::move(file)), autostart_(std::move(autostart)), log_(std::move(log)), saver_(saver)
 {
+}
+
+bool ShellSettings::run(const std::string& key, std::function<bool(const SettingsLog&)> job)
+{
+    if (!saver_)
+        return job(log_);
+    // The job holds copies of what it needs: it may run after this object has gone.
+    saver_->request(key, [job = std::move(job), log = log_](std::string&) {
+        job(log);
+        // Already logged by the job itself.
+        return true;
+    });
+    return true;
 }
 
 const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleName)
@@ -51,18 +64,21 @@ bool ShellSettings::setAutostart(int flag)
 {
     settings_.autostart = flag == 1 ? 1 : 0;
     // Startup is written first, so the choice survives even when the entry cannot be changed.
-    bool ok = write(kStartupKey, settings_.autostart);
-    std::string error;
-    if (settings_.autostart == 1) {
-        if (!autostart_.add(&error)) {
-            report("cannot turn autostart on: " + error);
-            ok = false;
-        }
-    } else if (!autostart_.remove(&error)) {
-        report("cannot turn autostart off: " + error);
-        ok = false;
-    }
-    return ok;
+    const bool written = write(kStartupKey, settings_.autostart);
+    return writeAutostart() && written;
+}
+
+bool ShellSettings::writeAutostart()
+{
+    const bool on = settings_.autostart == 1;
+    return run("autostart", [entry = autostart_, on](const SettingsLog& log) {
+        std::string error;
+        if (on ? entry.add(&error) : entry.remove(&error))
+            return true;
+        if (log)
+            log(std::string(on ? "cannot turn autostart on: " : "cannot turn autostart off: ") + error);
+        return false;
+    });
 }
 
 bool ShellSettings::setFeedback(int flag)
@@ -73,17 +89,14 @@ bool ShellSettings::setFeedback(int flag)
 
 bool ShellSettings::write(std::string_view key, int value)
 {
-    std::string error;
-    if (file_.writeInt(key, value, &error))
-        return true;
-    report("cannot save the setting " + std::string(key) + ": " + error);
-    return false;
-}
-
-void ShellSettings::report(std::string_view line) const
-{
-    if (log_)
-        log_(line);
+    return run(std::string(key), [file = file_, key = std::string(key), value](const SettingsLog& log) {
+        std::string error;
+        if (file.writeInt(key, value, &error))
+            return true;
+        if (log)
+            log("cannot save the setting " + key + ": " + error);
+        return false;
+    });
 }
 
 } // namespace kestrova

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "common/background_saver.h"
 #include "shell/autostart_entry.h"
 #include "shell/settings_file.h"
 #include "shell/ui_language.h"
@@ -49,7 +50,9 @@ using SettingsLog = std::function<void(std::string_view line)>;
 
 class ShellSettings {
 public:
-    ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log = {});
+    // With a saver, every write goes to it (the program's UI thread never writes a file); a
+    // write that fails there is logged. Without one, writes happen at once.
+    ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log = {}, BackgroundSaver* saver = nullptr);
 
     // Reads CONFIG.ini and the autostart entry once, at start-up, and makes the writes that
     // decideStartupSettings asks for. Load mainWindowLanguageFile(current().languageId) after.
@@ -57,7 +60,8 @@ public:
 
     const UserSettings& current() const { return settings_; }
 
-    // Each change is stored and written at once; false when a write failed (and was logged).
+    // Each change is stored and written (or handed to the saver); false when a write made here
+    // failed (and was logged).
     // The id is kept as given (an unknown id shows English) and written as lanId.
     bool setLanguage(int languageId);
     // 1: writes Startup = 1 and the autostart entry; anything else: Startup = 0 and removes
@@ -71,11 +75,14 @@ public:
 
 private:
     bool write(std::string_view key, int value);
-    void report(std::string_view line) const;
+    bool writeAutostart();
+    // Runs `job` now, or on the saver under `key`. job(log) logs its own failure.
+    bool run(const std::string& key, std::function<bool(const SettingsLog&)> job);
 
     SettingsFile file_;
     AutostartEntry autostart_;
     SettingsLog log_;
+    BackgroundSaver* saver_;
     UserSettings settings_;
 };
 

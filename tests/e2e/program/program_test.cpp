@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/child_process.h"
@@ -185,6 +186,46 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
         reached = activeStage();
     }
     EXPECT_TRUE(reached) << sendControlCommand(socket, "state").value_or("no answer");
+
+    endWithSigterm(program);
+}
+
+// A button reassigned through the window reaches the mouse: the Buttons section is brought up by
+// closing the DPI section above it, button 2's callout opens the assignment menu, and its last
+// item ("Disabled") turns the button off. The places are those of the page's skin.
+TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    std::string socket, window;
+    startSimulated(program, socket, window);
+    if (HasFatalFailure())
+        return;
+
+    const auto mouseHas = [&socket](const std::string& text) {
+        return sendControlCommand(socket, "state").value_or("").find(text) != std::string::npos;
+    };
+    const auto eventually = [](const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 80; ++attempt) {
+            if (done())
+                return true;
+            sh("xdotool sleep 0.25");
+        }
+        return false;
+    };
+    const std::string at = "xdotool mousemove --window " + window + " ";
+    // Once the page is up, a stage chosen sends the whole profile, with button 2 a right click.
+    ASSERT_TRUE(eventually([&] {
+        sh(at + "349 265 click 1");
+        return mouseHas("\"activeStage\":4,");
+    })) << sendControlCommand(socket, "state").value_or("no answer");
+    ASSERT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[3,0,0],"); }));
+
+    ASSERT_EQ(sh(at + "330 122 click 1").exitCode, 0); // the DPI section closes
+    ASSERT_EQ(sh(at + "690 232 click 1").exitCode, 0); // button 2's callout
+    sh("xdotool sleep 0.5");
+    ASSERT_EQ(sh(at + "800 441 click 1").exitCode, 0); // the menu's last item
+    EXPECT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[1,0,0],"); }))
+        << sendControlCommand(socket, "state").value_or("no answer");
 
     endWithSigterm(program);
 }

@@ -120,7 +120,10 @@ TEST_F(DevicePageButtonsTest, APickedFunctionIsStoredShownAndSent)
     EXPECT_TRUE(page->buttonMenu()->isOpen());
     EXPECT_EQ(view->openButton(), 7) << "the open callout is marked";
     page->buttonMenu()->close();
+    settle();
     EXPECT_EQ(view->openButton(), 0);
+    EXPECT_TRUE(recorder->log.empty()) << "a menu closed without a pick changes nothing";
+    EXPECT_EQ(buttonSlot(selected(), 7).functionCode, 0);
 
     ASSERT_NO_FATAL_FAILURE(pick(7, "ms_5_volume_up"));
     EXPECT_EQ(buttonSlot(selected(), 7).functionCode, 69);
@@ -174,11 +177,16 @@ TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndT
         auto* key = dialog.findChild<QLineEdit*>(QStringLiteral("edit_key"));
         QApplication::setActiveWindow(dialog.window());
         key->setFocus();
-        QTest::keyClick(key, Qt::Key_F5);
-        QTest::keyClick(key, Qt::Key_F4); // the last key wins
+        QTest::keyPress(key, Qt::Key_Control);
         QTimer::singleShot(0, &dialog, [&dialog, key] {
-            EXPECT_EQ(key->text(), QStringLiteral("F4"));
-            dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+            EXPECT_EQ(key->text(), QStringLiteral("Left Ctrl")) << "the left Ctrl key, pressed";
+            QTest::keyRelease(key, Qt::Key_Control);
+            QTest::keyClick(key, Qt::Key_F5);
+            QTest::keyClick(key, Qt::Key_F4); // the last key wins
+            QTimer::singleShot(0, &dialog, [&dialog, key] {
+                EXPECT_EQ(key->text(), QStringLiteral("F4"));
+                dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+            });
         });
     });
     ASSERT_NO_FATAL_FAILURE(pick(4, "ms_5_shortcut"));

@@ -25,8 +25,10 @@ protected:
         send(button, ui::notify::kClick);
         idle();
     }
+    // Once the background writes are done.
     std::u16string storedName(std::size_t index)
     {
+        window->runtime()->profiles().flushSaves();
         ProfileStore store(ProfileStore::filePathIn(dir.path()));
         store.load(resources);
         return store.profileCount() > index ? wideText(store.profile(index).profileName) : u"(none)";

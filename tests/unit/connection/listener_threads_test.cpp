@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -58,6 +59,18 @@ ByteVec statusReport(std::uint8_t type)
 
 struct ThreadFixture : ::testing::Test {
     ThreadFixture() { hid.waitOn(clock); }
+    // A test that failed half-way may leave listeners blocked: time moves on until they end.
+    ~ThreadFixture() override
+    {
+        if (discovery)
+            whileTimePasses([&] { discovery->pauseListeners(); });
+    }
+
+    DeviceDiscovery& startDiscovery()
+    {
+        discovery.emplace(hid, mode, sink, target, view, &handoff);
+        return *discovery;
+    }
 
     VirtualClock clock;
     InputHandoff handoff;
@@ -66,6 +79,7 @@ struct ThreadFixture : ::testing::Test {
     test::RecordingView view;
     test::TimerTarget target{clock};
     test::ScriptedHid hid;
+    std::optional<DeviceDiscovery> discovery;
 
     std::vector<std::string> addReceivers(int count)
     {
@@ -106,46 +120,59 @@ struct ThreadFixture : ::testing::Test {
 TEST_F(ThreadFixture, ABlockedListenerIsWokenByTheReportItself)
 {
     const auto inputs = addReceivers(1);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
-    discovery.enumerateAll();
+    DeviceDiscovery& listening = startDiscovery();
+    listening.enumerateAll();
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 1; }));
 
     hid.queueReport(inputs[0], statusReport(3));
 
     EXPECT_TRUE(eventually([&] { return !sink.calls.starting("decode24").empty(); }));
     EXPECT_EQ(sink.calls.starting("decode24").front(), "decode24 4103 5a05");
-    EXPECT_EQ(discovery.family(FamilyKind::Receiver24).listenerBinding(0), 4);
+    EXPECT_EQ(listening.family(FamilyKind::Receiver24).listenerBinding(0), 4);
     // No time passed: the read did not wait out its bound.
     EXPECT_EQ(clock.now(), 0ms);
-    whileTimePasses([&] { discovery.pauseListeners(); });
+    whileTimePasses([&] { listening.pauseListeners(); });
 }
 
-TEST_F(ThreadFixture, RescanEndsTheOldListenersBeforeReusingTheirRecords)
+TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecordsAlone)
 {
     const auto inputs = addReceivers(6);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
-    ReceiverFamily& family = discovery.family(FamilyKind::Receiver24);
+    DeviceDiscovery& listening = startDiscovery();
+    ReceiverFamily& family = listening.family(FamilyKind::Receiver24);
+    family.enumerate();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        whileTimePasses([&] { family.enumerate(); });
-        for (const std::string& in : inputs)
-            hid.queueReport(in, statusReport(5));
-        ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
-        EXPECT_EQ(hid.openCount(), 12u);
+        ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6 * (round + 1); }));
+        // The old listeners are still inside their reads, which nothing but time ends; the
+        // rescan goes ahead without them.
+        auto rescan = std::async(std::launch::async, [&] { family.enumerate(); });
+        ASSERT_TRUE(eventually([&] { return rescan.wait_for(0s) == std::future_status::ready; }));
     }
-    EXPECT_EQ(hid.closedCount(), 19u * 12u);
+    // Once the old reads have run out only the newest listeners read; a report for every
+    // receiver is claimed and decoded by them.
+    clock.advance(kListenerReadBound);
+    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
+    for (const std::string& in : inputs)
+        hid.queueReport(in, statusReport(3));
+    ASSERT_TRUE(eventually([&] { return sink.calls.starting("decode24").size() == 6; }));
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(family.listenerClaimed(i)) << i;
+
+    // The old handles were closed when their reads ran out; no handle was read after.
+    whileTimePasses([&] { listening.pauseListeners(); });
+    EXPECT_EQ(hid.closedCount(), 20u * 12u);
+    EXPECT_EQ(hid.openCount(), 12u);
     EXPECT_EQ(hid.readsOfClosedHandles(), 0);
-    whileTimePasses([&] { discovery.pauseListeners(); });
 }
 
 TEST_F(ThreadFixture, PausedListenersReadNoMore)
 {
     const auto inputs = addReceivers(2);
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
-    discovery.enumerateAll();
+    DeviceDiscovery& listening = startDiscovery();
+    listening.enumerateAll();
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 2; }));
 
-    whileTimePasses([&] { discovery.pauseListeners(); });
+    whileTimePasses([&] { listening.pauseListeners(); });
     const long long reads = hid.reads();
     hid.queueReport(inputs[0], statusReport(3));
     clock.advance(1000ms);
@@ -159,17 +186,17 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
 {
     addReceivers(6);
     add4kReceivers();
-    DeviceDiscovery discovery(hid, mode, sink, target, view, &handoff);
-    discovery.enumerateAll();
+    DeviceDiscovery& listening = startDiscovery();
+    listening.enumerateAll();
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 8; }));
     const auto names = threadNames();
     for (const char* name : {"listen-24g-0", "listen-24g-5", "listen-4kA", "listen-4kB"})
         EXPECT_EQ(names.count(name), 1u) << name;
 
-    auto stopping = std::async(std::launch::async, [&] { discovery.pauseListeners(); });
+    auto stopping = std::async(std::launch::async, [&] { listening.pauseListeners(); });
     // Nothing wakes the reads but time: the stop waits for them. The clock moves only once the
     // stop has begun, so one bound of virtual time is all it may take.
-    ASSERT_TRUE(eventually([&] { return discovery.listenersPaused(); }));
+    ASSERT_TRUE(eventually([&] { return listening.listenersPaused(); }));
     EXPECT_EQ(stopping.wait_for(0s), std::future_status::timeout);
     clock.advance(250ms);
 

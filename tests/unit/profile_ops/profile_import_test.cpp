@@ -124,7 +124,8 @@ TEST_F(ProfileImport, AMacroWhoseNameIsTakenIsRecreatedUnderASuffixedName)
 
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.macrosAdded, 1u);
-    EXPECT_TRUE(r.macrosSaved);
+    // macro.data holds both, once the background writes are done.
+    EXPECT_EQ(fileBytes(macroFile).size(), 2 * macro_record_layout::kSize);
     ASSERT_EQ(macros.size(), 2u);
     EXPECT_EQ(macros.macro(0), existing);
     const MacroRecord& made = macros.macro(1);

@@ -5,6 +5,7 @@
 
 #include "protocol/button_functions.h"
 #include "profile_ops_rig.h"
+#include "support/file_size_limit.h"
 #include "profiles/profile_defaults.h"
 
 namespace kestrova {
@@ -29,7 +30,6 @@ TEST_F(ProfileOperations, AddAppendsADefaultProfileMakesItCurrentAndKeepsItOnDis
     EXPECT_EQ(r.selectEntry, 2u);
     EXPECT_TRUE(r.refreshView);
     EXPECT_TRUE(r.requestApply);
-    EXPECT_TRUE(r.storeSaved);
 
     const auto snapshot = profiles.takeSnapshot();
     ASSERT_TRUE(snapshot);
@@ -41,6 +41,28 @@ TEST_F(ProfileOperations, AddAppendsADefaultProfileMakesItCurrentAndKeepsItOnDis
     const auto disk = storeOnDisk();
     EXPECT_THAT(namesIn(*disk), ElementsAre(u"Game", u"Work", u"Office"));
     EXPECT_EQ(disk->selectedProfile(), 2u);
+}
+
+TEST_F(ProfileOperations, AFailedBackgroundSaveIsReportedAndTheNextSaveWritesTheChange)
+{
+    makeProfiles({u"Game"});
+    const auto before = fileBytes(storeFile);
+    std::vector<std::string> failures;
+    profiles.setSaveFailureHandler([&](const std::string& error) { failures.push_back(error); });
+
+    {
+        // Too small for a store of two profiles.
+        const test::FileSizeLimit limit(before.size() + 16);
+        EXPECT_TRUE(addProfile(profiles, u"Office").done);
+        profiles.flushSaves();
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(failures[0].empty());
+    EXPECT_EQ(fileBytes(storeFile), before);
+
+    EXPECT_TRUE(renameProfile(profiles, u"Travel").done);
+    EXPECT_THAT(namesIn(*storeOnDisk()), ElementsAre(u"Game", u"Travel"));
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 struct NameRefusal {
@@ -140,7 +162,6 @@ TEST_F(ProfileOperations, RenameSavesAtOnceAndSendsNothing)
     EXPECT_FALSE(r.requestApply);
     EXPECT_FALSE(r.refreshView);
     EXPECT_FALSE(profiles.fullApply());
-    EXPECT_TRUE(r.storeSaved);
     EXPECT_THAT(namesIn(*storeOnDisk()), ElementsAre(u"Game", u"Office"));
 }
 

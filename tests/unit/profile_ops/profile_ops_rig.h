@@ -75,17 +75,20 @@ protected:
             [](ProfileStore& store, ProfileConfig&) { return std::make_unique<ProfileConfig>(store.selectedRecord()); });
     }
 
-    // What pro.data holds now, loaded into a store of its own.
+    // What pro.data holds once the background writes are done, loaded into a store of its own.
     std::unique_ptr<ProfileStore> storeOnDisk()
     {
+        profiles.flushSaves();
         auto store = std::make_unique<ProfileStore>(storeFile);
         OpsTexts t;
         store->load(t);
         return store;
     }
 
+    // Once the background writes are done.
     std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path)
     {
+        profiles.flushSaves();
         auto bytes = readWholeFile(path, 200'000'000);
         return bytes ? *bytes : std::vector<std::uint8_t>{};
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,41 @@ TEST(ShellSettings, FailedWritesAreLoggedAndTheSettingsStillApply)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("lanId"), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("Feedback"), std::string::npos) << log[1];
+}
+
+TEST(ShellSettings, WithASaverTheLastValueOfEveryKeyLandsAndFailuresAreLogged)
+{
+    test::TempDir dir;
+    fs::create_directories(dir / "Data");
+    // Where the autostart folder should be, a file: the entry cannot be written.
+    writeText(dir / "config", "not a folder");
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    BackgroundSaver saver("settings-test");
+    ShellSettings settings(SettingsFile::inDataFolder(dir / "Data"),
+                           AutostartEntry(dir / "config" / "autostart" / "kestrova.desktop", dir / "kestrova"),
+                           [&](std::string_view line) {
+                               std::lock_guard lock(logMutex);
+                               log.emplace_back(line);
+                           },
+                           &saver);
+
+    settings.loadAtStartup("en_US");
+    EXPECT_TRUE(settings.setLanguage(1));
+    EXPECT_TRUE(settings.setFeedback(1));
+    EXPECT_TRUE(settings.setLanguage(3));
+    // Handed over: the failure shows in the log, not in the answer.
+    EXPECT_TRUE(settings.setAutostart(1));
+    saver.flush();
+
+    // The last value of each key; the line order follows the order the writes ran in.
+    const SettingsFile file = SettingsFile::inDataFolder(dir / "Data");
+    EXPECT_EQ(file.readInt(kLanguageIdKey), 3);
+    EXPECT_EQ(file.readInt(kFeedbackKey), 1);
+    EXPECT_EQ(file.readInt(kStartupKey), 1);
+    std::lock_guard lock(logMutex);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("autostart"), std::string::npos) << log[0];
 }
 
 } // namespace
