@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs them against the virtual mouse in real time, then prints the
-# figures beside their targets. Takes about three minutes (the idle measurements are 30 s each;
-# KESTROVA_BENCH_IDLE_SECONDS shortens them). Extra arguments go to the benchmark program
-# (for instance --benchmark_filter=FullApply).
+# Builds the benchmarks and runs them against the virtual mouse in real time, then prints every
+# figure beside its budget: the runtime's benchmarks (idle CPU and wake-ups, status packets, the
+# store save beside the disk's own fsync cost, full applies), the UI thread's longest stall
+# during the user's actions, and (scripts/bench_startup.sh) start-up, memory and idle CPU of the
+# whole program on Xvfb beside a bare Qt Widgets window. Takes about nine minutes: the idle
+# measurements are 60 s each (KESTROVA_BENCH_IDLE_SECONDS shortens them). The machine's other
+# load shows in the figures: run it on a quiet machine when you can. Extra arguments go to the
+# runtime benchmark program (for instance --benchmark_filter=Idle).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTROVA_BUILD_DIR:-$root/build}
+jobs=${KESTROVA_JOBS:-$(nproc)}
 
 "$root/scripts/deps.sh" test
 if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed'; then
@@ -16,60 +21,88 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'instal
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kestrova_bench_runtime
+cmake --build "$build" -j "$jobs" --target kestrova_bench_runtime kestrova_bench_ui kestrova kestrova-ctl
 
-out=$(mktemp --suffix=.json)
-trap 'rm -f "$out"' EXIT
-"$build/tests/bench/kestrova_bench_runtime" --benchmark_counters_tabular=true \
-  --benchmark_out="$out" --benchmark_out_format=json "$@"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The store save is measured on the disk the build lives on, not on a RAM-backed /tmp.
+KESTROVA_BENCH_DIR=$build "$build/tests/bench/kestrova_bench_runtime" --benchmark_counters_tabular=true \
+  --benchmark_out="$work/runtime.json" --benchmark_out_format=json "$@"
+"$build/tests/bench/kestrova_bench_ui" --benchmark_counters_tabular=true \
+  --benchmark_out="$work/ui.json" --benchmark_out_format=json 2> >(grep -v -e propagateSizeHints -e systemTrayWindowChanged -e 'support raise' >&2)
+KESTROVA_BUILD_DIR=$build "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
 
 command -v python3 >/dev/null || exit 0
-python3 - "$out" <<'PY'
-import json, sys
+python3 - "$work" <<'PY'
+import json, os, sys
 
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+work = sys.argv[1]
+runs = {}
+for name in ("runtime.json", "ui.json"):
+    for b in json.load(open(os.path.join(work, name)))["benchmarks"]:
+        runs[b["name"]] = b
+figures = {}
+for line in open(os.path.join(work, "startup.txt")):
+    if line.startswith("figure "):
+        _, key, value = line.split()
+        figures[key] = float(value)
 
 def find(prefix):
     return next((b for name, b in runs.items() if name.startswith(prefix)), None)
 
-def line(label, value, unit, target, ok):
-    mark = "" if ok is None else ("  ok" if ok else "  MISSED")
-    print(f"  {label:<52} {value:>9} {unit:<3} (target {target}){mark}")
+def line(label, value, unit, budget, ok):
+    mark = "" if ok is None else ("  met" if ok else "  MISSED")
+    print(f"  {label:<58} {value:>9} {unit:<5} (budget {budget}){mark}")
 
-print("\nFigures")
+print("\nFigures (the machine's other load included)")
+for name, label in (("BM_IdleEightListeners", "idle, 2.4 GHz receivers, eight listeners"),
+                    ("BM_IdleBoth4kReceivers", "idle, both 4 kHz receivers"),
+                    ("BM_IdleCable", "idle, the cable")):
+    b = find(name)
+    if b and "program_pct" in b:
+        line(label + ": program", f"{b['program_pct']:.4f}", "%", "<= 0.05", b["program_pct"] <= 0.05)
+        line("  wake-ups of the program's threads", f"{b['wakeups_per_s']:.1f}", "/s", "-", None)
+        line("  the virtual mouse's clock pump, apart", f"{b['pump_pct']:.4f}", "%", "-", None)
+if "kestrova_idle_pct" in figures:
+    v = figures["kestrova_idle_pct"]
+    line("idle, whole kestrova --simulate=2.4g on Xvfb", f"{v:.4f}", "%", "<= 0.1", v <= 0.1)
+b = find("BM_StatusPacketToPage/gap_ms:40")
+if b and "view_p99_ms" in b:
+    late = b.get("late", 0)
+    line("status packet to the page view: p99", f"{b['view_p99_ms']:.2f}", "ms", "<= 2", b["view_p99_ms"] <= 2 and late == 0)
+    line("status packet to the page view: max", f"{b['view_max_ms']:.2f}", "ms", "<= 5", b["view_max_ms"] <= 5 and late == 0)
+    line("status packet to the page view: mean", f"{b['view_mean_ms']:.2f}", "ms", "-", None)
+    if late:
+        line("  presses that took over a second", f"{late:.0f}", "", "0", False)
+b = find("BM_StatusPacketToPage/gap_ms:0")
+if b and "view_max_ms" in b:
+    line("same, presses back to back: p99 / max", f"{b['view_p99_ms']:.2f} / {b['view_max_ms']:.2f}", "ms", "-", None)
+for name, label in (("BM_StallFullApply", "UI thread's longest stall: a full apply"),
+                    ("BM_StallRescanSixReceivers", "  a rescan, six 2.4 GHz collections arriving"),
+                    ("BM_StallProfileImport", "  a profile import"),
+                    ("BM_StallAddProfileTo200", "  adding a profile to a store of 200"),
+                    ("BM_StallLanguageSwitch", "  a language switch"),
+                    ("BM_StallDpiPopupBurst", "  a DPI popup burst of 20 presses")):
+    b = find(name)
+    if b and "longest_stall_ms" in b:
+        line(label, f"{b['longest_stall_ms']:.2f}", "ms", "<= 8", b["longest_stall_ms"] <= 8)
+if "bare_startup_ms" in figures and "kestrova_startup_ms" in figures:
+    ratio = figures["kestrova_startup_ms"] / figures["bare_startup_ms"]
+    line(f"start-up to the mapped window: {figures['kestrova_startup_ms']:.0f} ms, bare Qt {figures['bare_startup_ms']:.0f} ms",
+         f"{ratio:.2f}", "x", "<= 1.2", ratio <= 1.2)
+if "bare_rss_kb" in figures and "kestrova_rss_kb" in figures:
+    ratio = figures["kestrova_rss_kb"] / figures["bare_rss_kb"]
+    line(f"memory 2 s after start: {figures['kestrova_rss_kb'] / 1024:.0f} MB, bare Qt {figures['bare_rss_kb'] / 1024:.0f} MB",
+         f"{ratio:.2f}", "x", "<= 1.5", ratio <= 1.5)
+save = find("BM_Save200ProfileStore")
+plain = find("BM_WriteAndFsyncSameBytes")
+if save:
+    line(f"save of a 200-profile store ({save.get('file_mb', 0):.1f} MB)", f"{save['real_time']:.1f}", "ms", "<= 60", save["real_time"] <= 60)
+if plain:
+    line("  the disk's own write and fsync of the same bytes", f"{plain['real_time']:.1f}", "ms", "-", None)
 for name, label in (("BM_FullApplyCable", "full apply, cable: time / required pauses"),
                     ("BM_FullApply24GHz", "full apply, 2.4 GHz: time / required pauses")):
     b = find(name)
     if b and "worst_ratio" in b:
         line(label, f"{b['worst_ratio']:.4f}", "x", "<= 1.02", b["worst_ratio"] <= 1.02)
-        line("  of which the writes, without the final save", f"{b['writes_ratio']:.4f}", "x", "-", None)
-        line("  the save at the end of the job (longest)", f"{b['longest_tail_ms']:.1f}", "ms", "-", None)
-for name, label in (("BM_IdleWithOneReceiver", "idle, one 2.4 GHz receiver (1 listener)"),
-                    ("BM_IdleWithEightListeners", "idle, eight listeners")):
-    b = find(name)
-    if b and "program_pct" in b:
-        line(label + ": program", f"{b['program_pct']:.3f}", "%", "<= 0.3", b["program_pct"] <= 0.3)
-        line(label + ": whole process", f"{b['process_pct']:.3f}", "%", "-", None)
-b = find("BM_IdleMouseOnly")
-if b and "process_pct" in b:
-    line("idle, the virtual mouse alone (its clock pump)", f"{b['process_pct']:.3f}", "%", "-", None)
-b = find("BM_TenMillisecondWakeup")
-if b:
-    line("one 10 ms pause of a bare thread: CPU per wake-up", f"{b['cpu_time']:.1f}", "us", "-", None)
-b = find("BM_IdleReadPass/real_time_reads:0")
-if b:
-    line("one idle read pass, without waking: CPU", f"{b['cpu_time']:.0f}", "ns", "-", None)
-b = find("BM_IdleReadPass/real_time_reads:1")
-if b:
-    line("the same on the real-time virtual receiver: CPU", f"{b['cpu_time']:.0f}", "ns", "-", None)
-b = find("BM_StatusPacketToPage/gap_ms:40")
-if b and "view_max_ms" in b:
-    ok = b["view_max_ms"] <= 15 and b.get("late", 0) == 0
-    line("status packet to the page view: max", f"{b['view_max_ms']:.2f}", "ms", "<= 15", ok)
-    if b.get("late", 0):
-        line("  presses that took over a second", f"{b['late']:.0f}", "", "0", False)
-    line("status packet to the page view: mean", f"{b['view_mean_ms']:.2f}", "ms", "-", None)
-b = find("BM_StatusPacketToPage/gap_ms:0")
-if b and "view_max_ms" in b:
-    line("same, presses back to back: max", f"{b['view_max_ms']:.2f}", "ms", "-", None)
 PY

@@ -7,6 +7,8 @@ packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  # The hook module: XInput 2 raw events.
+  libx11-dev libxi-dev
   librsvg2-bin)
 if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
   # dpkg-shlibdeps for the package's dependencies, lintian to check it.
@@ -19,6 +21,8 @@ if [ "${1:-build}" = test ]; then
   # The program's end-to-end test and the start-up benchmark: an X server, window lookup,
   # screenshots (xwd, then netpbm to PNG), window stacking and map events (x11-utils).
   packages+=(xvfb xdotool x11-apps x11-utils netpbm)
+  # The hook module's tests switch the X server's keyboard layout.
+  packages+=(x11-xkb-utils xkb-data)
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)

@@ -11,7 +11,7 @@ jobs=${KESTROVA_JOBS:-$(nproc)}
 python3 "$root/scripts/check_layers.py"
 
 threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
-  test_unit_event_loop test_integration_runtime)
+  test_unit_event_loop test_integration_runtime test_integration_hook)
 tsan="$build-tsan"
 cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=thread \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

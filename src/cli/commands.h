@@ -13,7 +13,12 @@ using Args = std::vector<std::string>;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-// The mouse is plugged in but this user may not open it (the udev rule is missing).
+// macro export: no macro of that name in the program's macros. macro import: the file cannot be
+// read as a macro file (one of exactly 3,096 bytes).
+inline constexpr int kExitNoSuchMacro = 3;
+inline constexpr int kExitNotAMacroFile = 4;
+// The device commands (list, status, read, apply): the mouse is plugged in but this user may not
+// open it (the udev rule is missing).
 inline constexpr int kExitNoAccess = 3;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -5,6 +6,8 @@
 #include "cli/profile_view.h"
 #include "macros/key_code_table.h"
 #include "macros/macro_file.h"
+#include "macros/macro_list.h"
+#include "platform/program_folders.h"
 
 namespace kestrova::cli {
 
@@ -63,13 +66,12 @@ OutputTree macroTree(const MacroRecord& m)
     return t;
 }
 
-} // namespace
-
-int macroCommand(const Args& args, std::ostream& out, std::ostream& err)
+// macro show FILE.macro [--json]
+int showMacroFile(const Args& args, std::ostream& out, std::ostream& err)
 {
     std::string file;
     bool json = false;
-    bool usage = args.empty() || args[0] != "show";
+    bool usage = false;
     for (std::size_t i = 1; !usage && i < args.size(); ++i) {
         if (args[i] == "--json")
             json = true;
@@ -91,6 +93,115 @@ int macroCommand(const Args& args, std::ostream& out, std::ostream& err)
     const OutputTree tree = macroTree(*macro);
     out << (json ? tree.json() + "\n" : tree.text());
     return kExitOk;
+}
+
+// The program's own macros, in the Data folder it uses.
+std::optional<MacroList> loadStore(std::ostream& err)
+{
+    MacroList list(MacroList::filePathIn(dataFolder()));
+    std::string error;
+    if (!list.loadMacroList(&error)) {
+        err << "kestrova-ctl: the macros cannot be read: " << error << "\n";
+        return std::nullopt;
+    }
+    return list;
+}
+
+// macro list [--json]
+int listMacros(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const bool json = args.size() == 2 && args[1] == "--json";
+    if (args.size() > 2 || (args.size() == 2 && !json)) {
+        err << "kestrova-ctl: usage: macro list [--json]\n";
+        return kExitUsage;
+    }
+    const auto list = loadStore(err);
+    if (!list)
+        return kExitFailure;
+    OutputTree macros = OutputTree::list();
+    for (const MacroRecord& m : list->macros()) {
+        OutputTree item;
+        item.add("name", utf16ToUtf8(macroName(m)));
+        item.add("actionCount", static_cast<std::int64_t>(m.actionCount));
+        item.add("size", macroSize(m.actions, m.actionCount));
+        macros.push(std::move(item));
+    }
+    if (json) {
+        OutputTree tree;
+        tree.add("macros", std::move(macros));
+        out << tree.json() << "\n";
+    } else {
+        for (const MacroRecord& m : list->macros())
+            out << utf16ToUtf8(macroName(m)) << " (" << m.actionCount << " actions, size "
+                << macroSize(m.actions, m.actionCount) << ")\n";
+    }
+    return kExitOk;
+}
+
+// macro export NAME -o FILE.macro
+int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 4 || args[2] != "-o") {
+        err << "kestrova-ctl: usage: macro export NAME -o FILE.macro\n";
+        return kExitUsage;
+    }
+    const auto list = loadStore(err);
+    if (!list)
+        return kExitFailure;
+    const std::optional<std::size_t> found = list->findMacro(utf8ToUtf16(args[1]));
+    if (!found) {
+        err << "kestrova-ctl: there is no macro named " << args[1] << "\n";
+        return kExitNoSuchMacro;
+    }
+    std::string error;
+    if (!writeMacroFile(args[3], list->macro(*found), &error)) {
+        err << "kestrova-ctl: " << error << "\n";
+        return kExitFailure;
+    }
+    out << "exported " << utf16ToUtf8(macroName(list->macro(*found))) << " to " << args[3] << "\n";
+    return kExitOk;
+}
+
+// macro import FILE.macro
+int importMacro(const Args& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2) {
+        err << "kestrova-ctl: usage: macro import FILE.macro\n";
+        return kExitUsage;
+    }
+    std::string error;
+    std::optional<MacroRecord> record = readMacroFile(args[1], &error);
+    if (!record) {
+        err << "kestrova-ctl: " << error << "\n";
+        return kExitNotAMacroFile;
+    }
+    auto list = loadStore(err);
+    if (!list)
+        return kExitFailure;
+    const AddedMacro added = list->importMacro(std::move(*record), &error);
+    if (!added.saved) {
+        err << "kestrova-ctl: the macros could not be saved: " << error << "\n";
+        return kExitFailure;
+    }
+    out << "imported as " << utf16ToUtf8(macroName(list->macro(added.index))) << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+int macroCommand(const Args& args, std::ostream& out, std::ostream& err)
+{
+    const std::string sub = args.empty() ? std::string() : args[0];
+    if (sub == "show")
+        return showMacroFile(args, out, err);
+    if (sub == "list")
+        return listMacros(args, out, err);
+    if (sub == "export")
+        return exportMacro(args, out, err);
+    if (sub == "import")
+        return importMacro(args, out, err);
+    err << "kestrova-ctl: usage: macro show|list|export|import (see kestrova-ctl --help)\n";
+    return kExitUsage;
 }
 
 } // namespace kestrova::cli

@@ -19,6 +19,12 @@ void printUsage(std::ostream& out)
            "                                      button list, or shortcut:ctrl+shift+f5; one of buttons\n"
            "                                      1 to 16 must stay a left click\n"
            "\n"
+           "The program's macros (in its Data folder; while the program runs, its own next change\n"
+           "of the macros replaces what these commands wrote):\n"
+           "  macro list [--json]                 every macro with its number of actions and size\n"
+           "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
+           "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
+           "\n"
            "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
            "  list                                the connections to the mouse that are up\n"
            "  status [--json]                     connection, battery and charging\n"
@@ -31,8 +37,10 @@ void printUsage(std::ostream& out)
            "  --help                              show this text\n"
            "  --version                           show the version\n"
            "\n"
-           "Exit status: 0 done, 1 failed (the message says why), 2 wrong command line, 3 the mouse\n"
-           "is plugged in but this user may not open it (the message says how to install the rule).\n";
+           "Exit codes: 0 done, 1 failed (the message says why), 2 wrong usage, 3 macro export: no\n"
+           "macro of that name; list, status, read, apply: the mouse is plugged in but this user may\n"
+           "not open it (the message says how to install the rule), 4 macro import: the file is not a\n"
+           "macro file.\n";
 }
 
 } // namespace kestrova::cli

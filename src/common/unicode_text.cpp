@@ -83,4 +83,12 @@ std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits)
     return text.substr(0, n);
 }
 
+std::u16string decimalText(long long n)
+{
+    std::u16string out;
+    for (char c : std::to_string(n))
+        out.push_back(static_cast<char16_t>(c));
+    return out;
+}
+
 } // namespace kestrova

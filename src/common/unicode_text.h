@@ -17,4 +17,7 @@ std::u16string upperCase(std::u16string_view text);
 // The longest prefix of at most maxUnits UTF-16 units that does not split a surrogate pair.
 std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits);
 
+// n in decimal digits, with a leading '-' when negative.
+std::u16string decimalText(long long n);
+
 } // namespace kestrova

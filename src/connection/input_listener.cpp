@@ -22,7 +22,6 @@ constexpr std::size_t kCodeWordAt = 1;
 constexpr std::size_t kValueWordAt = 3;
 static_assert(kValueWordAt + 2 <= kInputReportSize);
 
-
 std::string listenerThreadName(FamilyKind kind, std::size_t listener)
 {
     switch (kind) {
@@ -109,6 +108,9 @@ ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHan
         return PassResult::Failed;
     if (n == 0)
         return PassResult::Nothing;
+    // A pause that came while the read waited: what it brought is not decoded.
+    if (services_.pauseListeners.load(std::memory_order_relaxed) != 0)
+        return PassResult::Idle;
     if (services_.handoff && services_.handoff->offer(handle, std::span(report).first(static_cast<std::size_t>(n))))
         return PassResult::Report;
 

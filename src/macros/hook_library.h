@@ -55,4 +55,16 @@ protected:
     HookLibrary& operator=(const HookLibrary&) = default;
 };
 
+// The hook of a program that has none: every operation does nothing and no event ever comes.
+class NoHookLibrary final : public HookLibrary {
+public:
+    void installMouseHook() override {}
+    void removeMouseHook() override {}
+    void enableMouseHook(bool) override {}
+    void installHook(HookEventCallback) override {}
+    void removeHook() override {}
+    void enableHook(bool) override {}
+    void mouseWheelEnable(bool) override {}
+};
+
 } // namespace kestrova

@@ -15,14 +15,6 @@ namespace {
 
 constexpr const char* kMacroDataName = "macro.data";
 
-std::u16string decimal(std::size_t n)
-{
-    std::u16string out;
-    for (char c : std::to_string(n))
-        out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 } // namespace
 
 MacroList::MacroList(std::filesystem::path filePath) : path_(std::move(filePath)) {}
@@ -85,7 +77,7 @@ bool MacroList::saveMacroList(std::string* error) const { return writeFileImage(
 AddedMacro MacroList::addMacro(std::u16string_view defaultNameText, std::string* error)
 {
     MacroRecord record;
-    setMacroName(record, makeUniqueMacroName(std::u16string(defaultNameText) + decimal(macros_.size() + 1)));
+    setMacroName(record, makeUniqueMacroName(std::u16string(defaultNameText) + decimalText(static_cast<long long>(macros_.size() + 1))));
     const std::size_t index = append(std::move(record));
     return {index, saveMacroList(error)};
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "page/control_number.h"
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 
 namespace kestrova {
 

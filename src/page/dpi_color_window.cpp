@@ -1,6 +1,6 @@
 #include "page/dpi_color_window.h"
 
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 #include "page/screen_geometry.h"
 #include "ui/modal_run.h"
 

@@ -4,12 +4,13 @@
 // confirmations, name dialog and file dialogs, the colour dialogs and the desktop's mouse
 // settings.
 
-#include <QFileDialog>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cstdio>
 
+#include "macros/macro_editor_window.h"
+#include "macros/macro_list.h"
 #include "page/dpi_color_window.h"
 #include "profiles/profile_import.h"
 #include "profiles/profile_name_rules.h"
@@ -17,14 +18,13 @@
 #include "profiles/profile_operations.h"
 #include "profiles/shared_profiles.h"
 #include "ui/msg_window.h"
+#include "ui/file_dialog.h"
 #include "ui/paint_manager.h"
 #include "ui/window_impl_base.h"
 
 namespace kestrova {
 
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
@@ -39,23 +39,9 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.askName = [&window](std::string_view titleKey, std::vector<std::u16string> names) {
         return CMS_5_ProfileName::ask(window, titleKey, std::move(names));
     };
-    d.chooseFile = [&window](ProfileFileDialog kind) -> std::optional<std::filesystem::path> {
-        // Qt's filter lists patterns with blanks where the stored form uses semicolons.
-        QString patterns = qt(kProfileFilePatterns);
-        patterns.replace(u';', u' ');
-        QFileDialog dialog(window.widget(), QString(), QString(),
-                           QStringLiteral("%1 (%2)").arg(qt(kProfileFileFilterName), patterns));
-        dialog.setDefaultSuffix(qt(kProfileFileExtension));
-        if (kind == ProfileFileDialog::Export) {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile); // the dialog asks before overwriting
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+    d.chooseFile = [&window](ProfileFileDialog kind) {
+        return ui::askFile(window.widget(), kind == ProfileFileDialog::Export ? ui::FileDialogMode::Save : ui::FileDialogMode::Open,
+                           kProfileFileFilterName, kProfileFilePatterns, kProfileFileExtension);
     };
     d.askColour = [&window](const ui::Control& button, Argb current) {
         return CDpiColorWnd::ask(window, button, current);
@@ -63,6 +49,7 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    d.editMacros = [&window](const MacroEditorSetup& setup) { CMS_5_Macro::run(window, setup); };
     addButtonDialogs(d, window);
     return d;
 }
@@ -194,6 +181,17 @@ void CMS_5_Page::restoreProfile()
 {
     if (dialogs_.ask && dialogs_.ask(kRestoreQuestion.titleKey, kRestoreQuestion.textKey))
         carryOut(kestrova::restoreProfile(profiles_));
+}
+
+void CMS_5_Page::openMacroEditor()
+{
+    if (!dialogs_.editMacros)
+        return;
+    // The data folder holds the store folder that holds macro.data.
+    const std::filesystem::path dataFolder = macros_.filePath().parent_path().parent_path();
+    dialogs_.editMacros(MacroEditorSetup{macros_, hook_ ? *hook_ : noHook_, recordingClock_, *layout_,
+                                         recorderMemory_, hook_ == nullptr, dataFolder});
+    syncMacroBindings();
 }
 
 void CMS_5_Page::openMouseSettings()

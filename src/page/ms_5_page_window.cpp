@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
+#include "page/macro_bindings_sync.h"
 #include "page/page_fill_window.h"
 #include "page/page_values.h"
 #include "profiles/profile_operations.h"
@@ -290,6 +291,8 @@ void CMS_5_Page::onClick(const std::string& sender)
         openMouseSettings();
     else if (sender == "ms_5_profile_reset_btn" || sender == "ms_5_btn_reset")
         restoreProfile();
+    else if (sender == "ms_5_btn_macro")
+        openMacroEditor();
     else if (sender == "ms_5_btn_light_color")
         pickLightColour();
     else if (const int stage = numberAfter(sender, "ms_5_btn_dpi_color_", 8))

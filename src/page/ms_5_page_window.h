@@ -19,6 +19,7 @@
 #include "common/message_target.h"
 #include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
+#include "macros/macro_editor.h"
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
 #include "page/device_page_window.h"
@@ -39,6 +40,7 @@ namespace kestrova {
 
 class MacroList;
 class SharedProfiles;
+struct MacroEditorSetup;
 struct ConnectionMode;
 struct ProfileOperationResult;
 
@@ -61,6 +63,8 @@ struct PageDialogs {
     std::function<std::optional<Argb>(const ui::Control& button, Argb current)> askColour;
     // Starts a program without a shell; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& arguments)> startDetached;
+    // Runs the macro editor until it closes.
+    std::function<void(const MacroEditorSetup& setup)> editMacros;
     // The shortcut dialog with its keys captured through hook (null: inside the dialog).
     std::function<std::optional<ShortcutChoice>(const ShortcutChoice& shown, HookLibrary* hook,
                                                 const KeyboardLayout& layout)>
@@ -110,8 +114,8 @@ public:
 
     // Names keys by layout from now on (the US layout until then); layout must outlive the page.
     void setKeyboardLayout(const KeyboardLayout& layout) { layout_ = &layout; }
-    // The program's input hook for the shortcut dialog; null (the default) captures keys
-    // inside the dialog. hook must outlive the page.
+    // The program's input hook for the shortcut dialog and the macro editor; null (the default)
+    // captures keys inside their own windows. hook must outlive the page.
     void setHookLibrary(HookLibrary* hook) { hook_ = hook; }
 
     // The assignment menu of button (0-based, 0 to 11), beside its control; a menu still open
@@ -157,6 +161,7 @@ private:
     void exportProfile();
     void restoreProfile();
     void openMouseSettings();
+    void openMacroEditor();
 
     ui::WindowImplBase& window_;
     SharedProfiles& profiles_;
@@ -172,6 +177,9 @@ private:
     std::optional<SettingsScroll> settingsScroll_;
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
+    NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
+    SteadyClock recordingClock_;
+    RecorderMemory recorderMemory_;
     bool bound_ = false;
 
     ui::List profileList_;

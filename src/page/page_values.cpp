@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
 #include "page/select_macro_rules.h"
 
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 
 namespace kestrova {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "macros/macro_list.h"
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 #include "page/select_macro_rules.h"
 #include "ui/modal_run.h"
 #include "ui/resource_manager.h"

@@ -1,6 +1,7 @@
 #include "platform/cable_module.h"
 
 #include <climits>
+#include <string>
 #include <type_traits>
 
 #include "platform/program_folders.h"
@@ -13,28 +14,14 @@ std::vector<fs::path> cableModuleFolders() { return moduleSearchFolders(); }
 
 CableModule::CableModule(const std::vector<fs::path>& folders)
 {
-    std::error_code ec;
-    for (const fs::path& folder : folders) {
-        const fs::path file = folder / kCableModuleFileName;
-        if (!fs::exists(file, ec))
-            continue;
-        SharedLibrary library = SharedLibrary::open(file);
-        if (!library.loaded()) {
-            loadError_ = library.error();
-            continue;
-        }
+    // A module without all seven exports is not used at all, so no half-working cable path.
+    library_ = openModule(kCableModuleFileName, folders, [this](const SharedLibrary& library, std::string& why) {
         std::string missing;
         exports_ = resolve(library, missing);
-        if (exports_) {
-            library_ = std::move(library);
-            loadError_.clear();
-            return;
-        }
-        // A module without all seven exports is not used at all, so no half-working cable path.
-        loadError_ = file.string() + ": no export " + missing;
-    }
-    if (loadError_.empty())
-        loadError_ = std::string(kCableModuleFileName) + " not found";
+        if (!exports_)
+            why = "no export " + missing;
+        return exports_.has_value();
+    }, loadError_);
 }
 
 CableModule::~CableModule()

@@ -44,6 +44,32 @@ void* SharedLibrary::symbol(const char* name) const
     return ::dlsym(handle_, name);
 }
 
+SharedLibrary openModule(std::string_view fileName, const std::vector<std::filesystem::path>& folders,
+                         const ModuleCheck& accept, std::string& error)
+{
+    error.clear();
+    std::error_code ec;
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path file = folder / fileName;
+        if (!std::filesystem::exists(file, ec))
+            continue;
+        SharedLibrary library = SharedLibrary::open(file);
+        if (!library.loaded()) {
+            error = library.error();
+            continue;
+        }
+        std::string why;
+        if (!accept || accept(library, why)) {
+            error.clear();
+            return library;
+        }
+        error = file.string() + ": " + why;
+    }
+    if (error.empty())
+        error = std::string(fileName) + " not found";
+    return {};
+}
+
 void SharedLibrary::close()
 {
     if (handle_)

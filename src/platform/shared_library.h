@@ -3,7 +3,10 @@
 // optional, so failing to load one is a value, not an error.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrova {
 
@@ -40,5 +43,13 @@ private:
     std::filesystem::path file_;
     std::string error_;
 };
+
+// Whether a loaded module will do; why says what it lacks when it will not.
+using ModuleCheck = std::function<bool(const SharedLibrary& library, std::string& why)>;
+
+// Loads fileName from the first of folders that has it, loads it and passes accept (an empty
+// check takes any module). error says why none was taken, the last failure first.
+SharedLibrary openModule(std::string_view fileName, const std::vector<std::filesystem::path>& folders,
+                         const ModuleCheck& accept, std::string& error);
 
 } // namespace kestrova

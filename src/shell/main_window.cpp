@@ -10,6 +10,7 @@
 #include "install_layout.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
+#include "macros/hook_library.h"
 #include "macros/macro_list.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
@@ -51,6 +52,9 @@ void CMainWnd::initWindow()
         page_ = ownPage_.get();
         if (parts_.keyboardLayout)
             ownPage_->setKeyboardLayout(*parts_.keyboardLayout);
+        // Without a global hook the dialogs capture keys in their own windows.
+        if (parts_.hook && !parts_.hookSeesOnlyOwnWindows)
+            ownPage_->setHookLibrary(parts_.hook);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
     }
@@ -219,6 +223,11 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // No key or button is reported to a window that is going away.
+    if (parts_.hook) {
+        parts_.hook->removeMouseHook();
+        parts_.hook->removeHook();
+    }
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     controls_.setRefresh(nullptr);

@@ -39,6 +39,7 @@ class TrayIcon;
 namespace kestrova {
 
 class BleTransport;
+class HookLibrary;
 class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
@@ -64,11 +65,15 @@ struct MainWindowParts {
     std::function<void(const QString& address)> openUrl;
     // The device page; null: a placeholder that does nothing.
     DevicePageHooks* page = nullptr;
-    // The clock of the transport's pauses; null: the steady clock. Listener passes always use
-    // the steady clock.
+    // The clock of the transport's pauses; null: the steady clock. The listener threads' reads
+    // wait on the devices themselves.
     Clock* transportClock = nullptr;
     // The user's keyboard layout for key names; null: the US layout.
     const KeyboardLayout* keyboardLayout = nullptr;
+    // Keys and buttons for macro recording and key capture; null: none. It hears only what
+    // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
+    HookLibrary* hook = nullptr;
+    bool hookSeesOnlyOwnWindows = false;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
 };

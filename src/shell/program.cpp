@@ -13,9 +13,10 @@
 
 #include "common/messages.h"
 #include "install_layout.h"
+#include "platform/hook_module.h"
 #include "platform/program_folders.h"
-#include "shell/desktop_notifier.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
+#include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -118,11 +119,19 @@ int runProgram(int argc, char** argv)
                            AutostartEntry(autostartEntryPath(), QCoreApplication::applicationFilePath().toStdString()),
                            [](std::string_view line) { log(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))); },
                            &settingsSaver);
+    // The hook module listens to the whole X session. Without it (no X display, no module) the
+    // macro editor takes keys and clicks from its own window.
+    HookModule hook;
+    const bool globalHook = hook.entryCount() == kHookEntryCount;
+    if (!globalHook)
+        log(QStringLiteral("input hook: %1; recording sees only the program's own windows")
+                .arg(QString::fromStdString(hook.loadError())));
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, keyboardLayout.get(), &notifier});
+                                    nullptr, nullptr, keyboardLayout.get(), &hook,
+                                    !globalHook, &notifier});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

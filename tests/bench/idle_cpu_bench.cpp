@@ -1,13 +1,20 @@
-// CPU used by the idle runtime with receivers bound and their listener threads polling every
-// 10 ms, measured from /proc over a stretch of real time (30 s unless KESTROVA_BENCH_IDLE_SECONDS
-// says otherwise). The whole process counts, and each thread the rig started is shown apart, so
-// that the virtual mouse's own clock pump (not part of the program) can be told from the
-// program's threads.
+// CPU used by the idle program side, with its connections up and its listener threads waiting
+// in their reads, measured from /proc over a stretch of real time (60 s unless
+// KESTROVA_BENCH_IDLE_SECONDS says otherwise): the share of one core and the wake-ups per second
+// (context switches) of every thread but the virtual mouse's clock pump ("sim-clock", which
+// stands in for the mouse's own time) and the benchmark's own sleeping thread. The pump is shown
+// apart.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "bench_rig.h"
@@ -22,7 +29,34 @@ std::chrono::seconds idleStretch()
         if (seconds > 0)
             return std::chrono::seconds(seconds);
     }
-    return std::chrono::seconds(30);
+    return std::chrono::seconds(60);
+}
+
+struct TaskUse {
+    std::string name;
+    std::chrono::nanoseconds cpu{0};
+    long long switches = 0;
+};
+
+// Every thread of this process now, by thread id.
+std::map<pid_t, TaskUse> tasks()
+{
+    std::map<pid_t, TaskUse> out;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        const pid_t tid = static_cast<pid_t>(std::stol(entry.path().filename().string()));
+        TaskUse use;
+        std::ifstream(entry.path() / "comm") >> use.name;
+        long long ns = 0;
+        std::ifstream(entry.path() / "schedstat") >> ns;
+        use.cpu = std::chrono::nanoseconds(ns);
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                use.switches += std::stoll(line.substr(line.find(':') + 1));
+        }
+        out.emplace(tid, std::move(use));
+    }
+    return out;
 }
 
 double percentOf(std::chrono::nanoseconds cpu, std::chrono::nanoseconds wall)
@@ -30,54 +64,61 @@ double percentOf(std::chrono::nanoseconds cpu, std::chrono::nanoseconds wall)
     return wall.count() > 0 ? 100.0 * static_cast<double>(cpu.count()) / static_cast<double>(wall.count()) : 0.0;
 }
 
-std::map<std::string, std::chrono::nanoseconds> byName(const std::vector<ThreadCpu>& threads)
-{
-    std::map<std::string, std::chrono::nanoseconds> sums;
-    for (const ThreadCpu& t : threads)
-        sums[t.name] += t.cpu;
-    return sums;
-}
-
 void idle(benchmark::State& state, const std::vector<LinkKind>& connections, const std::vector<LinkKind>& bound)
 {
     RuntimeRig rig(connections);
     if (!rig.waitUntilUp(bound, std::chrono::seconds(10))) {
-        state.SkipWithError("the receivers did not bind");
+        state.SkipWithError("the connections did not come up");
         return;
     }
     // Binding and the first battery packets are past; what follows is the idle program.
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
     for (auto _ : state) {
-        const auto threadsBefore = byName(rig.threadCpu());
-        const auto cpuBefore = processCpuTime();
+        const auto before = tasks();
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(idleStretch());
         const auto wall = std::chrono::steady_clock::now() - start;
-        const auto cpu = processCpuTime() - cpuBefore;
-        const auto threadsAfter = byName(rig.threadCpu());
+        const auto after = tasks();
         state.SetIterationTime(std::chrono::duration<double>(wall).count());
 
-        state.counters["process_pct"] = percentOf(cpu, wall);
-        // The program's threads; the pump stands in for the mouse's own time and is shown apart.
         std::chrono::nanoseconds program{0};
-        for (const auto& [name, after] : threadsAfter) {
-            const auto before = threadsBefore.count(name) ? threadsBefore.at(name) : std::chrono::nanoseconds{0};
-            state.counters[name + "_pct"] = percentOf(after - before, wall);
-            if (name != "pump")
-                program += after - before;
+        std::chrono::nanoseconds pump{0};
+        // By thread name, as top -H shows them (unnamed threads carry the program's name).
+        std::map<std::string, std::chrono::nanoseconds> byName;
+        long long wakeUps = 0;
+        int threads = 0;
+        for (const auto& [tid, use] : after) {
+            if (tid == self)
+                continue;
+            const auto was = before.find(tid);
+            const auto cpu = use.cpu - (was == before.end() ? std::chrono::nanoseconds{0} : was->second.cpu);
+            const long long switches = use.switches - (was == before.end() ? 0 : was->second.switches);
+            if (use.name == "sim-clock") {
+                pump += cpu;
+                continue;
+            }
+            program += cpu;
+            byName[use.name] += cpu;
+            wakeUps += switches;
+            ++threads;
         }
+        const double seconds = std::chrono::duration<double>(wall).count();
         state.counters["program_pct"] = percentOf(program, wall);
+        state.counters["wakeups_per_s"] = static_cast<double>(wakeUps) / seconds;
+        state.counters["pump_pct"] = percentOf(pump, wall);
+        state.counters["threads"] = threads;
+        for (const auto& [name, cpu] : byName)
+            state.counters[name + "_pct"] = percentOf(cpu, wall);
     }
     state.counters["listener_threads"] = static_cast<double>(rig.listenerThreads());
 }
 
-void BM_IdleWithOneReceiver(benchmark::State& state) { idle(state, {LinkKind::Receiver24}, {LinkKind::Receiver24}); }
-
 // The most listeners the program runs: six on 2.4 GHz input collections (here six receivers of
 // one input collection each, as the virtual receiver has one) and one per 4 kHz family. Family B
 // comes first: its input collection has the usage of family A's output collection, so with A
-// listed first B's one listener would poll A's output collection and never bind.
-void BM_IdleWithEightListeners(benchmark::State& state)
+// listed first B's one listener would read A's output collection and never bind.
+void BM_IdleEightListeners(benchmark::State& state)
 {
     std::vector<LinkKind> connections(6, LinkKind::Receiver24);
     connections.push_back(LinkKind::Receiver4kB);
@@ -85,23 +126,16 @@ void BM_IdleWithEightListeners(benchmark::State& state)
     idle(state, connections, {LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Receiver4kB});
 }
 
-// The virtual mouse alone, in real time: what the simulation costs without any program.
-void BM_IdleMouseOnly(benchmark::State& state)
+void BM_IdleBoth4kReceivers(benchmark::State& state)
 {
-    SimulatedDevices sim({LinkKind::Receiver24});
-    for (auto _ : state) {
-        const auto cpuBefore = processCpuTime();
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(idleStretch());
-        const auto wall = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(wall).count());
-        state.counters["process_pct"] = percentOf(processCpuTime() - cpuBefore, wall);
-    }
+    idle(state, {LinkKind::Receiver4kB, LinkKind::Receiver4kA}, {LinkKind::Receiver4kA, LinkKind::Receiver4kB});
 }
 
-BENCHMARK(BM_IdleMouseOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleWithOneReceiver)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleWithEightListeners)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_IdleCable(benchmark::State& state) { idle(state, {LinkKind::Cable}, {LinkKind::Cable}); }
+
+BENCHMARK(BM_IdleEightListeners)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleBoth4kReceivers)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleCable)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace kestrova::bench

@@ -71,6 +71,7 @@ TEST_F(InstalledTree, HoldsTheProgramModulesSkinsRuleAndDesktopFiles)
     const std::string id = kAppId;
     for (const fs::path& file : {prefix() / "bin" / "kestrova", prefix() / "bin" / "kestrova-ctl",
                                  prefix() / "lib" / "kestrova" / "libhiddriver_5.so",
+                                 prefix() / "lib" / "kestrova" / "libHook.so",
                                  share() / "kestrova" / "res" / "main.xml", share() / "kestrova" / "res" / "lan" / "TR.xml",
                                  prefix() / "lib" / "udev" / "rules.d" / "70-kestrova.rules",
                                  share() / "applications" / (id + ".desktop"), share() / "metainfo" / (id + ".metainfo.xml"),

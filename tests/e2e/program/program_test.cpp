@@ -103,6 +103,14 @@ protected:
         return false;
     }
 
+    // The colour of one pixel of window, as "r g b".
+    static std::string pixel(const std::string& window, int x, int y)
+    {
+        return trimmed(sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | pnmcut -left " + std::to_string(x) +
+                          " -top " + std::to_string(y) + " -width 1 -height 1 | pnmtoplainpnm | tail -n 1")
+                           .out);
+    }
+
     TempDir dir;
     fs::path runtime = dir / "runtime";
     fs::path data = dir / "Data";
@@ -259,6 +267,58 @@ TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
     ASSERT_EQ(taken.exitCode, 0) << taken.err;
     EXPECT_EQ(readFile(shot).substr(1, 3), "PNG");
 
+    endWithSigterm(program);
+}
+
+// A macro recorded in the macro editor through the input hook: two keys typed with xdotool while
+// the record button is on become four actions in macro.data.
+TEST_F(ProgramOnX, AMacroRecordedInTheEditorIsStored)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    std::string socket, window;
+    startSimulated(program, socket, window);
+    if (HasFatalFailure())
+        return;
+
+    // The page shows once the receiver has been found: its "DPI stages" header box turns the
+    // accent colour. Folding that section and one wheel step bring the macro button into view.
+    bool shown = false;
+    for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
+        shown = pixel(window, 303, 122) == "63 184 168";
+        if (!shown)
+            sh("xdotool sleep 0.25");
+    }
+    ASSERT_TRUE(shown) << "the device page did not show";
+    ASSERT_EQ(sh("xdotool mousemove --window " + window + " 303 122 click 1 sleep 0.3 mousemove --window " + window +
+                 " 500 400 click 5 sleep 0.3 mousemove --window " + window + " 520 450 click 1")
+                  .exitCode,
+              0);
+    const std::string editor = trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Macros$' | head -n 1").out);
+    ASSERT_FALSE(editor.empty()) << "the macro editor did not open";
+
+    // Record (a first macro is made for it), two keys, stop.
+    ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 273 68 click 1 sleep 0.5 key a sleep 0.2 key b sleep 0.3 "
+                 "mousemove --window " + editor + " 273 68 click 1")
+                  .exitCode,
+              0);
+    const fs::path macros = data / "ms_5" / "macro.data";
+    std::string bytes;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        bytes = readFile(macros);
+        if (bytes.size() == 3096 && bytes[52] == 4)
+            break;
+        sh("xdotool sleep 0.25");
+    }
+    ASSERT_EQ(bytes.size(), 3096u) << "one macro";
+    EXPECT_EQ(bytes.substr(0, 12), std::string("M\0a\0c\0r\0o\0" "1\0", 12));
+    ASSERT_EQ(bytes[52], 4) << "four actions";
+    // Each action: code, kind (1 press, 2 release) at offsets 1 and 2 of its 16 bytes from 56.
+    std::string actions;
+    for (int i = 0; i < 4; ++i)
+        actions += std::to_string(int(bytes[56 + 16 * i + 1])) + ":" + std::to_string(int(bytes[56 + 16 * i + 2])) + " ";
+    EXPECT_EQ(actions, "4:1 4:2 5:1 5:2 ");
+
+    ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 833 23 click 1").exitCode, 0);
     endWithSigterm(program);
 }
 

@@ -1,4 +1,4 @@
-#include "page/digit_filters.h"
+#include "common/digit_filters.h"
 
 #include <limits>
 

@@ -1,0 +1,236 @@
+// The longest time the UI thread spends in one event (an event-loop stall) while the user acts,
+// measured on the program's main window with its device page against the virtual mouse in real
+// time. Every event the application delivers is timed (outermost delivery only); the figure for
+// an action is the longest one from the action until its follow-ups have run. The page's modal
+// dialogs are answered at once, since a user looking at a dialog is no stall. Qt's offscreen
+// platform stands in for a display.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "common/messages.h"
+#include "page/device_runtime.h"
+#include "page/ms_5_page_window.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_store.h"
+#include "shell/device_backend.h"
+#include "shell/main_window.h"
+#include "shell/shell_settings.h"
+#include "support/temp_dir.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova::bench {
+namespace {
+
+// Times the delivery of every event; nested deliveries (a dialog's loop) count in their own right.
+class TimingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_++ > 0) {
+            const bool handled = QApplication::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestNs_ = std::max(longestNs_, timer.nsecsElapsed());
+        --depth_;
+        return handled;
+    }
+    void resetLongest() { longestNs_ = 0; }
+    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+private:
+    int depth_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+TimingApplication* app() { return static_cast<TimingApplication*>(QCoreApplication::instance()); }
+
+// Runs the event loop for `duration` of real time.
+void runFor(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(duration.count()), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until done() or the limit.
+template <class Done> void runUntil(Done done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        runFor(std::chrono::milliseconds(20));
+}
+
+constexpr int kStoredProfiles = 200;
+
+// The program's main window on the virtual mouse with a store of 200 profiles, its page's
+// dialogs answered by the rig.
+class WindowRig {
+public:
+    explicit WindowRig(std::vector<LinkKind> connections)
+    {
+        ProfileStore store(ProfileStore::filePathIn(dir_.path()));
+        for (int i = 0; i < kStoredProfiles; ++i)
+            store.appendProfile(defaultProfile(u"Stored " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                               std::u16string(1, static_cast<char16_t>(u'a' + i / 26))));
+        store.save();
+        writeProfileFile(dir_ / "import.pro", defaultProfile(u"Imported"));
+
+        backend_ = DeviceBackend::simulated(connections, SimTiming::RealTime, DeviceBackend::ControlSocket::None);
+        window_ = std::make_unique<CMainWnd>(
+            resources_, MainWindowParts{settings_, *backend_, dir_.path(), "en_US.UTF-8", "https://kestrova.example/",
+                                        [] {}, [](const QString&) {}, nullptr, nullptr, nullptr});
+        ok_ = window_->create(nullptr, ui::WindowStyle::Main).ok() && window_->devicePage();
+        if (!ok_)
+            return;
+        PageDialogs dialogs;
+        dialogs.ask = [](std::string_view, std::string_view) { return true; };
+        dialogs.askName = [this](std::string_view, std::vector<std::u16string>) {
+            return std::optional<std::u16string>(u"Added " + std::u16string(1, static_cast<char16_t>(u'A' + added_++ % 26)));
+        };
+        dialogs.chooseFile = [this](ProfileFileDialog) { return std::optional(dir_ / "import.pro"); };
+        dialogs.askColour = [](const ui::Control&, Argb) { return std::optional<Argb>(); };
+        dialogs.startDetached = [](const QString&, const QStringList&) { return true; };
+        window_->devicePage()->setDialogs(std::move(dialogs));
+        window_->show();
+        runFor(std::chrono::milliseconds(1500));
+    }
+    ~WindowRig()
+    {
+        if (window_)
+            window_->shutdown();
+    }
+
+    bool ok() const { return ok_; }
+    CMainWnd& window() { return *window_; }
+    SimulatedDevices& sim() { return *backend_->simulation(); }
+    void click(const char* control)
+    {
+        ui::PaintManager& pm = window_->paintManager();
+        pm.send(pm.findControl(control).widget(), ui::notify::kClick, 0);
+    }
+    // Runs the event loop until the worker has carried out what was asked of it.
+    void runUntilWorkerIdle()
+    {
+        // Time for the request to pass the window's queue on its way to the worker.
+        runFor(std::chrono::milliseconds(200));
+        std::atomic<bool> idle{false};
+        std::thread waiter([&] {
+            window_->runtime()->waitUntilIdle();
+            idle = true;
+        });
+        runUntil([&] { return idle.load(); }, std::chrono::seconds(120));
+        waiter.join();
+    }
+
+private:
+    test::TempDir dir_;
+    ui::ResourceManager resources_{QStringLiteral(KESTROVA_SOURCE_DIR "/res")};
+    ShellSettings settings_{SettingsFile(dir_ / "CONFIG.ini"),
+                            AutostartEntry(dir_ / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+    std::unique_ptr<DeviceBackend> backend_;
+    std::unique_ptr<CMainWnd> window_;
+    int added_ = 0;
+    bool ok_ = false;
+};
+
+// Measures `action` and what follows it for `follow` of real time.
+template <class Action>
+void stall(benchmark::State& state, std::vector<LinkKind> connections, Action action,
+           std::chrono::milliseconds follow)
+{
+    WindowRig rig(std::move(connections));
+    if (!rig.ok()) {
+        state.SkipWithError("the main window could not be built");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        app()->resetLongest();
+        action(rig);
+        runFor(follow);
+        longest = std::max(longest, app()->longestMs());
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+
+void BM_StallFullApply(benchmark::State& state)
+{
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) {
+        rig.window().runtime()->profiles().setFullApply();
+        rig.window().post(UM_QUEUE_WORKER_JOB, 0, 0);
+        rig.runUntilWorkerIdle();
+    }, std::chrono::milliseconds(500));
+}
+
+void BM_StallRescanSixReceivers(benchmark::State& state)
+{
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) {
+        for (int i = 0; i < 6; ++i)
+            rig.sim().mouse().addReceiver(LinkKind::Receiver24);
+    }, std::chrono::milliseconds(3000));
+}
+
+void BM_StallProfileImport(benchmark::State& state)
+{
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_import_btn"); },
+          std::chrono::milliseconds(1500));
+}
+
+void BM_StallAddProfileTo200(benchmark::State& state)
+{
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_add_btn"); },
+          std::chrono::milliseconds(1500));
+}
+
+void BM_StallLanguageSwitch(benchmark::State& state)
+{
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.window().post(UM_SET_LANGUAGE, 3, 0); },
+          std::chrono::milliseconds(1000));
+}
+
+void BM_StallDpiPopupBurst(benchmark::State& state)
+{
+    stall(state, {LinkKind::Receiver24}, [](WindowRig& rig) {
+        for (int i = 0; i < 20; ++i) {
+            rig.sim().handleCommand("press dpi");
+            runFor(std::chrono::milliseconds(50));
+        }
+    }, std::chrono::milliseconds(1000));
+}
+
+BENCHMARK(BM_StallFullApply)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StallRescanSixReceivers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StallProfileImport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StallAddProfileTo200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StallLanguageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StallDpiPopupBurst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace kestrova::bench
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    kestrova::bench::TimingApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
