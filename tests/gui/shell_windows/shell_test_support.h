@@ -66,10 +66,11 @@ protected:
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         if (accessCheck)
             backend->setAccessCheck(accessCheck);
-        window = std::make_unique<CMainWnd>(
-            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                                       &page, &backend->simulation()->clock(), nullptr, notifier});
+        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+                              [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
+                              &page, &backend->simulation()->clock()};
+        parts.notifier = notifier;
+        window = std::make_unique<CMainWnd>(resources, std::move(parts));
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window->show();
