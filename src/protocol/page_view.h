@@ -36,7 +36,7 @@ public:
     virtual void showLink(MouseLink link, bool up) = 0;
     virtual void updateModeVisibility() = 0;
 
-    // A job's progress ring while it runs.
+    // A job is running (the page shows it busy) or has ended.
     virtual void showBusy(WorkerJob job, bool busy) = 0;
 
     // A device tab's button becomes visible; the device area shows the mouse's page (selected)

@@ -49,13 +49,14 @@ bool ReplyView::waitForReply(std::chrono::milliseconds limit)
 AdapterRig::AdapterRig()
 {
     ble = std::make_unique<BleTransport>(port, [this](std::span<const std::uint8_t> value) {
+        // The page first, so that a test that waits for a notification finds it handled.
+        if (DeviceRuntime* r = runtime.get())
+            r->page().bleNotification(value);
         {
             std::lock_guard lock(mutex_);
             notifications_.emplace_back(value.begin(), value.end());
         }
         changed_.notify_all();
-        if (DeviceRuntime* r = runtime.get())
-            r->page().bleNotification(value);
     });
     runtime = std::make_unique<DeviceRuntime>(dir / "pro.data",
                                               DeviceRuntimePorts{target, view, workerClock, &hid, ble.get()}, nullptr);

@@ -63,30 +63,6 @@ unsigned ClockedWindow::takeDueTimer()
     return next->first;
 }
 
-std::vector<std::string> ControlLines::lines() const
-{
-    std::lock_guard lock(mutex_);
-    return lines_;
-}
-
-bool ControlLines::has(const std::string& line) const
-{
-    const auto all = lines();
-    return std::find(all.begin(), all.end(), line) != all.end();
-}
-
-void ControlLines::clear()
-{
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-}
-
-void ControlLines::add(std::string line)
-{
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
-}
-
 RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth bluetooth) : listeners_(listeners)
 {
     if (bluetooth == Bluetooth::Transport)

@@ -24,7 +24,7 @@
 #include "sim/sim_gatt.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
-#include "support/mapped_view.h"
+#include "support/recording_controls.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
@@ -57,46 +57,8 @@ private:
     std::map<unsigned, Timer> timers_;
 };
 
-// The page's controls, as lines ("select NAME", "show NAME", "hide NAME", ...).
-class ControlLines : public PageControls {
-public:
-    void selectOptionSilently(std::string_view name) override { add("select " + std::string(name)); }
-    void selectComboItemSilently(std::string_view name, int index) override
-    {
-        add("combo " + std::string(name) + "=" + std::to_string(index));
-    }
-    void setControlVisible(std::string_view name, bool visible) override
-    {
-        add((visible ? "show " : "hide ") + std::string(name));
-    }
-    void setControlText(std::string_view name, const std::u16string&, bool) override
-    {
-        add("text " + std::string(name));
-    }
-    void setProgressValue(std::string_view name, int value) override
-    {
-        add("progress " + std::string(name) + "=" + std::to_string(value));
-    }
-    void selectTabPage(std::string_view name, int page) override
-    {
-        add("tab " + std::string(name) + "=" + std::to_string(page));
-    }
-    void deselectOption(std::string_view name) override { add("deselect " + std::string(name)); }
-    void refreshView() override { add("refresh"); }
-    void updateModeVisibility() override { add("modes"); }
-    void updateLightingSections() override { add("lighting"); }
-
-    std::vector<std::string> lines() const;
-    bool has(const std::string& line) const;
-    void clear();
-
-private:
-    void add(std::string line);
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
-using ControlLog = MappedView<ControlLines>;
+// The page's controls, as lines (support/recording_controls.h).
+using ControlLog = RecordingView;
 
 enum class Listeners { Passes, Threads };
 

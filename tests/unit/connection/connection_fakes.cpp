@@ -106,34 +106,6 @@ void RecordingSink::bleNotification(std::span<const std::uint8_t> value)
     notifications_.emplace_back(value.begin(), value.end());
 }
 
-// ---- RecordingControls
-
-void RecordingControls::selectOptionSilently(std::string_view n) { calls.add("selectSilently " + std::string(n)); }
-void RecordingControls::selectComboItemSilently(std::string_view n, int i)
-{
-    calls.add("selectCombo " + std::string(n) + " " + std::to_string(i));
-}
-void RecordingControls::setControlVisible(std::string_view n, bool visible)
-{
-    calls.add((visible ? "show " : "hide ") + std::string(n));
-}
-void RecordingControls::setControlText(std::string_view n, const std::u16string&, bool)
-{
-    calls.add("text " + std::string(n));
-}
-void RecordingControls::setProgressValue(std::string_view n, int v)
-{
-    calls.add("progress " + std::string(n) + " " + std::to_string(v));
-}
-void RecordingControls::selectTabPage(std::string_view n, int page)
-{
-    calls.add("tab " + std::string(n) + " " + std::to_string(page));
-}
-void RecordingControls::deselectOption(std::string_view n) { calls.add("deselect " + std::string(n)); }
-void RecordingControls::refreshView() { calls.add("refreshView"); }
-void RecordingControls::updateModeVisibility() { calls.add("updateModeVisibility"); }
-void RecordingControls::updateLightingSections() { calls.add("updateLightingSections"); }
-
 // ---- TimerTarget
 
 void TimerTarget::post(unsigned message, std::uintptr_t, std::intptr_t)

@@ -20,7 +20,7 @@
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
 #include "page/page_controls.h"
-#include "support/mapped_view.h"
+#include "support/recording_controls.h"
 #include "sim/virtual_clock.h"
 
 namespace kestrova::test {
@@ -64,24 +64,6 @@ private:
     std::vector<ByteVec> notifications_;
     std::vector<ByteVec> reports4kB_;
 };
-
-class RecordingControls : public PageControls {
-public:
-    CallLines calls;
-    void selectOptionSilently(std::string_view controlName) override;
-    void selectComboItemSilently(std::string_view controlName, int index) override;
-    void setControlVisible(std::string_view controlName, bool visible) override;
-    void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) override;
-    void setProgressValue(std::string_view controlName, int value) override;
-    void selectTabPage(std::string_view tabLayoutName, int page) override;
-    void deselectOption(std::string_view controlName) override;
-    void refreshView() override;
-    void updateModeVisibility() override;
-    void updateLightingSections() override;
-};
-
-// The page as the code under test reaches it, recorded as control lines.
-using RecordingView = MappedView<RecordingControls>;
 
 // Timers run on the virtual clock and repeat until killed, like the window's.
 class TimerTarget final : public MessageTarget {

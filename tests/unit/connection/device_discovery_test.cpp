@@ -251,14 +251,14 @@ TEST_F(DiscoveryFixture, DeviceTabFollowsAnyConnection)
         int anyConnected;
         std::vector<std::string> calls;
     } cases[] = {
-        {1, {"show option_device_5", "selectSilently option_device_5", "tab device_tab_switch 5"}},
-        {0, {"hide option_device_5", "deselect option_device_5", "tab device_tab_switch 0"}},
+        {1, {"show option_device_5", "select option_device_5", "tab device_tab_switch=5"}},
+        {0, {"hide option_device_5", "deselect option_device_5", "tab device_tab_switch=0"}},
     };
     for (const auto& c : cases) {
-        view.calls.clear();
+        view.clear();
         mode.anyConnected = c.anyConnected;
         discovery.onDeviceTabsUpdate();
-        EXPECT_EQ(view.calls.lines(), c.calls);
+        EXPECT_EQ(view.lines(), c.calls);
     }
 }
 

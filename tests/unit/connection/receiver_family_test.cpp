@@ -173,7 +173,7 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
         SCOPED_TRACE(static_cast<int>(c.kind));
         sink.calls.clear();
         target.calls.clear();
-        view.calls.clear();
+        view.clear();
         hid.clearDevices();
         const Receiver r = addReceiver(c.kind, "0c0ffee0");
         ReceiverFamily family(c.kind, services);
@@ -185,7 +185,7 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 
         EXPECT_EQ(sink.calls.lines(), c.sinkCalls);
         EXPECT_EQ(target.calls.lines(), std::vector<std::string>(2, "set " + std::to_string(c.watchdog) + " 6000"));
-        EXPECT_EQ(view.calls.starting(c.tabButton).size(), 2u + (c.kind == FamilyKind::Receiver4kA ? 0u : 1u));
+        EXPECT_EQ(view.starting(c.tabButton).size(), 2u + (c.kind == FamilyKind::Receiver4kA ? 0u : 1u));
         EXPECT_EQ((mode.*c.transportOutput).load(), hid.handleOf(r.output));
         EXPECT_EQ(family.listenerBinding(0), c.kind == FamilyKind::Receiver24 ? 4 : 0);
     }

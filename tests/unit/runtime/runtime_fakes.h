@@ -19,81 +19,13 @@
 #include "protocol/cable_library.h"
 #include "protocol/message_queue.h"
 #include "page/page_controls.h"
-#include "support/mapped_view.h"
+#include "support/event_log.h"
+#include "support/recording_controls.h"
 #include "support/recording_target.h"
 
 namespace kestrova::test {
 
 // An ordered list of what happened, shared by fakes that must be seen in one order.
-class EventLog {
-public:
-    void add(std::string event)
-    {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-    }
-    std::vector<std::string> events() const
-    {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    bool has(const std::string& event) const
-    {
-        const auto e = events();
-        return std::find(e.begin(), e.end(), event) != e.end();
-    }
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        events_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> events_;
-};
-
-// Page reactions as lines: "select NAME", "combo NAME=I", "show NAME", "hide NAME",
-// "text NAME=TEXT" (" [key]" for a language key), "progress NAME=V", "refresh", "modes", "lighting".
-class RecordingControls : public PageControls {
-public:
-    void selectOptionSilently(std::string_view name) override { log_.add("select " + std::string(name)); }
-    void selectComboItemSilently(std::string_view name, int index) override
-    {
-        log_.add("combo " + std::string(name) + "=" + std::to_string(index));
-    }
-    void setControlVisible(std::string_view name, bool visible) override
-    {
-        log_.add((visible ? "show " : "hide ") + std::string(name));
-    }
-    void setControlText(std::string_view name, const std::u16string& text, bool resourceKey) override
-    {
-        log_.add("text " + std::string(name) + "=" + utf16ToUtf8(text) + (resourceKey ? " [key]" : ""));
-    }
-    void setProgressValue(std::string_view name, int value) override
-    {
-        log_.add("progress " + std::string(name) + "=" + std::to_string(value));
-    }
-    void selectTabPage(std::string_view name, int page) override
-    {
-        log_.add("tab " + std::string(name) + "=" + std::to_string(page));
-    }
-    void deselectOption(std::string_view name) override { log_.add("deselect " + std::string(name)); }
-    void refreshView() override { log_.add("refresh"); }
-    void updateModeVisibility() override { log_.add("modes"); }
-    void updateLightingSections() override { log_.add("lighting"); }
-
-    std::vector<std::string> calls() const { return log_.events(); }
-    bool has(const std::string& call) const { return log_.has(call); }
-    void clear() { log_.clear(); }
-
-private:
-    EventLog log_;
-};
-
-// The page as the code under test reaches it, recorded as control lines.
-using RecordingView = MappedView<RecordingControls>;
-
 class FakeBleLink final : public BleLink {
 public:
     bool writeResult = true;

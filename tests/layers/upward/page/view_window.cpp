@@ -1,0 +1,2 @@
+#include "page/b.h"
+#include "ui/w.h"

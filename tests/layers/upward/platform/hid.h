@@ -1,0 +1,2 @@
+#pragma once
+#include "protocol/hid_api.h"
