@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "macros/macro_list.h"
-#include "protocol/button_functions.h"
 #include "page/macro_bindings_sync.h"
 #include "page/select_macro_rules.h"
+#include "protocol/button_functions.h"
 
 namespace kestrova {
 

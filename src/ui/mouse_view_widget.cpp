@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -196,6 +198,15 @@ void MouseViewWidget::paintEvent(QPaintEvent*)
 
 bool MouseViewWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // A function's name longer than its callout is cut; the tool tip then shows all of it.
+    if (event->type() == QEvent::ToolTip) {
+        auto* callout = qobject_cast<QPushButton*>(watched);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (callout && callout->fontMetrics().horizontalAdvance(callout->text()) > callout->contentsRect().width() - 16) {
+            QToolTip::showText(help->globalPos(), callout->text(), callout);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         for (int button = 1; button <= kButtonCount; ++button)
             if (callouts_[button - 1] == watched)

@@ -271,8 +271,9 @@ TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
 }
 
 // A macro recorded in the macro editor through the input hook: two keys typed with xdotool while
-// the record button is on become four actions in macro.data.
-TEST_F(ProgramOnX, AMacroRecordedInTheEditorIsStored)
+// the record button is on become four actions in macro.data; assigned to button 6 through its
+// menu and the select-macro dialog, it reaches the virtual mouse with the button's function.
+TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
 {
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
     std::string socket, window;
@@ -319,6 +320,41 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorIsStored)
     EXPECT_EQ(actions, "4:1 4:2 5:1 5:2 ");
 
     ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 833 23 click 1").exitCode, 0);
+
+    // Button 6's callout opens its menu; "Macro..." opens the select-macro dialog, where the
+    // macro is chosen and confirmed.
+    // The menu is a window of its own (with no title of its own to find it by).
+    ASSERT_EQ(sh("xdotool sleep 0.5 mousemove --window " + window + " 351 342 click 1").exitCode, 0);
+    std::string menu;
+    for (int attempt = 0; attempt < 40 && menu.empty(); ++attempt) {
+        const ProgramResult found = sh("xdotool search --onlyvisible --name '.*'");
+        std::istringstream ids(found.out);
+        for (std::string id; ids >> id;)
+            if (id != window && trimmed(sh("xdotool getwindowgeometry " + id + " | grep -c 'Geometry: 222x'").out) == "1")
+                menu = id;
+        if (menu.empty())
+            sh("xdotool sleep 0.25");
+    }
+    ASSERT_FALSE(menu.empty()) << "the button's menu did not open";
+    ASSERT_EQ(sh("xdotool mousemove --window " + menu + " 70 189 click 1").exitCode, 0);
+    const std::string chooser =
+        trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Choose a macro$' | head -n 1").out);
+    ASSERT_FALSE(chooser.empty()) << "the select-macro dialog did not open";
+    ASSERT_EQ(sh("xdotool mousemove --window " + chooser + " 48 95 click 1 sleep 0.3 mousemove --window " + chooser +
+                 " 372 407 click 1")
+                  .exitCode,
+              0);
+
+    // The mouse holds the macro's four events for button 6.
+    std::string state;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        state = sendControlCommand(socket, "state").value_or("");
+        if (state.find("\"events\":4}") != std::string::npos)
+            break;
+        sh("xdotool sleep 0.25");
+    }
+    EXPECT_NE(state.find("\"macros\":[{\"button\":6,"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"repeat\":1,\"events\":4}]"), std::string::npos) << state;
     endWithSigterm(program);
 }
 

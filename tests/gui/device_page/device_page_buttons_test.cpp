@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 #include <map>
@@ -102,6 +103,14 @@ TEST_F(DevicePageButtonsTest, TheHoveredAndTheOpenCalloutAreMarked)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(fourth, &leave);
     EXPECT_EQ(view->hoveredButton(), 0);
+
+    // A name cut by its callout shows whole in the tool tip.
+    QPushButton* tenth = view->callout(10);
+    tenth->setText(QStringLiteral("Ctrl+Shift+Alt+Super+Page Down"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), tenth->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(tenth, &help);
+    EXPECT_EQ(QToolTip::text(), tenth->text());
+    QToolTip::hideText();
 
     view->setOpenButton(7);
     EXPECT_TRUE(view->callout(7)->property("open").toBool());

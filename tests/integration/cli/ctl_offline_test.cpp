@@ -263,5 +263,20 @@ TEST_F(CtlFixture, ButtonListNamesEveryFunctionOfTheMenuOnceWithItsCode)
     EXPECT_EQ(names.size(), menuItems - 1) << "every menu item but the macro, the shortcut by its form";
 }
 
+TEST_F(CtlFixture, ProfileShowNamesShortcutKeysAsTheKeyboardLayoutOfTheSessionDoes)
+{
+    ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("k.pro")}).exitCode, 0);
+    // The key at the place of a US keyboard's Q, with Ctrl.
+    ASSERT_EQ(ctl({"button", "set", path("k.pro"), "3", "shortcut:ctrl+q"}).exitCode, 0);
+    const auto shownWith = [&](const char* layout) {
+        // No X server: the layout comes from the environment's names.
+        return runProgram("/usr/bin/env", {"-u", "DISPLAY", std::string("XKB_DEFAULT_LAYOUT=") + layout, KESTROVA_CTL_PATH,
+                                           "profile", "show", path("k.pro")})
+            .out;
+    };
+    EXPECT_NE(shownWith("us").find("button: 3, code: 16, function: Ctrl+Q,"), std::string::npos) << shownWith("us");
+    EXPECT_NE(shownWith("fr").find("button: 3, code: 16, function: Ctrl+A,"), std::string::npos) << shownWith("fr");
+}
+
 } // namespace
 } // namespace kestrova
