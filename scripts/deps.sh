@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
-# Usage: scripts/deps.sh build|test|package
+# Usage: scripts/deps.sh build|test|fuzz|package
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
@@ -26,6 +26,10 @@ if [ "${1:-build}" = test ]; then
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
+fi
+if [ "${1:-build}" = fuzz ]; then
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the threaded suites once more under
-# ThreadSanitizer, then the whole suite.
+# ThreadSanitizer, then the core suites under AddressSanitizer and UndefinedBehaviorSanitizer
+# (KESTROVA_ASAN_SUITES=all: every suite; none: skip), then the whole suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
@@ -20,6 +21,27 @@ cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
 # not built here, and its tests (one per fixture, not discovered) are left out by name.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT|^integration_bluez\.'
+
+asan_suites=${KESTROVA_ASAN_SUITES:-test_unit_protocol test_unit_profiles test_unit_profile_ops test_unit_macros
+  test_unit_page_logic test_unit_sim test_integration_sim test_unit_runtime}
+if [ "$asan_suites" != none ]; then
+  asan="$build-asan"
+  cmake -S "$root" -B "$asan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=address \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if [ "$asan_suites" = all ]; then
+    cmake --build "$asan" -j "$jobs"
+  else
+    # shellcheck disable=SC2086
+    cmake --build "$asan" -j "$jobs" --target $asan_suites
+  fi
+  # Suites not built here are left out: the discovered ones by their _NOT_BUILT stand-ins, the
+  # Bluetooth adapter's (one test per fixture) by name.
+  skip='_NOT_BUILT'
+  [ "$asan_suites" = all ] || skip='_NOT_BUILT|^integration_bluez\.'
+  ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
+  LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
+    ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300 -E "$skip"
+fi
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

@@ -10,16 +10,24 @@ namespace kestrova::cli {
 
 using Args = std::vector<std::string>;
 
+// One exit code per kind of failure; printUsage lists them.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
+inline constexpr int kExitFailure = 1; // a file could not be read or written
 inline constexpr int kExitUsage = 2;
 // macro export: no macro of that name in the program's macros. macro import: the file cannot be
 // read as a macro file (one of exactly 3,096 bytes).
 inline constexpr int kExitNoSuchMacro = 3;
 inline constexpr int kExitNotAMacroFile = 4;
-// The device commands (list, status, read, apply): the mouse is plugged in but this user may not
-// open it (the udev rule is missing).
-inline constexpr int kExitNoAccess = 3;
+inline constexpr int kExitNoMouse = 5;            // no connection to the mouse is up
+inline constexpr int kExitReadOnly = 6;           // the connection cannot write settings (4 kHz receiver)
+inline constexpr int kExitNotAcknowledged = 7;    // the mouse did not confirm a write
+inline constexpr int kExitWriteFailed = 8;        // a write failed on every attempt
+inline constexpr int kExitDeviceGone = 9;         // the mouse went away during the command
+inline constexpr int kExitNoAnswer = 10;          // the mouse did not answer the read-back
+inline constexpr int kExitDiffers = 11;           // --verify found settings that differ
+inline constexpr int kExitTimedOut = 12;          // the mouse did not finish in the time its retries allow
+// The mouse is plugged in but this user may not open it (the udev rule is missing).
+inline constexpr int kExitNoAccess = 13;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
@@ -29,5 +37,13 @@ int buttonCommand(const Args& args, std::ostream& out, std::ostream& err);
 int deviceCommand(const std::string& command, const Args& args, std::ostream& out, std::ostream& err);
 
 void printUsage(std::ostream& out);
+
+// Options every command takes before or after its name: the command (empty when there is none)
+// and the remaining words with the options in the order given.
+struct CommandLine {
+    std::string command;
+    Args rest;
+};
+CommandLine splitCommandLine(const Args& args);
 
 } // namespace kestrova::cli

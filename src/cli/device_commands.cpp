@@ -60,9 +60,8 @@ DeviceArgs parseDeviceArgs(const Args& args)
     return d;
 }
 
-// Opens the session and waits for the mouse; prints why not and returns nothing on failure,
-// with noAccess set when a node of the mouse is there but may not be opened.
-std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, bool& noAccess)
+// Opens the session and waits for the mouse; prints why not and returns nothing on failure.
+std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, int& failure)
 {
     auto session = std::make_unique<DeviceSession>(d.simulate);
     if (session->waitUntilReady(kConnectLimit)) {
@@ -70,14 +69,17 @@ std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, b
             const std::string answer = session->simulatorCommand(line).value_or("");
             if (answer.rfind("error", 0) == 0) {
                 err << "kestrova-ctl: virtual mouse: " << answer << "\n";
+                failure = kExitUsage;
                 return nullptr;
             }
         }
         return session;
     }
+    // A node of the mouse that is there but refuses opening is said instead of "no mouse".
     const std::vector<std::string> problems = session->accessProblems();
-    noAccess = !problems.empty();
-    if (!noAccess)
+    if (!problems.empty())
+        failure = kExitNoAccess;
+    else
         err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
     for (const std::string& problem : problems)
         err << "kestrova-ctl: " << problem << "\n";
@@ -93,6 +95,65 @@ std::string batteryText(const BatteryDisplay& b)
     case PowerLabel::Empty: break;
     }
     return "unknown";
+}
+
+// The level as a number; null while the mouse charges or has not said.
+OutputTree batteryJson(const BatteryDisplay& b)
+{
+    if (b.label == PowerLabel::Level)
+        return OutputTree(static_cast<int>(b.level));
+    return OutputTree(nullptr);
+}
+
+const char* groupName(SettingsGroup g)
+{
+    switch (g) {
+    case SettingsGroup::Prologue: return "start of apply";
+    case SettingsGroup::Dpi: return "dpi";
+    case SettingsGroup::Lighting: return "lighting";
+    case SettingsGroup::Polling: return "polling";
+    case SettingsGroup::Buttons: return "buttons";
+    case SettingsGroup::Macro: return "macro";
+    }
+    return "?";
+}
+
+const char* readGroupName(ReadGroup g)
+{
+    switch (g) {
+    case ReadGroup::Polling: return "polling";
+    case ReadGroup::Dpi: return "dpi";
+    case ReadGroup::Lighting: return "lighting";
+    }
+    return "?";
+}
+
+struct FailureKind {
+    int exitCode;
+    const char* reason;
+};
+
+FailureKind failureKind(Delivery d)
+{
+    switch (d) {
+    case Delivery::Sent:
+    case Delivery::NotCarried: break;
+    case Delivery::NotConnected: return {kExitNoMouse, "no mouse is connected"};
+    case Delivery::CannotWriteSettings:
+        return {kExitReadOnly, "a 4 kHz receiver cannot change settings; connect the cable or the 2.4 GHz receiver"};
+    case Delivery::NotAcknowledged: return {kExitNotAcknowledged, "the mouse did not confirm the write"};
+    case Delivery::WriteFailed: return {kExitWriteFailed, "the write failed on every attempt"};
+    case Delivery::DeviceGone: return {kExitDeviceGone, "the mouse was disconnected during the write"};
+    }
+    return {kExitFailure, "unknown"};
+}
+
+std::string groupText(const GroupDelivery& g)
+{
+    std::string name = groupName(g.group);
+    if (g.group == SettingsGroup::Macro)
+        name += " of button " + std::to_string(g.button + 1);
+    return name;
 }
 
 int listCommand(DeviceSession& s, std::ostream& out)
@@ -115,38 +176,43 @@ int statusCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out)
     for (const auto& n : names)
         all.push(n);
     t.add("connections", std::move(all));
-    t.add("battery", batteryText(b));
+    t.add("battery", d.json ? batteryJson(b) : OutputTree(batteryText(b)));
     t.add("charging", b.label == PowerLabel::Charging);
     t.add("bluetooth", s.bluetoothState());
     out << (d.json ? t.json() + "\n" : t.text());
     return kExitOk;
 }
 
-// Reads the mouse back into a record; prints what did not come back.
-std::optional<ProfileConfig> readMouse(DeviceSession& s, ProfileConfig into, std::ostream& err)
+// Reads the mouse back into a record; prints what did not come back and returns its exit code.
+int readMouse(DeviceSession& s, ProfileConfig into, std::optional<ProfileConfig>& read, std::ostream& err)
 {
-    markReadBackFieldsUnread(into);
-    auto read = s.readBack(into, kBleReplyLimit);
-    if (!read) {
-        err << "kestrova-ctl: the mouse did not answer the read-back\n";
-        return std::nullopt;
+    const auto back = s.readBack(into, kBleReplyLimit);
+    if (!back) {
+        err << "kestrova-ctl: the mouse did not finish the read-back in time\n";
+        return kExitTimedOut;
     }
-    const auto missing = unreadBlocks(*read);
-    if (!missing.empty()) {
+    const ReadBackResult& r = back->result;
+    if (!r.unanswered.empty()) {
         err << "kestrova-ctl: the mouse did not answer for:";
-        for (const auto& m : missing)
-            err << " " << m;
+        for (ReadGroup g : r.unanswered)
+            err << " " << readGroupName(g);
+        if (r.reason) {
+            const FailureKind kind = failureKind(*r.reason);
+            err << " (" << kind.reason << ")\n";
+            return kind.exitCode;
+        }
         err << "\n";
-        return std::nullopt;
+        return kExitNoAnswer;
     }
-    return read;
+    read = back->record;
+    return kExitOk;
 }
 
 int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::ostream& err)
 {
-    const auto read = readMouse(s, defaultProfile(u"Read from the mouse"), err);
-    if (!read)
-        return kExitFailure;
+    std::optional<ProfileConfig> read;
+    if (const int code = readMouse(s, defaultProfile(u"Read from the mouse"), read, err); code != kExitOk)
+        return code;
     if (!d.output.empty()) {
         std::string error;
         if (!writeProfileFile(d.output, *read, &error)) {
@@ -164,14 +230,28 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
 int applyCommand(DeviceSession& s, const ProfileConfig& record, const DeviceArgs& d, std::ostream& out,
                  std::ostream& err)
 {
-    s.apply(record);
+    const std::optional<ApplyResult> applied = s.apply(record);
+    if (!applied) {
+        err << "kestrova-ctl: the mouse did not finish the apply in time\n";
+        return kExitTimedOut;
+    }
+    if (!applied->reachedMouse()) {
+        const FailureKind kind = failureKind(*applied->failure());
+        err << "kestrova-ctl: not applied: " << kind.reason << "\n";
+        for (const GroupDelivery& g : applied->sent)
+            out << "sent: " << groupText(g) << "\n";
+        for (const GroupDelivery& g : applied->notSent)
+            out << "not sent: " << groupText(g) << " (" << (g.attempted ? failureKind(g.delivery).reason : "not tried")
+                << ")\n";
+        return kind.exitCode;
+    }
     if (!d.verify) {
         out << "applied\n";
         return kExitOk;
     }
-    const auto read = readMouse(s, record, err);
-    if (!read)
-        return kExitFailure;
+    std::optional<ProfileConfig> read;
+    if (const int code = readMouse(s, record, read, err); code != kExitOk)
+        return code;
     const auto differences = compareReadBack(record, *read, s.bluetooth());
     if (differences.empty()) {
         out << "verified\n";
@@ -181,7 +261,7 @@ int applyCommand(DeviceSession& s, const ProfileConfig& record, const DeviceArgs
         out << f.field << ": applied " << f.applied << ", mouse has " << f.readBack << "\n";
     err << "kestrova-ctl: the mouse differs from the profile in " << differences.size() << " setting"
         << (differences.size() == 1 ? "" : "s") << "\n";
-    return kExitFailure;
+    return kExitDiffers;
 }
 
 } // namespace
@@ -209,10 +289,10 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
         err << "kestrova-ctl: usage: " << command << " [--simulate[=LIST]]\n";
         return kExitUsage;
     }
-    bool noAccess = false;
-    auto session = connect(d, err, noAccess);
+    int connectFailure = kExitNoMouse;
+    auto session = connect(d, err, connectFailure);
     if (!session)
-        return noAccess ? kExitNoAccess : kExitFailure;
+        return connectFailure;
     if (command == "list")
         return listCommand(*session, out);
     if (command == "status")

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <mutex>
 #include <thread>
 
 #include "cli/english_texts.h"
@@ -16,7 +17,9 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
+#include "protocol/job_time_limits.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -25,23 +28,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The tool has no window: it only needs to know when a Bluetooth read-back has been answered.
-// The answer comes on the Bluetooth thread; the loop that waits for it is woken.
-class QuietPageView final : public NullPageView {
+// The tool has no window: it only takes the jobs' results, which arrive on the worker thread
+// (over Bluetooth, the read-back's on the Bluetooth thread); the loop that waits for them is
+// woken.
+class ResultView final : public NullPageView {
 public:
-    explicit QuietPageView(EventLoop& loop) : loop_(loop) {}
-    std::atomic<bool> readBackBusy{false};
+    explicit ResultView(EventLoop& loop) : loop_(loop) {}
 
-    void showBusy(WorkerJob job, bool busy) override
+    void applyEnded(const ApplyResult& result) override
     {
-        if (job != WorkerJob::ReadBack)
-            return;
-        readBackBusy = busy;
+        {
+            std::lock_guard lock(mutex_);
+            apply_ = result;
+        }
         loop_.invoke([] {});
+    }
+    void readBackEnded(const ReadBackResult& result) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            readBack_ = result;
+        }
+        loop_.invoke([] {});
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        apply_.reset();
+        readBack_.reset();
+    }
+    std::optional<ApplyResult> apply() const
+    {
+        std::lock_guard lock(mutex_);
+        return apply_;
+    }
+    std::optional<ReadBackResult> readBack() const
+    {
+        std::lock_guard lock(mutex_);
+        return readBack_;
     }
 
 private:
     EventLoop& loop_;
+    mutable std::mutex mutex_;
+    std::optional<ApplyResult> apply_;
+    std::optional<ReadBackResult> readBack_;
 };
 
 // A private store, so that the tool never touches the program's profiles.
@@ -90,7 +121,7 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 struct DeviceSession::Parts {
     ScratchFolder scratch;
     EventLoop loop;
-    QuietPageView view{loop};
+    ResultView view{loop};
     SteadyClock clock;
     EnglishTexts texts;
     std::unique_ptr<SimulatedDevices> sim;
@@ -102,6 +133,9 @@ struct DeviceSession::Parts {
     std::atomic<DevicePageCore*> page{nullptr};
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
+    std::unique_ptr<UdevDeviceEvents> realEvents;
+    // Plug and unplug, so that a device that goes away during a job ends it at once.
+    DeviceEvents* events = nullptr;
     std::vector<std::string> accessProblems;
 };
 
@@ -122,6 +156,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.ble = std::make_unique<BleTransport>(p.sim->gatt(), notify);
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
+        p.events = &p.sim->deviceEvents();
     } else {
         p.realHid = std::make_unique<HidrawHidApi>();
         p.hid = p.realHid.get();
@@ -134,6 +169,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.runtime = std::make_unique<DeviceRuntime>(
             store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
+        p.realEvents = std::make_unique<UdevDeviceEvents>();
+        p.events = p.realEvents.get();
         p.accessProblems = nodeAccessProblems(*p.hid, kMouseVendorId, kMouseProductIds);
     }
     p.page = &p.runtime->page();
@@ -154,6 +191,12 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
             if (!p.discovery->onTimer(id))
                 p.runtime->page().handleTimer(id);
         });
+    // Changes arrive on the monitor's thread; discovery runs on the loop's. Without a monitor
+    // the tool still works with what is plugged in at the start.
+    if (p.events && !p.events->start([&p](const DeviceChange& change) {
+            p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
+        }))
+        p.events = nullptr;
     p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
     page.startConnections([&p](unsigned message, std::uintptr_t w, std::intptr_t l) { p.loop.post(message, w, l); },
                           p.bluetoothAtStart.present());
@@ -169,6 +212,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
 DeviceSession::~DeviceSession()
 {
     Parts& p = *parts_;
+    if (p.events)
+        p.events->stop();
     if (p.bluez)
         p.bluez->stop();
     p.discovery->pauseListeners();
@@ -224,38 +269,59 @@ std::string DeviceSession::bluetoothState() const
     return state;
 }
 
-void DeviceSession::runJob(WorkerJob job)
+bool DeviceSession::runJob(WorkerJob job, std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
-    std::atomic<bool> done{false};
+    p.view.clear();
+    auto done = std::make_shared<std::atomic<bool>>(false);
     p.runtime->requestJob(job);
     // The loop keeps serving status packets and timers while the worker runs the job.
-    std::thread waiter([&] {
+    std::thread waiter([&p, done] {
         p.runtime->waitUntilIdle();
-        done = true;
+        *done = true;
         p.loop.invoke([] {});
     });
-    p.loop.runUntil([&] { return done.load(); }, std::chrono::hours(1));
+    const bool ended = p.loop.runUntil([&] { return done->load(); }, limit);
+    // A job past its limit is still bounded by its retries; teardown waits for it anyway.
     waiter.join();
+    return ended;
 }
 
-void DeviceSession::apply(const ProfileConfig& record)
+std::optional<ApplyResult> DeviceSession::apply(const ProfileConfig& record)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = record; });
     p.runtime->profiles().setFullApply();
-    runJob(WorkerJob::Apply);
+    if (!runJob(WorkerJob::Apply, applyTimeLimit(record)))
+        return std::nullopt;
+    // The worker drops a job when no connection is up by the time it runs.
+    if (auto result = p.view.apply())
+        return result;
+    ApplyResult dropped;
+    dropped.notSent.push_back({SettingsGroup::Prologue, -1, Delivery::NotConnected, false});
+    return dropped;
 }
 
-std::optional<ProfileConfig> DeviceSession::readBack(const ProfileConfig& into, std::chrono::milliseconds limit)
+std::optional<DeviceSession::ReadBack> DeviceSession::readBack(const ProfileConfig& into,
+                                                               std::chrono::milliseconds bleReplyLimit)
 {
     Parts& p = *parts_;
     p.runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) { store.selectedRecord() = into; });
-    runJob(WorkerJob::ReadBack);
-    // A Bluetooth read-back is answered later by a notification, which ends it.
-    if (bluetooth() && !p.loop.runUntil([&p] { return !p.view.readBackBusy.load(); }, limit))
+    if (!runJob(WorkerJob::ReadBack, readBackTimeLimit()))
         return std::nullopt;
-    return p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
+    // Over Bluetooth the job only sends the request: the read-back ends when the reply arrives.
+    if (!p.view.readBack() && bluetooth())
+        p.loop.runUntil([&p] { return p.view.readBack().has_value(); }, bleReplyLimit);
+    std::optional<ReadBackResult> result = p.view.readBack();
+    if (!result) {
+        result = ReadBackResult{};
+        result->unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+        if (!bluetooth())
+            result->reason = Delivery::NotConnected;
+    }
+    ProfileConfig record =
+        p.runtime->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
+    return ReadBack{*result, std::move(record)};
 }
 
 } // namespace kestrova::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "page/device_page_core.h"
+#include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 #include "sim/sim_link.h"
 
@@ -44,15 +45,23 @@ public:
     // One line on Bluetooth: "on", or "off: " and why not.
     std::string bluetoothState() const;
 
-    // A full apply of the record; returns when the mouse has been given every report.
-    void apply(const ProfileConfig& record);
+    // A full apply of the record: what reached the mouse and what did not. Nothing when the job
+    // did not end within the time its retries can take.
+    std::optional<ApplyResult> apply(const ProfileConfig& record);
+
+    struct ReadBack {
+        ReadBackResult result;
+        ProfileConfig record; // `into` with what the mouse reported
+    };
     // The mouse's settings read back into `into` (fields the read-back does not carry keep
-    // their values); nothing when no answer came in time.
-    std::optional<ProfileConfig> readBack(const ProfileConfig& into, std::chrono::milliseconds limit);
+    // their values). Over Bluetooth the reply may take up to bleReplyLimit. Nothing when the
+    // job did not end in time.
+    std::optional<ReadBack> readBack(const ProfileConfig& into, std::chrono::milliseconds bleReplyLimit);
 
 private:
     struct Parts;
-    void runJob(WorkerJob job);
+    // False when the job did not end within limit.
+    bool runJob(WorkerJob job, std::chrono::milliseconds limit);
     std::unique_ptr<Parts> parts_;
 };
 

@@ -10,13 +10,13 @@ using namespace kestrova::cli;
 
 int main(int argc, char** argv)
 {
-    Args args(argv + 1, argv + argc);
-    if (args.empty()) {
+    const CommandLine line = splitCommandLine(Args(argv + 1, argv + argc));
+    const std::string& command = line.command;
+    const Args& rest = line.rest;
+    if (command.empty()) {
         printUsage(std::cerr);
         return kExitUsage;
     }
-    const std::string command = args.front();
-    const Args rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
         printUsage(std::cout);
         return kExitOk;

@@ -65,6 +65,8 @@ std::string OutputTree::scalarText() const
         return std::to_string(*i);
     if (auto b = std::get_if<bool>(&value_))
         return *b ? "true" : "false";
+    if (std::holds_alternative<std::nullptr_t>(value_))
+        return "null";
     return std::get<std::string>(value_);
 }
 

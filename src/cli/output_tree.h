@@ -1,6 +1,7 @@
 #pragma once
 // What a show command prints, built once and rendered either as JSON or as indented text.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ public:
     OutputTree(bool v) : value_(v) {}
     OutputTree(std::string v) : value_(std::move(v)) {}
     OutputTree(const char* v) : value_(std::string(v)) {}
+    OutputTree(std::nullptr_t) : value_(nullptr) {}
     static OutputTree list() { return OutputTree(Items{}); }
 
     // Object members keep their order.
@@ -37,7 +39,7 @@ private:
     std::string scalarText() const;
     std::string inlineText() const;
 
-    std::variant<Members, Items, std::int64_t, bool, std::string> value_;
+    std::variant<Members, Items, std::int64_t, bool, std::string, std::nullptr_t> value_;
 };
 
 // Quotes and escapes a string for JSON.

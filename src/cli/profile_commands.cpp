@@ -116,7 +116,7 @@ int reportsCommand(const Args& args, std::ostream& out, std::ostream& err)
     }
     applyProfile(*selected, old ? *old : *selected, !old, [&](std::span<const std::uint8_t> report) {
         out << hexBytes(report) << "\n";
-        return true;
+        return WriteResult{};
     });
     return kExitOk;
 }

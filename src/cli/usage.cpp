@@ -4,9 +4,34 @@
 
 namespace kestrova::cli {
 
+namespace {
+
+// The options that mean the same for every command.
+bool globalOption(const std::string& a)
+{
+    return a == "--json" || a == "--simulate" || a.rfind("--simulate=", 0) == 0 || a.rfind("--sim=", 0) == 0;
+}
+
+} // namespace
+
+CommandLine splitCommandLine(const Args& args)
+{
+    CommandLine line;
+    bool found = false;
+    for (const std::string& a : args) {
+        if (!found && !globalOption(a)) {
+            line.command = a;
+            found = true;
+        } else {
+            line.rest.push_back(a);
+        }
+    }
+    return line;
+}
+
 void printUsage(std::ostream& out)
 {
-    out << "Usage: kestrova-ctl COMMAND [ARGUMENTS]\n"
+    out << "Usage: kestrova-ctl [OPTIONS] COMMAND [ARGUMENTS] [OPTIONS]\n"
            "\n"
            "Profile and macro files:\n"
            "  profile new NAME -o FILE.pro        write a profile with default settings named NAME\n"
@@ -31,16 +56,32 @@ void printUsage(std::ostream& out)
            "  read [--json] [-o FILE.pro]         read the mouse's settings back and show or save them\n"
            "  apply FILE.pro [--verify]           write every setting of a profile to the mouse; with\n"
            "                                      --verify read it back and compare\n"
+           "\n"
+           "Options (before or after the command):\n"
+           "  --json                              print JSON instead of text\n"
+           "  --simulate[=LIST]                   use a virtual mouse with these connections\n"
            "  --sim=LINE                          with --simulate: a command for the virtual mouse once\n"
            "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"
-           "\n"
            "  --help                              show this text\n"
            "  --version                           show the version\n"
            "\n"
-           "Exit codes: 0 done, 1 failed (the message says why), 2 wrong usage, 3 macro export: no\n"
-           "macro of that name; list, status, read, apply: the mouse is plugged in but this user may\n"
-           "not open it (the message says how to install the rule), 4 macro import: the file is not a\n"
-           "macro file.\n";
+           "Exit status:\n"
+           "  0   success\n"
+           "  1   a file could not be read or written\n"
+           "  2   the command line is wrong\n"
+           "  3   macro export: no macro of that name\n"
+           "  4   macro import: the file is not a macro file\n"
+           "  5   no mouse is connected\n"
+           "  6   the connection cannot change settings (a 4 kHz receiver): use the cable or the\n"
+           "      2.4 GHz receiver\n"
+           "  7   the mouse did not confirm a setting\n"
+           "  8   a setting could not be sent (every attempt failed)\n"
+           "  9   the mouse was disconnected during the command\n"
+           "  10  the mouse did not answer the read-back\n"
+           "  11  --verify: the mouse holds other settings than the profile\n"
+           "  12  the mouse did not finish in the time its retries allow\n"
+           "  13  the mouse is plugged in but this user may not open it (the message says how to\n"
+           "      install the udev rule)\n";
 }
 
 } // namespace kestrova::cli

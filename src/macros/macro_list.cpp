@@ -28,6 +28,7 @@ bool MacroList::loadMacroList(std::string* error)
 {
     using macro_record_layout::kSize;
     macros_.clear();
+    removeLeftoverTemporaries(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec)
         return true;

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "protocol/job_results.h"
 #include "ui/notification.h"
 
 namespace kestrova {
@@ -19,6 +20,8 @@ public:
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;
     virtual void updateLightingSections() = 0;
+    // An apply that did not reach the mouse gets a message; a read-back shows none.
+    virtual void applyEnded(const ApplyResult& result) = 0;
 
 protected:
     PageRefreshTarget() = default;
@@ -40,6 +43,7 @@ public:
     void refreshView() override {}
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
+    void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view) override {}
     void onTimer(unsigned) override {}
 };

@@ -94,6 +94,12 @@ void CMS_5_Page::carryOut(const ProfileOperationResult& result)
         requestApply(*target_);
 }
 
+void CMS_5_Page::applyEnded(const ApplyResult& result)
+{
+    if (const auto textKey = applyMessages_.next(result))
+        showMessage(kApplyFailedTitleKey, *textKey);
+}
+
 void CMS_5_Page::showMessage(std::string_view titleKey, std::string_view textKey)
 {
     if (dialogs_.ask)

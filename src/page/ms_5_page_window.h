@@ -19,6 +19,7 @@
 #include "common/message_target.h"
 #include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
+#include "page/apply_outcome_text.h"
 #include "macros/macro_editor.h"
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
@@ -109,6 +110,8 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    // The settings that did not arrive stay pending; the message says why.
+    void applyEnded(const ApplyResult& result) override;
     void onMenuCommand(std::string_view itemName) override;
     void onTimer(unsigned id) override;
 
@@ -177,6 +180,7 @@ private:
     std::optional<SettingsScroll> settingsScroll_;
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
+    ApplyFailureMessages applyMessages_;
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;
     RecorderMemory recorderMemory_;

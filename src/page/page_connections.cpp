@@ -168,7 +168,8 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
             return false;
         ProfileConfig& record = store.selectedRecord();
         const auto reported = std::make_unique<ProfileConfig>(record);
-        decodeBleQueryReply(*reported, value);
+        if (!decodeBleQueryReply(*reported, value))
+            return false;
         mergeReadBack(record, *reported, record, last);
         return true;
     });
@@ -178,6 +179,11 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
         profiles_.clearFullApply();
     }
     view_.showBusy(WorkerJob::ReadBack, false);
+    ReadBackResult result;
+    // A reply cut short is no answer: nothing of it was taken.
+    auto& blocks = stored ? result.read : result.unanswered;
+    blocks = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+    view_.readBackEnded(result);
 }
 
 // --- cable ---

@@ -26,6 +26,9 @@ public:
     void showDeviceTab(DeviceTab tab) override;
     void showDeviceArea(bool mouseConnected) override;
     void refreshView() override;
+    void applyEnded(const ApplyResult& result) override { controls_.applyEnded(result); }
+    // The window shows nothing for a read-back: the refreshed page is its result.
+    void readBackEnded(const ReadBackResult&) override {}
 
 private:
     PageControls& controls_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/job_results.h"
+
 namespace kestrova {
 
 class PageControls {
@@ -31,6 +33,8 @@ public:
     virtual void refreshView() = 0;
     virtual void updateModeVisibility() = 0;
     virtual void updateLightingSections() = 0;
+    // An apply has ended: the page says so when it did not reach the mouse.
+    virtual void applyEnded(const ApplyResult& result) = 0;
 
 protected:
     PageControls() = default;

@@ -16,6 +16,17 @@ namespace kestrova {
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                          std::string* error = nullptr);
 
+// Removes the temporary files that interrupted writes of `path` left in its folder (their names
+// follow the pattern writeFileAtomically uses), when they were last written before `before`: a
+// temporary of a write in progress is never touched. Returns how many went.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& path, std::filesystem::file_time_type before);
+
+// When this process started, in file-time terms; nothing when it cannot be told.
+std::optional<std::filesystem::file_time_type> processStartTime();
+
+// Removes what interrupted writes of `path` left before this process started.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& path);
+
 // The whole file, or nothing when it cannot be opened or read. Files larger than maxBytes are
 // refused (error says so) so that a stray huge file cannot exhaust memory.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,

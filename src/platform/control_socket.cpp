@@ -21,8 +21,6 @@ namespace {
 constexpr int kBacklog = 8;
 // More clients than this wait in the backlog until one goes.
 constexpr std::size_t kClientLimit = 16;
-// A client that does not take its replies for this long is dropped, so it cannot stall the others.
-constexpr int kSendTimeoutSeconds = 2;
 constexpr int kClientTimeoutSeconds = 5;
 constexpr std::string_view kTooLong = "error: line too long\n";
 
@@ -236,8 +234,14 @@ void ControlSocketServer::serve()
         polls.clear();
         polls.push_back(pollfd{wakeRead_.get(), POLLIN, 0});
         polls.push_back(pollfd{listening_.get(), static_cast<short>(clients.size() < kClientLimit ? POLLIN : 0), 0});
-        for (const Client& c : clients)
-            polls.push_back(pollfd{c.fd.get(), POLLIN, 0});
+        for (const Client& c : clients) {
+            short events = 0;
+            if (!c.closing && c.outgoing.size() < kControlReplyBacklog)
+                events |= POLLIN;
+            if (!c.outgoing.empty())
+                events |= POLLOUT;
+            polls.push_back(pollfd{c.fd.get(), events, 0});
+        }
         if (::poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -248,23 +252,27 @@ void ControlSocketServer::serve()
 
         std::vector<Client> kept;
         for (std::size_t i = 0; i < clients.size(); ++i) {
+            Client& c = clients[i];
             const short events = polls[i + 2].revents;
-            if (events == 0 || serveClient(clients[i]))
-                kept.push_back(std::move(clients[i]));
+            bool keep = true;
+            if ((events & POLLOUT) != 0)
+                keep = flush(c) && runLines(c); // taken replies make room for the lines that waited
+            if (keep && (events & (POLLIN | POLLHUP | POLLERR)) != 0)
+                keep = readFrom(c);
+            if (keep)
+                kept.push_back(std::move(c));
         }
         clients = std::move(kept);
 
         if ((polls[1].revents & POLLIN) != 0) {
-            UniqueFd client(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (client) {
-                setTimeout(client.get(), SO_SNDTIMEO, kSendTimeoutSeconds);
-                clients.push_back(Client{std::move(client), {}});
-            }
+            UniqueFd client(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (client)
+                clients.push_back(Client{std::move(client), {}, {}, false});
         }
     }
 }
 
-bool ControlSocketServer::serveClient(Client& client)
+bool ControlSocketServer::readFrom(Client& client)
 {
     char buffer[kControlLineLimit];
     const ssize_t n = ::recv(client.fd.get(), buffer, sizeof(buffer), MSG_DONTWAIT);
@@ -274,25 +282,49 @@ bool ControlSocketServer::serveClient(Client& client)
     if (n == 0)
         return false;
     client.pending.append(buffer, static_cast<std::size_t>(n));
+    return runLines(client);
+}
 
+bool ControlSocketServer::runLines(Client& client)
+{
     std::size_t start = 0;
-    for (std::size_t end; (end = client.pending.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t end; !client.closing && client.outgoing.size() < kControlReplyBacklog &&
+                          (end = client.pending.find('\n', start)) != std::string::npos;
+         start = end + 1) {
         std::string_view line(client.pending.data() + start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() > kControlLineLimit) {
-            sendAll(client.fd.get(), kTooLong);
-            return false;
+            client.outgoing += kTooLong;
+            client.closing = true;
+        } else {
+            client.outgoing += oneLine(handler_(line));
         }
-        if (!sendAll(client.fd.get(), oneLine(handler_(line))))
-            return false;
     }
     client.pending.erase(0, start);
-    if (client.pending.size() > kControlLineLimit) {
-        sendAll(client.fd.get(), kTooLong);
-        return false;
+    // A line that goes on past the limit is refused as soon as it is too long.
+    if (!client.closing && client.pending.find('\n') == std::string::npos &&
+        client.pending.size() > kControlLineLimit) {
+        client.outgoing += kTooLong;
+        client.closing = true;
     }
-    return true;
+    return flush(client);
+}
+
+bool ControlSocketServer::flush(Client& client)
+{
+    while (!client.outgoing.empty()) {
+        const ssize_t n =
+            ::send(client.fd.get(), client.outgoing.data(), client.outgoing.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true; // the rest goes when the client has room
+        if (n <= 0)
+            return false;
+        client.outgoing.erase(0, static_cast<std::size_t>(n));
+    }
+    return !client.closing;
 }
 
 // ---- the client

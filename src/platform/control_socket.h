@@ -3,7 +3,8 @@
 // which scripts and end-to-end tests drive the virtual mouse.
 //
 // Framing: a client sends one command per line ('\n'-terminated, a trailing '\r' is dropped) and
-// gets exactly one '\n'-terminated reply line per command, in order. A reply never spans lines
+// gets exactly one '\n'-terminated reply line per command, in order. Replies are written without
+// blocking; a client that stops taking them is served no further until it does. A reply never spans lines
 // (line breaks inside it become spaces; `state` is one line of JSON). A line longer than
 // kControlLineLimit bytes is answered with "error: line too long" and the client is dropped; a
 // client that goes away in the middle of a line has that part thrown away.
@@ -20,6 +21,7 @@
 namespace kestrova {
 
 inline constexpr std::size_t kControlLineLimit = 4096;
+inline constexpr std::size_t kControlReplyBacklog = 64 * 1024;
 
 // Owns a file descriptor and closes it when it goes.
 class UniqueFd {
@@ -81,15 +83,22 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // Replies wait in `outgoing` until the client takes them; while more than
+    // kControlReplyBacklog bytes wait, its further lines are not read or run, so a client that
+    // does not read holds up nobody but itself.
     struct Client {
         UniqueFd fd;
-        std::string pending; // what came after the last whole line
+        std::string pending;  // what came after the last line that was run
+        std::string outgoing; // replies not yet taken
+        bool closing = false; // refused: dropped once its last reply is out
     };
 
     bool listen();
     void serve();
-    // False when the client is done with (gone, refused, or not taking its replies).
-    bool serveClient(Client& client);
+    // Each is false when the client is done with (gone, or refused and its reply sent).
+    bool readFrom(Client& client);
+    bool runLines(Client& client);
+    static bool flush(Client& client);
     void removeSocketFile();
 
     std::filesystem::path path_;

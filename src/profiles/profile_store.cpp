@@ -60,6 +60,7 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     std::error_code ec;
     std::string readError;
     std::optional<std::vector<std::uint8_t>> bytes;
+    removeLeftoverTemporaries(path_);
     if (fs::exists(path_, ec)) {
         bytes = readWholeFile(path_, kMaxFileSize, &readError);
         if (!bytes)

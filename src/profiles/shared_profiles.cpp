@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/apply_profile.h"
+
 namespace kestrova {
 
 namespace {
@@ -120,6 +122,18 @@ void SharedProfiles::setLastApplied(const ProfileConfig& sent)
 {
     std::lock_guard lock(mutex_);
     *lastApplied_ = sent;
+}
+
+void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& result)
+{
+    std::lock_guard lock(mutex_);
+    if (result.reachedMouse()) {
+        *lastApplied_ = sent.selected;
+        return;
+    }
+    recordDelivered(result, sent.selected, *lastApplied_);
+    if (sent.fullApply)
+        fullApply_ = true;
 }
 
 void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)

@@ -55,6 +55,7 @@ public:
 
     std::optional<JobSnapshot> takeSnapshot() override;
     void setLastApplied(const ProfileConfig& sent) override;
+    void storeApplied(const JobSnapshot& sent, const ApplyResult& result) override;
     void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) override;
 
     // Writes the store file (not before a list was loaded or built: an empty list would wipe

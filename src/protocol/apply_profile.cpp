@@ -1,5 +1,7 @@
 #include "protocol/apply_profile.h"
 
+#include <optional>
+
 #include "protocol/button_functions.h"
 #include "protocol/settings_reports.h"
 
@@ -7,27 +9,114 @@ namespace kestrova {
 
 namespace {
 
-bool dpiGroupDiffers(const ProfileConfig& a, const ProfileConfig& b)
+// Each group's fields, visited in pairs, so that comparing and copying a group name its
+// fields once.
+template <class A, class B, class Fn>
+void dpiFields(A& a, B& b, Fn&& fn)
 {
-    return a.currentStage != b.currentStage || a.reserved2224 != b.reserved2224 ||
-           a.liftOffDistance != b.liftOffDistance || a.reserved2232 != b.reserved2232 ||
-           a.rippleControl != b.rippleControl || a.angleSnap != b.angleSnap || a.motionSync != b.motionSync ||
-           a.dpiValue != b.dpiValue || a.dpiValueCopy != b.dpiValueCopy || a.stageEnabled != b.stageEnabled ||
-           a.dpiColour != b.dpiColour;
+    fn(a.currentStage, b.currentStage);
+    fn(a.reserved2224, b.reserved2224);
+    fn(a.liftOffDistance, b.liftOffDistance);
+    fn(a.reserved2232, b.reserved2232);
+    fn(a.rippleControl, b.rippleControl);
+    fn(a.angleSnap, b.angleSnap);
+    fn(a.motionSync, b.motionSync);
+    fn(a.dpiValue, b.dpiValue);
+    fn(a.dpiValueCopy, b.dpiValueCopy);
+    fn(a.stageEnabled, b.stageEnabled);
+    fn(a.dpiColour, b.dpiColour);
 }
 
-bool lightingGroupDiffers(const ProfileConfig& a, const ProfileConfig& b)
+template <class A, class B, class Fn>
+void lightingFields(A& a, B& b, Fn&& fn)
 {
-    return a.lightMode != b.lightMode || a.reserved2388 != b.reserved2388 || a.breathSpeed != b.breathSpeed ||
-           a.lightBrightness != b.lightBrightness || a.debounceTime != b.debounceTime ||
-           a.lightColour != b.lightColour || a.sleepTimer != b.sleepTimer || a.lightOffTimer != b.lightOffTimer;
+    fn(a.lightMode, b.lightMode);
+    fn(a.reserved2388, b.reserved2388);
+    fn(a.breathSpeed, b.breathSpeed);
+    fn(a.lightBrightness, b.lightBrightness);
+    fn(a.debounceTime, b.debounceTime);
+    fn(a.lightColour, b.lightColour);
+    fn(a.sleepTimer, b.sleepTimer);
+    fn(a.lightOffTimer, b.lightOffTimer);
 }
 
-bool macroDiffers(const ButtonBinding& a, const ButtonBinding& b)
+template <class A, class B, class Fn>
+void pollingFields(A& a, B& b, Fn&& fn)
 {
-    return a.macroRepeat != b.macroRepeat || a.macroMode != b.macroMode || a.macroExtra != b.macroExtra ||
-           a.macroActions != b.macroActions;
+    fn(a.pollingRate, b.pollingRate);
+    fn(a.highSpeedPollingRate, b.highSpeedPollingRate);
 }
+
+template <class A, class B, class Fn>
+void macroFields(A& a, B& b, Fn&& fn)
+{
+    fn(a.macroRepeat, b.macroRepeat);
+    fn(a.macroMode, b.macroMode);
+    fn(a.macroExtra, b.macroExtra);
+    fn(a.macroActions, b.macroActions);
+}
+
+template <class Visit, class T>
+bool differs(Visit visit, const T& a, const T& b)
+{
+    bool any = false;
+    visit(a, b, [&](const auto& x, const auto& y) { any = any || x != y; });
+    return any;
+}
+
+template <class Visit, class T>
+void copyInto(Visit visit, T& to, const T& from)
+{
+    visit(to, from, [](auto& x, const auto& y) { x = y; });
+}
+
+constexpr auto kDpi = [](auto& a, auto& b, auto&& fn) { dpiFields(a, b, fn); };
+constexpr auto kLighting = [](auto& a, auto& b, auto&& fn) { lightingFields(a, b, fn); };
+constexpr auto kPolling = [](auto& a, auto& b, auto&& fn) { pollingFields(a, b, fn); };
+constexpr auto kMacro = [](auto& a, auto& b, auto&& fn) { macroFields(a, b, fn); };
+
+// Sends group by group and stops at the first that does not reach the mouse.
+class GroupSender {
+public:
+    GroupSender(const ReportWriter& write, ApplyResult& result) : write_(write), result_(result) {}
+
+    // One report (or several for a macro) as one group.
+    template <class SendAll>
+    void group(SettingsGroup g, int button, SendAll&& sendAll)
+    {
+        if (stoppedBy_) {
+            result_.notSent.push_back({g, button, *stoppedBy_, false});
+            return;
+        }
+        Delivery worst = Delivery::Sent;
+        sendAll([&](std::span<const std::uint8_t> report) {
+            if (worst != Delivery::Sent && worst != Delivery::NotCarried && worst != Delivery::NotAcknowledged)
+                return; // the pages after a failed one are not sent
+            const Delivery d = write_(report).delivery;
+            if (d != Delivery::Sent)
+                worst = d;
+        });
+        if (worst == Delivery::Sent || worst == Delivery::NotCarried) {
+            result_.sent.push_back({g, button, worst, true});
+            return;
+        }
+        result_.notSent.push_back({g, button, worst, true});
+        // An unacknowledged report may still have arrived, and the next one costs no more than
+        // its own retries; after the others nothing further can arrive.
+        if (worst != Delivery::NotAcknowledged)
+            stoppedBy_ = worst;
+    }
+
+    void one(SettingsGroup g, std::span<const std::uint8_t> report)
+    {
+        group(g, -1, [&](auto&& send) { send(report); });
+    }
+
+private:
+    const ReportWriter& write_;
+    ApplyResult& result_;
+    std::optional<Delivery> stoppedBy_;
+};
 
 } // namespace
 
@@ -39,32 +128,64 @@ ChangeSet detectChanges(const ProfileConfig& selected, const ProfileConfig& last
         c.macros.fill(true);
         return c;
     }
-    c.dpi = dpiGroupDiffers(selected, last);
-    c.polling = selected.pollingRate != last.pollingRate || selected.highSpeedPollingRate != last.highSpeedPollingRate;
-    c.lighting = lightingGroupDiffers(selected, last);
+    c.dpi = differs(kDpi, selected, last);
+    c.polling = differs(kPolling, selected, last);
+    c.lighting = differs(kLighting, selected, last);
     c.buttons = selected.buttons != last.buttons;
     for (std::size_t s = 0; s < kButtonCount; ++s)
-        c.macros[s] = macroDiffers(selected.buttons[s], last.buttons[s]);
+        c.macros[s] = differs(kMacro, selected.buttons[s], last.buttons[s]);
     return c;
 }
 
-void applyProfile(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,
-                  const ReportWriter& writeReport)
+ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,
+                         const ReportWriter& writeReport)
 {
     const ChangeSet changes = detectChanges(selected, lastApplied, fullApply);
-    writeReport(prologueReport());
+    ApplyResult result;
+    GroupSender sender(writeReport, result);
+    sender.one(SettingsGroup::Prologue, prologueReport());
     if (changes.dpi)
-        writeReport(dpiReport(selected));
+        sender.one(SettingsGroup::Dpi, dpiReport(selected));
     if (changes.lighting)
-        writeReport(lightingReport(selected));
+        sender.one(SettingsGroup::Lighting, lightingReport(selected));
     if (changes.polling)
-        writeReport(pollingReport(selected));
+        sender.one(SettingsGroup::Polling, pollingReport(selected));
     if (changes.buttons)
-        writeReport(buttonReport(selected));
+        sender.one(SettingsGroup::Buttons, buttonReport(selected));
     for (std::size_t s = 0; s < kButtonCount; ++s) {
         const ButtonBinding& b = selected.buttons[s];
         if (b.functionCode == kFunctionMacro && changes.macros[s])
-            sendMacroPages(b, macroStartPage[s], [&](std::span<const std::uint8_t> page) { writeReport(page); });
+            sender.group(SettingsGroup::Macro, static_cast<int>(s),
+                         [&](auto&& send) { sendMacroPages(b, macroStartPage[s], send); });
+    }
+    return result;
+}
+
+void recordDelivered(const ApplyResult& result, const ProfileConfig& sent, ProfileConfig& last)
+{
+    for (const GroupDelivery& g : result.sent) {
+        switch (g.group) {
+        case SettingsGroup::Prologue: break;
+        case SettingsGroup::Dpi: copyInto(kDpi, last, sent); break;
+        case SettingsGroup::Lighting: copyInto(kLighting, last, sent); break;
+        case SettingsGroup::Polling: copyInto(kPolling, last, sent); break;
+        case SettingsGroup::Buttons: {
+            // The button report carries the functions; each macro's pages are a group of their
+            // own, and one that did not arrive stays pending.
+            const auto before = last.buttons;
+            last.buttons = sent.buttons;
+            for (const GroupDelivery& m : result.notSent)
+                if (m.group == SettingsGroup::Macro)
+                    copyInto(kMacro, last.buttons[static_cast<std::size_t>(m.button)],
+                             before[static_cast<std::size_t>(m.button)]);
+            break;
+        }
+        case SettingsGroup::Macro:
+            if (!result.wasSent(SettingsGroup::Buttons))
+                copyInto(kMacro, last.buttons[static_cast<std::size_t>(g.button)],
+                         sent.buttons[static_cast<std::size_t>(g.button)]);
+            break;
+        }
     }
 }
 

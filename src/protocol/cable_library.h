@@ -27,7 +27,8 @@ public:
     virtual void closeFeatureDevice() = 0;
     // Nonzero on success. Byte 0 is the report id.
     virtual int setFeature(std::span<const std::uint8_t> report) = 0;
-    // Reads the report whose id is in byte 0; the buffer receives it including byte 0.
+    // Reads the report whose id is in byte 0; the buffer receives it including byte 0. The
+    // result is the number of bytes read, 0 on failure.
     virtual int getFeature(std::span<std::uint8_t> buffer) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "protocol/feature_transport.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "protocol/report_frame.h"
 
@@ -33,99 +34,137 @@ FeatureTransport::FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibr
 
 bool FeatureTransport::cableOpen() const { return cable_ && mode_.wiredState.load() == WIRED_OPEN; }
 
-bool FeatureTransport::writeReport(std::span<const std::uint8_t> report)
+bool FeatureTransport::receiver24Up() const { return hid_ && mode_.dongle24Connected.load(); }
+
+bool FeatureTransport::readPathUp() const
+{
+    return cableOpen() || (hid_ && (mode_.dongle24Connected.load() || mode_.dongle4kAConnected.load() ||
+                                    mode_.dongle4kBConnected.load()));
+}
+
+WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
 {
     if (report.empty())
-        return false;
+        return {Delivery::WriteFailed};
     if (cableOpen())
         return writeThroughCable(report);
-    if (hid_ && mode_.dongle24Connected.load()) {
-        if (writeThroughReceiver(report))
-            return true;
+    std::optional<WriteResult> receiver;
+    if (receiver24Up()) {
+        receiver = writeThroughReceiver(report);
+        if (*receiver)
+            return *receiver;
     }
     if (mode_.bleConnected.load())
         return writeThroughBluetooth(report);
-    return false;
+    if (receiver)
+        return *receiver;
+    if (mode_.dongle4kAConnected.load() || mode_.dongle4kBConnected.load())
+        return {Delivery::CannotWriteSettings};
+    return {Delivery::NotConnected};
 }
 
-bool FeatureTransport::writeThroughCable(std::span<const std::uint8_t> report)
+WriteResult FeatureTransport::writeThroughCable(std::span<const std::uint8_t> report)
 {
     if (report[0] == report_id::kMacroPage) {
-        // Chunks are not checked: the mouse gives no answer per chunk.
+        // No chunk is sent again: the mouse gives no answer per chunk. A chunk whose transfer
+        // failed still means the page did not arrive whole.
+        bool allSent = true;
         for (int k = 0; k < 3; ++k) {
-            cable_->setFeature(macroPageChunk(report, k));
+            allSent = cable_->setFeature(macroPageChunk(report, k)) != 0 && allSent;
             clock_.sleepFor(kCableWritePause);
         }
-        return true;
+        if (!cableOpen())
+            return {Delivery::DeviceGone};
+        return {allSent ? Delivery::Sent : Delivery::WriteFailed};
     }
     for (int attempt = 0; attempt < kCableWriteAttempts; ++attempt) {
+        if (!cableOpen())
+            return {Delivery::DeviceGone};
         const bool ok = cable_->setFeature(report) != 0;
         clock_.sleepFor(kCableWritePause);
         if (ok)
-            return true;
+            return {Delivery::Sent};
     }
-    return false;
+    return {cableOpen() ? Delivery::WriteFailed : Delivery::DeviceGone};
 }
 
 // The receiver itself accepts anything; only the mouse's acknowledgement, set by a listener
 // thread while we pause, tells that the report arrived.
-bool FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t> report)
+WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t> report)
 {
     mode_.writeAcknowledged.store(0);
+    bool anySent = false;
+    auto send = [&](std::span<const std::uint8_t> bytes) {
+        anySent = hid_->sendFeatureReport(mode_.dongle24Output.load(), bytes) >= 0 || anySent;
+    };
     if (report[0] == report_id::kMacroPage) {
         for (int pass = 0; pass < kReceiverWriteAttempts; ++pass) {
+            if (!receiver24Up())
+                return {Delivery::DeviceGone};
             for (int k = 0; k < 3; ++k) {
-                hid_->sendFeatureReport(mode_.dongle24Output.load(), macroPageChunk(report, k));
+                send(macroPageChunk(report, k));
                 clock_.sleepFor(kReceiverWritePause);
             }
             if (mode_.writeAcknowledged.load())
-                return true;
+                return {Delivery::Sent};
         }
-        return false;
-    }
-    for (int attempt = 0; attempt < kReceiverWriteAttempts; ++attempt) {
+    } else {
+        for (int attempt = 0; attempt < kReceiverWriteAttempts; ++attempt) {
+            if (mode_.writeAcknowledged.load())
+                return {Delivery::Sent};
+            if (!receiver24Up())
+                return {Delivery::DeviceGone};
+            send(report);
+            clock_.sleepFor(kReceiverWritePause);
+        }
         if (mode_.writeAcknowledged.load())
-            return true;
-        hid_->sendFeatureReport(mode_.dongle24Output.load(), report);
-        clock_.sleepFor(kReceiverWritePause);
+            return {Delivery::Sent};
     }
-    return mode_.writeAcknowledged.load() != 0;
+    if (!receiver24Up())
+        return {Delivery::DeviceGone};
+    return {anySent ? Delivery::NotAcknowledged : Delivery::WriteFailed};
 }
 
-bool FeatureTransport::writeThroughBluetooth(std::span<const std::uint8_t> report)
+WriteResult FeatureTransport::writeThroughBluetooth(std::span<const std::uint8_t> report)
 {
     // The mouse takes its polling rate from the Bluetooth link itself.
-    if (report[0] == report_id::kPolling || !ble_)
-        return false;
+    if (report[0] == report_id::kPolling)
+        return {Delivery::NotCarried};
+    if (!ble_)
+        return {Delivery::NotConnected};
     const bool ok = ble_->writeReport(report);
     clock_.sleepFor(kBleWritePause);
-    return ok;
+    if (ok)
+        return {Delivery::Sent};
+    return {mode_.bleConnected.load() ? Delivery::WriteFailed : Delivery::DeviceGone};
 }
 
-bool FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value)
+QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value)
 {
-    const bool receiver24 = hid_ && mode_.dongle24Connected.load();
-    if (cableOpen() || receiver24) {
+    if (cableOpen() || receiver24Up()) {
         const std::array<std::uint8_t, report_length::kQuery> request{report_id::kQuery, id, length, 0, value, 0, 0, 0};
         clock_.sleepFor(kQueryPause);
-        for (int attempt = 0; attempt < kQuerySendAttempts; ++attempt) {
-            bool sent;
+        bool sent = false;
+        for (int attempt = 0; attempt < kQuerySendAttempts && !sent; ++attempt) {
             if (cableOpen()) {
                 sent = cable_->setFeature(request) != 0;
                 clock_.sleepFor(kQueryPause);
-            } else {
+            } else if (receiver24Up()) {
                 sent = hid_->sendFeatureReport(mode_.dongle24Output.load(), request) >= 0;
                 clock_.sleepFor(kReceiverWritePause);
-            }
-            if (sent)
+            } else {
                 break;
+            }
         }
         // The mouse acknowledges a query with 0xA0, 1 once the report is ready to read.
         std::array<std::uint8_t, 200> ack{};
         ack[0] = report_id::kQuery;
         readReport(ack, report_length::kQuery);
         clock_.sleepFor(kQueryPause);
-        return ack[1] == 1;
+        // A request that never went out cannot have been answered, whatever the read found.
+        if (!sent)
+            return {false, (cableOpen() || receiver24Up()) ? Delivery::WriteFailed : Delivery::DeviceGone};
+        return {ack[1] == 1, Delivery::Sent};
     }
     const bool familyA = mode_.dongle4kAConnected.load() != 0;
     if (hid_ && (familyA || mode_.dongle4kBConnected.load())) {
@@ -145,10 +184,10 @@ bool FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint8_t length, st
             handoff_->expect(output);
         hid_->write(output, request);
         clock_.sleepFor(kQueryPause);
-        return true;
+        return {true, Delivery::Sent};
     }
     // Bluetooth queries use a request of their own; with nothing connected there is nothing to ask.
-    return true;
+    return {true, mode_.bleConnected.load() ? Delivery::Sent : Delivery::NotConnected};
 }
 
 int FeatureTransport::read4k(HidHandle handle, std::span<std::uint8_t> report)
@@ -160,35 +199,37 @@ int FeatureTransport::read4k(HidHandle handle, std::span<std::uint8_t> report)
     return hid_->readTimeout(handle, report, kReceiverReadTimeoutMs);
 }
 
-bool FeatureTransport::readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer)
+bool FeatureTransport::readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer, std::size_t length)
 {
     const auto report = buffer.first(kReceiverReportSize);
     // The first read drops a report that was already waiting; the second is the answer.
     read4k(handle, report);
     clock_.sleepFor(kQueryPause);
-    // A read that timed out (0) brought nothing, so it is no answer.
-    const bool answered = read4k(handle, report) > 0;
+    // A read that timed out (0) brought nothing, and one shorter than the reply is no answer.
+    const int n = read4k(handle, report);
     if (handoff_)
         handoff_->endExpecting(handle);
-    return answered;
+    return n > 0 && static_cast<std::size_t>(n) >= std::min(length, kReceiverReportSize);
 }
 
 bool FeatureTransport::readReport(std::span<std::uint8_t> buffer, std::size_t length)
 {
     length = std::min(length, buffer.size());
+    // Every path reports how many bytes came; fewer than the reply's length are no answer.
+    const auto whole = [length](int n) { return n > 0 && static_cast<std::size_t>(n) >= length; };
     if (cableOpen())
-        return cable_->getFeature(buffer.first(length)) != 0;
+        return whole(cable_->getFeature(buffer.first(length)));
     if (hid_ && buffer.size() >= kReceiverReportSize) {
         if (mode_.dongle4kAConnected.load()) {
-            if (readThrough4k(mode_.dongle4kAOutput.load(), buffer))
+            if (readThrough4k(mode_.dongle4kAOutput.load(), buffer, length))
                 return true;
         } else if (mode_.dongle4kBConnected.load()) {
-            if (readThrough4k(mode_.dongle4kBOutput.load(), buffer))
+            if (readThrough4k(mode_.dongle4kBOutput.load(), buffer, length))
                 return true;
         }
     }
-    if (hid_ && mode_.dongle24Connected.load())
-        return hid_->getFeatureReport(mode_.dongle24Output.load(), buffer.first(length)) >= 0;
+    if (receiver24Up())
+        return whole(hid_->getFeatureReport(mode_.dongle24Output.load(), buffer.first(length)));
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "protocol/connection_mode.h"
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
+#include "protocol/job_results.h"
 
 namespace kestrova {
 
@@ -39,6 +40,14 @@ using MacroChunk = std::array<std::uint8_t, kMacroChunkSize>;
 // Chunk k (0, 1, 2) of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.
 MacroChunk macroPageChunk(std::span<const std::uint8_t> page, int k);
 
+// A query request's outcome: true when the mouse said the report is ready to read. delivery
+// says whether the request itself went out (Sent) or could not be sent at all.
+struct QueryRequestResult {
+    bool ready = false;
+    Delivery delivery = Delivery::Sent;
+    explicit operator bool() const { return ready; }
+};
+
 class FeatureTransport {
 public:
     // cable, hid and ble may be null: that path is then never taken. With a hand-off, a 4 kHz
@@ -46,18 +55,24 @@ public:
     FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibrary* cable, HidApi* hid, BleWriter* ble,
                      InputHandoff* handoff = nullptr);
 
-    bool writeReport(std::span<const std::uint8_t> report);
-    bool sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value);
+    // True only when the report reached the mouse; otherwise the result says why not. A
+    // connection that goes away during the write ends it at once.
+    WriteResult writeReport(std::span<const std::uint8_t> report);
+    QueryRequestResult sendQueryRequest(std::uint8_t id, std::uint8_t length, std::uint8_t value);
     // Reads the report whose id the caller put in byte 0. buffer must hold at least 64 bytes
-    // (a receiver read fills 64); length is the report's length.
+    // (a receiver read fills 64); length is the report's length. A read that brings fewer than
+    // length bytes is no answer.
     bool readReport(std::span<std::uint8_t> buffer, std::size_t length);
+    // Some connection that reports can be read from is up.
+    bool readPathUp() const;
 
 private:
     bool cableOpen() const;
-    bool writeThroughCable(std::span<const std::uint8_t> report);
-    bool writeThroughReceiver(std::span<const std::uint8_t> report);
-    bool writeThroughBluetooth(std::span<const std::uint8_t> report);
-    bool readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer);
+    bool receiver24Up() const;
+    WriteResult writeThroughCable(std::span<const std::uint8_t> report);
+    WriteResult writeThroughReceiver(std::span<const std::uint8_t> report);
+    WriteResult writeThroughBluetooth(std::span<const std::uint8_t> report);
+    bool readThrough4k(HidHandle handle, std::span<std::uint8_t> buffer, std::size_t length);
     int read4k(HidHandle handle, std::span<std::uint8_t> report);
 
     ConnectionMode& mode_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
@@ -29,6 +30,10 @@ public:
 
     // What the mouse was given by an apply: the snapshot that was sent, not the live record.
     virtual void setLastApplied(const ProfileConfig& sent) = 0;
+
+    // What an apply that started from `sent` got to the mouse: the groups it sent go into
+    // lastApplied; the others stay pending, and a full apply asked for stays asked for.
+    virtual void storeApplied(const JobSnapshot& sent, const ApplyResult& result) = 0;
 
     // What a read-back that started from `from` found on the mouse: it goes into lastApplied,
     // and into the selected record unless another profile was selected meanwhile.

@@ -6,6 +6,8 @@
 
 #include "common/messages.h"
 
+#include "protocol/job_results.h"
+
 namespace kestrova {
 
 // The mouse's ways to the computer, each with its icon on the page.
@@ -47,6 +49,11 @@ public:
     // The whole page from the record, after a read-back or a language change.
     virtual void refreshView() = 0;
 
+    // An apply or a read-back has ended, with what it did. Over Bluetooth a read-back ends when
+    // the mouse's reply arrives.
+    virtual void applyEnded(const ApplyResult& result) = 0;
+    virtual void readBackEnded(const ReadBackResult& result) = 0;
+
 protected:
     PageView() = default;
     PageView(const PageView&) = default;
@@ -70,6 +77,8 @@ public:
     void showDeviceTab(DeviceTab) override {}
     void showDeviceArea(bool) override {}
     void refreshView() override {}
+    void applyEnded(const ApplyResult&) override {}
+    void readBackEnded(const ReadBackResult&) override {}
 };
 
 } // namespace kestrova

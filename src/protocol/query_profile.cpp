@@ -86,11 +86,11 @@ void decodeLightingBlock(ProfileConfig& c, std::span<const std::uint8_t> l)
     c.debounceTime = l[kDebounce];
 }
 
-void decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)
+bool decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)
 {
     using namespace ble_reply;
-    if (n.empty() || n[0] != report_id::kQuery)
-        return;
+    if (n.size() < kBleQueryReplySize || n[0] != report_id::kQuery)
+        return false;
     std::array<std::uint8_t, kBufferSize> b{};
     const std::size_t copied = std::min(n.size() - 1, b.size());
     std::copy_n(n.begin() + 1, copied, b.begin());
@@ -103,56 +103,82 @@ void decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)
     }
     decodeDpiBlock(c, std::span<const std::uint8_t>(b).subspan(kDpi, kDpiBlockSize));
     decodeLightingBlock(c, std::span<const std::uint8_t>(b).subspan(kLighting, kLightingBlockSize));
+    return true;
 }
 
-void queryProfile(ProfileConfig& c, const QueryPorts& ports)
+namespace {
+
+struct BlockQuery {
+    ReadGroup group;
+    std::uint8_t id;
+    std::uint8_t length;
+    const char* trace;
+};
+
+constexpr BlockQuery kBlocks[] = {
+    {ReadGroup::Polling, report_id::kPolling, report_length::kPolling, "QueryPollRateSettingFrFW i= %d j = %d\r\n"},
+    {ReadGroup::Dpi, report_id::kDpi, report_length::kDpi, "QueryDPISetting i= %d j = %d\r\n"},
+    {ReadGroup::Lighting, report_id::kLighting, report_length::kLighting, "QueryLightSettingFrFW i= %d j = %d\r\n"},
+};
+
+void decodeBlock(ProfileConfig& c, ReadGroup group, const ReplyBuffer& b)
 {
+    const auto payload = std::span<const std::uint8_t>(b).subspan(kPayloadStart);
+    switch (group) {
+    case ReadGroup::Polling: decodePollingByte(c, b[kPayloadStart]); break;
+    case ReadGroup::Dpi: decodeDpiBlock(c, payload.first(kDpiBlockSize)); break;
+    case ReadGroup::Lighting: decodeLightingBlock(c, payload.first(kLightingBlockSize)); break;
+    }
+}
+
+} // namespace
+
+ReadBackResult queryProfile(ProfileConfig& c, const QueryPorts& ports)
+{
+    ReadBackResult result;
     if (ports.mode.bleConnected.load()) {
         const std::array<std::uint8_t, report_length::kQuery> request{report_id::kQuery, 0x08, 0, 0, 0, 0, 0, 0};
-        if (ports.ble)
-            ports.ble->writeReport(request);
-        return;
+        if (ports.ble && ports.ble->writeReport(request)) {
+            result.awaitingNotification = true;
+        } else {
+            result.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+            result.reason = ports.ble ? Delivery::WriteFailed : Delivery::NotConnected;
+        }
+        return result;
     }
     FeatureTransport& t = ports.transport;
+    if (!t.readPathUp())
+        result.reason = Delivery::NotConnected;
 
-    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
-        if (!t.sendQueryRequest(report_id::kPolling, report_length::kPolling, 1))
-            continue;
-        ReplyBuffer b = requestBuffer(report_id::kPolling);
-        if (!t.readReport(b, report_length::kPolling))
-            continue;
-        decodePollingByte(c, b[3]);
-        trace(ports, "QueryPollRateSettingFrFW i= %d j = %d\r\n", attempt);
-        break;
-    }
-
-    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
-        if (!t.sendQueryRequest(report_id::kDpi, report_length::kDpi, 1))
-            continue;
-        ReplyBuffer b = requestBuffer(report_id::kDpi);
-        const bool read = t.readReport(b, report_length::kDpi);
-        ports.clock.sleepFor(Milliseconds{50});
-        if (!read) {
-            trace(ports, "QueryDPISetting i= %d j = %d\r\n", attempt);
-            break;
+    for (const BlockQuery& block : kBlocks) {
+        bool answered = false;
+        for (int attempt = 0; attempt < kQueryAttempts && !result.reason && !answered; ++attempt) {
+            const QueryRequestResult asked = t.sendQueryRequest(block.id, block.length, 1);
+            if (!asked) {
+                if (asked.delivery != Delivery::Sent)
+                    result.reason = asked.delivery;
+                continue;
+            }
+            ReplyBuffer b = requestBuffer(block.id);
+            const bool read = t.readReport(b, block.length);
+            if (block.group == ReadGroup::Dpi)
+                ports.clock.sleepFor(Milliseconds{50});
+            if (!read) {
+                if (!t.readPathUp())
+                    result.reason = Delivery::DeviceGone;
+                continue;
+            }
+            // A DPI reply that names another report or is too short to hold the block is asked
+            // for again.
+            if (block.group == ReadGroup::Dpi && (b[0] != report_id::kDpi || b[1] < report_length::kDpi))
+                continue;
+            decodeBlock(c, block.group, b);
+            trace(ports, block.trace, attempt);
+            answered = true;
         }
-        if (b[0] != report_id::kDpi || b[1] < report_length::kDpi)
-            continue;
-        decodeDpiBlock(c, std::span<const std::uint8_t>(b).subspan(kPayloadStart, kDpiBlockSize));
-        trace(ports, "QueryDPISetting i= %d j = %d\r\n", attempt);
-        break;
+        (answered ? result.read : result.unanswered).push_back(block.group);
     }
-
-    for (int attempt = 0; attempt < kQueryAttempts; ++attempt) {
-        if (!t.sendQueryRequest(report_id::kLighting, report_length::kLighting, 1))
-            continue;
-        ReplyBuffer b = requestBuffer(report_id::kLighting);
-        if (!t.readReport(b, report_length::kLighting))
-            continue;
-        decodeLightingBlock(c, std::span<const std::uint8_t>(b).subspan(kPayloadStart, kLightingBlockSize));
-        trace(ports, "QueryLightSettingFrFW i= %d j = %d\r\n", attempt);
-        break;
-    }
+    return result;
 }
 
 } // namespace kestrova

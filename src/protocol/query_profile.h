@@ -11,6 +11,7 @@
 #include "protocol/ble_writer.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
+#include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 #include "protocol/settings_layout.h"
 
@@ -27,8 +28,12 @@ void decodeDpiBlock(ProfileConfig& config, std::span<const std::uint8_t> block);
 // 8 bytes.
 void decodeLightingBlock(ProfileConfig& config, std::span<const std::uint8_t> block);
 
-// A Bluetooth notification whose first byte is 0xA0: all three blocks in one.
-void decodeBleQueryReply(ProfileConfig& config, std::span<const std::uint8_t> notification);
+// The bytes a Bluetooth query reply needs: its id and every byte up to the lighting block's end.
+inline constexpr std::size_t kBleQueryReplySize = 61;
+
+// A Bluetooth notification whose first byte is 0xA0: all three blocks in one. A reply shorter
+// than kBleQueryReplySize is no answer and changes nothing; false then.
+bool decodeBleQueryReply(ProfileConfig& config, std::span<const std::uint8_t> notification);
 
 // Debug lines that no one depends on.
 using TraceSink = std::function<void(std::string_view line)>;
@@ -42,8 +47,9 @@ struct QueryPorts {
 };
 
 // Over Bluetooth only sends the request (the answer comes later as a notification, decoded by
-// decodeBleQueryReply); otherwise asks for and decodes each block, leaving a block's fields
-// alone when the mouse does not answer.
-void queryProfile(ProfileConfig& config, const QueryPorts& ports);
+// decodeBleQueryReply); otherwise asks for and decodes each block, each with the same number of
+// attempts, leaving a block's fields alone when the mouse does not answer. A request that cannot
+// be sent at all, or a connection that goes away, ends the read-back at once.
+ReadBackResult queryProfile(ProfileConfig& config, const QueryPorts& ports);
 
 } // namespace kestrova

@@ -12,6 +12,12 @@ namespace {
 
 std::uint8_t low8(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
+// Record fields come from files and may hold any value; the reports keep only their low bits,
+// so they are combined as unsigned words, which wrap instead of overflowing. For every value a
+// valid record holds the bytes are the same as with plain int arithmetic.
+std::uint32_t word(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+std::uint8_t nibbles(std::int32_t high, std::int32_t low) { return static_cast<std::uint8_t>(word(high) * 16u + word(low)); }
+
 namespace page_at {
 inline constexpr std::size_t kMode = 3;
 inline constexpr std::size_t kExtra = 4;
@@ -31,8 +37,8 @@ Report dpiReport(const ProfileConfig& c)
     using namespace dpi_block;
     Report r = newReport(report_id::kDpi, report_length::kDpi);
     const Bytes b = Bytes(r).subspan(kPayloadStart);
-    b[kSensor1] = low8(c.liftOffDistance * 16 + c.rippleControl);
-    b[kSensor2] = low8(c.angleSnap * 16 + c.motionSync);
+    b[kSensor1] = nibbles(c.liftOffDistance, c.rippleControl);
+    b[kSensor2] = nibbles(c.angleSnap, c.motionSync);
     std::uint8_t enabled = 0;
     for (std::size_t i = 0; i < kStageCount; ++i) {
         if (c.stageEnabled[i] == 1)
@@ -59,10 +65,10 @@ Report lightingReport(const ProfileConfig& c)
     Report r = newReport(report_id::kLighting, report_length::kLighting);
     const Bytes b = Bytes(r).subspan(kPayloadStart, kSize);
     b[kMode] = low8(c.lightMode);
-    b[kSpeedAndSleep] = low8((c.sleepTimer & 0xF0) | (9 - c.breathSpeed));
+    b[kSpeedAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) & 0xF0u) | (9u - word(c.breathSpeed)));
     // The mouse takes a brightness only in the two modes that use one.
     const std::int32_t brightness = (c.lightMode == 1 || c.lightMode == 5) ? c.lightBrightness : 8;
-    b[kBrightnessAndSleep] = low8((c.sleepTimer * 16) | brightness);
+    b[kBrightnessAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) * 16u) | word(brightness));
     b[kColour] = c.lightColour.red;
     b[kColour + 1] = c.lightColour.green;
     b[kColour + 2] = c.lightColour.blue;

@@ -32,48 +32,60 @@ bool anyConnectionUp(const ConnectionMode& mode)
            mode.dongle4kBConnected || mode.bleConnected;
 }
 
-void runApplyJob(const JobPorts& ports)
+ApplyResult runApplyJob(const JobPorts& ports)
 {
     stopWatchdogs(ports.target);
     ports.view.showBusy(WorkerJob::Apply, true);
 
     // The writes pause for seconds; they work on a copy so that the page stays free to edit.
     const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
+    ApplyResult result;
     if (snapshot) {
-        applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
-                     [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); });
+        result = applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
+                              [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); });
     }
     startWatchdogs(ports.target);
     if (snapshot) {
         ports.profiles.save();
-        ports.profiles.setLastApplied(snapshot->selected);
+        ports.profiles.storeApplied(*snapshot, result);
     }
     ports.view.showBusy(WorkerJob::Apply, false);
+    ports.view.applyEnded(result);
+    return result;
 }
 
-void runReadBackJob(const JobPorts& ports)
+ReadBackResult runReadBackJob(const JobPorts& ports)
 {
     stopWatchdogs(ports.target);
     const QueryPorts query{ports.mode, ports.transport, ports.clock, ports.ble, ports.trace};
+    ReadBackResult result;
     if (ports.mode.bleConnected) {
         ports.view.showBusy(WorkerJob::ReadBack, true);
         // Only the request goes out here; the record is filled when the reply comes.
         const auto unused = std::make_unique<ProfileConfig>();
-        queryProfile(*unused, query);
+        result = queryProfile(*unused, query);
         startWatchdogs(ports.target);
-        return;
+        if (!result.awaitingNotification) {
+            ports.view.showBusy(WorkerJob::ReadBack, false);
+            ports.view.readBackEnded(result);
+        }
+        return result;
     }
 
     ports.view.showBusy(WorkerJob::ReadBack, true);
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
-        queryProfile(*reported, query);
+        result = queryProfile(*reported, query);
         ports.profiles.storeReadBack(*snapshot, *reported);
         ports.view.refreshView();
         ports.profiles.save();
+    } else {
+        result.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
     }
     ports.view.showBusy(WorkerJob::ReadBack, false);
     startWatchdogs(ports.target);
+    ports.view.readBackEnded(result);
+    return result;
 }
 
 } // namespace kestrova

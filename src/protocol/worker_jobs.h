@@ -29,13 +29,15 @@ struct JobPorts {
 bool anyConnectionUp(const ConnectionMode& mode);
 
 // Sends what differs between the selected record and lastApplied (everything with fullApply),
-// saves the store, and makes the snapshot that was sent lastApplied. Failed reports do not stop
-// it; an edit made while it runs stays pending for the next apply.
-void runApplyJob(const JobPorts& ports);
+// saves the store, and records in lastApplied what reached the mouse: a group that did not stays
+// pending (and a full apply stays asked for), as does an edit made while the job runs. The
+// result also goes to the view.
+ApplyResult runApplyJob(const JobPorts& ports);
 
 // Over Bluetooth only sends the request and leaves the read-back shown busy until the reply
-// arrives as a notification. Otherwise reads the mouse back into a snapshot and merges what it reported into
-// the record and lastApplied, then refreshes the page and saves.
-void runReadBackJob(const JobPorts& ports);
+// arrives as a notification. Otherwise reads the mouse back into a snapshot and merges what it
+// reported into the record and lastApplied, then refreshes the page and saves. The result also
+// goes to the view (over Bluetooth, when the reply has come).
+ReadBackResult runReadBackJob(const JobPorts& ports);
 
 } // namespace kestrova

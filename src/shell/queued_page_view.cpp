@@ -98,4 +98,12 @@ void QueuedPageView::updateLightingSections()
     });
 }
 
+void QueuedPageView::applyEnded(const ApplyResult& result)
+{
+    window_.postTask([this, result] {
+        if (refresh_)
+            refresh_->applyEnded(result);
+    });
+}
+
 } // namespace kestrova

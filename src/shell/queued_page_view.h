@@ -10,6 +10,8 @@
 
 #include "page/device_page_window.h"
 #include "page/page_controls.h"
+#include "protocol/job_results.h"
+#include "protocol/page_view.h"
 
 namespace kestrova::ui {
 class WindowImplBase;
@@ -38,6 +40,7 @@ public:
     void refreshView() override;
     void updateModeVisibility() override;
     void updateLightingSections() override;
+    void applyEnded(const ApplyResult& result) override;
 
 private:
     void post(std::function<void()> task);

@@ -65,8 +65,9 @@ int SimCable::getFeature(std::span<std::uint8_t> buffer)
     const auto reply = mouse_.featureRead(Link{LinkKind::Cable, -1}, buffer[0]);
     if (!reply)
         return 0;
-    std::copy_n(reply->begin(), std::min(reply->size(), buffer.size()), buffer.begin());
-    return 1;
+    const std::size_t n = std::min(reply->size(), buffer.size());
+    std::copy_n(reply->begin(), n, buffer.begin());
+    return static_cast<int>(n);
 }
 
 void SimCable::cablePlugged(bool plugged)

@@ -87,14 +87,15 @@ void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, Co
     if (link.kind == LinkKind::Cable || link.kind == LinkKind::Receiver24) {
         Prepared& p = link.kind == LinkKind::Cable ? cablePrepared_ : slot(link.receiver)->prepared;
         const Milliseconds now = clock_.now();
-        // Asked again for the report it is still preparing, the mouse keeps preparing it.
-        const bool stillPreparing = p.query && p.query->id == query.id && now < p.readyAt;
+        // Asked again for the report it is preparing or has ready, the mouse keeps to the time
+        // it first gave: a repeated request neither starts the preparation over nor throws the
+        // answer away.
+        const bool sameReport = p.query && p.query->id == query.id;
         p.query = query;
         p.never = never;
-        if (!stillPreparing) {
-            p.reply = featureReply(state_, query.id);
+        p.reply = featureReply(state_, query.id);
+        if (!sameReport)
             p.readyAt = now + delay;
-        }
         return;
     }
     std::vector<std::vector<std::uint8_t>> replies;

@@ -8,6 +8,7 @@
 #include "ui/color_palette_widget.h"
 #include "ui/mouse_view_widget.h"
 #include "ui/progress_ring_widget.h"
+#include "ui/skin_check.h"
 #include "ui/skin_properties.h"
 
 namespace kestrova::ui {
@@ -72,6 +73,8 @@ LoadedSkin SkinLoader::loadTemplate(const QString& path)
 
 LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
 {
+    if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
     if (!builder_)
         builder_ = std::make_unique<Builder>(folder_);
     QBuffer buffer;

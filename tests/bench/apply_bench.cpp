@@ -52,7 +52,7 @@ Milliseconds requiredPauses(const ProfileConfig& p, Milliseconds perReport, int*
     applyProfile(p, p, true, [&](std::span<const std::uint8_t> report) {
         ++*reports;
         total += report[0] == report_id::kMacroPage ? 3 * perReport : perReport;
-        return true;
+        return WriteResult{};
     });
     return total;
 }

@@ -64,7 +64,8 @@ TEST(BluezAbsent, KestrovaCtlSaysWhyBluetoothIsOff)
     BluezStandIn bus(false);
     ASSERT_TRUE(bus.ok()) << bus.error();
     const auto r = runProgram(KESTROVA_CTL_PATH, {"status"});
-    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    // 5: no mouse connected, as kestrova-ctl --help lists it.
+    EXPECT_EQ(r.exitCode, 5) << r.out << r.err;
     EXPECT_NE(r.err.find("kestrova-ctl: Bluetooth off: the Bluetooth service (org.bluez) is not running\n"),
               std::string::npos)
         << r.err;

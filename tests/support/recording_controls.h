@@ -3,7 +3,9 @@
 // "combo NAME=I", "show NAME", "hide NAME", "text NAME=TEXT" (" [key]" for a language key),
 // "progress NAME=V", "tab NAME=P", "deselect NAME", "refresh", "modes", "lighting". RecordingView
 // is the page as the code under test reaches it, through the program's own PageControlView.
+// The results of the applies that ended are kept apart, in order.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,17 @@ public:
     void refreshView() override { log_.add("refresh"); }
     void updateModeVisibility() override { log_.add("modes"); }
     void updateLightingSections() override { log_.add("lighting"); }
+    void applyEnded(const ApplyResult& result) override
+    {
+        std::lock_guard lock(mutex_);
+        applies_.push_back(result);
+    }
 
+    std::vector<ApplyResult> applies() const
+    {
+        std::lock_guard lock(mutex_);
+        return applies_;
+    }
     std::vector<std::string> calls() const { return log_.events(); }
     std::vector<std::string> lines() const { return log_.events(); }
     std::vector<std::string> starting(const std::string& prefix) const { return log_.starting(prefix); }
@@ -51,6 +63,8 @@ public:
 
 private:
     EventLog log_;
+    mutable std::mutex mutex_;
+    std::vector<ApplyResult> applies_;
 };
 
 using RecordingView = MappedView<RecordingControls>;

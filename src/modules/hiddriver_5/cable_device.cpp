@@ -105,7 +105,9 @@ int CableDevice::getFeature(unsigned char* buffer, int length)
     std::lock_guard lock(mutex_);
     if (!feature_ || !buffer || length <= 0)
         return 0;
-    return hid_get_feature_report(feature_.get(), buffer, static_cast<std::size_t>(length)) > 0 ? 1 : 0;
+    // The count tells a whole reply from a short one.
+    const int n = hid_get_feature_report(feature_.get(), buffer, static_cast<std::size_t>(length));
+    return n > 0 ? n : 0;
 }
 
 } // namespace kestrova

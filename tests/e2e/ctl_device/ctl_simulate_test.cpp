@@ -58,19 +58,49 @@ TEST_P(CtlSimulate, ApplyIsVerifiedByTheReadBack)
 INSTANTIATE_TEST_SUITE_P(Connections, CtlSimulate, ::testing::Values("cable", "2.4g", "ble"),
                          [](const auto& c) { return std::string(c.param == std::string("2.4g") ? "receiver24" : c.param); });
 
-TEST(CtlSimulateFaults, FailedWritesShowAsDifferences)
+// An apply that does not reach the mouse is never reported as applied: each reason has its
+// exit code and names itself.
+TEST(CtlSimulateFaults, AnApplyThatDoesNotReachTheMouseSaysWhy)
+{
+    struct Case {
+        const char* simulate;
+        const char* fault; // empty: none
+        int exitCode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cable", "fault fail-writes 25", 8, "the write failed on every attempt"},
+        {"2.4g", "fault fail-writes on", 8, "the write failed on every attempt"},
+        {"2.4g", "fault unplug-mid-write 2", 9, "disconnected during the write"},
+        {"4k-a", "", 6, "4 kHz receiver cannot change settings"},
+    };
+    test::TempDir dir;
+    const std::string file = (dir / "changed.pro").string();
+    ASSERT_TRUE(writeProfileFile(file, everySettingChanged()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simulate) + " " + c.fault);
+        std::vector<std::string> args{"apply", file, "--verify", std::string("--simulate=") + c.simulate};
+        if (*c.fault)
+            args.push_back(std::string("--sim=") + c.fault);
+        const auto r = runProgram(KESTROVA_CTL_PATH, args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("applied"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("verified"), std::string::npos) << r.out;
+    }
+}
+
+// Answers that come late are waited for in every block (the delays themselves are covered on
+// the virtual clock; this is the tool's own path in real time).
+TEST(CtlSimulateFaults, LateAnswersAreStillVerified)
 {
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
     ASSERT_TRUE(writeProfileFile(file, everySettingChanged()));
-    // Five reports, five attempts each over the cable: every write of the apply fails, the
-    // read-back afterwards works.
-    const auto r = runProgram(KESTROVA_CTL_PATH,
-                              {"apply", file, "--verify", "--simulate=cable", "--sim=fault fail-writes 25"});
-    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("dpiValue[0]: applied 2, mouse has 16"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("pollingRate: applied 1, mouse has 3"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("differs from the profile"), std::string::npos) << r.err;
+    const auto r =
+        runProgram(KESTROVA_CTL_PATH, {"apply", file, "--verify", "--simulate=cable", "--sim=fault late-answers 1500"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "verified\n") << r.err;
 }
 
 TEST(CtlSimulateFaults, ListAndStatusOfAReceiverAndACable)
@@ -79,10 +109,13 @@ TEST(CtlSimulateFaults, ListAndStatusOfAReceiverAndACable)
     EXPECT_EQ(list.exitCode, 0) << list.err;
     // The cable comes first, in the order the transport prefers the connections.
     EXPECT_EQ(list.out.substr(0, 6), "cable\n") << list.out;
-    const auto status = runProgram(KESTROVA_CTL_PATH, {"status", "--json", "--simulate=2.4g"});
+    // Options go before the command as well as after it; JSON numbers are numbers.
+    const auto status = runProgram(KESTROVA_CTL_PATH, {"--simulate=2.4g", "--json", "status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
     EXPECT_NE(status.out.find("\"connection\": \"2.4g\""), std::string::npos) << status.out;
-    EXPECT_NE(status.out.find("\"battery\": \"100%\""), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("\"battery\": 100,"), std::string::npos) << status.out;
+    ASSERT_FALSE(status.out.empty());
+    EXPECT_EQ(status.out.back(), '\n');
 }
 
 TEST(CtlSimulateFaults, BadSimulateValuesAreUsageErrors)

@@ -43,11 +43,13 @@ struct MacroEditorWindow : ::testing::Test {
     std::optional<std::filesystem::path> nextFile;
     std::unique_ptr<CMS_5_Macro> window;
 
+    bool ownWindowOnly = false;
+
     void SetUp() override
     {
         ASSERT_TRUE(resources.loadLanguage(QStringLiteral("lan/EN.xml")).ok());
         window = std::make_unique<CMS_5_Macro>(
-            resources, MacroEditorSetup{macros, hook, clock, layout, memory, false, dir.path()});
+            resources, MacroEditorSetup{macros, hook, clock, layout, memory, ownWindowOnly, dir.path()});
         window->setDialogs({[this](std::string_view, std::string_view text) {
                                 messages.emplace_back(text);
                                 return true;
@@ -250,6 +252,25 @@ TEST_F(MacroEditorWindow, ExportAndImportRoundTrip)
     nextFile = dir / "no such folder" / "x.macro";
     click("ms_5_macro_export_btn");
     EXPECT_EQ(messages.back(), "macro_export_fail_text");
+}
+
+TEST_F(MacroEditorWindow, WithoutAGlobalHookKeysAreRecordedInTheEditorsOwnWindow)
+{
+    window.reset();
+    ownWindowOnly = true;
+    SetUp();
+    click("ms_5_no_delay_btn");
+    click("ms_5_macro_record_btn");
+    EXPECT_EQ(messages, std::vector<std::string>{"record_window_only_text"});
+    EXPECT_FALSE(hook.installed()) << "the global hook is not used";
+    QWidget* focus = get<QWidget>("ms_5_macro_action_list");
+    QTest::keyClick(focus, Qt::Key_B);
+    deliver();
+    click("ms_5_macro_record_btn");
+    EXPECT_EQ(storedActions(0), (std::vector<MacroAction>{press(5, 1), release(5, 1)}));
+    click("ms_5_macro_record_btn");
+    click("ms_5_macro_record_btn");
+    EXPECT_EQ(messages.size(), 1u) << "said once";
 }
 
 TEST_F(MacroEditorWindow, ClosingDuringARecordingLetsGoOfTheHook)

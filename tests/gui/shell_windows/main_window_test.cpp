@@ -314,6 +314,8 @@ TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
 {
     window->shutdown();
     window->shutdown();
+    // The input hook is let go once, before anything else could still receive its events.
+    EXPECT_EQ(hook.calls, (std::vector<std::string>{"removemousehook", "removehook"}));
     window->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
     window->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
     window->onTimer(TIMER_RESCAN_24G);

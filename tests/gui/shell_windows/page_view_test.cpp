@@ -32,6 +32,7 @@ public:
     void refreshView() override { ++views; }
     void updateModeVisibility() override { ++modes; }
     void updateLightingSections() override { ++lighting; }
+    void applyEnded(const ApplyResult&) override {}
 };
 
 class QueuedPageViewTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "page/device_page_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "support/scripted_hook.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"
 #include "ui/resource_manager.h"
@@ -53,6 +54,7 @@ public:
     void refreshView() override { ++refreshes; }
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
+    void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view itemName) override { menuCommands.emplace_back(itemName); }
     void onTimer(unsigned id) override { timers.push_back(id); }
 };
@@ -68,7 +70,7 @@ protected:
             backend->setAccessCheck(accessCheck);
         MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                               [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                              &page, &backend->simulation()->clock()};
+                              &page, &backend->simulation()->clock(), nullptr, &hook};
         parts.notifier = notifier;
         window = std::make_unique<CMainWnd>(resources, std::move(parts));
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
@@ -103,6 +105,7 @@ protected:
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     RecordingPage page;
+    ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
     std::unique_ptr<CMainWnd> window;
     int quits = 0;

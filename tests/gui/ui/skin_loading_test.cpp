@@ -3,8 +3,13 @@
 
 #include <QProgressBar>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
 #include "ui/color_palette_widget.h"
 #include "ui/progress_ring_widget.h"
+#include "ui/skin_check.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui::test {
@@ -41,11 +46,36 @@ TEST_P(BadSkinTest, GivesAMessageAndNoWindow)
 INSTANTIATE_TEST_SUITE_P(Skins, BadSkinTest,
                          ::testing::Values(BadSkin{"missing.xml", "No such file"},
                                            BadSkin{"broken.xml", "line"},
-                                           BadSkin{"not_a_form.xml", "ui"}),
+                                           BadSkin{"not_a_form.xml", "ui"},
+                                           // Forms Qt's loader does not survive: they never reach it.
+                                           BadSkin{"null_layout.xml", "layout class"},
+                                           BadSkin{"empty_item.xml", "layout item"},
+                                           BadSkin{"layout_on_top.xml", "layout inside <ui>"}),
                          [](const auto& param) {
                              std::string name = param.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// Every skin the program ships passes the check the loader makes.
+TEST(SkinLoading, EveryShippedSkinHasTheStructureTheLoaderNeeds)
+{
+    const QDir res(QStringLiteral(KESTROVA_SOURCE_DIR "/res"));
+    QDirIterator it(res.path(), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    int forms = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QLatin1String("/lan/")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray data = file.readAll();
+        if (!data.contains("<ui "))
+            continue; // a menu description, not a Designer form
+        EXPECT_EQ(skinStructureProblem(data).toStdString(), "") << path.toStdString();
+        ++forms;
+    }
+    EXPECT_GT(forms, 5);
+}
 
 TEST(SkinLoading, BuildsTheWindowFromTheSkin)
 {

@@ -96,10 +96,13 @@ TEST(WorkerOnTheMouse, ApplyWithOnlyA4kReceiverStillSaves)
     EXPECT_TRUE(rig.mouse.log().empty());
     EXPECT_NE(rig.mouse.state().lighting.colour.red, 9);
     EXPECT_EQ(rig.view.lines(), (std::vector<std::string>{"show apply_ring", "hide apply_ring"}));
+    ASSERT_EQ(rig.view.applies().size(), 1u);
+    EXPECT_EQ(rig.view.applies()[0].failure(), Delivery::CannotWriteSettings);
     const auto stored = rig.storedRecord();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->lightColour.red, 9);
-    EXPECT_EQ(rig.lastApplied().lightColour.red, 9);
+    // Still pending: the mouse never had it.
+    EXPECT_NE(rig.lastApplied().lightColour.red, 9);
     // The job restarted the watchdogs it stopped; the receiver stays up.
     EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_4K_A));
     rig.run(3000ms);

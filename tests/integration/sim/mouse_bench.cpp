@@ -94,17 +94,19 @@ void MouseBench::listenPass()
     clock.callAfter(Milliseconds{10}, [this] { listenPass(); });
 }
 
-void MouseBench::applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply)
+ApplyResult MouseBench::applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied,
+                                              bool fullApply)
 {
-    applyProfile(selected, lastApplied, fullApply,
+    return applyProfile(selected, lastApplied, fullApply,
                  [this](std::span<const std::uint8_t> report) { return transport.writeReport(report); });
 }
 
-void MouseBench::queryThroughTransport(ProfileConfig& record)
+ReadBackResult MouseBench::queryThroughTransport(ProfileConfig& record)
 {
     bleTarget_ = &record;
-    queryProfile(record, QueryPorts{mode, transport, clock, &bleWriter, {}});
+    const ReadBackResult result = queryProfile(record, QueryPorts{mode, transport, clock, &bleWriter, {}});
     bleTarget_ = nullptr;
+    return result;
 }
 
 std::vector<std::string> MouseBench::acceptedReports() const

@@ -12,6 +12,7 @@
 #include "protocol/ble_writer.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
+#include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 #include "sim/sim_cable.h"
 #include "sim/sim_gatt.h"
@@ -42,9 +43,9 @@ public:
     void connect(Path path);
     // Only a 4 kHz receiver of family A.
     void connect4kOnly();
-    void applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply);
+    ApplyResult applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply);
     // Over Bluetooth the answer comes as a notification, decoded into the same record.
-    void queryThroughTransport(ProfileConfig& record);
+    ReadBackResult queryThroughTransport(ProfileConfig& record);
     // Names of the reports the mouse took, in order.
     std::vector<std::string> acceptedReports() const;
 

@@ -164,11 +164,12 @@ TEST(OnlyA4kReceiver, WritesNothingQueriesWithOneReportAndReadsTheSecondAnswer)
     MouseBench bench;
     bench.connect4kOnly();
     const ProfileConfig profile = defaultProfile(u"4k");
-    applyProfile(profile, ProfileConfig{}, true, [&](std::span<const std::uint8_t> report) {
-        EXPECT_FALSE(bench.transport.writeReport(report));
-        return false;
+    const ApplyResult applied = applyProfile(profile, ProfileConfig{}, true, [&](std::span<const std::uint8_t> report) {
+        return bench.transport.writeReport(report);
     });
     EXPECT_TRUE(bench.mouse.log().empty());
+    EXPECT_TRUE(applied.sent.empty());
+    EXPECT_EQ(applied.failure(), Delivery::CannotWriteSettings);
 
     DeviceState s = bench.mouse.state();
     s.pollingInterval = 2;

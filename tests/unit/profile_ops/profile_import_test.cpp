@@ -134,7 +134,8 @@ TEST_F(ProfileImport, AMacroWhoseNameIsTakenIsRecreatedUnderASuffixedName)
     EXPECT_EQ(made.actionCount, 2u);
     EXPECT_EQ(made.actions, b3.macroActions);
 
-    const ButtonBinding& imported = buttonSlot(*current(), 3);
+    const auto now = current();
+    const ButtonBinding& imported = buttonSlot(*now, 3);
     EXPECT_EQ(wideText(imported.macroName), u"m1_1");
     EXPECT_EQ(imported.macroListIndex, 1);
     EXPECT_EQ(imported.macroRepeat, 3u);

@@ -203,6 +203,37 @@ TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(readRaw(file()).size(), kHeader + 4 * kRecord);
 }
 
+// Kills during saves leave temporary files behind; a load removes those written before the
+// program started and nothing else.
+TEST_F(ProfileStoreTest, LoadRemovesTheLeftoversOfInterruptedSaves)
+{
+    writeRaw(file(), storeFile(0, {profileImage(defaultProfile(u"Kept"))}));
+    const fs::path folder = file().parent_path();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const fs::path leftovers[] = {folder / ".pro.data.a1B2c3", folder / ".pro.data.ZZ9zz9"};
+    for (const fs::path& p : leftovers) {
+        writeRaw(p, Image(100, 7));
+        fs::last_write_time(p, old);
+    }
+    // Not temporaries of this store, or written after the program started: they stay.
+    const fs::path others[] = {folder / ".pro.data.a1B2c", folder / ".macro.data.a1B2c3", folder / "pro.data.bak",
+                               folder / ".pro.data.fresh1"};
+    for (const fs::path& p : others) {
+        writeRaw(p, Image(100, 7));
+        if (p.filename() != ".pro.data.fresh1")
+            fs::last_write_time(p, old);
+    }
+
+    ProfileStore store(file());
+    store.load(texts);
+
+    for (const fs::path& p : leftovers)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : others)
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_EQ(namesOf(store), std::vector<std::u16string>{u"Kept"});
+}
+
 TEST_F(ProfileStoreTest, SavingRecreatesAMissingStoreFolder)
 {
     ProfileStore store(file());

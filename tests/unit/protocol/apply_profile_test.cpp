@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <numeric>
 
 #include "protocol/apply_profile.h"
@@ -259,7 +261,7 @@ ByteVec appliedIds(const ProfileConfig& selected, const ProfileConfig& last, boo
     ByteVec ids;
     applyProfile(selected, last, full, [&](std::span<const std::uint8_t> r) {
         ids.push_back(r[0]);
-        return false; // failures must not stop the apply
+        return WriteResult{};
     });
     return ids;
 }
@@ -320,11 +322,119 @@ TEST(ApplyProfile, HighSpeedPollingChangeSendsTheNormalPollingRate)
     std::vector<ByteVec> reports;
     applyProfile(selected, last, false, [&](std::span<const std::uint8_t> r) {
         reports.emplace_back(r.begin(), r.end());
-        return true;
+        return WriteResult{};
     });
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], (ByteVec{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0}));
     EXPECT_EQ(reports[1], (ByteVec{0x06, 0x09, 0x01, 4, 0xFB, 0, 0, 0, 0}));
+}
+
+// What the apply does after a group that did not reach the mouse: a reason after which nothing
+// can arrive ends it; an unconfirmed group does not.
+TEST(ApplyProfile, AGroupThatCannotHaveArrivedEndsTheApply)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t failingId;
+        Delivery delivery;
+        ByteVec written;
+        std::vector<SettingsGroup> sent;
+        std::vector<std::pair<SettingsGroup, bool>> notSent; // group, attempted
+    };
+    using G = SettingsGroup;
+    const Case cases[] = {
+        {"read-only prologue", 0x0C, Delivery::CannotWriteSettings, {0x0C}, {},
+         {{G::Prologue, true}, {G::Dpi, false}, {G::Lighting, false}, {G::Polling, false}, {G::Buttons, false}}},
+        {"device gone at lighting", 0x05, Delivery::DeviceGone, {0x0C, 0x04, 0x05}, {G::Prologue, G::Dpi},
+         {{G::Lighting, true}, {G::Polling, false}, {G::Buttons, false}}},
+        {"failed dpi", 0x04, Delivery::WriteFailed, {0x0C, 0x04}, {G::Prologue},
+         {{G::Dpi, true}, {G::Lighting, false}, {G::Polling, false}, {G::Buttons, false}}},
+        {"unconfirmed dpi", 0x04, Delivery::NotAcknowledged, {0x0C, 0x04, 0x05, 0x06, 0x08},
+         {G::Prologue, G::Lighting, G::Polling, G::Buttons}, {{G::Dpi, true}}},
+        {"polling set by the link", 0x06, Delivery::NotCarried, {0x0C, 0x04, 0x05, 0x06, 0x08},
+         {G::Prologue, G::Dpi, G::Lighting, G::Polling, G::Buttons}, {}},
+    };
+    const ProfileConfig c = sampleRecord();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ByteVec written;
+        const ApplyResult r = applyProfile(c, c, true, [&](std::span<const std::uint8_t> report) {
+            written.push_back(report[0]);
+            return WriteResult{report[0] == k.failingId ? k.delivery : Delivery::Sent};
+        });
+        EXPECT_EQ(written, k.written);
+        std::vector<SettingsGroup> sent;
+        for (const GroupDelivery& g : r.sent)
+            sent.push_back(g.group);
+        EXPECT_EQ(sent, k.sent);
+        std::vector<std::pair<SettingsGroup, bool>> notSent;
+        for (const GroupDelivery& g : r.notSent) {
+            notSent.emplace_back(g.group, g.attempted);
+            EXPECT_EQ(g.delivery, k.delivery);
+        }
+        EXPECT_EQ(notSent, k.notSent);
+        EXPECT_EQ(r.reachedMouse(), k.notSent.empty());
+    }
+}
+
+TEST(ApplyProfile, WhatDidNotArriveStaysPending)
+{
+    ProfileConfig last = sampleRecord();
+    buttonSlot(last, 1).functionCode = kFunctionMacro;
+    ProfileConfig selected = last;
+    selected.dpiValue[2] = 77;
+    selected.lightColour.red = 5;
+    buttonSlot(selected, 4).functionCode = 9;
+    buttonSlot(selected, 1).macroRepeat = 3;
+    // The DPI and button reports arrive; the lighting report and the macro's pages do not.
+    const ApplyResult r = applyProfile(selected, last, false, [](std::span<const std::uint8_t> report) {
+        const bool lost = report[0] == 0x05 || report[0] == 0x09;
+        return WriteResult{lost ? Delivery::NotAcknowledged : Delivery::Sent};
+    });
+    ASSERT_FALSE(r.reachedMouse());
+    recordDelivered(r, selected, last);
+    EXPECT_EQ(last.dpiValue[2], 77);
+    EXPECT_EQ(buttonSlot(last, 4).functionCode, 9);
+    EXPECT_NE(last.lightColour.red, 5);
+    EXPECT_NE(buttonSlot(last, 1).macroRepeat, 3u);
+    // The next apply sends exactly what is still missing.
+    ChangeSet pending;
+    pending.lighting = true;
+    pending.buttons = true;
+    pending.macros[0] = true;
+    EXPECT_EQ(detectChanges(selected, last, false), pending);
+}
+
+// A record read from a crafted file may hold any value in its fields: the reports keep the low
+// bits, as they do for valid values, and the arithmetic never overflows (checked by the
+// sanitizer build).
+TEST(SettingsReports, ExtremeFieldValuesGiveTheirLowBits)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* what;
+        void (*set)(ProfileConfig&);
+        std::uint8_t id;
+        std::size_t at;
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {"lift-off and ripple at the top", [](ProfileConfig& c) { c.liftOffDistance = kMax; c.rippleControl = kMax; }, 0x04, 3, 0xEF},
+        {"lift-off at the bottom", [](ProfileConfig& c) { c.liftOffDistance = kMin; c.rippleControl = -1; }, 0x04, 3, 0xFF},
+        {"angle snap and motion sync", [](ProfileConfig& c) { c.angleSnap = kMin; c.motionSync = kMax; }, 0x04, 4, 0xFF},
+        {"breath speed at the bottom", [](ProfileConfig& c) { c.breathSpeed = kMin; c.sleepTimer = 0; }, 0x05, 4, 0x09},
+        {"sleep timer at the top", [](ProfileConfig& c) { c.sleepTimer = kMax; c.breathSpeed = 9; c.lightMode = 0; }, 0x05, 5, 0xF8},
+        {"sleep timer at the bottom", [](ProfileConfig& c) { c.sleepTimer = kMin; c.breathSpeed = 9; }, 0x05, 4, 0x00},
+        {"a valid record", [](ProfileConfig& c) { c.liftOffDistance = 2; c.rippleControl = 1; }, 0x04, 3, 0x21},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ProfileConfig c = sampleRecord();
+        k.set(c);
+        const Report r = k.id == 0x04 ? dpiReport(c) : lightingReport(c);
+        EXPECT_EQ(r[k.at], k.expected);
+    }
 }
 
 } // namespace

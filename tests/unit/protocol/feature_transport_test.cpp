@@ -81,13 +81,14 @@ TEST_F(TransportFixture, CableWriteStopsAtFirstSuccess)
     EXPECT_EQ(pauses(), std::vector<long long>(3, 300));
 }
 
-TEST_F(TransportFixture, CableTakesAMacroPageAsThreeChunksWhateverTheResults)
+TEST_F(TransportFixture, CableTakesAMacroPageAsThreeChunksAndSaysWhenOneFailed)
 {
     mode.wiredState = WIRED_OPEN;
-    cable.setFeatureDefault = 0;
+    cable.setFeatureResults = {1, 0, 1};
     const ByteVec page = macroPage(5);
 
-    EXPECT_TRUE(transport.writeReport(page));
+    // No chunk is sent again, but a page with a lost chunk did not arrive.
+    EXPECT_EQ(transport.writeReport(page), WriteResult{Delivery::WriteFailed});
 
     ASSERT_EQ(log.calls().size(), 3u);
     EXPECT_EQ(pauses(), std::vector<long long>(3, 300));
@@ -255,7 +256,7 @@ TEST_P(QueryRequestTest, SendsUntilOneSucceedsThenReadsTheAcknowledgement)
     hid.sendFeatureResults = q.sendResults;
     hid.onGetFeature = ack;
 
-    EXPECT_EQ(transport.sendQueryRequest(0x05, 15, 1), q.expected);
+    EXPECT_EQ(transport.sendQueryRequest(0x05, 15, 1).ready, q.expected);
 
     const std::string sendOp = q.wired == WIRED_OPEN ? "setFeature" : "sendFeature";
     const auto sends = log.only(sendOp);
@@ -279,10 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QueryCase{"CableReady", WIRED_OPEN, 0, {1}, 1, true, 1, queryPauses(100, 1, 100)},
         QueryCase{"CableNotReady", WIRED_OPEN, 0, {1}, 0, false, 1, queryPauses(100, 1, 100)},
-        QueryCase{"CableSendsFailing", WIRED_OPEN, 0, std::deque<int>(10, 0), 1, true, 10, queryPauses(100, 10, 100)},
+        QueryCase{"CableSendsFailing", WIRED_OPEN, 0, std::deque<int>(10, 0), 1, false, 10, queryPauses(100, 10, 100)},
         QueryCase{"CableThirdSendWorks", WIRED_OPEN, 0, {0, 0, 1}, 1, true, 3, queryPauses(100, 3, 100)},
         QueryCase{"ReceiverReady", 0, 1, {8}, 1, true, 1, queryPauses(100, 1, 500)},
-        QueryCase{"ReceiverSendsFailing", 0, 1, std::deque<int>(10, -1), 1, true, 10, queryPauses(100, 10, 500)},
+        QueryCase{"ReceiverSendsFailing", 0, 1, std::deque<int>(10, -1), 1, false, 10, queryPauses(100, 10, 500)},
         QueryCase{"ReceiverNotReady", 0, 1, {8}, 2, false, 1, queryPauses(100, 1, 500)}),
     [](const auto& c) { return c.param.name; });
 
@@ -293,7 +294,7 @@ TEST_F(TransportFixture, ReadReportPrefersCableThen4kThenReceiver)
     cable.onGetFeature = [](std::span<std::uint8_t> b) {
         EXPECT_EQ(b.size(), 9u);
         EXPECT_EQ(b[0], 0x06);
-        return 1;
+        return 9;
     };
     mode.wiredState = WIRED_OPEN;
     mode.dongle24Connected = 1;
@@ -308,6 +309,38 @@ TEST_F(TransportFixture, ReadReportPrefersCableThen4kThenReceiver)
     EXPECT_TRUE(transport.readReport(buffer, 9));
     EXPECT_EQ(log.ops(), (std::vector<std::string>{"getFeature", "read", "read", "getFeatureReport"}));
     EXPECT_EQ(log.calls().back().handle, kOut24);
+}
+
+// A read that brings fewer bytes than the reply's length is no answer, on every path.
+TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
+{
+    struct Case {
+        const char* connection;
+        int wired, dongle24, dongle4kA;
+        int bytes; // what the device gives for the 56-byte DPI reply
+        bool answered;
+    };
+    const Case cases[] = {
+        {"cable", WIRED_OPEN, 0, 0, 56, true},
+        {"cable", WIRED_OPEN, 0, 0, 28, false},
+        {"2.4 GHz", 0, 1, 0, 56, true},
+        {"2.4 GHz", 0, 1, 0, 55, false},
+        {"2.4 GHz", 0, 1, 0, 0, false},
+        {"4 kHz", 0, 0, 1, 64, true},
+        {"4 kHz", 0, 0, 1, 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.connection) + " giving " + std::to_string(c.bytes));
+        mode.wiredState = c.wired;
+        mode.dongle24Connected = c.dongle24;
+        mode.dongle4kAConnected = c.dongle4kA;
+        cable.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
+        hid.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
+        hid.onRead = [&](HidHandle, std::span<std::uint8_t>) { return c.bytes; };
+        std::array<std::uint8_t, 200> buffer{};
+        buffer[0] = 0x04;
+        EXPECT_EQ(transport.readReport(buffer, 56), c.answered);
+    }
 }
 
 } // namespace

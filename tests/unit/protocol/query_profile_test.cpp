@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "protocol/query_profile.h"
 #include "support/recording_ports.h"
 
@@ -127,8 +129,14 @@ TEST(Decoders, ShortOrForeignBluetoothNotificationsAreSafe)
     decodeBleQueryReply(config, {});
     EXPECT_EQ(config, before);
 
-    // A reply cut short reads as zeros past its end, never past the buffer.
-    decodeBleQueryReply(config, ByteVec{0xA0, 0x01});
+    // A reply cut short is no answer: nothing of it is taken, not even its first bytes.
+    ByteVec cut = bleReply(1);
+    cut.resize(kBleQueryReplySize - 1);
+    EXPECT_FALSE(decodeBleQueryReply(config, cut));
+    EXPECT_FALSE(decodeBleQueryReply(config, ByteVec{0xA0, 0x01}));
+    EXPECT_EQ(config, before);
+    cut.push_back(bleReply(1)[kBleQueryReplySize - 1]);
+    EXPECT_TRUE(decodeBleQueryReply(config, cut));
     EXPECT_EQ(config.pollingRate, 3);
 }
 
@@ -167,7 +175,7 @@ struct QueryFixture : ::testing::Test {
                 reply = {0x05, 15, 1, 0x20, 0x27, 0x64, 1, 2, 3, 4, 6};
             }
             std::copy_n(reply.begin(), std::min(reply.size(), b.size()), b.begin());
-            return 1;
+            return static_cast<int>(b.size());
         };
     }
 };
@@ -221,6 +229,55 @@ TEST_F(QueryFixture, BluetoothIsAskedFirstWithOneRequest)
     ASSERT_EQ(log.calls().size(), 1u);
     EXPECT_EQ(log.calls()[0].op, "ble");
     EXPECT_EQ(log.calls()[0].bytes, (ByteVec{0xA0, 0x08, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(QueryFixture, EveryBlockIsAskedForAgainAfterAFailedRead)
+{
+    // The mouse answers each report only on the third read, as a mouse that answers late does.
+    std::map<std::uint8_t, int> reads;
+    auto answer = cable.onGetFeature;
+    cable.onGetFeature = [&, answer](std::span<std::uint8_t> b) {
+        if (b[0] != 0xA0 && ++reads[b[0]] < 3)
+            return 0;
+        return answer(b);
+    };
+    ProfileConfig config;
+    const ReadBackResult r = queryProfile(config, ports);
+    EXPECT_EQ(r.read, (std::vector<ReadGroup>{ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting}));
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(config.dpiValue[0], 100);
+    EXPECT_EQ(config.debounceTime, 6);
+    EXPECT_EQ(queries, 9);
+}
+
+TEST_F(QueryFixture, AShortReplyIsNoAnswer)
+{
+    auto answer = cable.onGetFeature;
+    cable.onGetFeature = [answer](std::span<std::uint8_t> b) {
+        const int n = answer(b);
+        return b[0] == 0x05 ? n - 1 : n; // the lighting reply always comes one byte short
+    };
+    ProfileConfig config;
+    config.lightColour = Colour{1, 2, 3, 0};
+    const ReadBackResult r = queryProfile(config, ports);
+    EXPECT_EQ(r.read, (std::vector<ReadGroup>{ReadGroup::Polling, ReadGroup::Dpi}));
+    EXPECT_EQ(r.unanswered, std::vector<ReadGroup>{ReadGroup::Lighting});
+    EXPECT_FALSE(r.reason);
+    EXPECT_EQ(config.lightColour, (Colour{1, 2, 3, 0}));
+}
+
+TEST_F(QueryFixture, RequestsThatCannotBeSentEndTheReadBack)
+{
+    cable.setFeatureDefault = 0;
+    ProfileConfig config;
+    const ProfileConfig before = config;
+    const ReadBackResult r = queryProfile(config, ports);
+    EXPECT_TRUE(r.read.empty());
+    EXPECT_EQ(r.unanswered.size(), 3u);
+    EXPECT_EQ(r.reason, Delivery::WriteFailed);
+    // One request's sends, not thirty.
+    EXPECT_EQ(queries, 10);
+    EXPECT_EQ(config, before);
 }
 
 } // namespace

@@ -61,10 +61,11 @@ TEST(PageWorker, RequestWithoutAConnectionIsDroppedAndTheEditStaysPending)
     EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x05}));
 }
 
-TEST(PageWorker, ApplyWithOnlyA4kReceiverStillSavesAndUpdatesLastApplied)
+TEST(PageWorker, ApplyWithOnlyA4kReceiverSavesButKeepsTheSettingsPending)
 {
     WorkerRig rig;
     rig.mode().dongle4kAConnected = 1;
+    const std::int32_t before = rig.lastApplied().breathSpeed;
     rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
 
     rig.runtime->requestJob(WorkerJob::Apply);
@@ -73,8 +74,19 @@ TEST(PageWorker, ApplyWithOnlyA4kReceiverStillSavesAndUpdatesLastApplied)
     EXPECT_TRUE(rig.cable->sent().empty());
     EXPECT_TRUE(rig.ble.writes().empty());
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show apply_ring", "hide apply_ring"}));
+    ASSERT_EQ(rig.view.applies().size(), 1u);
+    EXPECT_EQ(rig.view.applies()[0].failure(), Delivery::CannotWriteSettings);
     ASSERT_TRUE(rig.saved());
     EXPECT_EQ(rig.storedRecord().breathSpeed, 2);
+    // Nothing reached the mouse, so the edit is still to be sent.
+    EXPECT_EQ(rig.lastApplied().breathSpeed, before);
+
+    // Once the cable is there, the next apply sends it.
+    rig.mode().dongle4kAConnected = 0;
+    rig.mode().wiredState = WIRED_OPEN;
+    rig.runtime->requestJob(WorkerJob::Apply);
+    rig.idle();
+    EXPECT_EQ(rig.cable->sentIds(), (Ids{0x0C, 0x05}));
     EXPECT_EQ(rig.lastApplied().breathSpeed, 2);
 }
 
@@ -171,20 +183,20 @@ TEST(PageWorker, ClosingDuringAnApplyWaitsForTheJobBeforeTheModuleGoes)
 int mouseReply(std::span<std::uint8_t> b)
 {
     switch (b[0]) {
-    case 0xA0: b[1] = 1; return 1;
-    case 0x06: b[3] = 0x12; return 1; // polling option 2, high-speed option 1
+    case 0xA0: b[1] = 1; return static_cast<int>(b.size());
+    case 0x06: b[3] = 0x12; return static_cast<int>(b.size()); // polling option 2, high-speed option 1
     case 0x04:
         b[1] = 56;
         b[3 + 2] = 0xFF;     // all stages enabled
         b[3 + 5] = 0x1F;     // stage 1: 32
         b[3 + 21] = 2;       // stage 2 is current
-        return 1;
+        return static_cast<int>(b.size());
     case 0x05:
         b[3] = 0x30;     // lighting mode 3
         b[4] = 0x02;     // breath speed 7
         b[5] = 0x05;     // brightness 5
         b[10] = 4;       // debounce
-        return 1;
+        return static_cast<int>(b.size());
     default: return 0;
     }
 }

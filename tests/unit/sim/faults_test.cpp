@@ -46,7 +46,7 @@ protected:
     {
         ByteVector buffer(56, 0);
         buffer[0] = 0x04;
-        return cable.getFeature(buffer) == 1;
+        return cable.getFeature(buffer) == 56;
     }
 
     int r24 = -1, r4k = -1;
@@ -96,6 +96,9 @@ TEST_F(Faults, LateAnswersBecomeReadableAfterTheDelay)
     EXPECT_FALSE(readDpiThroughCable());
     clock.advance(Milliseconds{100});
     EXPECT_TRUE(readDpiThroughCable());
+    // Asked again once the answer is ready (the reader's retry landing just then): it stays ready.
+    cable.setFeature(kDpiQuery);
+    EXPECT_TRUE(readDpiThroughCable());
 
     gatt.write(bluetoothServicePath(), kGattWriteCharacteristic, kBleQuery);
     EXPECT_TRUE(notifications.empty());
@@ -117,7 +120,7 @@ TEST_F(Faults, QueriesCanGoUnanswered)
     cable.setFeature(kDpiQuery);
     ByteVector ack(8, 0);
     ack[0] = 0xA0;
-    ASSERT_EQ(cable.getFeature(ack), 1);
+    ASSERT_EQ(cable.getFeature(ack), 8);
     EXPECT_EQ(ack[1], 1); // taken, but never answered
     clock.advance(Milliseconds{10000});
     EXPECT_FALSE(readDpiThroughCable());
@@ -181,7 +184,7 @@ TEST_F(Faults, ShortReadsReturnHalfTheReport)
     cable.setFeature(kDpiQuery);
     ByteVector buffer(56, 0);
     buffer[0] = 0x04;
-    ASSERT_EQ(cable.getFeature(buffer), 1);
+    ASSERT_EQ(cable.getFeature(buffer), 28); // the count tells the reader it is short
     EXPECT_NE(buffer[5], 0);               // enabled stages, within the first half
     EXPECT_EQ(buffer[52], 0);              // the checksum never came
     hid.sendFeatureReport(out24, kDpiQuery);

@@ -84,11 +84,11 @@ TEST_F(QueryReplies, CableQueryIsAcknowledgedAndAnsweredByTheNextRead)
         ASSERT_EQ(cable.setFeature(featureQuery(c.id, c.length)), 1);
         ByteVector ack(8, 0);
         ack[0] = 0xA0;
-        ASSERT_EQ(cable.getFeature(ack), 1);
+        ASSERT_EQ(cable.getFeature(ack), 8);
         EXPECT_EQ(ack, (ByteVector{0xA0, 0x01, c.id, c.length, 0, 0, 0, 0}));
         ByteVector reply(200, 0);
         reply[0] = c.id;
-        ASSERT_EQ(cable.getFeature(std::span(reply).first(c.length)), 1);
+        ASSERT_EQ(cable.getFeature(std::span(reply).first(c.length)), c.length);
         EXPECT_EQ(ByteVector(reply.begin(), reply.begin() + c.length), c.expected);
     }
 }
@@ -107,7 +107,7 @@ TEST_F(QueryReplies, OnlyTheQueriedReportCanBeRead)
     cable.setFeature(featureQuery(0x05, 14));
     ByteVector ack(8, 0);
     ack[0] = 0xA0;
-    ASSERT_EQ(cable.getFeature(ack), 1);
+    ASSERT_EQ(cable.getFeature(ack), 8);
     EXPECT_EQ(ack[1], 0);
     buffer[0] = 0x05;
     EXPECT_EQ(cable.getFeature(std::span(buffer).first(15)), 0);

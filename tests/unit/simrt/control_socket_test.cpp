@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cerrno>
 #include <fstream>
 #include <mutex>
@@ -222,6 +224,35 @@ TEST_F(ControlSocket, ClientsComeAndGoWithoutHarm)
     EXPECT_EQ(idle.receiveLine(), "did third\n");
 
     EXPECT_EQ(lines(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// A client that sends command after command and never reads its replies fills its socket and
+// then waits; the others are answered at once all the while, and it gets every reply in order
+// once it reads.
+TEST_F(ControlSocket, AClientThatDoesNotReadHoldsUpNobodyElse)
+{
+    ControlSocketServer server(path, handler());
+    ASSERT_TRUE(server.ok()) << server.error();
+    RawClient hoarder(path);
+    ASSERT_TRUE(hoarder.connected());
+    std::string burst;
+    constexpr int kCommands = 40000;
+    for (int i = 0; i < kCommands; ++i)
+        burst += "n" + std::to_string(i) + "\n";
+    std::thread sender([&] { hoarder.send(burst); });
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sendControlCommand(path, "press dpi"), "did press dpi");
+
+    for (int i = 0; i < kCommands; ++i) {
+        const std::string expected = "did n" + std::to_string(i) + "\n";
+        const std::string got = hoarder.receiveLine();
+        if (got != expected) {
+            ADD_FAILURE() << "reply " << i << ": " << got;
+            break;
+        }
+    }
+    sender.join();
 }
 
 TEST_F(ControlSocket, ShutdownRemovesTheSocketEvenWithAClientConnected)
