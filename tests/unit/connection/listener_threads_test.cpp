@@ -150,8 +150,10 @@ TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecord
     }
     // Once the old reads have run out only the newest listeners read; a report for every
     // receiver is claimed and decoded by them.
+    // An old read still waiting shares its receiver's report queue: queue nothing before every
+    // old handle is closed, or an old listener may take the report and drop it.
     clock.advance(kListenerReadBound);
-    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 6; }));
+    ASSERT_TRUE(eventually([&] { return hid.closedCount() == 20u * 12u && hid.blockedReads() == 6; }));
     for (const std::string& in : inputs)
         hid.queueReport(in, statusReport(3));
     ASSERT_TRUE(eventually([&] { return sink.calls.starting("decode24").size() == 6; }));
