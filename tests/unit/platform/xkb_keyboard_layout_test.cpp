@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
+#include "support/child_process.h"
 
 namespace kestrova::test {
 namespace {
@@ -79,6 +81,30 @@ TEST(XkbLayout, DeadKeysAreNamedByTheirAccentAndUnknownLayoutsGiveNone)
     // The key left of 1 is a dead circumflex on a German keyboard.
     EXPECT_EQ(german->characters(german->scanCodeToVirtualKey(0x29), 0x29), u"^");
     EXPECT_EQ(layoutNamed("no-such-layout"), nullptr);
+}
+
+// The X server's layout, read through xkbcommon-x11 (Xvfb starts with the US layout).
+TEST(XkbLayoutOnX, TheLayoutOfTheXServerIsReadAndNoneWithoutOne)
+{
+    XServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    const char* before = std::getenv("DISPLAY");
+    const std::string kept = before ? before : "";
+    ::unsetenv("DISPLAY");
+    EXPECT_EQ(XkbKeyboardLayout::fromX11(), nullptr);
+
+    ::setenv("DISPLAY", x.display().c_str(), 1);
+    const auto fromServer = XkbKeyboardLayout::fromX11();
+    ASSERT_NE(fromServer, nullptr);
+    NoTexts texts;
+    EXPECT_EQ(fromServer->scanCodeToVirtualKey(0x10), VirtualKey{'Q'});
+    EXPECT_EQ(UsageToKeyName(0x14, *fromServer, texts), u"Q");
+    EXPECT_EQ(VirtualKeyToUsage(VK_OEM_1, *fromServer), 0x33);
+
+    if (before)
+        ::setenv("DISPLAY", kept.c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
 }
 
 } // namespace
