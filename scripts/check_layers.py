@@ -44,9 +44,6 @@ PORTS = {
 PORT_USERS = ADAPTERS | {"sim"}
 # Layers whose library kestrova_<layer> builds without Qt (their windows are a library apart).
 QT_FREE = {"common", "protocol", "connection", "macros", "profiles", "page", "sim"}
-# Still reached directly until the stores have their port: counted apart, not yet failing.
-PENDING_PORTS = {"platform/atomic_file.h", "platform/program_folders.h"}
-PENDING_USERS = {"macros", "profiles"}
 # A layer's windows (files named *_window.*) may use the window library.
 WINDOW_FILE = re.compile(r"_window\.(h|cpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/([^"]+)"', re.M)
@@ -64,7 +61,7 @@ def include_allowed(layer, path_in_src, target_layer, target):
     return target_layer in LOGIC.get(layer, set())
 
 
-def wrong_includes(src, pending):
+def wrong_includes(src):
     found = []
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
@@ -79,11 +76,7 @@ def wrong_includes(src, pending):
             target_layer, target = m.group(1), f"{m.group(1)}/{m.group(2)}"
             if not (src / target).exists():
                 continue  # system or third-party header with a slash
-            if include_allowed(layer, rel, target_layer, target):
-                continue
-            if layer in PENDING_USERS and target in PENDING_PORTS:
-                pending.append(f"{rel}: includes {target}")
-            else:
+            if not include_allowed(layer, rel, target_layer, target):
                 found.append(f"{rel}: includes {target}")
     return found
 
@@ -92,7 +85,7 @@ TARGET_DEF = re.compile(r"\badd_(?:library|executable)\(\s*([A-Za-z0-9_.-]+)")
 TARGET_LINK = re.compile(r"\btarget_link_libraries\(\s*([A-Za-z0-9_.-]+)([^)]*)\)", re.S)
 
 
-def wrong_links(src, pending):
+def wrong_links(src):
     owner = {}  # target -> layer of the folder that defines it
     files = sorted(src.rglob("CMakeLists.txt"))
     for f in files:
@@ -122,11 +115,7 @@ def wrong_links(src, pending):
                     ok = dep_layer in LOGIC.get(layer, set())
                 if ok:
                     continue
-                line = f"{target} ({layer}) links {dep} ({dep_layer})"
-                if layer in PENDING_USERS and dep == "kestrova_platform":
-                    pending.append(line)
-                else:
-                    found.append(line)
+                found.append(f"{target} ({layer}) links {dep} ({dep_layer})")
     return found
 
 
@@ -134,18 +123,14 @@ def main(argv):
     count_only = "--count" in argv
     args = [a for a in argv if not a.startswith("--")]
     src = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent / "src")
-    pending = []
-    includes = wrong_includes(src, pending)
+    includes = wrong_includes(src)
     if count_only:
         print(len(includes))
         return 0
-    links = wrong_links(src, pending)
+    links = wrong_links(src)
     for line in includes + links:
         print(line)
-    for line in pending:
-        print(f"pending port: {line}")
-    print(f"layers: {len(includes)} upward includes, {len(links)} upward links, "
-          f"{len(pending)} pending port uses")
+    print(f"layers: {len(includes)} upward includes, {len(links)} upward links")
     return 1 if includes or links else 0
 
 

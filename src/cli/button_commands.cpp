@@ -13,6 +13,7 @@
 #include "page/button_assignment.h"
 #include "profiles/profile_file.h"
 #include "protocol/button_functions.h"
+#include "platform/platform_store_files.h"
 
 namespace kestrova::cli {
 
@@ -149,7 +150,7 @@ int buttonSet(const Args& args, std::ostream& out, std::ostream& err)
     }
 
     std::string error;
-    std::optional<ProfileConfig> record = readProfileFile(file, &error);
+    std::optional<ProfileConfig> record = readProfileFile(PlatformStoreFiles{}, file, &error);
     if (!record) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
@@ -167,7 +168,7 @@ int buttonSet(const Args& args, std::ostream& out, std::ostream& err)
         binding.reserved4 = {};
         binding.shortcutModifiers = shortcut->modifiers();
     }
-    if (!writeProfileFile(file, *record, &error)) {
+    if (!writeProfileFile(PlatformStoreFiles{}, file, *record, &error)) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
     }

@@ -9,6 +9,7 @@
 #include "profiles/profile_file.h"
 #include "protocol/read_back_check.h"
 #include "sim/simulated_devices.h"
+#include "platform/platform_store_files.h"
 
 namespace kestrova::cli {
 
@@ -215,7 +216,7 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
         return code;
     if (!d.output.empty()) {
         std::string error;
-        if (!writeProfileFile(d.output, *read, &error)) {
+        if (!writeProfileFile(PlatformStoreFiles{}, d.output, *read, &error)) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;
         }
@@ -280,7 +281,7 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
             return kExitUsage;
         }
         std::string error;
-        record = readProfileFile(d.words[0], &error);
+        record = readProfileFile(PlatformStoreFiles{}, d.words[0], &error);
         if (!record) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;

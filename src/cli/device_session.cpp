@@ -17,6 +17,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/platform_store_files.h"
 #include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
@@ -119,6 +120,7 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 // Declared in the order they must be built; members are destroyed in reverse, so listeners
 // stop before the runtime, the runtime before the transports and devices it uses.
 struct DeviceSession::Parts {
+    PlatformStoreFiles files;
     ScratchFolder scratch;
     EventLoop loop;
     ResultView view{loop};
@@ -155,7 +157,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.hid = &p.sim->hidApi();
         p.ble = std::make_unique<BleTransport>(p.sim->gatt(), notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
+            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
         p.events = &p.sim->deviceEvents();
     } else {
         p.realHid = std::make_unique<HidrawHidApi>();
@@ -167,7 +169,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         p.bluez = std::make_unique<BluezGattPort>();
         p.ble = std::make_unique<BleTransport>(*p.bluez, notify);
         p.runtime = std::make_unique<DeviceRuntime>(
-            store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
+            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
         naming = hidrawCollectionNaming();
         p.realEvents = std::make_unique<UdevDeviceEvents>();
         p.events = p.realEvents.get();

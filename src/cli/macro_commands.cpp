@@ -8,6 +8,7 @@
 #include "macros/macro_file.h"
 #include "macros/macro_list.h"
 #include "platform/program_folders.h"
+#include "platform/platform_store_files.h"
 
 namespace kestrova::cli {
 
@@ -85,7 +86,7 @@ int showMacroFile(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     std::string error;
-    const auto macro = readMacroFile(file, &error);
+    const auto macro = readMacroFile(PlatformStoreFiles{}, file, &error);
     if (!macro) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
@@ -96,9 +97,9 @@ int showMacroFile(const Args& args, std::ostream& out, std::ostream& err)
 }
 
 // The program's own macros, in the Data folder it uses.
-std::optional<MacroList> loadStore(std::ostream& err)
+std::optional<MacroList> loadStore(const StoreFiles& files, std::ostream& err)
 {
-    MacroList list(MacroList::filePathIn(dataFolder()));
+    MacroList list(files, MacroList::filePathIn(files, dataFolder()));
     std::string error;
     if (!list.loadMacroList(&error)) {
         err << "kestrova-ctl: the macros cannot be read: " << error << "\n";
@@ -115,7 +116,8 @@ int listMacros(const Args& args, std::ostream& out, std::ostream& err)
         err << "kestrova-ctl: usage: macro list [--json]\n";
         return kExitUsage;
     }
-    const auto list = loadStore(err);
+    const PlatformStoreFiles files;
+    const auto list = loadStore(files, err);
     if (!list)
         return kExitFailure;
     OutputTree macros = OutputTree::list();
@@ -145,7 +147,8 @@ int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
         err << "kestrova-ctl: usage: macro export NAME -o FILE.macro\n";
         return kExitUsage;
     }
-    const auto list = loadStore(err);
+    const PlatformStoreFiles files;
+    const auto list = loadStore(files, err);
     if (!list)
         return kExitFailure;
     const std::optional<std::size_t> found = list->findMacro(utf8ToUtf16(args[1]));
@@ -154,7 +157,7 @@ int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
         return kExitNoSuchMacro;
     }
     std::string error;
-    if (!writeMacroFile(args[3], list->macro(*found), &error)) {
+    if (!writeMacroFile(PlatformStoreFiles{}, args[3], list->macro(*found), &error)) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
     }
@@ -170,12 +173,13 @@ int importMacro(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     std::string error;
-    std::optional<MacroRecord> record = readMacroFile(args[1], &error);
+    std::optional<MacroRecord> record = readMacroFile(PlatformStoreFiles{}, args[1], &error);
     if (!record) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitNotAMacroFile;
     }
-    auto list = loadStore(err);
+    const PlatformStoreFiles files;
+    auto list = loadStore(files, err);
     if (!list)
         return kExitFailure;
     const AddedMacro added = list->importMacro(std::move(*record), &error);

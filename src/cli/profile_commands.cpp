@@ -6,6 +6,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
 #include "protocol/apply_profile.h"
+#include "platform/platform_store_files.h"
 
 namespace kestrova::cli {
 
@@ -33,7 +34,7 @@ int profileNew(const Args& args, std::ostream& out, std::ostream& err)
     if (wide.size() > kMaxProfileNameLength)
         err << "kestrova-ctl: the name is cut to " << kMaxProfileNameLength << " characters\n";
     std::string error;
-    if (!writeProfileFile(file, defaultProfile(wide), &error)) {
+    if (!writeProfileFile(PlatformStoreFiles{}, file, defaultProfile(wide), &error)) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
     }
@@ -60,7 +61,7 @@ int profileShow(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     std::string error;
-    const auto config = readProfileFile(file, &error);
+    const auto config = readProfileFile(PlatformStoreFiles{}, file, &error);
     if (!config) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
@@ -101,14 +102,14 @@ int reportsCommand(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     std::string error;
-    const auto selected = readProfileFile(file, &error);
+    const auto selected = readProfileFile(PlatformStoreFiles{}, file, &error);
     if (!selected) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitFailure;
     }
     std::optional<ProfileConfig> old;
     if (!since.empty()) {
-        old = readProfileFile(since, &error);
+        old = readProfileFile(PlatformStoreFiles{}, since, &error);
         if (!old) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;

@@ -288,7 +288,7 @@ void MacroEditor::importMacro(MacroRecord record)
 void MacroEditor::importMacroFile(const std::filesystem::path& path)
 {
     std::string error;
-    std::optional<MacroRecord> record = readMacroFile(path, &error);
+    std::optional<MacroRecord> record = readMacroFile(ports_.macros.files(), path, &error);
     if (!record) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
         view_.showMessage(kMacroMessageTitleKey, kMacroImportFailedKey);
@@ -303,7 +303,7 @@ void MacroEditor::exportMacroFile(const std::filesystem::path& path)
     if (!macro)
         return;
     std::string error;
-    if (!writeMacroFile(path, *macro, &error)) {
+    if (!writeMacroFile(ports_.macros.files(), path, *macro, &error)) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
         view_.showMessage(kMacroMessageTitleKey, kMacroExportFailedKey);
     }

@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "platform/atomic_file.h"
-
 namespace kestrova {
 
 namespace {
@@ -18,7 +16,7 @@ std::string wrongLength(const std::filesystem::path& path, std::uintmax_t length
 
 } // namespace
 
-std::optional<MacroRecord> readMacroFile(const std::filesystem::path& path, std::string* error)
+std::optional<MacroRecord> readMacroFile(const StoreFiles& files, const std::filesystem::path& path, std::string* error)
 {
     std::string problem;
     // The size is checked first so that an oversized file is named as such; the read checks
@@ -26,7 +24,7 @@ std::optional<MacroRecord> readMacroFile(const std::filesystem::path& path, std:
     std::error_code ec;
     if (const std::uintmax_t length = std::filesystem::file_size(path, ec); !ec && length != kSize) {
         problem = wrongLength(path, length);
-    } else if (auto bytes = readWholeFile(path, kSize, &problem)) {
+    } else if (auto bytes = files.readWhole(path, kSize, &problem)) {
         if (bytes->size() == kSize)
             return readStoredMacroRecord(*bytes);
         problem = wrongLength(path, bytes->size());
@@ -36,9 +34,9 @@ std::optional<MacroRecord> readMacroFile(const std::filesystem::path& path, std:
     return std::nullopt;
 }
 
-bool writeMacroFile(const std::filesystem::path& path, const MacroRecord& record, std::string* error)
+bool writeMacroFile(const StoreFiles& files, const std::filesystem::path& path, const MacroRecord& record, std::string* error)
 {
-    return writeFileAtomically(path, writeMacroRecord(record), error);
+    return files.writeAtomically(path, writeMacroRecord(record), error);
 }
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/store_files.h"
 #include "protocol/macro_record.h"
 
 namespace kestrova {
@@ -14,9 +15,9 @@ inline constexpr std::string_view kMacroFileExtension = "macro";
 
 // The macro in the file, its actionCount clamped to 190. A file of any other length than 3,096
 // bytes is not a macro file and is refused, as is a file that cannot be read; error says why.
-std::optional<MacroRecord> readMacroFile(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<MacroRecord> readMacroFile(const StoreFiles& files, const std::filesystem::path& path, std::string* error = nullptr);
 
 // Writes the macro's image atomically; on failure an old file stays and error says why.
-bool writeMacroFile(const std::filesystem::path& path, const MacroRecord& record, std::string* error = nullptr);
+bool writeMacroFile(const StoreFiles& files, const std::filesystem::path& path, const MacroRecord& record, std::string* error = nullptr);
 
 } // namespace kestrova

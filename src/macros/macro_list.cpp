@@ -6,8 +6,6 @@
 
 #include "common/unicode_text.h"
 #include "common/unique_name.h"
-#include "platform/atomic_file.h"
-#include "platform/program_folders.h"
 
 namespace kestrova {
 
@@ -17,23 +15,26 @@ constexpr const char* kMacroDataName = "macro.data";
 
 } // namespace
 
-MacroList::MacroList(std::filesystem::path filePath) : path_(std::move(filePath)) {}
-
-std::filesystem::path MacroList::filePathIn(const std::filesystem::path& dataFolder)
+MacroList::MacroList(const StoreFiles& files, std::filesystem::path filePath)
+    : files_(&files), path_(std::move(filePath))
 {
-    return storeFolder(dataFolder) / kMacroDataName;
+}
+
+std::filesystem::path MacroList::filePathIn(const StoreFiles& files, const std::filesystem::path& dataFolder)
+{
+    return files.storeFolder(dataFolder) / kMacroDataName;
 }
 
 bool MacroList::loadMacroList(std::string* error)
 {
     using macro_record_layout::kSize;
     macros_.clear();
-    removeLeftoverTemporaries(path_);
+    files_->removeLeftoverTemporaries(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec)
         return true;
     std::string readError;
-    const auto bytes = readWholeFile(path_, kMaxStoredMacros * kSize, &readError);
+    const auto bytes = files_->readWhole(path_, kMaxStoredMacros * kSize, &readError);
     if (!bytes) {
         // The next save would replace what we could not read; move it aside so nothing is lost.
         std::filesystem::path aside = path_;
@@ -65,15 +66,15 @@ std::vector<std::uint8_t> MacroList::fileImage() const
     return image;
 }
 
-bool MacroList::writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+bool MacroList::writeFileImage(const StoreFiles& files, const std::filesystem::path& path, std::span<const std::uint8_t> image,
                                std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec); // a failure shows in the write
-    return writeFileAtomically(path, image, error);
+    return files.writeAtomically(path, image, error);
 }
 
-bool MacroList::saveMacroList(std::string* error) const { return writeFileImage(path_, fileImage(), error); }
+bool MacroList::saveMacroList(std::string* error) const { return writeFileImage(*files_, path_, fileImage(), error); }
 
 AddedMacro MacroList::addMacro(std::u16string_view defaultNameText, std::string* error)
 {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/store_files.h"
 #include "protocol/macro_record.h"
 
 namespace kestrova {
@@ -28,11 +29,13 @@ struct AddedMacro {
 // Not thread-safe; it lives on the UI thread with the page and the macro windows.
 class MacroList {
 public:
-    explicit MacroList(std::filesystem::path filePath);
+    // files must outlive the list.
+    MacroList(const StoreFiles& files, std::filesystem::path filePath);
 
     // The file's place under a Data folder; creates the "ms_5" folder when missing.
-    static std::filesystem::path filePathIn(const std::filesystem::path& dataFolder);
+    static std::filesystem::path filePathIn(const StoreFiles& files, const std::filesystem::path& dataFolder);
     const std::filesystem::path& filePath() const { return path_; }
+    const StoreFiles& files() const { return *files_; }
 
     // Replaces the list with the file's records in file order. A short last record is kept with
     // its missing bytes zero; an actionCount above 190 is clamped. A missing or empty file gives
@@ -44,7 +47,7 @@ public:
     bool saveMacroList(std::string* error = nullptr) const;
     // The file's bytes, and their write, apart: for a write on another thread.
     std::vector<std::uint8_t> fileImage() const;
-    static bool writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+    static bool writeFileImage(const StoreFiles& files, const std::filesystem::path& path, std::span<const std::uint8_t> image,
                                std::string* error);
 
     // Appends a macro without actions named defaultNameText followed by the new number of macros
@@ -75,6 +78,7 @@ public:
     bool remove(std::size_t index);
 
 private:
+    const StoreFiles* files_;
     std::filesystem::path path_;
     std::vector<MacroRecord> macros_;
 };

@@ -2,15 +2,16 @@
 
 namespace kestrova {
 
-DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports,
+DeviceRuntime::DeviceRuntime(const StoreFiles& files, std::filesystem::path storeFile, DeviceRuntimePorts ports,
                              std::unique_ptr<CableLibrary> cable)
-    : DeviceRuntime(std::move(storeFile), ports, cable.get())
+    : DeviceRuntime(files, std::move(storeFile), ports, cable.get())
 {
     ownedCable_ = std::move(cable);
 }
 
-DeviceRuntime::DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable)
-    : profiles_(std::move(storeFile)), cable_(borrowedCable),
+DeviceRuntime::DeviceRuntime(const StoreFiles& files, std::filesystem::path storeFile, DeviceRuntimePorts ports,
+                             CableLibrary* borrowedCable)
+    : profiles_(files, std::move(storeFile)), cable_(borrowedCable),
       transport_(mode_, ports.clock, cable_, ports.hid, ports.ble, &handoff_),
       page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace}),
       worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})

@@ -37,9 +37,11 @@ class DeviceRuntime {
 public:
     // cable is null when the cable module did not load: the cable path is then never taken.
     // The worker starts here.
-    DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, std::unique_ptr<CableLibrary> cable);
+    DeviceRuntime(const StoreFiles& files, std::filesystem::path storeFile, DeviceRuntimePorts ports,
+                  std::unique_ptr<CableLibrary> cable);
     // The same with a cable owned elsewhere (the virtual mouse's); it must outlive the runtime.
-    DeviceRuntime(std::filesystem::path storeFile, DeviceRuntimePorts ports, CableLibrary* borrowedCable);
+    DeviceRuntime(const StoreFiles& files, std::filesystem::path storeFile, DeviceRuntimePorts ports,
+                  CableLibrary* borrowedCable);
     ~DeviceRuntime();
     DeviceRuntime(const DeviceRuntime&) = delete;
     DeviceRuntime& operator=(const DeviceRuntime&) = delete;

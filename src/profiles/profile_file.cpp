@@ -1,7 +1,5 @@
 #include "profiles/profile_file.h"
 
-#include "platform/atomic_file.h"
-
 namespace kestrova {
 
 namespace {
@@ -14,7 +12,7 @@ std::string wrongSize(const std::filesystem::path& path, std::uintmax_t size)
 
 } // namespace
 
-std::optional<ProfileConfig> readProfileFile(const std::filesystem::path& path, std::string* error)
+std::optional<ProfileConfig> readProfileFile(const StoreFiles& files, const std::filesystem::path& path, std::string* error)
 {
     // Checked before reading so that a large file is refused by its size, not read in.
     std::error_code ec;
@@ -24,7 +22,7 @@ std::optional<ProfileConfig> readProfileFile(const std::filesystem::path& path, 
             *error = wrongSize(path, size);
         return std::nullopt;
     }
-    const auto bytes = readWholeFile(path, profile_layout::kSize, error);
+    const auto bytes = files.readWhole(path, profile_layout::kSize, error);
     if (!bytes)
         return std::nullopt;
     if (bytes->size() != profile_layout::kSize) {
@@ -35,9 +33,9 @@ std::optional<ProfileConfig> readProfileFile(const std::filesystem::path& path, 
     return readProfileConfig(*bytes);
 }
 
-bool writeProfileFile(const std::filesystem::path& path, const ProfileConfig& config, std::string* error)
+bool writeProfileFile(const StoreFiles& files, const std::filesystem::path& path, const ProfileConfig& config, std::string* error)
 {
-    return writeFileAtomically(path, profileImage(config), error);
+    return files.writeAtomically(path, profileImage(config), error);
 }
 
 } // namespace kestrova

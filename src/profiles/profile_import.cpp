@@ -34,7 +34,7 @@ std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros)
 ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path)
 {
     ProfileOperationResult result;
-    std::optional<ProfileConfig> read = readProfileFile(path, &result.error);
+    std::optional<ProfileConfig> read = readProfileFile(profiles.files(), path, &result.error);
     if (!read) {
         result.message = warningBox(kImportFailTextKey);
         return result;
@@ -55,8 +55,9 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     // Asked for before the store's write, so that macro.data holds the macros by the time the
     // profile that names them is on disk.
     if (result.macrosAdded > 0)
-        profiles.saver().request("macros", [path = macros.filePath(), image = macros.fileImage()](std::string& error) {
-            return MacroList::writeFileImage(path, image, &error);
+        profiles.saver().request("macros", [files = &macros.files(), path = macros.filePath(),
+                                                image = macros.fileImage()](std::string& error) {
+            return MacroList::writeFileImage(*files, path, image, &error);
         });
 
     profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/atomic_file.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_name_rules.h"
 
@@ -175,7 +174,7 @@ ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesy
     ProfileOperationResult result;
     if (!image)
         return result;
-    result.done = writeFileAtomically(path, *image, &result.error);
+    result.done = profiles.files().writeAtomically(path, *image, &result.error);
     // The user must not believe a profile was kept in a file that was never written.
     if (!result.done)
         result.message = warningBox(kExportFailTextKey);

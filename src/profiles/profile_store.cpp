@@ -5,8 +5,6 @@
 #include <system_error>
 
 #include "common/unique_name.h"
-#include "platform/atomic_file.h"
-#include "platform/program_folders.h"
 #include "profiles/profile_defaults.h"
 
 namespace kestrova {
@@ -42,12 +40,15 @@ void appendError(std::string& error, const std::string& text)
 
 } // namespace
 
-ProfileStore::ProfileStore(fs::path filePath)
-    : path_(std::move(filePath)), reserved_(store_layout::kReservedAreaSize, 0)
+ProfileStore::ProfileStore(const StoreFiles& files, fs::path filePath)
+    : files_(&files), path_(std::move(filePath)), reserved_(store_layout::kReservedAreaSize, 0)
 {
 }
 
-fs::path ProfileStore::filePathIn(const fs::path& dataFolder) { return storeFolder(dataFolder) / "pro.data"; }
+fs::path ProfileStore::filePathIn(const StoreFiles& files, const fs::path& dataFolder)
+{
+    return files.storeFolder(dataFolder) / "pro.data";
+}
 
 ProfileStoreLoad ProfileStore::load(TextLookup& texts)
 {
@@ -60,9 +61,9 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     std::error_code ec;
     std::string readError;
     std::optional<std::vector<std::uint8_t>> bytes;
-    removeLeftoverTemporaries(path_);
+    files_->removeLeftoverTemporaries(path_);
     if (fs::exists(path_, ec)) {
-        bytes = readWholeFile(path_, kMaxFileSize, &readError);
+        bytes = files_->readWhole(path_, kMaxFileSize, &readError);
         if (!bytes)
             appendError(result.error, readError);
     }
@@ -119,16 +120,16 @@ std::vector<std::uint8_t> ProfileStore::fileImage() const
     return image;
 }
 
-bool ProfileStore::writeFileImage(const fs::path& path, std::span<const std::uint8_t> image, std::string* error)
+bool ProfileStore::writeFileImage(const StoreFiles& files, const fs::path& path, std::span<const std::uint8_t> image, std::string* error)
 {
     // The store folder may have been removed since start-up.
     std::error_code ec;
     if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec))
         fs::create_directories(path.parent_path(), ec);
-    return writeFileAtomically(path, image, error);
+    return files.writeAtomically(path, image, error);
 }
 
-bool ProfileStore::save(std::string* error) const { return writeFileImage(path_, fileImage(), error); }
+bool ProfileStore::save(std::string* error) const { return writeFileImage(*files_, path_, fileImage(), error); }
 
 bool ProfileStore::selectProfile(std::size_t index)
 {

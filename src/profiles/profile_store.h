@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/store_files.h"
 #include "common/text_lookup.h"
 #include "protocol/profile_config.h"
 
@@ -44,11 +45,13 @@ struct ProfileStoreLoad {
 // across the file write, take fileImage() under the mutex and hand it to writeFileImage().
 class ProfileStore {
 public:
-    explicit ProfileStore(std::filesystem::path filePath);
+    // files must outlive the store.
+    ProfileStore(const StoreFiles& files, std::filesystem::path filePath);
 
     // The file's place under a Data folder; creates the "ms_5" folder when missing.
-    static std::filesystem::path filePathIn(const std::filesystem::path& dataFolder);
+    static std::filesystem::path filePathIn(const StoreFiles& files, const std::filesystem::path& dataFolder);
     const std::filesystem::path& filePath() const { return path_; }
+    const StoreFiles& files() const { return *files_; }
 
     // Replaces the list from the file. A missing, empty or unreadable file, or one without a
     // whole record, gives one default profile, which is saved at once. A short last record is
@@ -58,7 +61,7 @@ public:
     // Writes the whole file atomically; on failure the old file stays and error says why.
     bool save(std::string* error = nullptr) const;
     std::vector<std::uint8_t> fileImage() const;
-    static bool writeFileImage(const std::filesystem::path& path, std::span<const std::uint8_t> image,
+    static bool writeFileImage(const StoreFiles& files, const std::filesystem::path& path, std::span<const std::uint8_t> image,
                                std::string* error = nullptr);
 
     std::size_t profileCount() const { return profiles_.size(); }
@@ -89,6 +92,7 @@ public:
     std::u16string makeUniqueProfileName(std::u16string_view name) const;
 
 private:
+    const StoreFiles* files_;
     std::filesystem::path path_;
     std::vector<ProfileConfig> profiles_;
     std::uint32_t selectedProfile_ = 0;

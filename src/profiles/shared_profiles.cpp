@@ -62,8 +62,8 @@ constexpr const char* kStoreWrite = "profiles";
 
 } // namespace
 
-SharedProfiles::SharedProfiles(std::filesystem::path storeFile)
-    : store_(std::move(storeFile)), lastApplied_(std::make_unique<ProfileConfig>()),
+SharedProfiles::SharedProfiles(const StoreFiles& files, std::filesystem::path storeFile)
+    : files_(files), store_(files, std::move(storeFile)), lastApplied_(std::make_unique<ProfileConfig>()),
       saver_("saver", [this](const std::string&, const std::string& error) { saveFailed(error); })
 {
 }
@@ -77,7 +77,7 @@ ProfileStoreLoad SharedProfiles::load(TextLookup& texts)
     }
     // Loading may write a default store; that happens outside the mutex, on a store no one
     // else sees yet.
-    ProfileStore fresh(path);
+    ProfileStore fresh(files_, path);
     ProfileStoreLoad result = fresh.load(texts);
     std::lock_guard lock(mutex_);
     store_ = std::move(fresh);
@@ -170,7 +170,7 @@ bool SharedProfiles::writeStore(std::string* error)
             image = store_.fileImage();
             path = store_.filePath();
         }
-        written = ProfileStore::writeFileImage(path, image, error);
+        written = ProfileStore::writeFileImage(files_, path, image, error);
         saving_.store(false);
         if (saveRequests_.load() == covered)
             break;

@@ -24,7 +24,9 @@ namespace kestrova {
 
 class SharedProfiles final : public JobRecords {
 public:
-    explicit SharedProfiles(std::filesystem::path storeFile);
+    // files must outlive the profiles.
+    SharedProfiles(const StoreFiles& files, std::filesystem::path storeFile);
+    const StoreFiles& files() const { return files_; }
 
     // Runs fn(ProfileStore&, ProfileConfig& lastApplied) with the mutex held. fn must be short:
     // no pause, no file write, no call into the page's controls.
@@ -84,6 +86,7 @@ private:
     bool writeStore(std::string* error);
     void saveFailed(const std::string& error);
 
+    const StoreFiles& files_;
     mutable std::mutex mutex_;
     ProfileStore store_;
     // A record is 101,540 bytes; keep it off the stack of whoever builds this.

@@ -75,7 +75,7 @@ void CMainWnd::initWindow()
 void CMainWnd::buildRuntime()
 {
     DeviceBackend& backend = parts_.backend;
-    const std::filesystem::path store = storeFolder(parts_.dataFolder) / "pro.data";
+    const std::filesystem::path store = ProfileStore::filePathIn(storeFiles_, parts_.dataFolder);
     if (GattPort* gatt = backend.gatt()) {
         ble_ = std::make_unique<BleTransport>(*gatt, [this](std::span<const std::uint8_t> value) {
             if (DevicePageCore* core = pageCore_.load())
@@ -85,9 +85,9 @@ void CMainWnd::buildRuntime()
     Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
     DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}};
     if (CableLibrary* simulated = backend.simulatedCable())
-        runtime_ = std::make_unique<DeviceRuntime>(store, ports, simulated);
+        runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, simulated);
     else
-        runtime_ = std::make_unique<DeviceRuntime>(store, ports, backend.takeCableModule());
+        runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, backend.takeCableModule());
     pageCore_ = &runtime_->page();
     // A background write that failed is shown when it happens; the change stays in memory and
     // goes with the next save.
@@ -99,7 +99,7 @@ void CMainWnd::buildRuntime()
     });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
                                                    &runtime_->handoff(), backend.naming());
-    macros_ = std::make_unique<MacroList>(MacroList::filePathIn(parts_.dataFolder));
+    macros_ = std::make_unique<MacroList>(storeFiles_, MacroList::filePathIn(storeFiles_, parts_.dataFolder));
 }
 
 void CMainWnd::loadLanguageAndSettings()

@@ -25,6 +25,7 @@
 #include "page/device_page_window.h"
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
+#include "platform/platform_store_files.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/shell_settings.h"
@@ -155,6 +156,7 @@ private:
     // What the runtime and discovery show, in the page's terms, on controls_.
     PageControlView view_;
     SteadyClock clock_;
+    PlatformStoreFiles storeFiles_;
     std::atomic<DevicePageCore*> pageCore_{nullptr};
     std::unique_ptr<BleTransport> ble_;
     std::unique_ptr<DeviceRuntime> runtime_;

@@ -9,6 +9,7 @@
 
 #include "common/messages.h"
 #include "profiles/profile_defaults.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::bench {
 
@@ -194,7 +195,7 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
     sim_ = std::make_unique<SimulatedDevices>(connections);
     labelNewThreads("pump");
 
-    runtime_ = std::make_unique<DeviceRuntime>(scratch_ / "pro.data",
+    runtime_ = std::make_unique<DeviceRuntime>(test::diskFiles(), scratch_ / "pro.data",
                                                DeviceRuntimePorts{loop_, view_, workerClock_, &sim_->hidApi()},
                                                &sim_->cable());
     labelNewThreads("worker");

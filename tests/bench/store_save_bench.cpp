@@ -17,6 +17,7 @@
 
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::bench {
 namespace {
@@ -45,7 +46,7 @@ private:
 
 std::unique_ptr<ProfileStore> storeOf200(const std::filesystem::path& file)
 {
-    auto store = std::make_unique<ProfileStore>(file);
+    auto store = std::make_unique<ProfileStore>(test::diskFiles(), file);
     for (int i = 0; i < kProfiles; ++i)
         store->appendProfile(defaultProfile(u"Profile " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                                             std::u16string(1, static_cast<char16_t>(u'a' + i / 26))));

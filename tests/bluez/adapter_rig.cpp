@@ -1,7 +1,10 @@
 #include "adapter_rig.h"
 
+#include <algorithm>
+
 #include "profiles/profile_defaults.h"
 #include "common/messages.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -58,7 +61,7 @@ AdapterRig::AdapterRig()
         }
         changed_.notify_all();
     });
-    runtime = std::make_unique<DeviceRuntime>(dir / "pro.data",
+    runtime = std::make_unique<DeviceRuntime>(test::diskFiles(), dir / "pro.data",
                                               DeviceRuntimePorts{target, view, workerClock, &hid, ble.get()}, nullptr);
     runtime->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
         store.appendProfile(defaultProfile(u"Rig"));
@@ -109,6 +112,12 @@ bool AdapterRig::waitForNotifications(std::size_t count, std::chrono::millisecon
 {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return notifications_.size() >= count; });
+}
+
+bool AdapterRig::waitForNotification(const std::function<bool(const Bytes&)>& matches, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return std::any_of(notifications_.begin(), notifications_.end(), matches); });
 }
 
 std::vector<Bytes> AdapterRig::notifications()

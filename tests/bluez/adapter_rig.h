@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,8 @@ struct AdapterRig {
     std::optional<DeviceChange> nextChange(std::chrono::milliseconds limit = 5s);
     // Waits for `count` notifications with data to have reached the page.
     bool waitForNotifications(std::size_t count, std::chrono::milliseconds limit = 5s);
+    // Waits for a notification that `matches` to have reached the page.
+    bool waitForNotification(const std::function<bool(const Bytes&)>& matches, std::chrono::milliseconds limit = 5s);
     std::vector<Bytes> notifications();
 
     ProfileConfig record();

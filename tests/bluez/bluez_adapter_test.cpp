@@ -56,7 +56,7 @@ TEST_F(BluezAdapter, FullApplyArrivesAsWriteRequestsInReportOrder)
     MouseOnBus bridge(standIn(), mouse);
     AdapterRig rig;
     connectMouse(rig);
-    EXPECT_EQ(bridge.calls(mouse.notify, QStringLiteral("StartNotify")).size(), 1u);
+    EXPECT_TRUE(bridge.waitForCalls(mouse.notify, QStringLiteral("StartNotify"), 1));
 
     const ProfileConfig p = changedProfile();
     rig.setRecord(p);
@@ -67,13 +67,7 @@ TEST_F(BluezAdapter, FullApplyArrivesAsWriteRequestsInReportOrder)
     std::vector<Bytes> expected{prologueReport(), dpiReport(p), lightingReport(p), buttonReport(p)};
     sendMacroPages(buttonSlot(p, 2), macroStartPage[1],
                    [&](std::span<const std::uint8_t> page) { expected.emplace_back(page.begin(), page.end()); });
-    ASSERT_TRUE(bridge.waitFor(
-        [&](const std::vector<BusCall>& calls) {
-            return std::count_if(calls.begin(), calls.end(),
-                                 [](const BusCall& c) { return c.method == QStringLiteral("WriteValue"); }) >=
-                   static_cast<long>(expected.size());
-        },
-        5s));
+    ASSERT_TRUE(bridge.waitForCalls(mouse.write, QStringLiteral("WriteValue"), expected.size()));
     std::vector<Bytes> written;
     for (const BusCall& c : bridge.calls(mouse.write, QStringLiteral("WriteValue"))) {
         written.push_back(bytesOf(c.value));
@@ -112,9 +106,9 @@ TEST_F(BluezAdapter, NotificationsReachTheDecodersAndAnswerTheReadBack)
     EXPECT_EQ(read.angleSnap, 1);
 
     // A stage chosen on the mouse comes as a status notification.
-    const std::size_t before = rig.notifications().size();
     bridge.mouse.selectStage(5);
-    ASSERT_TRUE(rig.waitForNotifications(before + 1));
+    // Its status packet: type, code 0x10, the stage in sixteenths.
+    ASSERT_TRUE(rig.waitForNotification([](const Bytes& n) { return n.size() >= 4 && n[1] == 0x10; }));
     EXPECT_EQ(rig.record().currentStage, 4);
 }
 
@@ -133,13 +127,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_NE(removal->name.find("PID&0403"), std::string::npos) << removal->name;
     EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
     EXPECT_FALSE(rig.ble->hasRegistration());
-    EXPECT_TRUE(bridge.waitFor(
-        [&](const std::vector<BusCall>& calls) {
-            return std::any_of(calls.begin(), calls.end(), [&](const BusCall& c) {
-                return c.path == mouse.notify && c.method == QStringLiteral("StopNotify");
-            });
-        },
-        5s));
+    EXPECT_TRUE(bridge.waitForCalls(mouse.notify, QStringLiteral("StopNotify"), 1));
     // The filters are empty: a write fails at once and nothing reaches the bus.
     bridge.clear();
     EXPECT_FALSE(rig.ble->writeReport(prologueReport()));
@@ -216,14 +204,8 @@ TEST_F(BluezAdapter, CharacteristicsThatCannotWriteOrNotifyAreNotUsed)
         if (c.present) {
             EXPECT_TRUE(rig.ble->writeReport(prologueReport()));
         }
-        const std::size_t writes = c.present ? 1 : 0;
-        EXPECT_TRUE(bridge.waitFor(
-            [&](const std::vector<BusCall>& calls) {
-                return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [](const BusCall& b) {
-                           return b.method == QStringLiteral("WriteValue");
-                       })) == writes;
-            },
-            5s));
+        // Calls are seen in the order they were made: once the write is seen, so is a StartNotify.
+        EXPECT_TRUE(bridge.waitForCalls(mouse.write, QStringLiteral("WriteValue"), c.present ? 1 : 0));
         EXPECT_EQ(bridge.calls(mouse.notify, QStringLiteral("StartNotify")).size(), c.subscribed ? 1u : 0u);
         if (c.present) {
             EXPECT_EQ(bridge.calls(mouse.write, QStringLiteral("WriteValue"))[0].writeType.toStdString(),

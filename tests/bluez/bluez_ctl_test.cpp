@@ -8,6 +8,7 @@
 #include "profiles/profile_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(BluezCtl, ApplyIsVerifiedByTheReadBackOverBluetooth)
     p.lightColour = Colour{12, 34, 56, 0};
     p.angleSnap = 1;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(file, p));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, p));
 
     const auto r = runProgram(KESTROVA_CTL_PATH, {"apply", file, "--verify"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

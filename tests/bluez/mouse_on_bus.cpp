@@ -5,6 +5,8 @@
 #include <QDBusVariant>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace kestrova::test {
 
 namespace {
@@ -110,6 +112,18 @@ bool MouseOnBus::waitFor(const std::function<bool(const std::vector<BusCall>&)>&
 {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return done(calls_); });
+}
+
+bool MouseOnBus::waitForCalls(const QString& path, const QString& method, std::size_t count,
+                              std::chrono::milliseconds limit)
+{
+    return waitFor(
+        [&](const std::vector<BusCall>& calls) {
+            return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const BusCall& c) {
+                       return c.path == path && c.method == method;
+                   })) >= count;
+        },
+        limit);
 }
 
 void MouseOnBus::clear()

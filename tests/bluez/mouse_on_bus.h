@@ -48,6 +48,10 @@ public:
     std::vector<BusCall> calls(const QString& path, const QString& method) const;
     // Waits until done() holds for the calls so far; false when the time ran out first.
     bool waitFor(const std::function<bool(const std::vector<BusCall>&)>& done, std::chrono::milliseconds limit);
+    // The mock announces a call after it answered it: waits until `count` calls of the method on
+    // the object have been seen.
+    bool waitForCalls(const QString& path, const QString& method, std::size_t count,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
     void clear();
 
     VirtualClock clock;

@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 #include "macros/macro_file.h"
 #include "protocol/macro_record.h"
+#include "platform/platform_store_files.h"
 
 using namespace kestrova;
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::Input input(data, size);
     {
         fuzz::ScratchFile file("input.macro", input);
-        if (const auto record = readMacroFile(file.path()))
+        if (const auto record = readMacroFile(PlatformStoreFiles{}, file.path()))
             fuzz::check(record->actionCount <= kMaxMacroActions, "a loaded macro holds at most 190 actions");
     }
     const std::vector<std::uint8_t> image =

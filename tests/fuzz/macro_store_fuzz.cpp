@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 #include "macros/macro_list.h"
 #include "protocol/macro_record.h"
+#include "platform/platform_store_files.h"
 
 using namespace kestrova;
 
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.insert(file.end(), tail, 0x11);
 
     fuzz::ScratchFile scratch("ms_5/macro.data", file);
-    MacroList list(scratch.path());
+    const PlatformStoreFiles files;
+    MacroList list(files, scratch.path());
     list.loadMacroList();
     fuzz::check(list.size() == records + (tail > 0 ? 1 : 0), "one macro per record and one for a tail");
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "page/device_page_core.h"
 #include "profiles/shared_profiles.h"
+#include "platform/platform_store_files.h"
 
 using namespace kestrova;
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input input(data, size);
     fuzz::ScratchFile scratch("ms_5/pro.data", {});
-    SharedProfiles profiles(scratch.path());
+    const PlatformStoreFiles files;
+    SharedProfiles profiles(files, scratch.path());
     ConnectionMode mode;
     NoTarget target;
     NullPageView view;

@@ -6,6 +6,7 @@
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "protocol/apply_profile.h"
+#include "platform/platform_store_files.h"
 
 using namespace kestrova;
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::Input input(data, size);
     {
         fuzz::ScratchFile file("input.pro", input);
-        if (const auto record = readProfileFile(file.path()))
+        if (const auto record = readProfileFile(PlatformStoreFiles{}, file.path()))
             fuzz::check(profileImage(*record) == std::vector<std::uint8_t>(input.begin(), input.end()),
                         "a .pro file that loads is kept byte for byte");
     }

@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
+#include "platform/platform_store_files.h"
 
 using namespace kestrova;
 
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.insert(file.end(), tail, 0x5A);
 
     fuzz::ScratchFile scratch("ms_5/pro.data", file);
-    ProfileStore store(scratch.path());
+    const PlatformStoreFiles files;
+    ProfileStore store(files, scratch.path());
     NoTexts texts;
     store.load(texts);
     fuzz::check(store.profileCount() >= 1, "a loaded store holds a profile");

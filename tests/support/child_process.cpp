@@ -101,7 +101,9 @@ void ChildProcess::signal(int number)
 }
 
 // Xvfb writes the display number it took to the descriptor given with -displayfd once it
-// accepts clients.
+// accepts clients. -noreset: by default the server resets when its last client leaves, and a
+// client connecting during the reset is refused (a hook removed and installed again, one
+// program ended and the next started).
 XServer::XServer()
 {
     int pipeFds[2];
@@ -109,7 +111,7 @@ XServer::XServer()
         return;
     server_.emplace("/usr/bin/Xvfb",
                     std::vector<std::string>{"-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x800x24",
-                                             "-nolisten", "tcp"},
+                                             "-nolisten", "tcp", "-noreset"},
                     pipeFds[1]);
     ::close(pipeFds[1]);
     std::string number;

@@ -459,7 +459,10 @@ void BluezGattPort::unsubscribe(int registration)
     // The link may be gone already, and the service's notification session with it.
     if (last)
         b.callCharacteristic(characteristic, QStringLiteral("StopNotify"), {}, kBluezCallTimeout);
-    std::lock_guard wait(b.delivery);
+    // A notification being handed on ends first; from inside one there is nothing to wait for.
+    if (QThread::currentThread() != &b.thread) {
+        const std::lock_guard wait(b.delivery);
+    }
 }
 
 bool BluezGattPort::start(Handler handler)

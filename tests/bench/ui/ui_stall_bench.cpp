@@ -28,6 +28,7 @@
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"
 #include "ui/resource_manager.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::bench {
 namespace {
@@ -85,12 +86,12 @@ class WindowRig {
 public:
     explicit WindowRig(std::vector<LinkKind> connections)
     {
-        ProfileStore store(ProfileStore::filePathIn(dir_.path()));
+        ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir_.path()));
         for (int i = 0; i < kStoredProfiles; ++i)
             store.appendProfile(defaultProfile(u"Stored " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                                                std::u16string(1, static_cast<char16_t>(u'a' + i / 26))));
         store.save();
-        writeProfileFile(dir_ / "import.pro", defaultProfile(u"Imported"));
+        writeProfileFile(test::diskFiles(), dir_ / "import.pro", defaultProfile(u"Imported"));
 
         backend_ = DeviceBackend::simulated(connections, SimTiming::RealTime, DeviceBackend::ControlSocket::None);
         window_ = std::make_unique<CMainWnd>(

@@ -7,6 +7,7 @@
 #include "protocol/button_functions.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -45,7 +46,7 @@ ProfileConfig everySettingChanged()
 struct CtlSimulate : ::testing::TestWithParam<const char*> {
     test::TempDir dir;
     std::string file = (dir / "changed.pro").string();
-    CtlSimulate() { EXPECT_TRUE(writeProfileFile(file, everySettingChanged())); }
+    CtlSimulate() { EXPECT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged())); }
 };
 
 TEST_P(CtlSimulate, ApplyIsVerifiedByTheReadBack)
@@ -76,7 +77,7 @@ TEST(CtlSimulateFaults, AnApplyThatDoesNotReachTheMouseSaysWhy)
     };
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(file, everySettingChanged()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.simulate) + " " + c.fault);
         std::vector<std::string> args{"apply", file, "--verify", std::string("--simulate=") + c.simulate};
@@ -96,7 +97,7 @@ TEST(CtlSimulateFaults, LateAnswersAreStillVerified)
 {
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(file, everySettingChanged()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged()));
     const auto r =
         runProgram(KESTROVA_CTL_PATH, {"apply", file, "--verify", "--simulate=cable", "--sim=fault late-answers 1500"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

@@ -4,6 +4,7 @@
 #include "device_page_rig.h"
 #include "macros/macro_editor_window.h"
 #include "macros/macro_list.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -22,7 +23,7 @@ class DevicePageMacros : public DevicePageFixture {
 protected:
     void prepareData() override
     {
-        MacroList macros(MacroList::filePathIn(dir.path()));
+        MacroList macros(test::diskFiles(), MacroList::filePathIn(test::diskFiles(), dir.path()));
         macros.append(combo(50));
         ASSERT_TRUE(macros.saveMacroList());
     }

@@ -11,6 +11,7 @@
 #include "profiles/profile_store.h"
 #include "protocol/byte_io.h"
 #include "ui/list_control.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -29,7 +30,7 @@ protected:
     std::u16string storedName(std::size_t index)
     {
         window->runtime()->profiles().flushSaves();
-        ProfileStore store(ProfileStore::filePathIn(dir.path()));
+        ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
         store.load(resources);
         return store.profileCount() > index ? wideText(store.profile(index).profileName) : u"(none)";
     }
@@ -131,7 +132,7 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     const std::filesystem::path written = dir / "mine.pro";
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(std::filesystem::file_size(written), 101540u);
-    const std::optional<ProfileConfig> back = readProfileFile(written);
+    const std::optional<ProfileConfig> back = readProfileFile(test::diskFiles(), written);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->dpiValue[1], 40);
     EXPECT_TRUE(asked.empty());

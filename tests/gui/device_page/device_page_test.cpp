@@ -13,6 +13,7 @@
 #include "profiles/profile_store.h"
 #include "protocol/byte_io.h"
 #include "ui/list_control.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     const std::filesystem::path file = dir / "P1.pro";
     ProfileConfig record = defaultProfile(u"P1");
     record.dpiValue[0] = 20;
-    ASSERT_TRUE(writeProfileFile(file, record));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, record));
     chosenFile = file;
     for (int i = 0; i < 3; ++i) {
         send("ms_5_profile_import_btn", ui::notify::kClick);
@@ -175,7 +176,7 @@ class StoredProfilesTest : public DevicePageFixture {
 protected:
     void prepareData() override
     {
-        ProfileStore store(ProfileStore::filePathIn(dir.path()));
+        ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
         store.load(resources);
         setWideText(store.profile(0).profileName, std::u16string_view(u"Work"));
         store.profile(0).dpiValue[0] = 20;

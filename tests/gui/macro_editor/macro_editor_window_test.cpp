@@ -24,6 +24,7 @@
 #include "support/temp_dir.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -33,7 +34,7 @@ MacroAction release(std::uint8_t code, std::uint16_t delay) { return {0, code, A
 
 struct MacroEditorWindow : ::testing::Test {
     TempDir dir;
-    MacroList macros{MacroList::filePathIn(dir.path())};
+    MacroList macros{test::diskFiles(), MacroList::filePathIn(test::diskFiles(), dir.path())};
     ui::ResourceManager resources{QStringLiteral(KESTROVA_SOURCE_DIR "/res")};
     ScriptedHook hook;
     VirtualClock clock;
@@ -81,7 +82,7 @@ struct MacroEditorWindow : ::testing::Test {
 
     std::vector<MacroRecord> stored() const
     {
-        MacroList reread(macros.filePath());
+        MacroList reread(test::diskFiles(), macros.filePath());
         EXPECT_TRUE(reread.loadMacroList());
         return reread.macros();
     }

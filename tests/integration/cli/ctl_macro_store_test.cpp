@@ -7,6 +7,7 @@
 #include "macros/macro_list.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct CtlMacroStore : ::testing::Test {
     test::TempDir data;
     test::TempDir files;
-    MacroList store{MacroList::filePathIn(data.path())};
+    MacroList store{test::diskFiles(), MacroList::filePathIn(test::diskFiles(), data.path())};
 
     CtlMacroStore() { ::setenv("KESTROVA_DATA_DIR", data.path().c_str(), 1); }
 
@@ -26,7 +27,7 @@ struct CtlMacroStore : ::testing::Test {
     std::string file(const char* name) const { return (files / name).string(); }
     std::vector<MacroRecord> stored() const
     {
-        MacroList reread(store.filePath());
+        MacroList reread(test::diskFiles(), store.filePath());
         EXPECT_TRUE(reread.loadMacroList());
         return reread.macros();
     }
@@ -49,7 +50,7 @@ TEST_F(CtlMacroStore, ExportImportAndListRoundTrip)
 
     const auto exported = ctl({"macro", "export", "JUMP", "-o", file("jump.macro")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_EQ(readMacroFile(file("jump.macro")), jump());
+    EXPECT_EQ(readMacroFile(test::diskFiles(), file("jump.macro")), jump());
 
     for (const char* expected : {"imported as Jump_1\n", "imported as Jump_2\n"}) {
         const auto imported = ctl({"macro", "import", file("jump.macro")});

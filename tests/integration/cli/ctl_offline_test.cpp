@@ -10,6 +10,7 @@
 #include "protocol/button_functions.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(CtlFixture, NewProfileIsTheDefaultRecordWithItsName)
 {
     const auto r = ctl({"profile", "new", "Gaming Ü", "-o", path("a.pro")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto read = readProfileFile(path("a.pro"));
+    const auto read = readProfileFile(test::diskFiles(), path("a.pro"));
     ASSERT_TRUE(read);
     EXPECT_TRUE(sameImage(*read, defaultProfile(u"Gaming Ü")));
 
@@ -78,8 +79,8 @@ TEST_F(CtlFixture, ReportsSinceAnOldFileAreOnlyTheChangedGroups)
     ProfileConfig old = defaultProfile(u"P");
     ProfileConfig changed = old;
     changed.sleepTimer = 0x1F;
-    ASSERT_TRUE(writeProfileFile(path("old.pro"), old));
-    ASSERT_TRUE(writeProfileFile(path("new.pro"), changed));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), path("old.pro"), old));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), path("new.pro"), changed));
     const auto r = ctl({"reports", path("new.pro"), "--since", path("old.pro")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto l = lines(r.out);
@@ -114,7 +115,7 @@ TEST_F(CtlFixture, ShortcutAndMacroButtonsAreNamed)
     buttonSlot(c, 2).shortcutKey = 4; // A
     buttonSlot(c, 3).functionCode = kFunctionMacro;
     setWideText(buttonSlot(c, 3).macroName, u"Combo");
-    ASSERT_TRUE(writeProfileFile(path("a.pro"), c));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), path("a.pro"), c));
     const auto show = ctl({"profile", "show", path("a.pro")});
     ASSERT_EQ(show.exitCode, 0) << show.err;
     EXPECT_NE(show.out.find("button: 2, code: 16, function: Ctrl+Shift+A, deviceBytes: 110304"), std::string::npos)
@@ -132,7 +133,7 @@ TEST_F(CtlFixture, MacroShowListsTheActions)
     m.actions[1] = MacroAction{0, 4, ACTION_RELEASE, 0, 20, 0, 0, 0};
     m.actions[2] = MacroAction{0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 5, 0, -12, 30};
     m.actions[3] = MacroAction{0, 5, ACTION_PRESS, 0, 7, 0, 0, 0}; // beyond the count: not shown
-    ASSERT_TRUE(writeMacroFile(path("m.macro"), m));
+    ASSERT_TRUE(writeMacroFile(test::diskFiles(), path("m.macro"), m));
 
     const auto text = ctl({"macro", "show", path("m.macro")});
     ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -198,12 +199,12 @@ TEST_P(CtlButtonSetTest, SetsOneButtonOrRefusesWithTheReason)
 {
     const ButtonSetCase& c = GetParam();
     ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("p.pro")}).exitCode, 0);
-    const auto before = readProfileFile(path("p.pro"));
+    const auto before = readProfileFile(test::diskFiles(), path("p.pro"));
     std::vector<std::string> args{"button", "set", path("p.pro")};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto r = ctl(args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    const auto after = readProfileFile(path("p.pro"));
+    const auto after = readProfileFile(test::diskFiles(), path("p.pro"));
     ASSERT_TRUE(before && after);
     if (c.exitCode != 0) {
         EXPECT_NE(r.err.find(c.errMentions), std::string::npos) << r.err;
@@ -253,7 +254,7 @@ TEST_F(CtlFixture, ButtonListNamesEveryFunctionOfTheMenuOnceWithItsCode)
         // Every name listed is accepted by button set and gives the code listed with it.
         ASSERT_EQ(ctl({"profile", "new", "P", "-o", path("l.pro")}).exitCode, 0);
         ASSERT_EQ(ctl({"button", "set", path("l.pro"), "5", name}).exitCode, 0) << name;
-        EXPECT_EQ(std::to_string(buttonSlot(*readProfileFile(path("l.pro")), 5).functionCode), line.substr(line.find(' ') + 1))
+        EXPECT_EQ(std::to_string(buttonSlot(*readProfileFile(test::diskFiles(), path("l.pro")), 5).functionCode), line.substr(line.find(' ') + 1))
             << name;
     }
     EXPECT_TRUE(names.count("left-click") && names.count("dpi-up") && names.count("volume-up") && names.count("off"));

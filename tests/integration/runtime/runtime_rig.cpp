@@ -10,6 +10,7 @@
 #include "connection/ble_presence.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -70,7 +71,7 @@ RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth blueto
             if (DeviceRuntime* r = runtime.get())
                 r->page().bleNotification(value);
         });
-    runtime = std::make_unique<DeviceRuntime>(
+    runtime = std::make_unique<DeviceRuntime>(test::diskFiles(), 
         dir / "pro.data", DeviceRuntimePorts{window, view, workerClock ? *workerClock : clock, &hid, ble.get()},
         &cable);
     // One default profile that the mouse is taken to hold already.

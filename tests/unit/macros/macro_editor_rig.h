@@ -16,6 +16,7 @@
 #include "sim/virtual_clock.h"
 #include "support/scripted_hook.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -109,8 +110,8 @@ public:
 
 struct MacroEditorRig : ::testing::Test {
     TempDir dir;
-    std::filesystem::path file = MacroList::filePathIn(dir.path());
-    MacroList macros{file};
+    std::filesystem::path file = MacroList::filePathIn(test::diskFiles(), dir.path());
+    MacroList macros{test::diskFiles(), file};
     ScriptedHook hook;
     VirtualClock clock;
     UsKeyboardLayout layout;
@@ -140,7 +141,7 @@ struct MacroEditorRig : ::testing::Test {
     // The macros as macro.data holds them now.
     std::vector<MacroRecord> stored() const
     {
-        MacroList reread(file);
+        MacroList reread(test::diskFiles(), file);
         EXPECT_TRUE(reread.loadMacroList());
         return reread.macros();
     }

@@ -3,6 +3,7 @@
 #include "macro_editor_rig.h"
 #include "macros/key_code_table.h"
 #include "common/digit_filters.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(Rig, RenameRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
-        macros = MacroList(file);
+        macros = MacroList(test::diskFiles(), file);
         view = RecordingEditorView{};
         open({macroNamed(u"Jump", clicks(2)), macroNamed(u"Reload")});
         editor->onMacroRowSelected(0);
@@ -131,7 +132,7 @@ TEST_F(Rig, InsertClickPutsPressAndReleaseAfterTheSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        macros = MacroList(file);
+        macros = MacroList(test::diskFiles(), file);
         open({macroNamed(u"M", {press(4, 20), release(4, 30)})});
         editor->onMacroRowSelected(0);
         if (c.selectedRow == -1) {
@@ -274,7 +275,7 @@ TEST_F(Rig, DelayEditsAreLimitedAndNeverTouchTheLastKeyAction)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + " row " + std::to_string(c.row) + " typed " + std::to_string(c.typed));
-        macros = MacroList(file);
+        macros = MacroList(test::diskFiles(), file);
         view = RecordingEditorView{};
         open({macroNamed(u"M", {press(4, 20), press(CODE_MOUSE_LEFT, 30), move(1, 1, 50), release(4, 60)})});
         editor->onMacroRowSelected(0);

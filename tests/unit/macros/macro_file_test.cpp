@@ -3,6 +3,7 @@
 #include "macro_test_data.h"
 #include "macros/macro_file.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -24,7 +25,7 @@ TEST(MacroFile, WritesTheRecordImageAndReadsItBack)
     TempDir dir;
     const fs::path path = dir / "dash.macro";
     const MacroRecord macro = sampleMacro();
-    ASSERT_TRUE(writeMacroFile(path, macro));
+    ASSERT_TRUE(writeMacroFile(test::diskFiles(), path, macro));
 
     const std::vector<std::uint8_t> bytes = readBytes(path);
     ASSERT_EQ(bytes.size(), 3096u);
@@ -37,7 +38,7 @@ TEST(MacroFile, WritesTheRecordImageAndReadsItBack)
               (std::vector<std::uint8_t>{0, 246, 0, 0, 200, 0, 0, 0, 0x19, 0xFC, 0xFF, 0xFF, 12, 0, 0, 0}));
     EXPECT_EQ(bytes[56 + 3], 0x7F);
 
-    const auto read = readMacroFile(path);
+    const auto read = readMacroFile(test::diskFiles(), path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, macro);
 }
@@ -47,7 +48,7 @@ TEST(MacroFile, OverwritesAnOldFile)
     TempDir dir;
     const fs::path path = dir / "old.macro";
     writeBytes(path, std::vector<std::uint8_t>(5000, 0xAA));
-    ASSERT_TRUE(writeMacroFile(path, macroNamed(u"New")));
+    ASSERT_TRUE(writeMacroFile(test::diskFiles(), path, macroNamed(u"New")));
     EXPECT_EQ(readBytes(path), imageOf({macroNamed(u"New")}));
 }
 
@@ -70,7 +71,7 @@ TEST(MacroFile, RefusesWhatIsNotOneRecord)
         const fs::path path = dir / (std::string(c.name) + ".macro");
         writeBytes(path, c.bytes);
         std::string error;
-        EXPECT_FALSE(readMacroFile(path, &error).has_value()) << c.name;
+        EXPECT_FALSE(readMacroFile(test::diskFiles(), path, &error).has_value()) << c.name;
         EXPECT_NE(error.find("not a macro file"), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(error.find(std::to_string(c.bytes.size()) + " bytes"), std::string::npos) << error;
     }
@@ -82,7 +83,7 @@ TEST(MacroFile, ReportsFilesThatCannotBeRead)
     fs::create_directory(dir / "folder.macro");
     for (const fs::path& path : {dir / "missing.macro", dir / "folder.macro"}) {
         std::string error;
-        EXPECT_FALSE(readMacroFile(path, &error).has_value()) << path;
+        EXPECT_FALSE(readMacroFile(test::diskFiles(), path, &error).has_value()) << path;
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     }
 }
@@ -93,7 +94,7 @@ TEST(MacroFile, ClampsAnActionCountAboveTheLimit)
     MacroRecord r = sampleMacro();
     r.actionCount = 0xFFFFFFFF;
     writeBytes(dir / "big.macro", imageOf({r}));
-    const auto read = readMacroFile(dir / "big.macro");
+    const auto read = readMacroFile(test::diskFiles(), dir / "big.macro");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->actionCount, kMaxMacroActions);
     EXPECT_EQ(read->actions, r.actions);
@@ -103,7 +104,7 @@ TEST(MacroFile, WriteFailureIsReported)
 {
     TempDir dir;
     std::string error;
-    EXPECT_FALSE(writeMacroFile(dir / "no such folder" / "x.macro", sampleMacro(), &error));
+    EXPECT_FALSE(writeMacroFile(test::diskFiles(), dir / "no such folder" / "x.macro", sampleMacro(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(dir / "no such folder"));
 }

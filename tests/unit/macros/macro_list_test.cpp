@@ -8,6 +8,7 @@
 #include "macro_test_data.h"
 #include "macros/macro_list.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 struct MacroListFixture : ::testing::Test {
     TempDir dir;
     fs::path file = dir / "ms_5" / "macro.data";
-    MacroList list{file};
+    MacroList list{test::diskFiles(), file};
 
     MacroListFixture() { fs::create_directories(file.parent_path()); }
 
@@ -99,7 +100,7 @@ TEST_F(MacroListFixture, SaveWritesTheRecordsBackToBack)
     ASSERT_TRUE(list.saveMacroList());
     EXPECT_EQ(readBytes(file), imageOf(records));
 
-    MacroList again(file);
+    MacroList again(test::diskFiles(), file);
     ASSERT_TRUE(again.loadMacroList());
     EXPECT_EQ(again.macros(), records);
 
@@ -123,7 +124,7 @@ TEST_F(MacroListFixture, SaveCreatesTheStoreFolder)
 TEST(MacroListFile, LivesInTheStoreFolderOfTheDataFolder)
 {
     TempDir data;
-    EXPECT_EQ(MacroList::filePathIn(data.path()), data / "ms_5" / "macro.data");
+    EXPECT_EQ(MacroList::filePathIn(test::diskFiles(), data.path()), data / "ms_5" / "macro.data");
     EXPECT_TRUE(fs::is_directory(data / "ms_5"));
 }
 
@@ -140,7 +141,7 @@ TEST_F(MacroListFixture, AddMacroNumbersTheDefaultNameAndSaves)
     const AddedMacro third = list.addMacro(u"Macro");
     EXPECT_EQ(third.index, 2u);
     EXPECT_EQ(names(), (std::vector<std::u16string>{u"Macro1", u"macro3", u"Macro3_1"}));
-    MacroList reloaded(file);
+    MacroList reloaded(test::diskFiles(), file);
     ASSERT_TRUE(reloaded.loadMacroList());
     EXPECT_EQ(reloaded.macros(), list.macros());
 }

@@ -4,6 +4,7 @@
 
 #include "macro_editor_rig.h"
 #include "macros/key_code_table.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Recording, DelayModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        macros = MacroList(file);
+        macros = MacroList(test::diskFiles(), file);
         memory = RecorderMemory{};
         open({macroNamed(u"M")});
         editor->onMacroRowSelected(0);
@@ -99,7 +100,7 @@ TEST_F(Recording, PausesAreMeasuredOnTheTickCountAndCapped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pause);
-        macros = MacroList(file);
+        macros = MacroList(test::diskFiles(), file);
         memory = RecorderMemory{};
         open({macroNamed(u"M")});
         editor->onMacroRowSelected(0);

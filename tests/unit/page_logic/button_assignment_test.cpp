@@ -14,6 +14,7 @@
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
 #include "unit/macros/macro_test_data.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -50,7 +51,7 @@ protected:
     }
 
     std::unique_ptr<ProfileConfig> record = std::make_unique<ProfileConfig>(defaultProfile(u"P"));
-    MacroList macros{"unused.data"};
+    MacroList macros{test::diskFiles(), "unused.data"};
     AnsweredDialogs answers;
 };
 
@@ -204,8 +205,8 @@ protected:
         b.macroListIndex = 4;
     }
 
-    ProfileStore store{"unused.pro"};
-    MacroList macros{"unused.data"};
+    ProfileStore store{test::diskFiles(), "unused.pro"};
+    MacroList macros{test::diskFiles(), "unused.data"};
 };
 
 TEST_F(MacroSyncTest, ADeletedMacroResetsItsButtonsInEveryProfileButNotBeyondButtonTwelve)

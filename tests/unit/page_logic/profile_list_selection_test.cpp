@@ -4,6 +4,7 @@
 
 #include "common/text_lookup.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -16,10 +17,11 @@ public:
 // Three profiles with the third one stored as selected, loaded as at start-up.
 class ProfileListSelectionTest : public ::testing::Test {
 protected:
-    ProfileListSelectionTest() : profiles(ProfileStore::filePathIn(dir.path()))
+    ProfileListSelectionTest()
+        : profiles(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()))
     {
         {
-            ProfileStore store(ProfileStore::filePathIn(dir.path()));
+            ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
             store.load(texts);
             store.addDefaultProfile(texts);
             store.addDefaultProfile(texts);

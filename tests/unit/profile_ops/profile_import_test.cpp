@@ -8,6 +8,7 @@
 #include "protocol/button_functions.h"
 #include "profile_ops_rig.h"
 #include "profiles/profile_file.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -52,7 +53,7 @@ protected:
 
     void writeFile(const std::filesystem::path& path, const ProfileConfig& record)
     {
-        ASSERT_TRUE(writeProfileFile(path, record));
+        ASSERT_TRUE(writeProfileFile(test::diskFiles(), path, record));
     }
 };
 
@@ -141,7 +142,7 @@ TEST_F(ProfileImport, AMacroWhoseNameIsTakenIsRecreatedUnderASuffixedName)
     EXPECT_EQ(imported.macroRepeat, 3u);
     EXPECT_EQ(imported.macroMode, 1u);
 
-    MacroList onDisk(macroFile);
+    MacroList onDisk(test::diskFiles(), macroFile);
     ASSERT_TRUE(onDisk.loadMacroList());
     ASSERT_EQ(onDisk.size(), 2u);
     EXPECT_EQ(macroName(onDisk.macro(1)), u"m1_1");

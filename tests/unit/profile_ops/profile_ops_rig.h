@@ -16,6 +16,7 @@
 #include "profiles/profile_store.h"
 #include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -27,8 +28,9 @@ public:
 class ProfileOpsTest : public ::testing::Test {
 protected:
     ProfileOpsTest()
-        : storeFile(ProfileStore::filePathIn(dir.path())), macroFile(MacroList::filePathIn(dir.path())),
-          profiles(storeFile), macros(macroFile)
+        : storeFile(ProfileStore::filePathIn(test::diskFiles(), dir.path())),
+          macroFile(MacroList::filePathIn(test::diskFiles(), dir.path())),
+          profiles(test::diskFiles(), storeFile), macros(test::diskFiles(), macroFile)
     {
         profiles.load(texts);
         // Start-up asks for a full apply; the tests look at what the operations ask for.
@@ -79,7 +81,7 @@ protected:
     std::unique_ptr<ProfileStore> storeOnDisk()
     {
         profiles.flushSaves();
-        auto store = std::make_unique<ProfileStore>(storeFile);
+        auto store = std::make_unique<ProfileStore>(test::diskFiles(), storeFile);
         OpsTexts t;
         store->load(t);
         return store;

@@ -8,6 +8,7 @@
 #include "profile_test_support.h"
 #include "profiles/profile_defaults.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -36,10 +37,10 @@ TEST(ProfileFile, IsOneRecordImageThatReadsBackUnchanged)
     const ProfileConfig original = readProfileConfig(image);
 
     std::string error;
-    ASSERT_TRUE(writeProfileFile(dir / "p1.pro", original, &error)) << error;
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), dir / "p1.pro", original, &error)) << error;
     EXPECT_EQ(readRaw(dir / "p1.pro"), image);
 
-    const auto read = readProfileFile(dir / "p1.pro", &error);
+    const auto read = readProfileFile(test::diskFiles(), dir / "p1.pro", &error);
     ASSERT_TRUE(read) << error;
     EXPECT_TRUE(sameImage(*read, original));
     EXPECT_EQ(wideText(read->profileName), u"P1");
@@ -70,7 +71,7 @@ TEST(ProfileFile, RefusesWhatIsNotExactlyOneRecord)
         if (c.content)
             writeRaw(path, *c.content);
         std::string error;
-        EXPECT_FALSE(readProfileFile(path, &error)) << c.what;
+        EXPECT_FALSE(readProfileFile(test::diskFiles(), path, &error)) << c.what;
         EXPECT_NE(error.find(c.errorMentions), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(path.string()), std::string::npos) << c.what << ": " << error;
     }
@@ -81,7 +82,7 @@ TEST(ProfileFile, RefusesAFolder)
     const test::TempDir dir;
     fs::create_directory(dir / "folder.pro");
     std::string error;
-    EXPECT_FALSE(readProfileFile(dir / "folder.pro", &error));
+    EXPECT_FALSE(readProfileFile(test::diskFiles(), dir / "folder.pro", &error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -95,14 +96,14 @@ TEST(ProfileFile, AFailedWriteKeepsTheOldFileAndSaysWhy)
     std::string error;
     {
         const test::FileSizeLimit limit(kRecord / 2);
-        EXPECT_FALSE(writeProfileFile(path, defaultProfile(u"New"), &error));
+        EXPECT_FALSE(writeProfileFile(test::diskFiles(), path, defaultProfile(u"New"), &error));
     }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readRaw(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 
     error.clear();
-    EXPECT_FALSE(writeProfileFile(dir / "no such folder" / "x.pro", defaultProfile(u"New"), &error));
+    EXPECT_FALSE(writeProfileFile(test::diskFiles(), dir / "no such folder" / "x.pro", defaultProfile(u"New"), &error));
     EXPECT_FALSE(error.empty());
 }
 

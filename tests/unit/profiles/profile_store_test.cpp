@@ -9,6 +9,7 @@
 #include "profile_test_support.h"
 #include "profiles/profile_defaults.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova {
 namespace {
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(ProfileStoreTest, WithoutAFileStartsWithOneDefaultProfileAndSavesIt)
 {
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     const ProfileStoreLoad result = store.load(texts);
 
     EXPECT_FALSE(result.fromFile);
@@ -80,7 +81,7 @@ TEST_F(ProfileStoreTest, WithoutAFileStartsWithOneDefaultProfileAndSavesIt)
 
 TEST_F(ProfileStoreTest, FilePathInCreatesTheStoreFolder)
 {
-    const fs::path path = ProfileStore::filePathIn(dir.path());
+    const fs::path path = ProfileStore::filePathIn(test::diskFiles(), dir.path());
     EXPECT_TRUE(fs::is_directory(dir / "ms_5"));
     EXPECT_EQ(path.filename(), "pro.data");
     EXPECT_EQ(path.parent_path().filename(), "ms_5");
@@ -93,7 +94,7 @@ TEST_F(ProfileStoreTest, LoadsAndSavesTheFileByteForByte)
     ASSERT_EQ(original.size(), 812324u);
     writeRaw(file(), original);
 
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     const ProfileStoreLoad result = store.load(texts);
     EXPECT_TRUE(result.fromFile);
     EXPECT_EQ(result.droppedBytes, 0u);
@@ -120,7 +121,7 @@ TEST_F(ProfileStoreTest, FilesWithoutAWholeProfileAreTreatedAsMissing)
     };
     for (const Case& c : cases) {
         writeRaw(file(), c.content);
-        ProfileStore store(file());
+        ProfileStore store(test::diskFiles(), file());
         const ProfileStoreLoad result = store.load(texts);
         EXPECT_FALSE(result.fromFile) << c.what;
         EXPECT_EQ(!result.error.empty(), c.reported) << c.what << ": " << result.error;
@@ -145,7 +146,7 @@ TEST_F(ProfileStoreTest, DropsAShortLastRecord)
     content.resize(content.size() + 500, 0x55);
     writeRaw(file(), content);
 
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     const ProfileStoreLoad result = store.load(texts);
     EXPECT_TRUE(result.fromFile);
     EXPECT_EQ(result.droppedBytes, 500u);
@@ -162,7 +163,7 @@ TEST_F(ProfileStoreTest, AStoredSelectionOutsideTheListFallsBackToTheFirstProfil
     for (std::uint32_t stored : {3u, 4u, 0xFFFFFFFFu}) {
         writeRaw(file(), storeFile(stored, {test::patternRecord(u"A", 1), test::patternRecord(u"B", 2),
                                             test::patternRecord(u"C", 3)}));
-        ProfileStore store(file());
+        ProfileStore store(test::diskFiles(), file());
         store.load(texts);
         EXPECT_EQ(store.selectedProfile(), 0u) << stored;
         EXPECT_EQ(wideText(store.selectedRecord().profileName), u"A") << stored;
@@ -172,7 +173,7 @@ TEST_F(ProfileStoreTest, AStoredSelectionOutsideTheListFallsBackToTheFirstProfil
 TEST_F(ProfileStoreTest, AnUnreadablePathIsMovedAsideBeforeTheDefaultIsSaved)
 {
     fs::create_directories(file() / "inside"); // a folder where the file should be
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     const ProfileStoreLoad result = store.load(texts);
     EXPECT_FALSE(result.fromFile);
     EXPECT_NE(result.error.find("folder"), std::string::npos) << result.error;
@@ -183,7 +184,7 @@ TEST_F(ProfileStoreTest, AnUnreadablePathIsMovedAsideBeforeTheDefaultIsSaved)
 
 TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
 {
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     store.load(texts);
     const Image before = readRaw(file());
     for (int i = 0; i < 3; ++i)
@@ -224,7 +225,7 @@ TEST_F(ProfileStoreTest, LoadRemovesTheLeftoversOfInterruptedSaves)
             fs::last_write_time(p, old);
     }
 
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     store.load(texts);
 
     for (const fs::path& p : leftovers)
@@ -236,7 +237,7 @@ TEST_F(ProfileStoreTest, LoadRemovesTheLeftoversOfInterruptedSaves)
 
 TEST_F(ProfileStoreTest, SavingRecreatesAMissingStoreFolder)
 {
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     store.load(texts);
     fs::remove_all(dir / "ms_5");
     std::string error;
@@ -246,13 +247,13 @@ TEST_F(ProfileStoreTest, SavingRecreatesAMissingStoreFolder)
 
 TEST_F(ProfileStoreTest, FileImageIsWhatSaveWrites)
 {
-    ProfileStore store(file());
+    ProfileStore store(test::diskFiles(), file());
     store.load(texts);
     store.addDefaultProfile(texts);
     ASSERT_TRUE(store.selectProfile(1));
     const Image image = store.fileImage();
     const fs::path copy = dir / "copy.data";
-    ASSERT_TRUE(ProfileStore::writeFileImage(copy, image));
+    ASSERT_TRUE(ProfileStore::writeFileImage(test::diskFiles(), copy, image));
     ASSERT_TRUE(store.save());
     EXPECT_EQ(readRaw(copy), readRaw(file()));
     EXPECT_EQ(image[0], 1);
@@ -265,7 +266,7 @@ protected:
         for (const char16_t* name : {u"A", u"B", u"C"})
             store.appendProfile(defaultProfile(name));
     }
-    ProfileStore store{dir / "pro.data"};
+    ProfileStore store{test::diskFiles(), dir / "pro.data"};
 };
 
 TEST_F(ProfileStoreTest, RemovingKeepsTheSelectionOnARecordOfTheList)
@@ -282,7 +283,7 @@ TEST_F(ProfileStoreTest, RemovingKeepsTheSelectionOnARecordOfTheList)
         {0, 2, u"A"},
     };
     for (const Case& c : cases) {
-        ProfileStore s(dir / "x.data");
+        ProfileStore s(test::diskFiles(), dir / "x.data");
         for (const char16_t* name : {u"A", u"B", u"C"})
             s.appendProfile(defaultProfile(name));
         ASSERT_TRUE(s.selectProfile(c.selected));

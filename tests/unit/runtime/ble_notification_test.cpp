@@ -5,6 +5,7 @@
 
 #include "page_rig.h"
 #include "common/messages.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -86,7 +87,7 @@ TEST(PageBleNotifications, OtherNotificationsAreStatusPacketsWithATrace)
 {
     TempDir dir;
     ConnectionMode mode;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     profiles.withLock([](ProfileStore& s, ProfileConfig& last) {
         s.appendProfile(defaultProfile(u"T"));
         last = s.selectedRecord();

@@ -10,6 +10,7 @@
 #include "runtime_fakes.h"
 #include "sim/virtual_clock.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -45,7 +46,7 @@ TEST(PageMessageQueue, WorkerRunsOnlyJobMessages)
     TempDir dir;
     ConnectionMode mode;
     mode.wiredState = WIRED_OPEN;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     profiles.withLock([](ProfileStore& s, ProfileConfig&) { s.appendProfile(ProfileConfig{}); });
     VirtualClock clock;
     EventLog log;

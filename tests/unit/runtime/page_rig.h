@@ -13,6 +13,7 @@
 #include "profiles/shared_profiles.h"
 #include "runtime_fakes.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -20,7 +21,7 @@ struct PageRig {
     TempDir dir;
     std::filesystem::path storeFile = dir / "pro.data";
     ConnectionMode mode;
-    SharedProfiles profiles{storeFile};
+    SharedProfiles profiles{test::diskFiles(), storeFile};
     RecordingTarget target;
     RecordingView view;
     FakeBleLink ble;

@@ -2,12 +2,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "profiles/profile_defaults.h"
 #include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -30,7 +33,7 @@ std::vector<ProfileConfig> storedRecords(const std::filesystem::path& file)
 TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApply)
 {
     TempDir dir;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     EXPECT_FALSE(profiles.takeSnapshot().has_value());
 
     NoTexts texts;
@@ -50,7 +53,7 @@ TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd
     TempDir dir;
     NoTexts texts;
     {
-        SharedProfiles profiles(dir / "pro.data");
+        SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
         profiles.load(texts);
         for (int stage = 0; stage < 8; ++stage) {
             profiles.withLock([&](ProfileStore& s, ProfileConfig&) { s.selectedRecord().currentStage = stage; });
@@ -66,10 +69,41 @@ TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd
     EXPECT_EQ(storedRecords(dir / "pro.data").at(0).debounceTime, 99);
 }
 
+TEST(PageSharedProfiles, AFailedBackgroundWriteIsReportedAndTheChangeGoesWithTheNextSave)
+{
+    TempDir dir;
+    NoTexts texts;
+    FailingWrites files("no space left on device");
+    SharedProfiles profiles(files, dir / "pro.data");
+    std::mutex reportedMutex;
+    std::vector<std::string> reported;
+    profiles.setSaveFailureHandler([&](const std::string& error) {
+        std::lock_guard lock(reportedMutex);
+        reported.push_back(error);
+    });
+    profiles.load(texts);
+
+    files.failing = true;
+    profiles.withLock([](ProfileStore& s, ProfileConfig&) { s.selectedRecord().debounceTime = 42; });
+    profiles.requestSave();
+    profiles.flushSaves();
+    {
+        std::lock_guard lock(reportedMutex);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("no space left on device"), std::string::npos) << reported[0];
+    }
+    EXPECT_NE(storedRecords(dir / "pro.data").at(0).debounceTime, 42); // the old file stayed
+
+    files.failing = false;
+    profiles.requestSave();
+    profiles.flushSaves();
+    EXPECT_EQ(storedRecords(dir / "pro.data").at(0).debounceTime, 42);
+}
+
 TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
 {
     TempDir dir;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     profiles.withLock([](ProfileStore& s, ProfileConfig&) {
         for (int i = 0; i < 4; ++i)
             s.appendProfile(defaultProfile(u"P"));

@@ -6,6 +6,7 @@
 
 #include "page_rig.h"
 #include "common/messages.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
@@ -153,7 +154,7 @@ TEST(PageStatusPackets, NothingIsSavedBeforeProfilesExist)
 {
     TempDir dir;
     ConnectionMode mode;
-    SharedProfiles profiles(dir / "pro.data");
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
     RecordingTarget target;
     RecordingView view;
     DevicePageCore core(mode, profiles, DevicePagePorts{target, view});

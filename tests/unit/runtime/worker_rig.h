@@ -13,6 +13,7 @@
 #include "runtime_fakes.h"
 #include "sim/virtual_clock.h"
 #include "support/temp_dir.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 
@@ -31,7 +32,7 @@ struct WorkerRig {
     {
         auto owned = std::make_unique<FakeCable>(cableLog);
         cable = owned.get();
-        runtime = std::make_unique<DeviceRuntime>(storeFile, DeviceRuntimePorts{target, view, clock, nullptr, &ble},
+        runtime = std::make_unique<DeviceRuntime>(test::diskFiles(), storeFile, DeviceRuntimePorts{target, view, clock, nullptr, &ble},
                                                   std::move(owned));
         profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
             store.appendProfile(defaultProfile(u"Test"));

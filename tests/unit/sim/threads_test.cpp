@@ -39,8 +39,8 @@ TEST_F(Threads, WorkerListenerClockAndControlRunTogether)
         while (hid.read(in, buffer) > 0)
             acks += buffer[2] == 0x50 ? 1 : 0;
     });
+    const ByteVector polling{0x06, 0x09, 0x01, 0x02, 0xFD, 0, 0, 0, 0};
     std::thread worker([&] {
-        const ByteVector polling{0x06, 0x09, 0x01, 0x02, 0xFD, 0, 0, 0, 0};
         for (int i = 0; i < kWrites; ++i) {
             EXPECT_EQ(hid.sendFeatureReport(out, polling), 9);
             EXPECT_EQ(cable.setFeature(polling), 1);
@@ -61,9 +61,14 @@ TEST_F(Threads, WorkerListenerClockAndControlRunTogether)
 
     EXPECT_EQ(mouse.acceptedCount(), 2 * kWrites);
     EXPECT_EQ(mouse.refusedCount(), 0);
-    // The queue keeps the newest 64 reports, so a slow listener may lose old ones, never more.
-    EXPECT_GT(acks.load(), 0);
+    // The queue keeps the newest 64 reports, so a slow listener may lose old ones (all of the
+    // acknowledgements, when the scheduler starves it), never more; and the queue still delivers:
+    // a write after the storm is acknowledged.
     EXPECT_LE(acks.load(), kWrites);
+    EXPECT_EQ(hid.sendFeatureReport(out, polling), 9);
+    std::array<std::uint8_t, 100> buffer{};
+    EXPECT_GT(hid.read(in, buffer), 0);
+    EXPECT_EQ(buffer[2], 0x50);
     EXPECT_GE(notified.load(), 200 + 100);
     EXPECT_EQ(monitored.load(), notified.load());
 }
