@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
-# Usage: scripts/deps.sh build|test|fuzz
+# Usage: scripts/deps.sh build|test|fuzz|package
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config
@@ -8,7 +8,12 @@ packages=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   # The hook module: XInput 2 raw events.
-  libx11-dev libxi-dev)
+  libx11-dev libxi-dev
+  librsvg2-bin)
+if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
+  # dpkg-shlibdeps for the package's dependencies, lintian to check it.
+  packages+=(dpkg-dev lintian)
+fi
 if [ "${1:-build}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev)
   # The layering check.
@@ -20,8 +25,9 @@ if [ "${1:-build}" = test ]; then
   packages+=(fonts-noto-cjk)
   # The hook module's tests switch the X server's keyboard layout.
   packages+=(x11-xkb-utils xkb-data)
-  # The Bluetooth adapter's tests: a private bus with a BlueZ stand-in on it.
-  packages+=(dbus python3-dbusmock)
+  # The installed tree's checks (the distributions' validators), the notification service and
+  # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
+  packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -45,3 +45,6 @@ fi
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+# The Debian package from the same build: its layout and lintian.
+"$root/scripts/package.sh"

@@ -26,6 +26,8 @@ inline constexpr int kExitDeviceGone = 9;         // the mouse went away during 
 inline constexpr int kExitNoAnswer = 10;          // the mouse did not answer the read-back
 inline constexpr int kExitDiffers = 11;           // --verify found settings that differ
 inline constexpr int kExitTimedOut = 12;          // the mouse did not finish in the time its retries allow
+// The mouse is plugged in but this user may not open it (the udev rule is missing).
+inline constexpr int kExitNoAccess = 13;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

@@ -76,9 +76,14 @@ std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, i
         }
         return session;
     }
-    err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
-    for (const std::string& problem : session->accessProblems())
-        err << problem << "\n";
+    // A node of the mouse that is there but refuses opening is said instead of "no mouse".
+    const std::vector<std::string> problems = session->accessProblems();
+    if (!problems.empty())
+        failure = kExitNoAccess;
+    else
+        err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
+    for (const std::string& problem : problems)
+        err << "kestrova-ctl: " << problem << "\n";
     err << "kestrova-ctl: Bluetooth " << session->bluetoothState() << "\n";
     return nullptr;
 }

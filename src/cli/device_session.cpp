@@ -173,10 +173,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
         naming = hidrawCollectionNaming();
         p.realEvents = std::make_unique<UdevDeviceEvents>();
         p.events = p.realEvents.get();
-        for (const std::uint16_t product : kMouseProductIds)
-            for (const HidDeviceInfo& d : p.hid->enumerate(kMouseVendorId, product))
-                if (auto problem = hidrawOpenProblem(d.path))
-                    p.accessProblems.push_back(*problem);
+        p.accessProblems = nodeAccessProblems(*p.hid, kMouseVendorId, kMouseProductIds);
     }
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);

@@ -79,7 +79,9 @@ void printUsage(std::ostream& out)
            "  9   the mouse was disconnected during the command\n"
            "  10  the mouse did not answer the read-back\n"
            "  11  --verify: the mouse holds other settings than the profile\n"
-           "  12  the mouse did not finish in the time its retries allow\n";
+           "  12  the mouse did not finish in the time its retries allow\n"
+           "  13  the mouse is plugged in but this user may not open it (the message says how to\n"
+           "      install the udev rule)\n";
 }
 
 } // namespace kestrova::cli

@@ -6,17 +6,11 @@
 
 #include "platform/program_folders.h"
 
-#ifndef KESTROVA_INSTALLED_MODULE_DIR
-#define KESTROVA_INSTALLED_MODULE_DIR "/usr/local/lib/kestrova/"
-#endif
-
 namespace kestrova {
 
 namespace fs = std::filesystem;
 
-fs::path installedModuleFolder() { return fs::path(KESTROVA_INSTALLED_MODULE_DIR) / ""; }
-
-std::vector<fs::path> cableModuleFolders() { return {moduleFolder(), installedModuleFolder()}; }
+std::vector<fs::path> cableModuleFolders() { return moduleSearchFolders(); }
 
 CableModule::CableModule(const std::vector<fs::path>& folders)
 {

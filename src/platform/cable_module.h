@@ -14,10 +14,8 @@
 
 namespace kestrova {
 
-// <prefix>/lib/kestrova/, where an installed program keeps its modules.
-std::filesystem::path installedModuleFolder();
-
-// Where the cable module is looked for, in order: the module folder, then the installed one.
+// Where the cable module is looked for, in order: the module folder, then the installed one
+// (moduleSearchFolders).
 std::vector<std::filesystem::path> cableModuleFolders();
 
 class CableModule final : public CableLibrary {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "install_layout.h"
+
 namespace kestrova {
 
 namespace fs = std::filesystem;
@@ -33,6 +35,12 @@ bool usableFolder(const fs::path& p)
     return fs::is_directory(p, ec) && ::access(p.c_str(), W_OK | X_OK) == 0;
 }
 
+// The installed folders, relative to bin/; ".." is resolved so that messages show plain paths.
+fs::path installed(const FolderInputs& in, const char* relative)
+{
+    return withSeparator((in.executable.parent_path() / relative).lexically_normal());
+}
+
 } // namespace
 
 FolderInputs currentFolderInputs()
@@ -52,6 +60,31 @@ fs::path moduleFolder(const FolderInputs& in) { return withSeparator(in.executab
 
 fs::path moduleFolder() { return moduleFolder(currentFolderInputs()); }
 
+bool isPortableLayout(const FolderInputs& in)
+{
+    std::error_code ec;
+    return fs::is_regular_file(moduleFolder(in) / "res" / kMainSkinFile, ec);
+}
+
+fs::path skinFolder(const FolderInputs& in)
+{
+    return isPortableLayout(in) ? moduleFolder(in) / "res" / "" : installed(in, layout::kBinToSkins);
+}
+
+fs::path skinFolder() { return skinFolder(currentFolderInputs()); }
+
+std::vector<fs::path> moduleSearchFolders(const FolderInputs& in)
+{
+    return {moduleFolder(in), installed(in, layout::kBinToModules)};
+}
+
+std::vector<fs::path> moduleSearchFolders() { return moduleSearchFolders(currentFolderInputs()); }
+
+fs::path installedUdevRule(const FolderInputs& in, std::string_view fileName)
+{
+    return installed(in, layout::kBinToUdevRules) / fileName;
+}
+
 fs::path dataFolder(const FolderInputs& in)
 {
     if (in.dataDirOverride) {
@@ -60,7 +93,7 @@ fs::path dataFolder(const FolderInputs& in)
         return withSeparator(p);
     }
     const fs::path portable = moduleFolder(in) / "Data";
-    if (usableFolder(portable))
+    if (isPortableLayout(in) && usableFolder(portable))
         return withSeparator(portable);
     fs::path base;
     if (in.xdgDataHome && fs::path(*in.xdgDataHome).is_absolute())

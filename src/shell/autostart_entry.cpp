@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "install_layout.h"
 #include "platform/atomic_file.h"
 #include "shell/ini_document.h"
 
@@ -87,6 +88,8 @@ std::string undoublePercent(std::string_view s)
 
 } // namespace
 
+std::string autostartFileName() { return std::string(layout::kApplicationId) + ".desktop"; }
+
 std::optional<fs::path> autostartEntryPath(const std::optional<std::string>& xdgConfigHome,
                                            const std::optional<std::string>& home)
 {
@@ -97,7 +100,7 @@ std::optional<fs::path> autostartEntryPath(const std::optional<std::string>& xdg
         config = fs::path(*home) / ".config";
     else
         return std::nullopt;
-    return config / "autostart" / kAutostartFileName;
+    return config / "autostart" / autostartFileName();
 }
 
 std::optional<fs::path> autostartEntryPath()
@@ -166,6 +169,7 @@ std::string autostartEntryText(const fs::path& program)
            "Type=Application\n"
            "Name=" + std::string(kAutostartEntryName) + "\n"
            "Exec=" + escapeStringValue(exec) + "\n"
+           "Icon=" + std::string(layout::kApplicationId) + "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
 }

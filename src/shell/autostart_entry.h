@@ -1,6 +1,6 @@
 #pragma once
-// Starting with the session: a per-user XDG autostart entry, kestrova.desktop in the user's
-// autostart folder, whose Exec line is the program's path followed by "-auto". At start-up the
+// Starting with the session: a per-user XDG autostart entry named after the application id
+// (org.kestrova.Kestrova.desktop) in the user's autostart folder, whose Exec line is the program's path followed by "-auto". At start-up the
 // program recognises its own entry (same path, ignoring ASCII case, and "-auto"); an entry that
 // points at another copy is left as it is.
 
@@ -14,10 +14,12 @@ namespace kestrova {
 
 inline constexpr std::string_view kAutostartArgument = "-auto";
 inline constexpr std::string_view kAutostartEntryName = "Kestrova gaming mouse";
-inline constexpr std::string_view kAutostartFileName = "kestrova.desktop";
 
-// $XDG_CONFIG_HOME/autostart/kestrova.desktop when XDG_CONFIG_HOME is an absolute path (a
-// relative one is invalid and ignored), else $HOME/.config/autostart/kestrova.desktop; nothing
+// The entry's file name: the application id + ".desktop".
+std::string autostartFileName();
+
+// $XDG_CONFIG_HOME/autostart/<autostartFileName> when XDG_CONFIG_HOME is an absolute path (a
+// relative one is invalid and ignored), else $HOME/.config/autostart/<autostartFileName>; nothing
 // when neither is known.
 std::optional<std::filesystem::path> autostartEntryPath(const std::optional<std::string>& xdgConfigHome,
                                                         const std::optional<std::string>& home);

@@ -1,7 +1,5 @@
 #include "shell/device_backend.h"
 
-#include <set>
-
 #include "connection/bluez/bluez_gatt_port.h"
 #include "platform/cable_module.h"
 #include "platform/control_socket.h"
@@ -64,6 +62,7 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     b->allEvents_ = std::make_unique<BothDeviceEvents>(*b->realEvents_, *b->bluez_);
     b->events_ = b->allEvents_.get();
     b->naming_ = hidrawCollectionNaming();
+    b->accessCheck_ = [hid = b->realHid_.get()] { return nodeAccessProblems(*hid, kMouseVendorId, kMouseProductIds); };
     return b;
 }
 
@@ -104,18 +103,7 @@ GattPort* DeviceBackend::gatt()
 
 std::vector<std::string> DeviceBackend::accessProblems()
 {
-    std::vector<std::string> problems;
-    if (!realHid_)
-        return problems;
-    // hidapi lists a node once per collection; each node is tried once.
-    std::set<std::string> tried;
-    // The products whose nodes the udev rule opens to the user.
-    for (const std::uint16_t product : kMouseProductIds)
-        for (const HidDeviceInfo& device : realHid_->enumerate(kMouseVendorId, product))
-            if (tried.insert(device.path).second)
-                if (auto problem = hidrawOpenProblem(device.path))
-                    problems.push_back(*problem);
-    return problems;
+    return accessCheck_ ? accessCheck_() : std::vector<std::string>{};
 }
 
 std::optional<std::filesystem::path> DeviceBackend::controlSocket() const

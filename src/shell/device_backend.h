@@ -4,6 +4,7 @@
 // control socket.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +54,10 @@ public:
     const CollectionNaming& naming() const { return naming_; }
 
     // Why devices of the mouse that are plugged in cannot be opened (hidraw permissions), one
-    // text per node; empty when simulated or when every node opens.
+    // line per node; empty when simulated or when every node opens.
     std::vector<std::string> accessProblems();
+    // Replaces how accessProblems() finds them, for a backend whose nodes are checked elsewhere.
+    void setAccessCheck(std::function<std::vector<std::string>()> check) { accessCheck_ = std::move(check); }
 
     // Where the virtual mouse's control socket listens; nothing on the hardware or when it could
     // not be set up (notes() says why).
@@ -75,6 +78,7 @@ private:
     HidApi* hid_ = nullptr;
     DeviceEvents* events_ = nullptr;
     CollectionNaming naming_;
+    std::function<std::vector<std::string>()> accessCheck_;
     std::vector<std::string> notes_;
 };
 

@@ -1,11 +1,13 @@
 #include "shell/main_window.h"
 
+#include <QIcon>
 #include <QLabel>
 
 #include <cstdio>
 
 #include "common/messages.h"
 #include "connection/ble_presence.h"
+#include "install_layout.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "macros/hook_library.h"
@@ -58,7 +60,8 @@ void CMainWnd::initWindow()
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     controls_.setRefresh(page_);
-    setIcon(programIcon());
+    controls_.setChanged([this] { updateDesktopStatus(); });
+    setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon()));
     loadLanguageAndSettings();
     createTrayIcon();
     findControls();
@@ -66,6 +69,7 @@ void CMainWnd::initWindow()
     startDeviceEvents();
     enumerateReceivers();
     updateAccessNotice();
+    updateDesktopStatus();
     fitToScreen();
 }
 
@@ -121,7 +125,9 @@ void CMainWnd::createTrayIcon()
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     tray_ = std::make_unique<ui::TrayIcon>(*this);
-    tray_->create(programIcon(), title);
+    // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
+    tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
+                  title);
 }
 
 void CMainWnd::findControls()
@@ -141,6 +147,7 @@ void CMainWnd::findControls()
         deviceTabs_[static_cast<std::size_t>(n - 1)] = pm.find<ui::Option>("option_device_" + std::to_string(n));
     noDeviceAccess_ = pm.findControl("no_device_access");
     noDeviceAccessDetails_ = pm.find<ui::Label>("no_device_access_details");
+    noDeviceHint_ = pm.findControl("no_device_hint");
 
     const UserSettings& settings = parts_.settings.current();
     comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
@@ -182,8 +189,11 @@ void CMainWnd::startDeviceEvents()
     // Changes arrive on the monitor's thread; discovery runs on the UI thread.
     eventsStarted_ = events->start([this](const DeviceChange& change) {
         postTask([this, change] {
-            if (!shutDown_)
-                discovery_->onDeviceChange(change);
+            if (shutDown_)
+                return;
+            discovery_->onDeviceChange(change);
+            // A mouse plugged in later may refuse opening just the same.
+            updateAccessNotice();
         });
     });
     if (!eventsStarted_)
@@ -196,15 +206,17 @@ void CMainWnd::enumerateReceivers()
         discovery_->enumerateAll();
 }
 
-// The no-device page says how to get access when the mouse is there but may not be opened.
+// When the mouse is there but may not be opened, the no-device page says so, with the fix,
+// instead of asking the user to plug it in.
 void CMainWnd::updateAccessNotice()
 {
     const std::vector<std::string> problems = parts_.backend.accessProblems();
-    QString details;
+    QStringList lines;
     for (const std::string& problem : problems)
-        details += qt(problem);
-    noDeviceAccessDetails_.setText(details.trimmed());
+        lines.append(qt(problem));
+    noDeviceAccessDetails_.setText(lines.join(u'\n'));
     noDeviceAccess_.setVisible(!problems.empty());
+    noDeviceHint_.setVisible(problems.empty());
 }
 
 void CMainWnd::exitProgram()
@@ -231,6 +243,7 @@ void CMainWnd::shutdown()
     trayMenu_.reset();
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     controls_.setRefresh(nullptr);
+    controls_.setChanged({});
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
     if (discovery_)

@@ -26,6 +26,7 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/main_window_rules.h"
 #include "shell/shell_settings.h"
@@ -45,6 +46,7 @@ class CMS_5_Page;
 class DeviceBackend;
 class DeviceDiscovery;
 class DevicePageCore;
+class DesktopNotifier;
 class DeviceRuntime;
 class KeyboardLayout;
 class MacroList;
@@ -78,6 +80,8 @@ struct MainWindowParts {
     // Tells the user something that went wrong on its own (a save that failed); null: the
     // program's message box.
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
+    // Where desktop notifications go; null: none are shown.
+    DesktopNotifier* notifier = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -112,6 +116,9 @@ public:
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     MacroList& macros() { return *macros_; }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
+    // The connections and the battery as the page shows them now.
+    DesktopMouseStatus mouseStatus() const;
+    const QString& trayToolTip() const { return trayToolTip_; }
 
 protected:
     void initWindow() override;
@@ -128,6 +135,8 @@ private:
     void enumerateReceivers();
     void updateAccessNotice();
     void fitToScreen();
+    // Follows the page's changes with the tray tooltip and the notifications.
+    void updateDesktopStatus();
 
     void onClick(const std::string& sender);
     // Handlers of the window's private messages (handleCustomMessage routes them).
@@ -167,6 +176,8 @@ private:
     bool shutDown_ = false;
     QStringList startupProblems_;
     SaveFailureNotice saveNotice_;
+    DesktopAlerts alerts_;
+    QString trayToolTip_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;
@@ -181,6 +192,7 @@ private:
     std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
     ui::Control noDeviceAccess_;
     ui::Label noDeviceAccessDetails_;
+    ui::Control noDeviceHint_;
 };
 
 } // namespace kestrova

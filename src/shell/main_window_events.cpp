@@ -128,8 +128,8 @@ void CMainWnd::applyLanguage(int languageId)
         w->update();
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
-    if (tray_)
-        tray_->setToolTip(title);
+    trayToolTip_.clear();
+    updateDesktopStatus();
     comboLan_.select(itemOfLanguageId(languageId), ui::Notify::No);
     view_.refreshView();
     parts_.settings.setLanguage(languageId);

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "install_layout.h"
 #include "platform/control_socket.h"
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
+#include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"
@@ -27,9 +29,6 @@
 #include "ui/program_style.h"
 #include "ui/resource_manager.h"
 
-#ifndef KESTROVA_INSTALLED_SKIN_DIR
-#define KESTROVA_INSTALLED_SKIN_DIR "/usr/local/share/kestrova/res"
-#endif
 #ifndef KESTROVA_WEBSITE_URL
 #define KESTROVA_WEBSITE_URL ""
 #endif
@@ -38,19 +37,7 @@ namespace kestrova {
 
 namespace {
 
-constexpr char kMainSkin[] = "main.xml";
-
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
-
-// The module folder's res/ (the build tree, a portable unpack) when it holds the main skin, else
-// the installed one.
-QString skinFolder()
-{
-    const QString beside = QDir(QString::fromStdString(moduleFolder().string())).filePath(QStringLiteral("res"));
-    if (QFile::exists(QDir(beside).filePath(QLatin1String(kMainSkin))))
-        return beside;
-    return QStringLiteral(KESTROVA_INSTALLED_SKIN_DIR);
-}
 
 // Qt and the program's sockets want a private runtime folder. Where XDG_RUNTIME_DIR is missing or
 // unusable (a session without a login manager, su, CI) the program's own folder stands in, so
@@ -97,7 +84,7 @@ int runProgram(int argc, char** argv)
     ensureRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrova"));
+    QGuiApplication::setDesktopFileName(QLatin1String(layout::kApplicationId));
     // Hidden to the tray is still running; only "exit" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -127,7 +114,7 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("running without the single-instance lock: %1").arg(error));
     }
 
-    const QString skins = skinFolder();
+    const QString skins = QString::fromStdString(skinFolder().string());
     if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
         log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
     const std::filesystem::path data = dataFolder();
@@ -139,6 +126,7 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
         keyboardLayout = std::make_unique<UsKeyboardLayout>();
     }
+    DesktopNotifier notifier(QDBusConnection::sessionBus(), QLatin1String(layout::kApplicationId), log);
     // CONFIG.ini and the autostart entry are written on this saver's thread, never on the UI
     // thread; it writes what is still pending when the program ends.
     BackgroundSaver settingsSaver("settings-saver");
@@ -157,7 +145,8 @@ int runProgram(int argc, char** argv)
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr});
+                                    nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
+                                    &notifier});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

@@ -11,30 +11,39 @@ using ui::Notify;
 
 QueuedPageView::QueuedPageView(ui::WindowImplBase& window) : window_(window) {}
 
+void QueuedPageView::post(std::function<void()> task)
+{
+    window_.postTask([this, task = std::move(task)] {
+        task();
+        if (changed_)
+            changed_();
+    });
+}
+
 void QueuedPageView::selectOptionSilently(std::string_view controlName)
 {
-    window_.postTask([this, name = std::string(controlName)] {
+    post([this, name = std::string(controlName)] {
         window_.paintManager().find<ui::Option>(name).select(Notify::No);
     });
 }
 
 void QueuedPageView::selectComboItemSilently(std::string_view controlName, int index)
 {
-    window_.postTask([this, name = std::string(controlName), index] {
+    post([this, name = std::string(controlName), index] {
         window_.paintManager().find<ui::Combo>(name).select(index, Notify::No);
     });
 }
 
 void QueuedPageView::setControlVisible(std::string_view controlName, bool visible)
 {
-    window_.postTask([this, name = std::string(controlName), visible] {
+    post([this, name = std::string(controlName), visible] {
         window_.paintManager().findControl(name).setVisible(visible);
     });
 }
 
 void QueuedPageView::setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey)
 {
-    window_.postTask([this, name = std::string(controlName), text, resourceKey] {
+    post([this, name = std::string(controlName), text, resourceKey] {
         ui::Control control = window_.paintManager().findControl(name);
         control.setResourceText(resourceKey);
         control.setText(text);
@@ -43,7 +52,7 @@ void QueuedPageView::setControlText(std::string_view controlName, const std::u16
 
 void QueuedPageView::setProgressValue(std::string_view controlName, int value)
 {
-    window_.postTask([this, name = std::string(controlName), value] {
+    post([this, name = std::string(controlName), value] {
         // A bar or a ring, whichever the skin made it.
         const ui::Control control = window_.paintManager().findControl(name);
         ui::Progress(control).setValue(value);
@@ -53,21 +62,21 @@ void QueuedPageView::setProgressValue(std::string_view controlName, int value)
 
 void QueuedPageView::selectTabPage(std::string_view tabLayoutName, int page)
 {
-    window_.postTask([this, name = std::string(tabLayoutName), page] {
+    post([this, name = std::string(tabLayoutName), page] {
         window_.paintManager().find<ui::TabLayout>(name).selectPage(page);
     });
 }
 
 void QueuedPageView::deselectOption(std::string_view controlName)
 {
-    window_.postTask([this, name = std::string(controlName)] {
+    post([this, name = std::string(controlName)] {
         window_.paintManager().find<ui::Option>(name).setSelected(false, Notify::Yes);
     });
 }
 
 void QueuedPageView::refreshView()
 {
-    window_.postTask([this] {
+    post([this] {
         if (refresh_)
             refresh_->refreshView();
     });
@@ -75,7 +84,7 @@ void QueuedPageView::refreshView()
 
 void QueuedPageView::updateModeVisibility()
 {
-    window_.postTask([this] {
+    post([this] {
         if (refresh_)
             refresh_->updateModeVisibility();
     });
@@ -83,7 +92,7 @@ void QueuedPageView::updateModeVisibility()
 
 void QueuedPageView::updateLightingSections()
 {
-    window_.postTask([this] {
+    post([this] {
         if (refresh_)
             refresh_->updateLightingSections();
     });

@@ -4,6 +4,7 @@
 // window's controls by name. A control the skin lacks is an empty reference, so calls
 // for controls that are not there yet do nothing.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
 
     // Where the whole-page refreshes go (UI thread); none: they do nothing.
     void setRefresh(PageRefreshTarget* refresh) { refresh_ = refresh; }
+    // Runs on the UI thread after each queued call has acted (the window follows the battery
+    // and the connections with it); none: nothing runs.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
@@ -39,8 +43,11 @@ public:
     void applyEnded(const ApplyResult& result) override;
 
 private:
+    void post(std::function<void()> task);
+
     ui::WindowImplBase& window_;
     PageRefreshTarget* refresh_ = nullptr; // UI thread only
+    std::function<void()> changed_;         // UI thread only
 };
 
 } // namespace kestrova

@@ -1,6 +1,6 @@
 #pragma once
-// CONFIG.ini in the Data folder: section "SETTING" with the integer keys "lanId", "Startup" and
-// "Feedback". Every write re-reads the file and replaces it atomically, so a crash, a full disk
+// CONFIG.ini in the Data folder: section "SETTING" with the integer keys "lanId", "Startup",
+// "Feedback" and "Notifications". Every write re-reads the file and replaces it atomically, so a crash, a full disk
 // or a file edited by hand never costs the settings that were not being written.
 
 #include <filesystem>
@@ -14,6 +14,8 @@ inline constexpr std::string_view kSettingsSection = "SETTING";
 inline constexpr std::string_view kLanguageIdKey = "lanId";
 inline constexpr std::string_view kStartupKey = "Startup";
 inline constexpr std::string_view kFeedbackKey = "Feedback";
+// 0 turns the desktop notifications off; any other value or none leaves them on.
+inline constexpr std::string_view kNotificationsKey = "Notifications";
 
 // What every key reads as when the file or the key is missing.
 inline constexpr int kSettingMissing = -1;

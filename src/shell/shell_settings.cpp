@@ -12,6 +12,7 @@ StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_
     out.writeLanguageId = out.settings.languageId != stored.languageId;
     out.settings.autostart = stored.startup < 1 ? 0 : stored.startup;
     out.settings.feedback = stored.feedback;
+    out.settings.notifications = stored.notifications != 0;
     if (ownAutostartEntry) {
         out.settings.autostart = 1;
         out.writeStartupOn = true;
@@ -43,6 +44,7 @@ const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleNa
     stored.languageId = file_.readInt(kLanguageIdKey);
     stored.startup = file_.readInt(kStartupKey);
     stored.feedback = file_.readInt(kFeedbackKey);
+    stored.notifications = file_.readInt(kNotificationsKey);
     const StartupSettings decided = decideStartupSettings(stored, systemLocaleName, autostart_.isOurs());
     settings_ = decided.settings;
     if (decided.writeLanguageId)

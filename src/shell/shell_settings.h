@@ -1,5 +1,6 @@
 #pragma once
-// The three user settings the shell keeps between runs (language, autostart, feedback): what a
+// The user settings the shell keeps between runs (language, autostart, feedback, desktop
+// notifications): what a
 // start makes of CONFIG.ini and of the autostart entry, and the writes each change makes. The
 // windows only show the values and load the language file they name.
 
@@ -18,6 +19,7 @@ struct UserSettings {
     int languageId = kLanguageEnglish;
     int autostart = 0;
     int feedback = kSettingMissing; // shown as checked, like every value but 0
+    bool notifications = true;
     bool operator==(const UserSettings&) const = default;
 };
 
@@ -26,6 +28,7 @@ struct StoredSettings {
     int languageId = kSettingMissing;
     int startup = kSettingMissing;
     int feedback = kSettingMissing;
+    int notifications = kSettingMissing;
 };
 
 struct StartupSettings {
@@ -37,7 +40,8 @@ struct StartupSettings {
 
 // The start-up rules: a stored language 1 to 4 is kept, anything else is chosen from the
 // system's language and written back; a stored Startup below 1 reads as 0; Feedback is kept as
-// read; finding the program's own autostart entry turns autostart on and writes Startup = 1.
+// read; Notifications = 0 turns notifications off, anything else leaves them on; finding the
+// program's own autostart entry turns autostart on and writes Startup = 1.
 StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
                                       bool ownAutostartEntry);
 

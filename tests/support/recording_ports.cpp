@@ -57,6 +57,15 @@ int RecordingCable::getFeature(std::span<std::uint8_t> buffer)
     return onGetFeature ? onGetFeature(buffer) : 0;
 }
 
+std::vector<HidDeviceInfo> RecordingHid::enumerate(std::uint16_t vendorId, std::uint16_t productId)
+{
+    std::vector<HidDeviceInfo> found;
+    for (const HidDeviceInfo& d : devices)
+        if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
+            found.push_back(d);
+    return found;
+}
+
 int RecordingHid::read(HidHandle handle, std::span<std::uint8_t> buffer)
 {
     log_.add("read", {}, handle);

@@ -69,9 +69,11 @@ public:
     std::function<int(std::span<std::uint8_t>)> onGetFeature;
     std::function<int(HidHandle, std::span<std::uint8_t>)> onRead;
     int writeResult = 64;
+    // What enumerate lists, whatever vendor and product are asked for: devices whose ids match.
+    std::vector<HidDeviceInfo> devices;
 
     int init() override { return 0; }
-    std::vector<HidDeviceInfo> enumerate(std::uint16_t, std::uint16_t) override { return {}; }
+    std::vector<HidDeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
     HidHandle openPath(const std::string&) override { return 0; }
     void close(HidHandle) override {}
     int setNonblocking(HidHandle, bool) override { return 0; }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/file_text.h"
 #include "platform/control_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -31,14 +32,6 @@ inline std::string trimmed(std::string text)
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
-}
-
-inline std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The tools are asked through the shell only where a pipe is needed; `timeout` bounds the

@@ -151,7 +151,7 @@ protected:
     TempDir dir;
     ui::ResourceManager resources{skinFolder()};
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
-                           AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+                           AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     std::unique_ptr<DeviceBackend> backend;
     std::unique_ptr<CMainWnd> window;
     CMS_5_Page* page = nullptr;

@@ -7,11 +7,17 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <cerrno>
+
 #include "common/messages.h"
 #include "connection/device_discovery.h"
 #include "page/device_page_core.h"
 #include "page/device_runtime.h"
 #include "page/dpi_msg_window.h"
+#include "platform/hidapi/hidraw_access.h"
+#include "protocol/device_ids.h"
+#include "sim/virtual_clock.h"
+#include "support/recording_ports.h"
 #include "shell/main_window_rules.h"
 #include "shell_test_support.h"
 #include "ui/menu_wnd.h"
@@ -86,11 +92,11 @@ TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=1"), std::string::npos) << config();
     EXPECT_EQ(window->settings().autostart, 1);
     box->click();
-    EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "kestrova.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
 }
 
@@ -236,6 +242,28 @@ TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
     EXPECT_TRUE(widget<QWidget>("no_device_access")->isHidden()) << "the virtual mouse never lacks permissions";
     const QString hint = widget<QLabel>("no_device_hint")->text();
     EXPECT_TRUE(hint.contains(QStringLiteral("receiver"))) << hint.toStdString();
+}
+
+// A receiver's node that refuses opening, through the hardware's own check: the page gives the
+// one line with the fix instead of asking the user to plug the mouse in.
+class NoAccessWindowTest : public MainWindowFixture {
+protected:
+    NoAccessWindowTest()
+    {
+        hid.devices = {{"/dev/hidraw5", 0x1D57, 0xFA60, 0xFF00, 1, 0}, {"/dev/hidraw5", 0x1D57, 0xFA60, 0x000C, 1, 0}};
+        accessCheck = [this] { return nodeAccessProblems(hid, kMouseVendorId, kMouseProductIds, [](const std::string&) { return EACCES; }); };
+    }
+    VirtualClock clock;
+    CallLog log{clock};
+    RecordingHid hid{log};
+};
+
+TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
+{
+    EXPECT_FALSE(widget<QWidget>("no_device_access")->isHidden());
+    EXPECT_TRUE(widget<QWidget>("no_device_hint")->isHidden());
+    EXPECT_EQ(widget<QLabel>("no_device_access_details")->text().toStdString(),
+              hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
 }
 
 class CableWindowTest : public MainWindowFixture {

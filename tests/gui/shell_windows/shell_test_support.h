@@ -10,10 +10,12 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "shell/desktop_notifier.h"
 #include "page/device_page_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
@@ -64,10 +66,13 @@ protected:
     void SetUp() override
     {
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        window = std::make_unique<CMainWnd>(
-            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
-                                       &page, &backend->simulation()->clock(), nullptr, &hook});
+        if (accessCheck)
+            backend->setAccessCheck(accessCheck);
+        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+                              [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
+                              &page, &backend->simulation()->clock(), nullptr, &hook};
+        parts.notifier = notifier;
+        window = std::make_unique<CMainWnd>(resources, std::move(parts));
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window->show();
@@ -98,13 +103,17 @@ protected:
     TempDir dir;
     ui::ResourceManager resources{skinFolder()};
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
-                           AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+                           AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     RecordingPage page;
     ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
     std::unique_ptr<CMainWnd> window;
     int quits = 0;
     std::vector<QString> opened;
+    // Where the window's desktop notifications go; none: nowhere.
+    DesktopNotifier* notifier = nullptr;
+    // How the backend finds nodes of the mouse that refuse opening; none: it finds none.
+    std::function<std::vector<std::string>()> accessCheck;
 
 private:
     std::vector<LinkKind> connections_;

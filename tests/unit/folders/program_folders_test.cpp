@@ -13,12 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A portable unpack: the program in app/ with its skin folder beside it.
 struct FoldersFixture : ::testing::Test {
     test::TempDir dir;
     FolderInputs in;
     FoldersFixture()
     {
-        fs::create_directories(dir / "app");
+        fs::create_directories(dir / "app" / "res");
+        std::ofstream(dir / "app" / "res" / "main.xml") << "<skin/>";
         in.executable = dir / "app" / "kestrova";
         in.home = (dir / "home").string();
     }
@@ -60,13 +62,46 @@ TEST_F(FoldersFixture, AFileNamedDataSendsTheDataToTheUsersFolder)
     EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
 }
 
-TEST_F(FoldersFixture, InstalledProgramUsesTheUsersFolder)
+TEST_F(FoldersFixture, PortableProgramInAReadOnlyFolderUsesTheUsersFolder)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root can write into any folder";
     ::chmod((dir / "app").c_str(), 0555);
     EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
     ::chmod((dir / "app").c_str(), 0755);
+}
+
+TEST_F(FoldersFixture, PortableProgramFindsSkinsAndModulesBesideItself)
+{
+    EXPECT_TRUE(isPortableLayout(in));
+    EXPECT_EQ(skinFolder(in), dir / "app" / "res" / "");
+    ASSERT_FALSE(moduleSearchFolders(in).empty());
+    EXPECT_EQ(moduleSearchFolders(in).front(), dir / "app" / "");
+}
+
+// An installed tree under any prefix, even a writable one: everything is found relative to
+// bin/, and the user's data goes to the XDG data home, never beside the program.
+TEST(InstalledFolders, AreFoundRelativeToTheProgramAndKeepDataInTheUsersFolder)
+{
+    test::TempDir dir;
+    const fs::path prefix = dir / "moved" / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "kestrova" / "res");
+    std::ofstream(prefix / "share" / "kestrova" / "res" / "main.xml") << "<skin/>";
+    FolderInputs in;
+    in.executable = prefix / "bin" / "kestrova";
+    in.home = (dir / "home").string();
+
+    EXPECT_FALSE(isPortableLayout(in));
+    EXPECT_EQ(skinFolder(in), prefix / "share" / "kestrova" / "res" / "");
+    EXPECT_EQ(moduleSearchFolders(in), (std::vector<fs::path>{prefix / "bin" / "", prefix / "lib" / "kestrova" / ""}));
+    EXPECT_EQ(installedUdevRule(in, "70-kestrova.rules"), prefix / "lib" / "udev" / "rules.d" / "70-kestrova.rules");
+
+    EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+    EXPECT_FALSE(fs::exists(prefix / "bin" / "Data"));
+    in.xdgDataHome = (dir / "xdg").string();
+    EXPECT_EQ(dataFolder(in), dir / "xdg" / "kestrova" / "Data" / "");
+    EXPECT_TRUE(fs::is_directory(dir / "xdg" / "kestrova" / "Data"));
 }
 
 TEST(CurrentFolders, ComeFromTheRunningProgram)

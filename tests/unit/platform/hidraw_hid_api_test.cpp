@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/hidapi/hid_instance_key.h"
 #include "platform/hidapi/hidraw_access.h"
+#include "protocol/device_ids.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "sim/virtual_clock.h"
+#include "support/recording_ports.h"
+#include "support/temp_dir.h"
 
 namespace kestrova {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A vendor id no device carries (0xFFFF is reserved), so the list is empty on any machine.
 constexpr std::uint16_t kNobodysVendor = 0xFFFF;
@@ -51,28 +63,77 @@ TEST(HidrawHidApi, AMissingNodeDoesNotOpenAndSaysWhy)
     }
 }
 
-TEST(HidrawAccess, PermissionErrorsNameTheNodeAndTheUdevRule)
+TEST(HidrawAccess, APermissionErrorIsOneLineWithTheExactFix)
 {
     for (const int error : {EACCES, EPERM}) {
         SCOPED_TRACE(error);
-        const std::string text = hidrawOpenFailureText("/dev/hidraw3", error);
-        EXPECT_NE(text.find("/dev/hidraw3"), std::string::npos) << text;
-        EXPECT_NE(text.find("packaging/70-kestrova.rules"), std::string::npos) << text;
-        EXPECT_NE(text.find("/etc/udev/rules.d/"), std::string::npos) << text;
-        EXPECT_NE(text.find("udevadm control --reload-rules"), std::string::npos) << text;
-        EXPECT_NE(text.find("plug it in again"), std::string::npos) << text;
+        const std::string text = hidrawOpenFailureText("/dev/hidraw3", error, "/usr/lib/udev/rules.d/70-kestrova.rules");
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        for (const char* part : {"/dev/hidraw3", "permission denied", "Install the kestrova package",
+                                 "install -m 644 /usr/lib/udev/rules.d/70-kestrova.rules /etc/udev/rules.d/",
+                                 "udevadm control --reload-rules && udevadm trigger"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
-    const std::string missing = hidrawOpenFailureText("/dev/hidraw9", ENOENT);
+    const std::string missing = hidrawOpenFailureText("/dev/hidraw9", ENOENT, "rule");
     EXPECT_NE(missing.find("/dev/hidraw9"), std::string::npos);
     EXPECT_EQ(missing.find("udev"), std::string::npos) << "a missing node is not a permission problem";
 }
 
-TEST(HidrawAccess, ProbingANodeReportsOnlyFailures)
+// Nodes of the mouse that refuse opening, through the real open(2): a file without read or
+// write permission stands in for a hidraw node. Root may open anything, so the check then runs
+// in a child process that has become "nobody".
+TEST(HidrawAccess, ANodeThatRefusesOpeningGivesOneLinePerNode)
 {
-    EXPECT_EQ(hidrawOpenProblem("/dev/null"), std::nullopt);
-    const auto problem = hidrawOpenProblem("/dev/hidraw-that-is-not-there");
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("/dev/hidraw-that-is-not-there"), std::string::npos);
+    test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    const fs::path locked = dir / "hidraw-locked";
+    const fs::path usable = dir / "hidraw-usable";
+    std::ofstream(locked) << "";
+    std::ofstream(usable) << "";
+    fs::permissions(locked, fs::perms::none, fs::perm_options::replace);
+    fs::permissions(usable, fs::perms::all, fs::perm_options::replace);
+
+    VirtualClock clock;
+    test::CallLog log(clock);
+    test::RecordingHid hid(log);
+    // The 2.4 GHz receiver lists its node once per collection; the cable's node opens; the
+    // Bluetooth node (reached through the Bluetooth service) and an unrelated device's node are
+    // never tried.
+    hid.devices = {{locked.string(), 0x1D57, 0xFA60, 0xFF00, 1, 0},
+                   {locked.string(), 0x1D57, 0xFA60, 0x000C, 1, 0},
+                   {usable.string(), 0x1D57, 0x2403, 0xFF00, 1, 2},
+                   {(dir / "hidraw-bluetooth").string(), 0x045E, 0x0403, 0xFF00, 1, -1},
+                   {(dir / "other-device").string(), 0x046D, 0xC077, 1, 2, 0}};
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        bool ok = true;
+        if (::geteuid() == 0)
+            ok = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        std::string out = ok ? "" : "could not become nobody";
+        for (const std::string& line : nodeAccessProblems(hid, kMouseVendorId, kMouseProductIds))
+            out += line + "\n";
+        const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string expected =
+        hidrawOpenFailureText(locked.string(), EACCES, udevRuleSource()) + "\n";
+    EXPECT_EQ(out, expected);
 }
 
 } // namespace

@@ -17,11 +17,11 @@ using test::writeText;
 
 TEST(AutostartEntryPath, FollowsXdgConfigHomeElseTheHomeFolder)
 {
-    EXPECT_EQ(autostartEntryPath("/cfg", "/home/u"), fs::path("/cfg/autostart/kestrova.desktop"));
-    EXPECT_EQ(autostartEntryPath(std::nullopt, "/home/u"), fs::path("/home/u/.config/autostart/kestrova.desktop"));
-    EXPECT_EQ(autostartEntryPath("relative", "/home/u"), fs::path("/home/u/.config/autostart/kestrova.desktop"))
+    EXPECT_EQ(autostartEntryPath("/cfg", "/home/u"), fs::path("/cfg/autostart/org.kestrova.Kestrova.desktop"));
+    EXPECT_EQ(autostartEntryPath(std::nullopt, "/home/u"), fs::path("/home/u/.config/autostart/org.kestrova.Kestrova.desktop"));
+    EXPECT_EQ(autostartEntryPath("relative", "/home/u"), fs::path("/home/u/.config/autostart/org.kestrova.Kestrova.desktop"))
         << "a relative XDG_CONFIG_HOME is invalid";
-    EXPECT_EQ(autostartEntryPath("", "/home/u"), fs::path("/home/u/.config/autostart/kestrova.desktop"));
+    EXPECT_EQ(autostartEntryPath("", "/home/u"), fs::path("/home/u/.config/autostart/org.kestrova.Kestrova.desktop"));
     EXPECT_EQ(autostartEntryPath(std::nullopt, std::nullopt), std::nullopt);
 }
 
@@ -101,7 +101,7 @@ TEST(AutostartRecognition, TheEntryTextIsAnAutostartApplication)
 TEST(AutostartEntry, AddWritesTheEntryAndRemoveTakesItAway)
 {
     test::TempDir dir;
-    const fs::path path = dir / "config" / "autostart" / "kestrova.desktop";
+    const fs::path path = dir / "config" / "autostart" / "org.kestrova.Kestrova.desktop";
     const AutostartEntry entry(path, "/opt/Mouse Tool/kestrova");
     EXPECT_FALSE(entry.isOurs());
 
@@ -128,14 +128,14 @@ TEST(AutostartEntry, ReportsWhatCannotBeDone)
 
     // A file where the autostart folder should be.
     writeText(dir / "config", "not a folder");
-    const AutostartEntry blocked(dir / "config" / "autostart" / "kestrova.desktop", "/usr/bin/kestrova");
+    const AutostartEntry blocked(dir / "config" / "autostart" / "org.kestrova.Kestrova.desktop", "/usr/bin/kestrova");
     error.clear();
     EXPECT_FALSE(blocked.add(&error));
     EXPECT_FALSE(error.empty());
 
     // A non-empty folder in the entry's place cannot be removed.
-    writeText(dir / "autostart" / "kestrova.desktop" / "x", "");
-    const AutostartEntry folder(dir / "autostart" / "kestrova.desktop", "/usr/bin/kestrova");
+    writeText(dir / "autostart" / "org.kestrova.Kestrova.desktop" / "x", "");
+    const AutostartEntry folder(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/usr/bin/kestrova");
     EXPECT_FALSE(folder.remove(&error));
     EXPECT_FALSE(folder.isOurs());
 }

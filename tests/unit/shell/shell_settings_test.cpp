@@ -49,13 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"OwnEntryTurnsAutostartOn", {2, 0, 1}, "en", true, {{2, 1, 1}, false, true}},
         StartupCase{"OwnEntryWithMissingStartup", {2, -1, 1}, "en", true, {{2, 1, 1}, false, true}},
         StartupCase{"NoEntryKeepsStartupOn", {2, 1, 1}, "en", false, {{2, 1, 1}, false, false}},
-        StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}}),
+        StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}},
+        StartupCase{"NotificationsOffOnlyForZero", {2, 0, 0, 0}, "en", false, {{2, 0, 0, false}, false, false}},
+        StartupCase{"NotificationsOnForAnyOtherValue", {2, 0, 0, 3}, "en", false, {{2, 0, 0, true}, false, false}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct ShellSettingsFixture : ::testing::Test {
     test::TempDir dir;
     fs::path program = dir / "app dir" / "kestrova";
-    fs::path entryPath = dir / "config" / "autostart" / "kestrova.desktop";
+    fs::path entryPath = dir / "config" / "autostart" / "org.kestrova.Kestrova.desktop";
     std::vector<std::string> log;
     ShellSettings settings{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program),
                            [this](std::string_view line) { log.emplace_back(line); }};

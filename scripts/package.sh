@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package (build/kestrova_<version>_<arch>.deb, or in $KESTROVA_BUILD_DIR),
+# checks that it holds the install layout and runs lintian on it: errors fail the script,
+# warnings are printed. A build folder that is already configured (scripts/test.sh's) is reused
+# as it is; a fresh one is configured without the tests. The package always installs under /usr.
+# Usage: scripts/package.sh [--no-check]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" package
+build=${KESTROVA_BUILD_DIR:-$root/build}
+jobs=${KESTROVA_JOBS:-$(nproc)}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=OFF -DKESTROVA_WERROR=ON >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+rm -f "$build"/kestrova_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/kestrova_*.deb)
+echo "Package: $deb"
+[ "${1:-}" = "--no-check" ] && exit 0
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+expected=(
+  ./usr/bin/kestrova ./usr/bin/kestrova-ctl ./usr/lib/kestrova/libhiddriver_5.so ./usr/lib/kestrova/libHook.so
+  ./usr/share/kestrova/res/main.xml ./usr/share/kestrova/res/lan/EN.xml
+  ./usr/lib/udev/rules.d/70-kestrova.rules
+  ./usr/share/applications/org.kestrova.Kestrova.desktop
+  ./usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml
+  ./usr/share/icons/hicolor/scalable/apps/org.kestrova.Kestrova.svg
+  ./usr/share/icons/hicolor/symbolic/apps/org.kestrova.Kestrova-symbolic.svg
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/org.kestrova.Kestrova.png")
+done
+missing=0
+for f in "${expected[@]}"; do
+  grep -qxF "$f" <<<"$contents" || { echo "missing from the package: $f"; missing=1; }
+done
+[ "$missing" -eq 0 ] || exit 1
+echo "Contents: all ${#expected[@]} expected files are in the package"
+dpkg-deb --field "$deb" Package Version Depends
+
+# lintian: any error fails; warnings and the rest are listed.
+report=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
+if [ -n "$report" ]; then
+  echo "lintian:"
+  echo "$report"
+fi
+if grep -q '^E:' <<<"$report"; then
+  echo "lintian reported errors"
+  exit 1
+fi
+echo "lintian: no errors"

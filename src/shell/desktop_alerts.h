@@ -1,0 +1,52 @@
+#pragma once
+// When the desktop is told about the mouse: the battery falling to 15 % and to 5 % (once per
+// fall; a level must climb clear of the mark again before the next fall counts, so a level that
+// wavers around it does not repeat the alert), charging finished, and the mouse coming up on a
+// connection it was not on. The window feeds it what the page shows after every change.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kestrova {
+
+enum class MouseConnection : std::uint8_t { Cable, Receiver24, Receiver4kA, Receiver4kB, Bluetooth };
+inline constexpr int kMouseConnectionCount = 5;
+
+struct DesktopMouseStatus {
+    // Bit n: MouseConnection n is up.
+    std::uint8_t connections = 0;
+    // The level the battery shows; nothing while it is unknown or charging.
+    std::optional<int> level;
+    bool charging = false;
+    bool operator==(const DesktopMouseStatus&) const = default;
+};
+
+std::uint8_t connectionBit(MouseConnection c);
+
+enum class AlertKind { BatteryLow, BatteryCritical, ChargingFinished, Connected };
+
+struct Alert {
+    AlertKind kind;
+    int level = 0;                                      // battery alerts
+    MouseConnection connection = MouseConnection::Cable; // Connected
+    bool operator==(const Alert&) const = default;
+};
+
+inline constexpr int kBatteryLowLevel = 15;
+inline constexpr int kBatteryCriticalLevel = 5;
+// How far above a mark the level must climb before a new fall to it counts.
+inline constexpr int kBatteryRearmMargin = 5;
+
+class DesktopAlerts {
+public:
+    // The alerts this change of status brings, most urgent first; none when nothing changed.
+    std::vector<Alert> observe(const DesktopMouseStatus& status);
+
+private:
+    DesktopMouseStatus last_;
+    bool lowArmed_ = true;
+    bool criticalArmed_ = true;
+};
+
+} // namespace kestrova

@@ -1,0 +1,64 @@
+// The main window's view of the mouse for the desktop: the tray tooltip and the notifications
+// follow the connections and the battery after every change the page shows.
+
+#include "shell/main_window.h"
+
+#include "protocol/connection_mode.h"
+#include "page/device_page_core.h"
+#include "page/device_runtime.h"
+#include "shell/alert_texts.h"
+#include "shell/desktop_notifier.h"
+#include "ui/resource_manager.h"
+#include "ui/tray_icon.h"
+
+namespace kestrova {
+
+namespace {
+
+QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+} // namespace
+
+DesktopMouseStatus CMainWnd::mouseStatus() const
+{
+    DesktopMouseStatus status;
+    if (!runtime_)
+        return status;
+    const ConnectionMode& mode = runtime_->mode();
+    const std::pair<bool, MouseConnection> flags[] = {{mode.wiredState == WIRED_OPEN, MouseConnection::Cable},
+                                                      {mode.dongle24Connected != 0, MouseConnection::Receiver24},
+                                                      {mode.dongle4kAConnected != 0, MouseConnection::Receiver4kA},
+                                                      {mode.dongle4kBConnected != 0, MouseConnection::Receiver4kB},
+                                                      {mode.bleConnected != 0, MouseConnection::Bluetooth}};
+    for (const auto& [up, connection] : flags)
+        if (up)
+            status.connections |= connectionBit(connection);
+    if (status.connections == 0)
+        return status;
+    const BatteryDisplay battery = runtime_->page().battery();
+    status.charging = battery.label == PowerLabel::Charging;
+    if (battery.label == PowerLabel::Level)
+        status.level = battery.level;
+    return status;
+}
+
+void CMainWnd::updateDesktopStatus()
+{
+    if (shutDown_)
+        return;
+    const DesktopMouseStatus status = mouseStatus();
+    const QString tip = qt(kestrova::trayToolTip(status, resources()));
+    if (tray_ && tip != trayToolTip_) {
+        tray_->setToolTip(tip);
+        trayToolTip_ = tip;
+    }
+    const std::vector<Alert> alerts = alerts_.observe(status);
+    if (!parts_.notifier || !settings().notifications)
+        return;
+    for (const Alert& alert : alerts) {
+        const NotificationText text = alertText(alert, resources());
+        parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
+    }
+}
+
+} // namespace kestrova
