@@ -37,7 +37,6 @@ PORTS = {
     "protocol/cable_library.h",
     "connection/device_events.h",
     "connection/gatt_port.h",
-    "connection/collection_naming.h",
     "macros/hook_library.h",
     "macros/keyboard_layout.h",
 }

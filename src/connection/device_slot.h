@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "connection/collection_naming.h"
+#include "common/collection_naming.h"
 #include "protocol/hid_api.h"
 
 namespace kestrova {

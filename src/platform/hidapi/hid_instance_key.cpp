@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "connection/collection_naming.h"
+#include "common/collection_naming.h"
 #include "platform/udev/udev_handles.h"
 
 namespace kestrova {

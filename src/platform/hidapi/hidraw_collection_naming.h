@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "connection/collection_naming.h"
+#include "common/collection_naming.h"
 
 namespace kestrova {
 

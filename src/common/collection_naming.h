@@ -1,6 +1,7 @@
 #pragma once
-// How the platform's HID paths relate to each other and to device-change names: the key that
-// pairs the collections of one physical receiver, and whether a removal names a collection. The
+// Shared by the connection logic and the HID adapter: how the platform's HID paths relate to
+// each other and to device-change names (the key that pairs the collections of one physical
+// receiver, and whether a removal names a collection). The
 // real HID adapter supplies its own rules for Linux device nodes; paths in the Windows form (the
 // virtual mouse's) use the rules here.
 
