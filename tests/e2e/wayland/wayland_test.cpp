@@ -70,6 +70,11 @@ protected:
         ::setenv("KESTROVA_DATA_DIR", (dir / "Data").c_str(), 1);
         ::setenv("LANGUAGE", "en_US", 1);
         ::unsetenv("DISPLAY");
+        // Qt's EGL check loads Mesa's software renderer, whose leak at exit has only that
+        // module's frames, unloaded by then, below the allocator; a full unwind reaches the
+        // library names the leak suppressions match.
+        if (const char* leakOptions = ::getenv("LSAN_OPTIONS"))
+            ::setenv("LSAN_OPTIONS", (std::string(leakOptions) + ":fast_unwind_on_malloc=0").c_str(), 1);
 
         // Weston logs to stderr; it listens on its socket before it loads its shell.
         compositor.emplace("/bin/sh", std::vector<std::string>{
