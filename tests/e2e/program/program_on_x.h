@@ -52,6 +52,9 @@ protected:
         ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
         ::setenv("LANGUAGE", "en_US", 1);
         ::unsetenv("QT_QPA_PLATFORM");
+        // No session bus: the developer's own would take the program's tray item and
+        // notifications, and one started on demand would leave its files in the runtime folder.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
     }
 
     std::string findWindow()

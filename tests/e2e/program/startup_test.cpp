@@ -12,13 +12,6 @@ namespace {
 
 class ProgramStartOnX : public ProgramOnX {
 protected:
-    void SetUp() override
-    {
-        ProgramOnX::SetUp();
-        // No session bus: one started on demand would leave its own files in the runtime folder.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
-    }
-
     // The program with its standard error in errors.
     ChildProcess start(const std::string& arguments)
     {

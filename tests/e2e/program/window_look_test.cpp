@@ -15,12 +15,6 @@ constexpr char kDeleteButton[] = "105 590";
 
 class WindowLookOnX : public ProgramOnX {
 protected:
-    void SetUp() override
-    {
-        ProgramOnX::SetUp();
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
-    }
-
     // The faint texts of a window's picture, which is also kept beside the test's other files.
     std::vector<FaintText> faintIn(const std::string& window, const std::string& name)
     {

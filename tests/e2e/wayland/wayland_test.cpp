@@ -70,6 +70,8 @@ protected:
         ::setenv("KESTROVA_DATA_DIR", (dir / "Data").c_str(), 1);
         ::setenv("LANGUAGE", "en_US", 1);
         ::unsetenv("DISPLAY");
+        // No session bus: the developer's own would take the program's tray item.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
         // Qt's EGL check loads Mesa's software renderer, whose leak at exit has only that
         // module's frames, unloaded by then, below the allocator; a full unwind reaches the
         // library names the leak suppressions match.
