@@ -9,8 +9,14 @@
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
 
-// AddressSanitizer brings its own allocator, which a replacement would fight.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer brings its own allocator, which a replacement would fight (GCC names it with
+// a macro, clang with a feature).
+#if defined(__has_feature)
+#define KESTROVA_HAS_FEATURE(name) __has_feature(name)
+#else
+#define KESTROVA_HAS_FEATURE(name) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || KESTROVA_HAS_FEATURE(address_sanitizer)
 #define KESTROVA_COUNT_ALLOCATIONS 0
 #else
 #define KESTROVA_COUNT_ALLOCATIONS 1
