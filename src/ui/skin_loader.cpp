@@ -1,6 +1,7 @@
 #include "ui/skin_loader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QUiLoader>
@@ -75,8 +76,15 @@ LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
 {
     if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
-    if (!builder_)
+    if (!builder_) {
+        // The loader's constructor loads every Designer plugin under the library paths before
+        // clearPluginPaths() can stop it (on Debian one pulls in Qt Quick and QML: 5 MB and a
+        // tenth of the start-up). Without library paths while it is made, it loads none.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
         builder_ = std::make_unique<Builder>(folder_);
+        QCoreApplication::setLibraryPaths(libraryPaths);
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
