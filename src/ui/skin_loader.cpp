@@ -51,12 +51,12 @@ QString SkinLoader::absolutePath(const QString& path) const
     return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
 }
 
-LoadedSkin SkinLoader::load(const QString& path)
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
 {
     QFile file(absolutePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
-    return build(file.readAll(), file.fileName());
+    return build(file.readAll(), file.fileName(), parent);
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
@@ -72,7 +72,7 @@ LoadedSkin SkinLoader::loadTemplate(const QString& path)
     return build(cached->second, absolutePath(path));
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
+LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent)
 {
     if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
@@ -88,7 +88,7 @@ LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> root(builder_->load(&buffer, nullptr));
+    std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));
     if (!root) {
         QString reason = builder_->errorString();
         if (reason.isEmpty())
