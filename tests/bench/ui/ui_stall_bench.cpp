@@ -48,6 +48,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         if (depth_++ > 0) {
+            if (trace_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::StyleChange))
+                moved_ += QString::number(event->type()) + u':' + receiver->objectName() + u' ';
             if (trace_ && event->type() == QEvent::Paint)
                 painted_ += QString::fromLatin1(receiver->metaObject()->className()) + u':' + receiver->objectName() + u' ';
             const bool handled = QApplication::notify(receiver, event);
@@ -79,7 +81,10 @@ private:
         const bool handled = QApplication::notify(receiver, event);
         const qint64 took = timer.nsecsElapsed();
         if (took > 3'000'000)
-            std::fprintf(stderr, "painted in a %.2f ms event: %s\n", static_cast<double>(took) / 1e6, qPrintable(painted_));
+            std::fprintf(stderr, "painted in a %.2f ms event: %s\nmoved, resized or restyled since the last one: %s\n",
+                         static_cast<double>(took) / 1e6, qPrintable(painted_), qPrintable(moved_));
+        if (took > 3'000'000 || type == QEvent::UpdateRequest)
+            moved_.clear();
         painted_.clear();
         if (took > longestNs_)
             std::fprintf(stderr, "longest so far: %.2f ms, event %d to %s at %ld.%09ld\n", static_cast<double>(took) / 1e6,
@@ -93,6 +98,7 @@ private:
     int depth_ = 0;
     qint64 longestNs_ = 0;
     QString painted_;
+    QString moved_;
 };
 
 TimingApplication* app() { return static_cast<TimingApplication*>(QCoreApplication::instance()); }
@@ -146,6 +152,13 @@ public:
         window_->devicePage()->setDialogs(std::move(dialogs));
         window_->show();
         runFor(std::chrono::milliseconds(1500));
+        // A receiver is taken on its first report (the virtual mouse sends its battery every two
+        // seconds); until then the window shows "no device", and a first DPI press would be
+        // measured together with the page appearing, which is the connection's event, not the
+        // press's.
+        runUntil([this] { return window_->paintManager().findControl("ms_5_page").widget()->isVisible(); },
+                 std::chrono::seconds(5));
+        runFor(std::chrono::milliseconds(300)); // the page's first paint
     }
     ~WindowRig()
     {
