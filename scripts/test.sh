@@ -14,25 +14,24 @@ python3 "$root/scripts/check_layers.py"
 threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
   test_unit_event_loop test_integration_runtime test_integration_hook)
 tsan="$build-tsan"
+# Optimised a little, with line tables for the reports: the sanitizers need no more.
 cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=thread \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
 # The Bluetooth adapter's suite runs on Qt's D-Bus threads, which are not instrumented; it is
 # not built here, and its tests (one per fixture, not discovered) are left out by name.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT|^integration_bluez\.'
 
+# The sanitizer build is shared with scripts/fuzz.sh (scripts/asan_build.sh).
 asan_suites=${KESTROVA_ASAN_SUITES:-test_unit_protocol test_unit_profiles test_unit_profile_ops test_unit_macros
   test_unit_page_logic test_unit_sim test_integration_sim test_unit_runtime}
 if [ "$asan_suites" != none ]; then
-  asan="$build-asan"
-  cmake -S "$root" -B "$asan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=address \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   if [ "$asan_suites" = all ]; then
-    cmake --build "$asan" -j "$jobs"
+    "$root/scripts/asan_build.sh"
   else
     # shellcheck disable=SC2086
-    cmake --build "$asan" -j "$jobs" --target $asan_suites
+    "$root/scripts/asan_build.sh" $asan_suites
   fi
   # Suites not built here are left out: the discovered ones by their _NOT_BUILT stand-ins, the
   # Bluetooth adapter's (one test per fixture) by name.
@@ -40,7 +39,7 @@ if [ "$asan_suites" != none ]; then
   [ "$asan_suites" = all ] || skip='_NOT_BUILT|^integration_bluez\.'
   ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
-    ctest --test-dir "$asan" --output-on-failure -j "$jobs" --timeout 300 -E "$skip"
+    ctest --test-dir "$build-asan" --output-on-failure -j "$jobs" --timeout 300 -E "$skip"
 fi
 
 KESTROVA_TESTS=ON "$root/scripts/build.sh"

@@ -42,7 +42,7 @@ void ReceiverFamily::listenerLoop(const std::stop_token& stop, std::size_t liste
     nameThisThread(listenerThreadName(traits_.kind, listener));
     InputHandoff& handoff = *services_.handoff;
     while (!stop.stop_requested()) {
-        switch (readOnce(listener, handle, kListenerReadBound)) {
+        switch (readOnce(listener, handle, kListenerReadBound, &stop)) {
         case PassResult::Report:
         case PassResult::Nothing:
             break;
@@ -77,7 +77,8 @@ ReceiverFamily::PassResult ReceiverFamily::readPass(std::size_t listener, Millis
     return readOnce(listener, pollHandles_[listener].load(), wait);
 }
 
-ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHandle handle, Milliseconds wait)
+ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHandle handle, Milliseconds wait,
+                                                    const std::stop_token* stop)
 {
     if (listener >= kFamilyListCapacity || handle == 0 ||
         services_.pauseListeners.load(std::memory_order_relaxed) != 0)
@@ -91,8 +92,9 @@ ReceiverFamily::PassResult ReceiverFamily::readOnce(std::size_t listener, HidHan
         readingNow_.push_back(handle);
     }
     InputReport report{};
-    const int n = wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
-                                   : services_.hid.read(handle, report);
+    const int n = stop            ? services_.hid.readUntilStopped(handle, report, *stop, static_cast<int>(wait.count()))
+                  : wait.count() > 0 ? services_.hid.readTimeout(handle, report, static_cast<int>(wait.count()))
+                                     : services_.hid.read(handle, report);
     bool current = false;
     {
         std::lock_guard lock(mutex_);

@@ -5,8 +5,9 @@
 //
 // Threads: enumerate, removeCollection and stopListeners run on the UI thread; readPass runs on
 // the family's listener threads (or on the owner's thread when there are none). A listener waits
-// in a bounded read of its collection, so it costs nothing until a report comes and still sees
-// a stop request within kListenerReadBound. A rescan does not wait for the old listeners: each
+// in a read of its collection that a report or its stop request ends, so it costs nothing until
+// one of them comes (a platform that cannot be woken by the request ends the read after
+// kListenerReadBound for the listener to look again). A rescan does not wait for the old listeners: each
 // reads only the handle it was started with, and once that is no longer its record's handle
 // (handles are never reused) it touches no record again and ends at its stop request. The
 // records are guarded by one mutex, held only for copies.
@@ -76,7 +77,8 @@ struct ReceiverServices {
 };
 
 inline constexpr std::size_t kFamilyListCapacity = 20;
-// The longest a listener's read waits before it looks at its stop request again.
+// The longest a listener's read waits before it looks at its stop request again, where the
+// platform's read cannot be woken by the request.
 inline constexpr Milliseconds kListenerReadBound{200};
 inline constexpr std::size_t kInputReportSize = 100;
 
@@ -141,7 +143,10 @@ private:
     };
 
     void listenerLoop(const std::stop_token& stop, std::size_t listener, HidHandle handle);
-    PassResult readOnce(std::size_t listener, HidHandle handle, Milliseconds wait);
+    // With `stop`, the read lasts until a report or the stop request (or `wait`, where the
+    // platform cannot be woken by the request).
+    PassResult readOnce(std::size_t listener, HidHandle handle, Milliseconds wait,
+                        const std::stop_token* stop = nullptr);
     // Asks every listener to stop and joins the old ones that have already ended.
     void retireListeners();
     // Waits until a stop request, or at most `limit` when there is one.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,6 +105,10 @@ private:
     void bleQueryReply(std::span<const std::uint8_t> value);
     void bleDown(bool stopChargeAnimation);
 
+    // After every change of a link: the sections that depend on the links, and whether the
+    // settings can be written over them.
+    void linksChanged();
+    void showSettingsAccess();
     void recomputeAnyConnected(bool countFamilyB);
     bool receiverOrBleUp() const;
     void showLevel(int level);
@@ -125,6 +130,11 @@ private:
     std::atomic<int> progress_{0};
     std::atomic<PowerLabel> label_{PowerLabel::Empty};
     std::atomic<int> labelLevel_{0};
+
+    // Links change on the UI thread and on listener threads at once. Reading the flags and
+    // queueing what they mean under one lock keeps the page's last word the latest state.
+    std::mutex accessMutex_;
+    SettingsAccess shownAccess_ = SettingsAccess::Writable; // as the page starts
 };
 
 } // namespace kestrova

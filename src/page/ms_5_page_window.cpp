@@ -8,6 +8,7 @@
 #include "page/macro_bindings_sync.h"
 #include "page/page_fill_window.h"
 #include "page/page_values.h"
+#include "page/settings_access.h"
 #include "profiles/profile_operations.h"
 #include "profiles/shared_profiles.h"
 #include "protocol/connection_mode.h"
@@ -134,6 +135,9 @@ ui::UiStatus CMS_5_Page::bindControls()
     // A badge says that its connection is up; the connection handling shows it when one comes.
     for (const char* badge : kConnectionBadges)
         pm.findControl(badge).setVisible(false);
+    // Likewise the read-only hint, shown while a 4 kHz receiver is the only link. It is not
+    // among the required controls: a skin without it still disables the settings.
+    pm.findControl(kReadOnlyHint).setVisible(false);
     QStringList missing;
     for (const std::string& name : pageControlNames())
         if (!pm.findControl(name))
@@ -210,6 +214,8 @@ void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
         case ControlStep::Uncheck: pm.find<ui::CheckBox>(change.name).setChecked(false, ui::Notify::No); break;
         case ControlStep::Show: pm.findControl(change.name).setVisible(true); break;
         case ControlStep::Hide: pm.findControl(change.name).setVisible(false); break;
+        case ControlStep::Enable: pm.findControl(change.name).setEnabled(true); break;
+        case ControlStep::Disable: pm.findControl(change.name).setEnabled(false); break;
         }
     }
 }

@@ -11,6 +11,8 @@
 
 #include "common/messages.h"
 #include "page/device_page_controls.h"
+#include "page/page_sections.h"
+#include "page/settings_access.h"
 #include "protocol/report_frame.h"
 #include "protocol/worker_jobs.h"
 
@@ -35,7 +37,7 @@ void DevicePageCore::switch24(bool on)
     if (mode_.dongle24Connected.exchange(on ? 1 : 0) == (on ? 1 : 0))
         return;
     view_.showLink(MouseLink::Receiver24, on);
-    view_.updateModeVisibility();
+    linksChanged();
     recomputeAnyConnected(false);
     if (on && !mode_.bleConnected && mode_.wiredState != WIRED_OPEN)
         postConnected();
@@ -46,7 +48,7 @@ void DevicePageCore::set4kConnected(Receiver4k family, bool on)
     std::atomic<int>& flag = family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
     flag = on ? 1 : 0;
     view_.showLink(MouseLink::Receiver4k, on);
-    view_.updateModeVisibility();
+    linksChanged();
     recomputeAnyConnected(family == Receiver4k::FamilyB);
 }
 
@@ -56,6 +58,22 @@ void DevicePageCore::recomputeAnyConnected(bool countFamilyB)
                      mode_.dongle4kAConnected || (countFamilyB && mode_.dongle4kBConnected);
     mode_.anyConnected = any ? 1 : 0;
     target_.post(UM_DEVICE_TABS_UPDATE);
+}
+
+void DevicePageCore::linksChanged()
+{
+    view_.updateModeVisibility();
+    showSettingsAccess();
+}
+
+void DevicePageCore::showSettingsAccess()
+{
+    std::lock_guard lock(accessMutex_);
+    const SettingsAccess access = settingsAccess(PageConnections::from(mode_));
+    if (access == shownAccess_)
+        return;
+    shownAccess_ = access;
+    view_.showSettingsAccess(access);
 }
 
 bool DevicePageCore::receiverOrBleUp() const
@@ -86,7 +104,7 @@ void DevicePageCore::bleSwitch(bool on)
         set4kConnected(Receiver4k::FamilyB, false);
     // The cable path is left even when the cable stays plugged: writes go over Bluetooth.
     mode_.wiredState = WIRED_CLOSED;
-    view_.updateModeVisibility();
+    linksChanged();
     target_.killTimer(TIMER_WATCHDOG_24G);
     target_.killTimer(TIMER_WATCHDOG_4K_A);
     target_.killTimer(TIMER_WATCHDOG_4K_B);
@@ -109,6 +127,8 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
             ble_->unsubscribe();
     }
     view_.showLink(MouseLink::Bluetooth, false);
+    // A 4 kHz receiver that came back while Bluetooth was up is now the only link.
+    showSettingsAccess();
     if (mode_.wiredState != WIRED_OPEN && !mode_.dongle24Connected && !mode_.dongle4kAConnected &&
         !mode_.dongle4kBConnected) {
         mode_.anyConnected = 0;
@@ -210,7 +230,7 @@ void DevicePageCore::completeCableArrival()
     if (CableLibrary* cable = cable_.load())
         cable->openFeatureDevice();
     view_.showLink(MouseLink::Cable, true);
-    view_.updateModeVisibility();
+    linksChanged();
     chargeCounter_ = 0;
     showChargingText();
     switch24(false);
@@ -235,7 +255,7 @@ void DevicePageCore::cableRemoved()
     if (CableLibrary* cable = cable_.load())
         cable->closeFeatureDevice();
     view_.showLink(MouseLink::Cable, false);
-    view_.updateModeVisibility();
+    linksChanged();
     label_ = PowerLabel::Empty;
     view_.clearBatteryLabel();
     target_.killTimer(TIMER_CHARGE_ANIMATION);

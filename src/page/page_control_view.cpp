@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "page/settings_access.h"
+
 namespace kestrova {
 
 namespace {
@@ -84,6 +86,19 @@ void PageControlView::clearBatteryLabel() { controls_.setControlText(control::kP
 void PageControlView::showLink(MouseLink link, bool up) { controls_.setControlVisible(linkIcon(link), up); }
 
 void PageControlView::updateModeVisibility() { controls_.updateModeVisibility(); }
+
+void PageControlView::showSettingsAccess(SettingsAccess access)
+{
+    for (const ControlChange& change : settingsAccessChanges(access)) {
+        switch (change.step) {
+        case ControlStep::Enable: controls_.setControlEnabled(change.name, true); break;
+        case ControlStep::Disable: controls_.setControlEnabled(change.name, false); break;
+        case ControlStep::Show: controls_.setControlVisible(change.name, true); break;
+        case ControlStep::Hide: controls_.setControlVisible(change.name, false); break;
+        case ControlStep::Uncheck: break; // not a step of this change
+        }
+    }
+}
 
 void PageControlView::showBusy(WorkerJob job, bool busy)
 {

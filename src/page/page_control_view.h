@@ -22,6 +22,7 @@ public:
     void clearBatteryLabel() override;
     void showLink(MouseLink link, bool up) override;
     void updateModeVisibility() override;
+    void showSettingsAccess(SettingsAccess access) override;
     void showBusy(WorkerJob job, bool busy) override;
     void showDeviceTab(DeviceTab tab) override;
     void showDeviceArea(bool mouseConnected) override;

@@ -19,6 +19,8 @@ public:
     // Selects a combo box item by index without sending its notification.
     virtual void selectComboItemSilently(std::string_view controlName, int index) = 0;
     virtual void setControlVisible(std::string_view controlName, bool visible) = 0;
+    // A disabled control still shows its value but takes no input.
+    virtual void setControlEnabled(std::string_view controlName, bool enabled) = 0;
     // resourceKey true: text is a language key, re-translated on a language change;
     // false: text is shown as it is.
     virtual void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) = 0;

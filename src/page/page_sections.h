@@ -20,6 +20,8 @@ enum class ControlStep {
     Uncheck, // clear a check box without its notification
     Show,
     Hide,
+    Enable,
+    Disable,
 };
 
 struct ControlChange {

@@ -88,13 +88,6 @@ std::string oneLine(std::string reply)
 
 } // namespace
 
-void UniqueFd::reset(int fd)
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
-}
-
 // ---- where the socket goes
 
 std::optional<std::filesystem::path> controlSocketFolder(const std::optional<std::string>& xdgRuntimeDir,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ public:
     // Results as hidapi: bytes moved, 0 for no data (reads), negative on error.
     virtual int read(HidHandle handle, std::span<std::uint8_t> buffer) = 0;
     virtual int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) = 0;
+    // Waits for a report until `stop` is requested; results as readTimeout (0 after the stop).
+    // An implementation that cannot be woken by the request may instead return 0 after
+    // `stopBoundMs`, for the caller to look again.
+    virtual int readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                                 int stopBoundMs)
+    {
+        if (stop.stop_requested())
+            return 0;
+        return readTimeout(handle, buffer, stopBoundMs);
+    }
     virtual int write(HidHandle handle, std::span<const std::uint8_t> data) = 0;
     virtual int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) = 0;
     virtual int getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer) = 0;

@@ -17,6 +17,10 @@ enum class MouseLink { Cable, Receiver24, Receiver4k, Bluetooth };
 // other link) and the 4 kHz A receiver's.
 enum class DeviceTab { Mouse, Receiver4kA };
 
+// Whether the settings on the page can reach the mouse over the links that are up. A 4 kHz
+// receiver carries status packets and read-backs but no settings reports.
+enum class SettingsAccess { Writable, ReadOnly };
+
 class PageView {
 public:
     virtual ~PageView() = default;
@@ -37,6 +41,8 @@ public:
     // A link's icon on or off, and the sections that depend on which links are up.
     virtual void showLink(MouseLink link, bool up) = 0;
     virtual void updateModeVisibility() = 0;
+    // The settings controls editable, or read-only with a hint on how to change them.
+    virtual void showSettingsAccess(SettingsAccess access) = 0;
 
     // A job is running (the page shows it busy) or has ended.
     virtual void showBusy(WorkerJob job, bool busy) = 0;
@@ -73,6 +79,7 @@ public:
     void clearBatteryLabel() override {}
     void showLink(MouseLink, bool) override {}
     void updateModeVisibility() override {}
+    void showSettingsAccess(SettingsAccess) override {}
     void showBusy(WorkerJob, bool) override {}
     void showDeviceTab(DeviceTab) override {}
     void showDeviceArea(bool) override {}

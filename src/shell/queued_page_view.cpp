@@ -41,6 +41,13 @@ void QueuedPageView::setControlVisible(std::string_view controlName, bool visibl
     });
 }
 
+void QueuedPageView::setControlEnabled(std::string_view controlName, bool enabled)
+{
+    post([this, name = std::string(controlName), enabled] {
+        window_.paintManager().findControl(name).setEnabled(enabled);
+    });
+}
+
 void QueuedPageView::setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey)
 {
     post([this, name = std::string(controlName), text, resourceKey] {

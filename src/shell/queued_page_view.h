@@ -33,6 +33,7 @@ public:
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
     void setControlVisible(std::string_view controlName, bool visible) override;
+    void setControlEnabled(std::string_view controlName, bool enabled) override;
     void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) override;
     void setProgressValue(std::string_view controlName, int value) override;
     void selectTabPage(std::string_view tabLayoutName, int page) override;

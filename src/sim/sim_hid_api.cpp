@@ -197,6 +197,23 @@ int SimHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int
     return wait(handle, buffer, limit);
 }
 
+int SimHidApi::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                                int stopBoundMs)
+{
+    SimWaiting waiting = SimWaiting::VirtualTime;
+    {
+        std::lock_guard lock(mutex_);
+        waiting = waiting_;
+    }
+    if (waiting != SimWaiting::RealTime)
+        return HidApi::readUntilStopped(handle, buffer, stop, stopBoundMs);
+    const bool shortRead = mouse_.shortReads();
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait(lock, stop, [&] { return waitOver(handle); }))
+        return 0;
+    return takeLocked(handle, buffer, shortRead);
+}
+
 std::optional<Link> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const
 {
     std::lock_guard lock(mutex_);

@@ -39,6 +39,10 @@ public:
     int setNonblocking(HidHandle handle, bool nonblocking) override;
     int read(HidHandle handle, std::span<std::uint8_t> buffer) override;
     int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) override;
+    // In real-time mode the wait ends only with a report, an unplug, a close or the stop; in the
+    // other modes it is bounded by `stopBoundMs` of virtual time, as the tests' listeners expect.
+    int readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                         int stopBoundMs) override;
     int write(HidHandle handle, std::span<const std::uint8_t> data) override;
     int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) override;
     int getFeatureReport(HidHandle handle, std::span<std::uint8_t> buffer) override;
@@ -77,8 +81,8 @@ private:
     VirtualMouse& mouse_;
     VirtualClock& clock_;
     mutable std::mutex mutex_;
-    // Real-time reads wait on it for a report, an unplug or a close.
-    std::condition_variable changed_;
+    // Real-time reads wait on it for a report, an unplug, a close or (listeners) a stop request.
+    std::condition_variable_any changed_;
     std::map<HidHandle, OpenCollection> handles_;
     HidHandle nextHandle_ = 0x100;
     Milliseconds blockingReadLimit_{5000};

@@ -1,9 +1,9 @@
 #pragma once
 // The page's controls as lines, for the suites that check what the page showed: "select NAME",
-// "combo NAME=I", "show NAME", "hide NAME", "text NAME=TEXT" (" [key]" for a language key),
-// "progress NAME=V", "tab NAME=P", "deselect NAME", "refresh", "modes", "lighting". RecordingView
-// is the page as the code under test reaches it, through the program's own PageControlView.
-// The results of the applies that ended are kept apart, in order.
+// "combo NAME=I", "show NAME", "hide NAME", "enable NAME", "disable NAME", "text NAME=TEXT"
+// (" [key]" for a language key), "progress NAME=V", "tab NAME=P", "deselect NAME", "refresh",
+// "modes", "lighting". RecordingView is the page as the code under test reaches it, through the
+// program's own PageControlView. The results of the applies that ended are kept apart, in order.
 
 #include <mutex>
 #include <string>
@@ -27,6 +27,10 @@ public:
     void setControlVisible(std::string_view name, bool visible) override
     {
         log_.add((visible ? "show " : "hide ") + std::string(name));
+    }
+    void setControlEnabled(std::string_view name, bool enabled) override
+    {
+        log_.add((enabled ? "enable " : "disable ") + std::string(name));
     }
     void setControlText(std::string_view name, const std::u16string& text, bool resourceKey) override
     {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/hidapi/fd_wait.h"
+
 namespace kestrova {
 
 namespace {
@@ -77,7 +79,8 @@ HidHandle HidrawHidApi::openPath(const std::string& path)
     lastOpenError_ = 0;
     // Handles are never reused, so a stale copy cannot reach a device opened later.
     const HidHandle handle = nextHandle_++;
-    devices_.emplace(handle, std::make_shared<OpenDevice>(device));
+    UniqueFd input(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    devices_.emplace(handle, std::make_shared<OpenDevice>(device, std::move(input)));
     return handle;
 }
 
@@ -99,11 +102,32 @@ int HidrawHidApi::setNonblocking(HidHandle handle, bool nonblocking)
     return rc;
 }
 
+int HidrawHidApi::readInput(const OpenDevice& d, std::span<std::uint8_t> buffer, int milliseconds,
+                            const std::stop_token* stop)
+{
+    switch (waitReadable(d.input.get(), milliseconds, stop)) {
+    case FdWait::TimedOut:
+    case FdWait::Stopped:
+        return 0;
+    case FdWait::Failed:
+        return -1;
+    case FdWait::Readable:
+        break;
+    }
+    const ssize_t n = ::read(d.input.get(), buffer.data(), buffer.size());
+    if (n >= 0)
+        return static_cast<int>(n);
+    // Another reader of the handle took the report first.
+    return errno == EAGAIN || errno == EINTR ? 0 : -1;
+}
+
 int HidrawHidApi::read(HidHandle handle, std::span<std::uint8_t> buffer)
 {
     const auto d = deviceOf(handle);
     if (!d)
         return -1;
+    if (d->input)
+        return readInput(*d, buffer, d->nonblocking ? 0 : -1, nullptr);
     if (d->nonblocking) {
         // Another thread reading the same handle takes what is pending; for a poll that is
         // the same as no data, and the poll never waits for it.
@@ -121,9 +145,22 @@ int HidrawHidApi::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, 
     const auto d = deviceOf(handle);
     if (!d)
         return -1;
+    if (d->input)
+        return readInput(*d, buffer, milliseconds, nullptr);
     // Held for at most the timeout; a poll of the same handle meanwhile finds it busy.
     std::lock_guard lock(d->mutex);
     return hid_read_timeout(d->device, buffer.data(), boundedLength(buffer.size()), milliseconds);
+}
+
+int HidrawHidApi::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                                   int stopBoundMs)
+{
+    const auto d = deviceOf(handle);
+    if (!d)
+        return -1;
+    if (d->input)
+        return readInput(*d, buffer, -1, &stop);
+    return HidApi::readUntilStopped(handle, buffer, stop, stopBoundMs);
 }
 
 int HidrawHidApi::write(HidHandle handle, std::span<const std::uint8_t> data)

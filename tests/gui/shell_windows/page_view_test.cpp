@@ -59,6 +59,8 @@ TEST_F(QueuedPageViewTest, CallsFromAnotherThreadReachTheControlsOnTheUiThreadIn
 {
     std::thread worker([this] {
         view.setControlVisible("ms_5_BLE", true);
+        view.setControlEnabled("check_startup", false);
+        view.setControlEnabled("ms_5_apply_btn", false); // not in this skin
         view.setControlText("ms_5_label_power", u"57%", false);
         view.setProgressValue("ms_5_progress_power", 57);
         view.selectOptionSilently("option_device_5");
@@ -71,9 +73,11 @@ TEST_F(QueuedPageViewTest, CallsFromAnotherThreadReachTheControlsOnTheUiThreadIn
     });
     worker.join();
     EXPECT_TRUE(widget<QLabel>("ms_5_BLE")->isHidden()) << "nothing happens on the calling thread";
+    EXPECT_TRUE(widget<QWidget>("check_startup")->isEnabled());
 
     settle();
     EXPECT_FALSE(widget<QLabel>("ms_5_BLE")->isHidden());
+    EXPECT_FALSE(widget<QWidget>("check_startup")->isEnabled());
     EXPECT_EQ(widget<QLabel>("ms_5_label_power")->text(), QStringLiteral("57%"));
     EXPECT_EQ(widget<QProgressBar>("ms_5_progress_power")->value(), 57);
     EXPECT_TRUE(widget<QPushButton>("option_device_5")->isChecked());

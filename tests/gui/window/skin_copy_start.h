@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../device_page/device_page_rig.h"
 
@@ -32,9 +33,10 @@ protected:
             window->shutdown();
     }
 
-    void start()
+    // links: the virtual mouse's connections; none by default.
+    void start(std::vector<LinkKind> links = {})
     {
-        backend = DeviceBackend::simulated({}, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+        backend = DeviceBackend::simulated(std::move(links), SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         window = std::make_unique<CMainWnd>(
             resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
                                        nullptr, &backend->simulation()->clock(), nullptr, nullptr, false, {}});

@@ -322,6 +322,18 @@ int ScriptedHid::readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, i
     }
 }
 
+int ScriptedHid::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                                  int stopBoundMs)
+{
+    if (!wakesOnStop_)
+        return HidApi::readUntilStopped(handle, buffer, stop, stopBoundMs);
+    ++blocked_;
+    std::unique_lock lock(mutex_);
+    const bool ready = changed_.wait(lock, stop, [&] { return readyLocked(handle); });
+    --blocked_;
+    return ready ? takeLocked(handle, buffer) : 0;
+}
+
 // ---- CountingHid
 
 int CountingHid::enumerations(std::uint16_t productId) const

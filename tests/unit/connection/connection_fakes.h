@@ -91,10 +91,12 @@ private:
 // their paths. Records what a listener must never do: read a handle that was closed.
 // A timed read returns at once unless the fake waits on a clock: it then waits for a report or a
 // close until another thread has moved that clock past the read's bound, as a listener's
-// blocking read waits for the device.
+// blocking read waits for the device. A listener's read is bounded the same way, unless the fake
+// is told that its reads wake on a stop request, as a hidraw node's do.
 class ScriptedHid final : public HidApi {
 public:
     void waitOn(VirtualClock& clock);
+    void wakeOnStop() { wakesOnStop_ = true; }
     // Reads that ended (with data or not), and timed reads waiting right now.
     long long reads() const { return reads_.load(); }
     int blockedReads() const { return blocked_.load(); }
@@ -118,6 +120,8 @@ public:
     int setNonblocking(HidHandle handle, bool nonblocking) override;
     int read(HidHandle handle, std::span<std::uint8_t> buffer) override;
     int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) override;
+    int readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                         int stopBoundMs) override;
     int write(HidHandle, std::span<const std::uint8_t>) override { return -1; }
     int sendFeatureReport(HidHandle, std::span<const std::uint8_t>) override { return -1; }
     int getFeatureReport(HidHandle, std::span<std::uint8_t>) override { return -1; }
@@ -128,8 +132,9 @@ private:
     bool readyLocked(HidHandle handle);
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     VirtualClock* clock_ = nullptr;
+    std::atomic<bool> wakesOnStop_{false};
     std::atomic<long long> reads_{0};
     std::atomic<int> blocked_{0};
     std::vector<HidDeviceInfo> devices_;
@@ -158,6 +163,11 @@ public:
     int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int ms) override
     {
         return inner_.readTimeout(handle, buffer, ms);
+    }
+    int readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer, const std::stop_token& stop,
+                         int ms) override
+    {
+        return inner_.readUntilStopped(handle, buffer, stop, ms);
     }
     int write(HidHandle handle, std::span<const std::uint8_t> data) override { return inner_.write(handle, data); }
     int sendFeatureReport(HidHandle handle, std::span<const std::uint8_t> data) override

@@ -1,6 +1,7 @@
-// The listeners on their own threads, each waiting in a bounded read of its collection: woken by
-// a report, and ended within the read's bound by a rescan, a pause or a stop. Reads wait on the
-// fixture's virtual clock, which only the test moves.
+// The listeners on their own threads, each waiting in a read of its collection: woken by a
+// report, and ended by a rescan, a pause or a stop, at once where the read wakes on the stop
+// request and within the read's bound where it cannot. Bounded reads wait on the fixture's
+// virtual clock, which only the test moves.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,27 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
     EXPECT_EQ(hid.blockedReads(), 0);
     while (stopping.wait_for(0s) != std::future_status::ready)
         clock.advance(10ms);
+}
+
+// Where reads wake on the stop request, nothing needs time to pass: not a stop, nor a rescan.
+TEST_F(ThreadFixture, ReadsThatWakeOnTheStopEndAtOnceWhileTimeStandsStill)
+{
+    hid.wakeOnStop();
+    addReceivers(6);
+    add4kReceivers();
+    DeviceDiscovery& listening = startDiscovery();
+    listening.enumerateAll();
+    ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 8; }));
+
+    // A rescan's old listeners end and close their handles without waiting out a bound.
+    listening.family(FamilyKind::Receiver24).enumerate();
+    ASSERT_TRUE(eventually([&] { return hid.closedCount() == 12u && hid.blockedReads() == 8; }));
+    EXPECT_EQ(hid.readsOfClosedHandles(), 0);
+
+    auto stopping = std::async(std::launch::async, [&] { listening.pauseListeners(); });
+    EXPECT_TRUE(eventually([&] { return stopping.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(hid.blockedReads(), 0);
+    EXPECT_EQ(clock.now(), 0ms);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,54 @@ TEST(PageConnectionSwitches, OtherTimersAreNotThePages)
         EXPECT_FALSE(rig.core.handleTimer(id)) << id;
     EXPECT_TRUE(rig.view.calls().empty());
     EXPECT_TRUE(rig.target.timerLog().empty());
+}
+
+// What a step showed of the settings access: "read-only", "writable", or "" for nothing.
+std::string accessShown(const RecordingView& view)
+{
+    const std::string hint(kReadOnlyHint);
+    std::string shown;
+    for (const std::string& line : view.calls()) {
+        if (line == "show " + hint && view.has("disable ms_5_apply_btn") && !view.has("enable ms_5_apply_btn"))
+            shown = "read-only";
+        else if (line == "hide " + hint && view.has("enable ms_5_apply_btn") && !view.has("disable ms_5_apply_btn"))
+            shown = "writable";
+        else if (line.ends_with(" " + hint))
+            shown = "mixed";
+    }
+    return shown;
+}
+
+TEST(PageConnectionSwitches, TheSettingsAreReadOnlyWhileA4kReceiverIsTheOnlyLink)
+{
+    struct Step {
+        const char* what;
+        std::function<void(PageRig&)> act;
+        const char* shown;
+    };
+    const auto cableArrives = [](PageRig& rig) {
+        rig.core.cableMonitorWord(kCableArrivalWord);
+        rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    };
+    const Step steps[] = {
+        {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyA, true); }, "read-only"},
+        {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"cable arrives (family B stays)", cableArrives, "writable"},
+        {"cable removed", [](PageRig& r) { r.core.cableMonitorWord(kCableRemovalWord); }, "read-only"},
+        {"2.4 GHz up", [](PageRig& r) { r.core.switch24(true); }, "writable"},
+        {"2.4 GHz watchdog", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_24G); }, "read-only"},
+        {"Bluetooth up takes the receivers off", [](PageRig& r) { r.core.bleSwitch(true); }, "writable"},
+        {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"Bluetooth down", [](PageRig& r) { r.core.bleSwitch(false); }, "read-only"},
+        {"4 kHz B watchdog: nothing left", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_4K_B); }, "writable"},
+    };
+    PageRig rig;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        rig.view.clear();
+        step.act(rig);
+        EXPECT_EQ(accessShown(rig.view), step.shown);
+    }
 }
 
 } // namespace

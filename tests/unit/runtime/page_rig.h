@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "page/device_page_core.h"
+#include "page/settings_access.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
 #include "profiles/shared_profiles.h"
@@ -76,6 +78,20 @@ struct PageRig {
         return readProfileConfig(ConstBytes(bytes).subspan(store_layout::kRecords));
     }
 };
+
+// The view's lines without those of the settings access (controls enabled or disabled, the
+// read-only hint), for the cases that are about something else.
+inline std::vector<std::string> withoutSettingsAccess(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        const bool access = line.starts_with("enable ") || line.starts_with("disable ") ||
+                            line.ends_with(" " + std::string(kReadOnlyHint));
+        if (!access)
+            kept.push_back(line);
+    }
+    return kept;
+}
 
 enum class Route { Cable, Receiver24, Bluetooth, Receiver4kA, Receiver4kB };
 

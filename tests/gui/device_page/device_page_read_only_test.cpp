@@ -1,0 +1,71 @@
+// The page over a 4 kHz receiver alone: the settings controls are disabled and a hint says how
+// to change them, while the mouse's own changes still show; the cable makes them editable again.
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <chrono>
+
+#include "device_page_rig.h"
+#include "page/settings_access.h"
+
+namespace kestrova::test {
+namespace {
+
+class ReadOnlyReceiverTest : public DevicePageFixture {
+protected:
+    ReadOnlyReceiverTest() : DevicePageFixture({LinkKind::Receiver4kA, LinkKind::Cable}) {}
+
+    bool shown(std::string_view name) { return !widget<QWidget>(std::string(name).c_str())->isHidden(); }
+
+    // Every settings control of the skin, and whether each is enabled.
+    void expectSettingsEnabled(bool enabled)
+    {
+        for (const ControlChange& change : settingsAccessChanges(SettingsAccess::ReadOnly)) {
+            if (change.step != ControlStep::Disable)
+                continue;
+            auto* control = widget<QWidget>(std::string(change.name).c_str());
+            ASSERT_NE(control, nullptr) << change.name << " is not in the skin";
+            EXPECT_EQ(control->isEnabled(), enabled) << change.name;
+        }
+    }
+};
+
+TEST_F(ReadOnlyReceiverTest, The4kReceiverAloneShowsTheSettingsReadOnlyUntilTheCableComes)
+{
+    ASSERT_NE(widget<QLabel>(std::string(kReadOnlyHint).c_str()), nullptr);
+    EXPECT_FALSE(shown(kReadOnlyHint)) << "the cable is open at start";
+    expectSettingsEnabled(true);
+
+    // The cable goes; the receiver counts once the mouse's first battery report came through it.
+    EXPECT_EQ(sim("unplug cable"), "ok");
+    backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ms_5_wireless_4k"); }, 5000));
+    idle();
+
+    EXPECT_TRUE(shown(kReadOnlyHint));
+    EXPECT_EQ(text(std::string(kReadOnlyHint).c_str()), resources.getText("settings_read_only_4k_text"));
+    EXPECT_NE(text(std::string(kReadOnlyHint).c_str()), QStringLiteral("settings_read_only_4k_text"));
+    expectSettingsEnabled(false);
+    EXPECT_TRUE(widget<QWidget>("ms_5_list_profile")->isEnabled()) << "profiles stay on the computer";
+    EXPECT_TRUE(widget<QWidget>("ms_5_btn_macro")->isEnabled());
+
+    // What the mouse does itself still shows on the disabled controls.
+    const int stage = selected().currentStage;
+    EXPECT_EQ(sim("press dpi"), "ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected().currentStage != stage; }, 5000));
+    settle();
+    const std::string option = "ms_5_option_dpi_step_" + std::to_string(selected().currentStage + 1);
+    EXPECT_TRUE(widget<QAbstractButton>(option.c_str())->isChecked()) << option;
+
+    EXPECT_EQ(sim("plug cable"), "ok");
+    settle();
+    window->onTimer(TIMER_CABLE_ARRIVAL);
+    settle();
+    EXPECT_TRUE(shown("ms_5_wired"));
+    EXPECT_FALSE(shown(kReadOnlyHint));
+    expectSettingsEnabled(true);
+}
+
+} // namespace
+} // namespace kestrova::test
