@@ -180,7 +180,10 @@ void CMS_5_Page::exportProfile()
     if (!dialogs_.chooseFile)
         return;
     if (const auto path = dialogs_.chooseFile(ProfileFileDialog::Export))
-        carryOut(kestrova::exportProfile(profiles_, withProfileExtension(*path)));
+        carryOut(kestrova::exportProfile(profiles_, withProfileExtension(*path), [this](const std::string&) {
+            // The saver has logged the reason; the user hears of it on the UI thread.
+            window_.postTask([this] { showMessage(kWarningTitleKey, kExportFailTextKey); });
+        }));
 }
 
 void CMS_5_Page::restoreProfile()

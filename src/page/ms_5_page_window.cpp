@@ -77,10 +77,10 @@ std::vector<std::string> pageControlNames()
     return names;
 }
 
-// Takes out what the main skin shows in the container until the page is there.
-void clearContainer(QWidget& container)
+// Takes out what the main skin showed in the container until the page was there.
+void clearContainer(QWidget& container, const QList<QWidget*>& shownBefore)
 {
-    for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : shownBefore)
         std::unique_ptr<QWidget> gone(child);
     if (QLayout* layout = container.layout())
         while (QLayoutItem* item = layout->takeAt(0))
@@ -117,14 +117,15 @@ ui::UiStatus CMS_5_Page::bindControls()
     QWidget* container = pm.findControl(kDevicePageContainer).widget();
     if (!container)
         return ui::UiStatus::failure(QStringLiteral("the main skin has no \"%1\"").arg(QLatin1String(kDevicePageContainer)));
-    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin));
+    // Built inside its container, so that the page takes the window's style once.
+    const QList<QWidget*> shownBefore = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin), container);
     if (!skin.status)
         return skin.status;
-    clearContainer(*container);
+    clearContainer(*container, shownBefore);
     if (!container->layout())
         ui::makeChildWidget<QVBoxLayout>(container)->setContentsMargins(0, 0, 0, 0);
     QWidget* page = skin.root.release();
-    page->setParent(container);
     container->layout()->addWidget(page);
     pm.wire(page);
     bound_ = true;

@@ -162,10 +162,10 @@ ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index
     return result;
 }
 
-ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesystem::path& path)
+ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesystem::path& path, ExportFailed failed)
 {
-    // The image is taken under the mutex and written after it is released.
-    const std::optional<std::vector<std::uint8_t>> image =
+    // The image is taken under the mutex; the saver writes it after it is released.
+    std::optional<std::vector<std::uint8_t>> image =
         profiles.withLock([](ProfileStore& store, ProfileConfig&) -> std::optional<std::vector<std::uint8_t>> {
             if (store.profileCount() == 0)
                 return std::nullopt;
@@ -174,10 +174,16 @@ ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesy
     ProfileOperationResult result;
     if (!image)
         return result;
-    result.done = profiles.files().writeAtomically(path, *image, &result.error);
-    // The user must not believe a profile was kept in a file that was never written.
-    if (!result.done)
-        result.message = warningBox(kExportFailTextKey);
+    profiles.saver().request("export " + path.string(),
+                             [files = &profiles.files(), path, image = std::move(*image),
+                              failed = std::move(failed)](std::string& error) {
+                                 const bool written = files->writeAtomically(path, image, &error);
+                                 // The user must not believe a profile was kept in a file that was never written.
+                                 if (!written && failed)
+                                     failed(error);
+                                 return written;
+                             });
+    result.done = true;
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,9 +99,14 @@ ProfileOperationResult restoreProfile(SharedProfiles& profiles);
 // the list.
 ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index);
 
-// Writes the current profile's record to path (atomically). A failed write is answered with
-// "export_fail_text"; nothing else changes either way.
-ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesystem::path& path);
+// Takes the current profile's record and has the background saver write it to path
+// (atomically), so that the thread that asks never waits for the disk; done says the write was
+// asked for. A write that fails goes to failed (on the saver's thread, with the reason), which
+// is the window's cue for "export_fail_text", and to the saver's failure handler; nothing else
+// changes either way. Exports to one path that have not started yet coalesce into the newest.
+using ExportFailed = std::function<void(const std::string& error)>;
+ProfileOperationResult exportProfile(SharedProfiles& profiles, const std::filesystem::path& path,
+                                     ExportFailed failed = {});
 
 // path with ".pro" added when it has no extension, for save dialogs that do not add one.
 std::filesystem::path withProfileExtension(std::filesystem::path path);

@@ -112,15 +112,24 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     return result;
 }
 
-std::vector<std::uint8_t> ProfileStore::fileImage() const
+std::size_t ProfileStore::fileImageSize() const { return store_layout::kRecords + profiles_.size() * profile_layout::kSize; }
+
+void ProfileStore::writeFileImageInto(std::vector<std::uint8_t>& image) const
 {
     using namespace store_layout;
-    std::vector<std::uint8_t> image(kRecords + profiles_.size() * profile_layout::kSize, 0);
+    // Every byte is written below; a buffer that grows here gets zeros first, as a new one does.
+    image.resize(fileImageSize());
     const Bytes out(image);
     writeU32(out, kSelectedProfile, selectedProfile_);
     std::copy(reserved_.begin(), reserved_.end(), image.begin() + kReservedArea);
     for (std::size_t i = 0; i < profiles_.size(); ++i)
         writeProfileConfig(out.subspan(kRecords + i * profile_layout::kSize, profile_layout::kSize), profiles_[i]);
+}
+
+std::vector<std::uint8_t> ProfileStore::fileImage() const
+{
+    std::vector<std::uint8_t> image(fileImageSize(), 0);
+    writeFileImageInto(image);
     return image;
 }
 

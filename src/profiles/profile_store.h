@@ -63,6 +63,11 @@ public:
     // Writes the whole file atomically; on failure the old file stays and error says why.
     bool save(std::string* error = nullptr) const;
     std::vector<std::uint8_t> fileImage() const;
+    // The file image's size, and the image written into a buffer that already has that size
+    // (resized when it has not). A zeroed buffer of the right size can be made before taking the
+    // page's mutex: for a large store, making it is most of the image's cost.
+    std::size_t fileImageSize() const;
+    void writeFileImageInto(std::vector<std::uint8_t>& image) const;
     static bool writeFileImage(const StoreFiles& files, const std::filesystem::path& path, std::span<const std::uint8_t> image,
                                std::string* error = nullptr);
 

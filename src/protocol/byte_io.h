@@ -2,9 +2,12 @@
 // Little-endian field access over fixed byte images. Every record image is read and written
 // through these helpers at named offsets; nothing casts a struct to bytes.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,18 +48,30 @@ inline void writeU32(Bytes b, std::size_t at, std::uint32_t v)
 
 inline void writeI32(Bytes b, std::size_t at, std::int32_t v) { writeU32(b, at, static_cast<std::uint32_t>(v)); }
 
+inline void writeU64(Bytes b, std::size_t at, std::uint64_t v)
+{
+    const Bytes to = b.subspan(at, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to.data(), &v, 8);
+    } else {
+        for (std::size_t i = 0; i < 8; ++i)
+            to[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+// Whole blocks are copied at once: a store of many profiles is mostly such blocks, and a save
+// copies every one of them.
 template <std::size_t N>
 void readRaw(ConstBytes b, std::size_t at, std::array<std::uint8_t, N>& out)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = b[at + i];
+    const ConstBytes from = b.subspan(at, N);
+    std::copy(from.begin(), from.end(), out.begin());
 }
 
 template <std::size_t N>
 void writeRaw(Bytes b, std::size_t at, const std::array<std::uint8_t, N>& in)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        b[at + i] = in[i];
+    std::copy(in.begin(), in.end(), b.subspan(at, N).begin());
 }
 
 // A fixed-capacity UTF-16 text field, kept unit for unit (units after the terminator included)
@@ -67,15 +82,25 @@ using WideField = std::array<char16_t, N>;
 template <std::size_t N>
 void readWide(ConstBytes b, std::size_t at, WideField<N>& out)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = static_cast<char16_t>(readU16(b, at + 2 * i));
+    const ConstBytes from = b.subspan(at, 2 * N);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data(), from.data(), 2 * N);
+    } else {
+        for (std::size_t i = 0; i < N; ++i)
+            out[i] = static_cast<char16_t>(readU16(from, 2 * i));
+    }
 }
 
 template <std::size_t N>
 void writeWide(Bytes b, std::size_t at, const WideField<N>& in)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        writeU16(b, at + 2 * i, static_cast<std::uint16_t>(in[i]));
+    const Bytes to = b.subspan(at, 2 * N);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to.data(), in.data(), 2 * N);
+    } else {
+        for (std::size_t i = 0; i < N; ++i)
+            writeU16(to, 2 * i, static_cast<std::uint16_t>(in[i]));
+    }
 }
 
 // The text up to the first zero unit.

@@ -22,14 +22,16 @@ MacroAction readMacroAction(ConstBytes b)
 void writeMacroAction(Bytes b, const MacroAction& a)
 {
     using namespace macro_action_layout;
-    writeU8(b, 0, a.reserved0);
-    writeU8(b, kCode, a.code);
-    writeU8(b, kKind, a.kind);
-    writeU8(b, kReserved3, a.reserved3);
-    writeU16(b, kDelay, a.delay);
-    writeU16(b, kReserved6, a.reserved6);
-    writeI32(b, kMoveX, a.moveX);
-    writeI32(b, kMoveY, a.moveY);
+    // Two little-endian words, stored at once: a store of many profiles holds about a million
+    // actions, and writing each byte on its own was most of a save's own time.
+    const std::uint64_t head = std::uint64_t{a.reserved0} | std::uint64_t{a.code} << (8 * kCode) |
+                               std::uint64_t{a.kind} << (8 * kKind) | std::uint64_t{a.reserved3} << (8 * kReserved3) |
+                               std::uint64_t{a.delay} << (8 * kDelay) | std::uint64_t{a.reserved6} << (8 * kReserved6);
+    const std::uint64_t moves = std::uint64_t{static_cast<std::uint32_t>(a.moveX)} |
+                                std::uint64_t{static_cast<std::uint32_t>(a.moveY)} << (8 * (kMoveY - kMoveX));
+    static_assert(kMoveX == 8 && kSize == 16);
+    writeU64(b, 0, head);
+    writeU64(b, kMoveX, moves);
 }
 
 void readMacroActions(ConstBytes b, MacroActions& actions)

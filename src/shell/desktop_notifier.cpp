@@ -20,6 +20,11 @@ constexpr int kNoTimeout = 0;
 
 } // namespace
 
+DesktopNotifier::DesktopNotifier(ConnectBus connectBus, QString appId, Log log)
+    : connectBus_(std::move(connectBus)), appId_(std::move(appId)), log_(std::move(log))
+{
+}
+
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QString appId, Log log)
     : bus_(std::move(bus)), appId_(std::move(appId)), log_(std::move(log))
 {
@@ -27,7 +32,9 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QString appId, Log log)
 
 void DesktopNotifier::show(const QString& summary, const QString& body, bool urgent)
 {
-    if (!bus_.isConnected())
+    if (!bus_)
+        bus_ = connectBus_();
+    if (!bus_->isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     QVariantMap hints;
@@ -36,7 +43,7 @@ void DesktopNotifier::show(const QString& summary, const QString& body, bool urg
     call << QStringLiteral("Kestrova") << 0u << appId_ << summary << body << QStringList() << hints
          << (urgent ? kNoTimeout : kDefaultTimeout);
     ++sent_;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<unsigned> reply = *w;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kestrova {
 
@@ -15,7 +16,11 @@ class DesktopNotifier final : public QObject {
     Q_OBJECT
 public:
     using Log = std::function<void(const QString& line)>;
+    using ConnectBus = std::function<QDBusConnection()>;
     // appId names the desktop entry the notifications belong to (for their icon and grouping).
+    // connectBus is called on the first notification, not before: connecting to the session bus
+    // is no part of showing the first window.
+    DesktopNotifier(ConnectBus connectBus, QString appId, Log log = {});
     DesktopNotifier(QDBusConnection bus, QString appId, Log log = {});
 
     // Urgent ones stay until the user dismisses them.
@@ -28,7 +33,8 @@ signals:
     void failed(const QString& error);
 
 private:
-    QDBusConnection bus_;
+    ConnectBus connectBus_;
+    std::optional<QDBusConnection> bus_;
     QString appId_;
     Log log_;
     int sent_ = 0;

@@ -61,7 +61,9 @@ void CMainWnd::initWindow()
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     controls_.setRefresh(page_);
     controls_.setChanged([this] { updateDesktopStatus(); });
-    setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon()));
+    // The icon theme's lookup takes several milliseconds and is no part of the first frame: it
+    // runs once the event loop runs, after the window is shown.
+    postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
     loadLanguageAndSettings();
     createTrayIcon();
     findControls();
@@ -126,8 +128,13 @@ void CMainWnd::createTrayIcon()
     setTitle(title);
     tray_ = std::make_unique<ui::TrayIcon>(*this);
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
-    tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
-                  title);
+    // Its theme lookup waits until the window is shown, like the window's own icon.
+    postTask([this, title] {
+        if (!tray_ || shutDown_)
+            return;
+        tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
+                      trayToolTip_.isEmpty() ? title : trayToolTip_);
+    });
 }
 
 void CMainWnd::findControls()

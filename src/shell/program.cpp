@@ -126,7 +126,7 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
         keyboardLayout = std::make_unique<UsKeyboardLayout>();
     }
-    DesktopNotifier notifier(QDBusConnection::sessionBus(), QLatin1String(layout::kApplicationId), log);
+    DesktopNotifier notifier([] { return QDBusConnection::sessionBus(); }, QLatin1String(layout::kApplicationId), log);
     // CONFIG.ini and the autostart entry are written on this saver's thread, never on the UI
     // thread; it writes what is still pending when the program ends.
     BackgroundSaver settingsSaver("settings-saver");

@@ -83,6 +83,7 @@ void MouseViewWidget::setDrawing(const QString& path)
     // A missing drawing leaves the callouts and their lines; the page still works.
     if (!renderer_->load(file))
         renderer_ = std::make_unique<QSvgRenderer>();
+    picture_ = QPixmap();
     update();
 }
 
@@ -162,8 +163,20 @@ void MouseViewWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = drawingRect();
-    if (renderer_->isValid())
-        renderer_->render(&painter, area);
+    if (renderer_->isValid()) {
+        const QRect target = area.toAlignedRect();
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = target.size() * ratio;
+        if (picture_.size() != pixels) {
+            picture_ = QPixmap(pixels);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            QPainter render(&picture_);
+            render.setRenderHint(QPainter::Antialiasing);
+            renderer_->render(&render, QRectF(area.topLeft() - target.topLeft(), area.size()));
+        }
+        painter.drawPixmap(target.topLeft(), picture_);
+    }
 
     QFont numberFont = font();
     numberFont.setPointSizeF(std::max(7.0, font().pointSizeF() - 1.5));

@@ -5,6 +5,7 @@
 // first twelve can be clicked, the rest only show their function. The hovered callout and the
 // one whose menu is open are drawn in the accent colour. UI thread only.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -56,6 +57,9 @@ private:
     QString skinFolder_;
     QString drawing_;
     std::unique_ptr<QSvgRenderer> renderer_;
+    // The drawing rendered once for the widget's size: the page repaints whole when its texts
+    // change, and rendering the vector drawing each time was a large share of that.
+    QPixmap picture_;
     std::array<QPointer<QPushButton>, kButtonCount> callouts_{};
     int open_ = 0;
     int hovered_ = 0;

@@ -4,7 +4,7 @@ namespace kestrova::ui {
 
 ResourceManager::ResourceManager(QString skinFolder) : skins_(std::move(skinFolder)) {}
 
-void ResourceManager::loadFallback()
+void ResourceManager::loadFallback() const
 {
     if (fallbackLoaded_)
         return;
@@ -15,7 +15,18 @@ void ResourceManager::loadFallback()
 
 UiStatus ResourceManager::loadLanguage(const QString& path)
 {
-    loadFallback();
+    // English is read once and only when needed: as the language itself (it is then the only
+    // file read), or at the first key another language lacks.
+    if (path == QLatin1String(kFallbackLanguageFile)) {
+        texts_.clear();
+        languageFile_ = path;
+        if (fallbackLoaded_)
+            return {};
+        fallbackLoaded_ = true;
+        LanguageFile file = readLanguageFile(skins_.absolutePath(path));
+        fallback_ = std::move(file.texts);
+        return file.status;
+    }
     LanguageFile file = readLanguageFile(skins_.absolutePath(path));
     if (!file.status) {
         texts_.clear();
@@ -31,6 +42,9 @@ const QString* ResourceManager::find(std::string_view key) const
 {
     if (const auto found = texts_.find(key); found != texts_.end())
         return &found->second;
+    if (languageFile_.isEmpty())
+        return nullptr; // no language yet: no texts at all
+    loadFallback();
     if (const auto found = fallback_.find(key); found != fallback_.end())
         return &found->second;
     return nullptr;

@@ -52,12 +52,13 @@ signals:
 
 private:
     const QString* find(std::string_view key) const;
-    void loadFallback();
+    void loadFallback() const;
 
     SkinLoader skins_;
     LanguageTexts texts_;
-    LanguageTexts fallback_;
-    bool fallbackLoaded_ = false;
+    // Read at the first lookup that needs it.
+    mutable LanguageTexts fallback_;
+    mutable bool fallbackLoaded_ = false;
     QString languageFile_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/skin_loader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QUiLoader>
@@ -50,12 +51,12 @@ QString SkinLoader::absolutePath(const QString& path) const
     return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
 }
 
-LoadedSkin SkinLoader::load(const QString& path)
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
 {
     QFile file(absolutePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
-    return build(file.readAll(), file.fileName());
+    return build(file.readAll(), file.fileName(), parent);
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
@@ -71,16 +72,23 @@ LoadedSkin SkinLoader::loadTemplate(const QString& path)
     return build(cached->second, absolutePath(path));
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path)
+LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent)
 {
     if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
-    if (!builder_)
+    if (!builder_) {
+        // The loader's constructor loads every Designer plugin under the library paths before
+        // clearPluginPaths() can stop it (on Debian one pulls in Qt Quick and QML: 5 MB and a
+        // tenth of the start-up). Without library paths while it is made, it loads none.
+        const QStringList libraryPaths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
         builder_ = std::make_unique<Builder>(folder_);
+        QCoreApplication::setLibraryPaths(libraryPaths);
+    }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> root(builder_->load(&buffer, nullptr));
+    std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));
     if (!root) {
         QString reason = builder_->errorString();
         if (reason.isEmpty())

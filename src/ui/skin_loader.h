@@ -30,13 +30,15 @@ public:
     // path relative to the skin folder ("main.xml", "MS/MS_5/ms_5_menu.xml") or absolute.
     QString absolutePath(const QString& path) const;
 
-    LoadedSkin load(const QString& path);
+    // With a parent, the widgets are built inside it and take its style once; a tree built
+    // alone and moved into a styled window afterwards is styled all over again.
+    LoadedSkin load(const QString& path, QWidget* parent = nullptr);
     // For templates built many times (list rows): the file is read once and kept.
     LoadedSkin loadTemplate(const QString& path);
 
 private:
     class Builder;
-    LoadedSkin build(const QByteArray& data, const QString& path);
+    LoadedSkin build(const QByteArray& data, const QString& path, QWidget* parent = nullptr);
 
     QString folder_;
     std::unique_ptr<Builder> builder_; // made on first use: it scans for plugins

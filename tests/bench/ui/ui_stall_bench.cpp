@@ -13,10 +13,14 @@
 #include <QTimer>
 
 #include <atomic>
+#include <time.h>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "common/background_saver.h"
 #include "common/messages.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
@@ -34,17 +38,26 @@ namespace kestrova::bench {
 namespace {
 
 // Times the delivery of every event; nested deliveries (a dialog's loop) count in their own right.
+// With KESTROVA_BENCH_TRACE set, each new longest event is printed (its type, its receiver and its
+// start on CLOCK_MONOTONIC, to match against `perf record -k CLOCK_MONOTONIC`), and so are the
+// widgets painted inside any event over 3 ms; without it nothing but the timer runs around an event.
 class TimingApplication final : public QApplication {
 public:
-    using QApplication::QApplication;
+    TimingApplication(int& argc, char** argv) : QApplication(argc, argv), trace_(std::getenv("KESTROVA_BENCH_TRACE")) {}
 
     bool notify(QObject* receiver, QEvent* event) override
     {
         if (depth_++ > 0) {
+            if (trace_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::StyleChange))
+                moved_ += QString::number(event->type()) + u':' + receiver->objectName() + u' ';
+            if (trace_ && event->type() == QEvent::Paint)
+                painted_ += QString::fromLatin1(receiver->metaObject()->className()) + u':' + receiver->objectName() + u' ';
             const bool handled = QApplication::notify(receiver, event);
             --depth_;
             return handled;
         }
+        if (trace_)
+            return tracedNotify(receiver, event);
         QElapsedTimer timer;
         timer.start();
         const bool handled = QApplication::notify(receiver, event);
@@ -56,8 +69,36 @@ public:
     double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
 
 private:
+    bool tracedNotify(QObject* receiver, QEvent* event)
+    {
+        // Taken first: the handler may delete the receiver.
+        const int type = event->type();
+        const QString who = QString::fromLatin1(receiver->metaObject()->className()) + u' ' + receiver->objectName();
+        timespec began{};
+        clock_gettime(CLOCK_MONOTONIC, &began);
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 took = timer.nsecsElapsed();
+        if (took > 3'000'000)
+            std::fprintf(stderr, "painted in a %.2f ms event: %s\nmoved, resized or restyled since the last one: %s\n",
+                         static_cast<double>(took) / 1e6, qPrintable(painted_), qPrintable(moved_));
+        if (took > 3'000'000 || type == QEvent::UpdateRequest)
+            moved_.clear();
+        painted_.clear();
+        if (took > longestNs_)
+            std::fprintf(stderr, "longest so far: %.2f ms, event %d to %s at %ld.%09ld\n", static_cast<double>(took) / 1e6,
+                         type, qPrintable(who), static_cast<long>(began.tv_sec), static_cast<long>(began.tv_nsec));
+        longestNs_ = std::max(longestNs_, took);
+        --depth_;
+        return handled;
+    }
+
+    const bool trace_;
     int depth_ = 0;
     qint64 longestNs_ = 0;
+    QString painted_;
+    QString moved_;
 };
 
 TimingApplication* app() { return static_cast<TimingApplication*>(QCoreApplication::instance()); }
@@ -111,6 +152,13 @@ public:
         window_->devicePage()->setDialogs(std::move(dialogs));
         window_->show();
         runFor(std::chrono::milliseconds(1500));
+        // A receiver is taken on its first report (the virtual mouse sends its battery every two
+        // seconds); until then the window shows "no device", and a first DPI press would be
+        // measured together with the page appearing, which is the connection's event, not the
+        // press's.
+        runUntil([this] { return window_->paintManager().findControl("ms_5_page").widget()->isVisible(); },
+                 std::chrono::seconds(5));
+        runFor(std::chrono::milliseconds(300)); // the page's first paint
     }
     ~WindowRig()
     {
@@ -143,8 +191,11 @@ public:
 private:
     test::TempDir dir_;
     ui::ResourceManager resources_{QStringLiteral(KESTROVA_SOURCE_DIR "/res")};
+    // As in the program: CONFIG.ini is written on a saver's thread, not on the UI thread.
+    BackgroundSaver settingsSaver_{"settings-saver"};
     ShellSettings settings_{SettingsFile(dir_ / "CONFIG.ini"),
-                            AutostartEntry(dir_ / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
+                            AutostartEntry(dir_ / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova"),
+                            {}, &settingsSaver_};
     std::unique_ptr<DeviceBackend> backend_;
     std::unique_ptr<CMainWnd> window_;
     int added_ = 0;

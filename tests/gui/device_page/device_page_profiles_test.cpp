@@ -129,6 +129,7 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     send("ms_5_edit_dpi_2", ui::notify::kKillFocus);
     chosenFile = dir / "mine";
     click("ms_5_profile_export_btn");
+    window->runtime()->profiles().flushSaves();
     const std::filesystem::path written = dir / "mine.pro";
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(std::filesystem::file_size(written), 101540u);
@@ -138,8 +139,11 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(recorder->log.empty()) << "exporting sends nothing";
 
+    // The file is written in the background; its failure reaches the user afterwards.
     chosenFile = dir / "no such folder" / "mine.pro";
     click("ms_5_profile_export_btn");
+    window->runtime()->profiles().flushSaves();
+    idle();
     EXPECT_THAT(asked, ElementsAre("warning_title_text export_fail_text"));
 }
 

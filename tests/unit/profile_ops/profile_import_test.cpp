@@ -48,6 +48,7 @@ protected:
     {
         const auto path = dir / file;
         EXPECT_TRUE(exportProfile(profiles, path).done);
+        profiles.flushSaves(); // the file is written in the background
         return path;
     }
 

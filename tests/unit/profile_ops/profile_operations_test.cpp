@@ -8,6 +8,9 @@
 #include "support/file_size_limit.h"
 #include "profiles/profile_defaults.h"
 
+#include <mutex>
+#include <thread>
+
 namespace kestrova {
 namespace {
 
@@ -247,25 +250,83 @@ TEST_F(ProfileOperations, ExportWritesExactlyTheCurrentRecord)
     const auto path = dir / "work.pro";
 
     const ProfileOperationResult r = exportProfile(profiles, path);
+    // An edit made after the click is not in the file: the record was taken when asked.
+    profiles.withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().lightMode = 3; });
 
     EXPECT_TRUE(r.done);
     EXPECT_FALSE(r.message);
     EXPECT_FALSE(r.requestApply);
     const auto bytes = fileBytes(path);
     EXPECT_EQ(bytes.size(), 101540u);
-    EXPECT_EQ(bytes, profileImage(*current()));
+    auto expected = current();
+    expected->lightMode = 7;
+    EXPECT_EQ(bytes, profileImage(*expected));
     EXPECT_FALSE(profiles.fullApply());
 }
 
-TEST_F(ProfileOperations, AFailedExportIsReported)
+// The store's files as the disk has them, noting which threads wrote.
+class WriterThreads final : public StoreFiles {
+public:
+    bool writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                         std::string* error) const override
+    {
+        std::lock_guard lock(mutex);
+        writers.push_back(std::this_thread::get_id());
+        return test::diskFiles().writeAtomically(path, data, error);
+    }
+    std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                                       std::string* error) const override
+    {
+        return test::diskFiles().readWhole(path, maxBytes, error);
+    }
+    std::size_t removeLeftoverTemporaries(const std::filesystem::path& path) const override
+    {
+        return test::diskFiles().removeLeftoverTemporaries(path);
+    }
+    std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override
+    {
+        return test::diskFiles().storeFolder(dataFolder);
+    }
+    mutable std::mutex mutex;
+    mutable std::vector<std::thread::id> writers;
+};
+
+TEST(ProfileExport, TheFileIsWrittenOnTheSaverNotOnTheThreadThatAsksAndNotLostAtTheEnd)
+{
+    test::TempDir dir;
+    test::OpsTexts texts;
+    WriterThreads files;
+    const auto path = dir / "game.pro";
+    {
+        SharedProfiles profiles(files, dir / "pro.data");
+        profiles.load(texts);
+        profiles.flushSaves();
+        files.writers.clear(); // the default store that loading wrote
+        EXPECT_TRUE(exportProfile(profiles, path).done);
+    } // the profiles go at once, as at exit: the export is still written
+    ASSERT_EQ(files.writers.size(), 1u);
+    EXPECT_NE(files.writers[0], std::this_thread::get_id());
+    EXPECT_EQ(std::filesystem::file_size(path), 101540u);
+}
+
+TEST_F(ProfileOperations, AFailedExportIsToldWithItsReasonAndLeavesNoFile)
 {
     makeProfiles({u"Game"});
+    std::vector<std::string> told;
+    std::vector<std::string> logged;
+    profiles.setSaveFailureHandler([&](const std::string& error) { logged.push_back(error); });
+    const auto path = dir / "no such folder" / "game.pro";
 
-    const ProfileOperationResult r = exportProfile(profiles, dir / "no such folder" / "game.pro");
+    const ProfileOperationResult r =
+        exportProfile(profiles, path, [&](const std::string& error) { told.push_back(error); });
+    profiles.flushSaves();
 
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.message, warningBox("export_fail_text"));
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(r.done) << "asked for";
+    EXPECT_FALSE(r.message) << "the window learns of the failure from the saver";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("no such folder"), std::string::npos) << told[0];
+    EXPECT_EQ(logged, told);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ProfileExtension, IsAddedOnlyWhereTheNameHasNone)

@@ -257,6 +257,14 @@ TEST_F(ProfileStoreTest, FileImageIsWhatSaveWrites)
     ASSERT_TRUE(store.save());
     EXPECT_EQ(readRaw(copy), readRaw(file()));
     EXPECT_EQ(image[0], 1);
+
+    // A save sizes its buffer before taking the page's mutex and fills it under it; a profile
+    // added or removed in between must still give the whole image of the list as it is then.
+    for (const std::size_t madeFor : {std::size_t{0}, kHeader, image.size() + 3 * kRecord}) {
+        Image buffer(madeFor, 0);
+        store.writeFileImageInto(buffer);
+        EXPECT_EQ(buffer, image) << "a buffer made for " << madeFor << " bytes";
+    }
 }
 
 class ProfileListTest : public ProfileStoreTest {
