@@ -54,31 +54,49 @@ std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uin
 
 HidHandle SimHidApi::openPath(const std::string& path)
 {
-    std::optional<OpenCollection> found;
+    std::optional<std::pair<Link, CollectionRole>> found;
     for (const ReceiverInfo& r : mouse_.receivers()) {
         if (!r.plugged)
             continue;
         for (const CollectionSpec& c : receiverCollections(r.kind))
             if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
-                found = OpenCollection{Link{r.kind, r.id}, c.role, false, false, {}};
+                found.emplace(Link{r.kind, r.id}, c.role);
     }
     if (!found && mouse_.bluetoothUp() && samePath(path, bluetoothHidPath()))
-        found = OpenCollection{Link{LinkKind::Bluetooth, -1}, CollectionRole::Other, false, false, {}};
+        found.emplace(Link{LinkKind::Bluetooth, -1}, CollectionRole::Other);
     if (!found)
         return 0;
+    OpenCollection opened;
+    opened.link = found->first;
+    opened.role = found->second;
     std::lock_guard lock(mutex_);
     const HidHandle handle = nextHandle_++;
-    handles_.emplace(handle, std::move(*found));
+    handles_.emplace(handle, std::move(opened));
     return handle;
 }
 
 void SimHidApi::close(HidHandle handle)
 {
+    Signal waiting;
     {
         std::lock_guard lock(mutex_);
+        waiting = signalOf(handle);
         handles_.erase(handle);
     }
-    changed_.notify_all();
+    if (waiting)
+        waiting->notify_all();
+}
+
+SimHidApi::Signal SimHidApi::signalOf(HidHandle handle) const
+{
+    const auto it = handles_.find(handle);
+    return it == handles_.end() ? nullptr : it->second.changed;
+}
+
+void SimHidApi::notify(const std::vector<Signal>& waiters)
+{
+    for (const Signal& waiting : waiters)
+        waiting->notify_all();
 }
 
 int SimHidApi::setNonblocking(HidHandle handle, bool nonblocking)
@@ -141,7 +159,8 @@ int SimHidApi::waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Mi
     const bool shortRead = mouse_.shortReads();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, deadline, [&] { return waitOver(handle); });
+    if (const Signal waiting = signalOf(handle))
+        waiting->wait_until(lock, deadline, [&] { return waitOver(handle); });
     return takeLocked(handle, buffer, shortRead);
 }
 
@@ -161,7 +180,8 @@ int SimHidApi::waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer,
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            if (changed_.wait_for(lock, kLookAgain, [&] { return waitOver(handle); }))
+            const Signal waiting = signalOf(handle);
+            if (!waiting || waiting->wait_for(lock, kLookAgain, [&] { return waitOver(handle); }))
                 return takeLocked(handle, buffer, shortRead);
         }
         if (clock_.now() >= deadline)
@@ -209,7 +229,8 @@ int SimHidApi::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer
         return HidApi::readUntilStopped(handle, buffer, stop, stopBoundMs);
     const bool shortRead = mouse_.shortReads();
     std::unique_lock lock(mutex_);
-    if (!changed_.wait(lock, stop, [&] { return waitOver(handle); }))
+    const Signal arrival = signalOf(handle);
+    if (arrival && !arrival->wait(lock, stop, [&] { return waitOver(handle); }))
         return 0;
     return takeLocked(handle, buffer, shortRead);
 }
@@ -280,6 +301,7 @@ std::size_t SimHidApi::pendingReports(HidHandle handle) const
 
 void SimHidApi::receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report)
 {
+    std::vector<Signal> woken;
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_) {
@@ -288,37 +310,43 @@ void SimHidApi::receiverReport(int receiver, CollectionRole role, const std::vec
             open.queue.push_back(report);
             if (open.queue.size() > kQueueLimit)
                 open.queue.pop_front();
+            woken.push_back(open.changed);
         }
     }
-    changed_.notify_all();
+    notify(woken);
 }
 
 void SimHidApi::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
 {
     if (plugged)
         return;
+    std::vector<Signal> woken;
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_)
             if (anyReceiver(open.link.kind) && open.link.receiver == receiver.id) {
                 open.gone = true;
                 open.queue.clear();
+                woken.push_back(open.changed);
             }
     }
-    changed_.notify_all();
+    notify(woken);
 }
 
 void SimHidApi::bluetoothPresence(bool up)
 {
     if (up)
         return;
+    std::vector<Signal> woken;
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_)
-            if (open.link.kind == LinkKind::Bluetooth)
+            if (open.link.kind == LinkKind::Bluetooth) {
                 open.gone = true;
+                woken.push_back(open.changed);
+            }
     }
-    changed_.notify_all();
+    notify(woken);
 }
 
 } // namespace kestrova

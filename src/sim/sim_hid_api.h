@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -61,7 +62,12 @@ private:
         bool nonblocking = false;
         bool gone = false;
         std::deque<std::vector<std::uint8_t>> queue;
+        // Reads of this handle wait on it for a report, an unplug, a close or (listeners) a stop
+        // request. One per handle, as a device node has: a report for one receiver wakes no
+        // reader of another.
+        std::shared_ptr<std::condition_variable_any> changed = std::make_shared<std::condition_variable_any>();
     };
+    using Signal = std::shared_ptr<std::condition_variable_any>;
 
     void receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report) override;
     void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override;
@@ -77,12 +83,13 @@ private:
     int waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     // Lock held: a report, an unplug or a close ends a wait.
     bool waitOver(HidHandle handle) const;
+    // Lock held: what a read of `handle` waits on; nothing for a handle that is not open.
+    Signal signalOf(HidHandle handle) const;
+    static void notify(const std::vector<Signal>& waiters);
 
     VirtualMouse& mouse_;
     VirtualClock& clock_;
     mutable std::mutex mutex_;
-    // Real-time reads wait on it for a report, an unplug, a close or (listeners) a stop request.
-    std::condition_variable_any changed_;
     std::map<HidHandle, OpenCollection> handles_;
     HidHandle nextHandle_ = 0x100;
     Milliseconds blockingReadLimit_{5000};
