@@ -218,7 +218,11 @@ void MacroEditor::onMacroRowSelected(int row) { loadMacroIntoEditor(row); }
 void MacroEditor::addMacro()
 {
     std::string error;
-    const AddedMacro added = ports_.macros.addMacro(ports_.texts.text(kAddMacroTextKey), &error);
+    showAddedMacro(ports_.macros.addMacro(ports_.texts.text(kAddMacroTextKey), &error), error);
+}
+
+void MacroEditor::showAddedMacro(const AddedMacro& added, const std::string& error)
+{
     if (!added.saved) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
         view_.showMessage(kMacroMessageTitleKey, kMacroSaveFailedKey);
@@ -275,14 +279,7 @@ void MacroEditor::renameMacro(std::u16string_view text)
 void MacroEditor::importMacro(MacroRecord record)
 {
     std::string error;
-    const AddedMacro added = ports_.macros.importMacro(std::move(record), &error);
-    if (!added.saved) {
-        std::fprintf(stderr, "kestrova: %s\n", error.c_str());
-        view_.showMessage(kMacroMessageTitleKey, kMacroSaveFailedKey);
-    }
-    view_.appendMacroRow(macroName(ports_.macros.macro(added.index)));
-    selectMacroRow(static_cast<int>(added.index));
-    view_.scrollMacroListToEnd();
+    showAddedMacro(ports_.macros.importMacro(std::move(record), &error), error);
 }
 
 void MacroEditor::importMacroFile(const std::filesystem::path& path)

@@ -147,6 +147,8 @@ public:
 
 private:
     void loadMacroIntoEditor(int position);
+    // A macro added or imported: its row, selected and in view; a failed save is told.
+    void showAddedMacro(const AddedMacro& added, const std::string& error);
     // Stores the working copy when it fits; else tells the user and falls back to the stored
     // macro. True when stored (or nothing needed storing).
     bool commitMacroEdits();

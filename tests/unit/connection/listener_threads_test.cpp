@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
+#include "support/thread_names.h"
 
 namespace kestrova {
 namespace {
@@ -23,19 +21,6 @@ using test::ByteVec;
 using namespace std::chrono_literals;
 
 // Waits for the listener threads without sleeping; false after a generous real-time bound.
-// The names of this process's threads, as top -H shows them.
-std::multiset<std::string> threadNames()
-{
-    std::multiset<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name))
-            names.insert(name);
-    }
-    return names;
-}
-
 template <class Condition> bool eventually(Condition done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -192,7 +177,7 @@ TEST_F(ThreadFixture, EightNamedBlockedListenersEndWithinAQuarterSecondOfTheStop
     DeviceDiscovery& listening = startDiscovery();
     listening.enumerateAll();
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 8; }));
-    const auto names = threadNames();
+    const auto names = test::threadNames();
     for (const char* name : {"listen-24g-0", "listen-24g-5", "listen-4kA", "listen-4kB"})
         EXPECT_EQ(names.count(name), 1u) << name;
 
