@@ -4,13 +4,15 @@ namespace kestrova::ui {
 
 ResourceManager::ResourceManager(QString skinFolder) : skins_(std::move(skinFolder)) {}
 
-void ResourceManager::loadFallback() const
+UiStatus ResourceManager::loadFallback() const
 {
     if (fallbackLoaded_)
-        return;
+        return {};
     fallbackLoaded_ = true;
     // Without an English file there is nothing to fall back on; keys then show as they are.
-    fallback_ = readLanguageFile(skins_.absolutePath(QLatin1String(kFallbackLanguageFile))).texts;
+    LanguageFile file = readLanguageFile(skins_.absolutePath(QLatin1String(kFallbackLanguageFile)));
+    fallback_ = std::move(file.texts);
+    return file.status;
 }
 
 UiStatus ResourceManager::loadLanguage(const QString& path)
@@ -20,12 +22,7 @@ UiStatus ResourceManager::loadLanguage(const QString& path)
     if (path == QLatin1String(kFallbackLanguageFile)) {
         texts_.clear();
         languageFile_ = path;
-        if (fallbackLoaded_)
-            return {};
-        fallbackLoaded_ = true;
-        LanguageFile file = readLanguageFile(skins_.absolutePath(path));
-        fallback_ = std::move(file.texts);
-        return file.status;
+        return loadFallback();
     }
     LanguageFile file = readLanguageFile(skins_.absolutePath(path));
     if (!file.status) {

@@ -52,7 +52,8 @@ signals:
 
 private:
     const QString* find(std::string_view key) const;
-    void loadFallback() const;
+    // Reads the English texts once; what that read said, or nothing when they were read before.
+    UiStatus loadFallback() const;
 
     SkinLoader skins_;
     LanguageTexts texts_;
