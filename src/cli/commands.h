@@ -28,6 +28,12 @@ inline constexpr int kExitDiffers = 11;           // --verify found settings tha
 inline constexpr int kExitTimedOut = 12;          // the mouse did not finish in the time its retries allow
 // The mouse is plugged in but this user may not open it (the udev rule is missing).
 inline constexpr int kExitNoAccess = 13;
+// The program's macro store is there but cannot be used (macro list, macro export).
+inline constexpr int kExitUnusableStore = 14;
+// The program is running and owns its stores (macro import).
+inline constexpr int kExitProgramRuns = 15;
+// Another kestrova-ctl kept changing the stores for longer than the wait allows.
+inline constexpr int kExitStoresBusy = 16;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
