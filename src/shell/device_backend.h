@@ -39,7 +39,6 @@ public:
     DeviceBackend(const DeviceBackend&) = delete;
     DeviceBackend& operator=(const DeviceBackend&) = delete;
 
-    bool isSimulated() const { return sim_ != nullptr; }
     // The virtual mouse; null on the hardware.
     SimulatedDevices* simulation() { return sim_.get(); }
     HidApi& hid() { return *hid_; }
