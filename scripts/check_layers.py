@@ -39,6 +39,7 @@ PORTS = {
     "connection/gatt_port.h",
     "macros/hook_library.h",
     "macros/keyboard_layout.h",
+    "profiles/focus_source.h",
 }
 PORT_USERS = ADAPTERS | {"sim"}
 # Layers whose library kestrova_<layer> builds without Qt (their windows are a library apart).
