@@ -43,6 +43,7 @@ PORTS = {
     "macros/keyboard_layout.h",
     "battery/battery_history.h",
     "battery/memory_battery_history.h",
+    "profiles/focus_source.h",
 }
 PORT_USERS = ADAPTERS | {"sim"}
 # Layers whose library kestrova_<layer> builds without Qt (their windows are a library apart).
