@@ -53,7 +53,7 @@ TEST_F(ReadableDialogsTest, TheProfileFileDialog)
         std::ofstream(folder / name) << "x";
     std::filesystem::create_directories(folder / "Backups");
     QFileDialog dialog(nullptr, QStringLiteral("Import"), QString::fromStdString(folder.path().string()),
-                       QStringLiteral("Profile Flie (*.pro *.PRO)"));
+                       QStringLiteral("Profile file (*.pro *.PRO)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.resize(760, 480);
     expectReadable(dialog);
