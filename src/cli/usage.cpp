@@ -81,7 +81,9 @@ void printUsage(std::ostream& out)
            "  11  --verify: the mouse holds other settings than the profile\n"
            "  12  the mouse did not finish in the time its retries allow\n"
            "  13  the mouse is plugged in but this user may not open it (the message says how to\n"
-           "      install the udev rule)\n";
+           "      install the udev rule)\n"
+           "  14  a setting cannot be set over the connection in use (the polling rate over\n"
+           "      Bluetooth) and the mouse holds another value; the rest was applied\n";
 }
 
 } // namespace kestrova::cli
