@@ -113,7 +113,7 @@ const char* groupName(SettingsGroup g)
     case SettingsGroup::Prologue: return "start of apply";
     case SettingsGroup::Dpi: return "dpi";
     case SettingsGroup::Lighting: return "lighting";
-    case SettingsGroup::Polling: return "polling";
+    case SettingsGroup::Polling: return "polling rate";
     case SettingsGroup::Buttons: return "buttons";
     case SettingsGroup::Macro: return "macro";
     }
@@ -138,8 +138,9 @@ struct FailureKind {
 FailureKind failureKind(Delivery d)
 {
     switch (d) {
-    case Delivery::Sent:
-    case Delivery::NotCarried: break;
+    case Delivery::Sent: break;
+    case Delivery::NotCarried:
+        return {kExitNotCarried, "cannot be set over Bluetooth; connect the cable or the 2.4 GHz receiver to set it"};
     case Delivery::NotConnected: return {kExitNoMouse, "no mouse is connected"};
     case Delivery::CannotWriteSettings:
         return {kExitReadOnly, "a 4 kHz receiver cannot change settings; connect the cable or the 2.4 GHz receiver"};
@@ -232,14 +233,24 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
 int applyCommand(DeviceSession& s, const ProfileConfig& record, const DeviceArgs& d, std::ostream& out,
                  std::ostream& err)
 {
+    // Bluetooth cannot set the polling rate; whether the mouse holds the profile's already is
+    // read first. Without an answer it stays unknown, and the apply says it could not set it.
+    if (s.writesOverBluetooth())
+        s.readBack(record, kBleReplyLimit);
     const std::optional<ApplyResult> applied = s.apply(record);
     if (!applied) {
         err << "kestrova-ctl: the mouse did not finish the apply in time\n";
         return kExitTimedOut;
     }
     if (!applied->reachedMouse()) {
-        const FailureKind kind = failureKind(*applied->failure());
-        err << "kestrova-ctl: not applied: " << kind.reason << "\n";
+        const Delivery failure = *applied->failure();
+        const FailureKind kind = failureKind(failure);
+        if (failure == Delivery::NotCarried) {
+            for (const GroupDelivery& g : applied->notSent)
+                err << "kestrova-ctl: not applied: " << groupText(g) << " " << kind.reason << "\n";
+        } else {
+            err << "kestrova-ctl: not applied: " << kind.reason << "\n";
+        }
         for (const GroupDelivery& g : applied->sent)
             out << "sent: " << groupText(g) << "\n";
         for (const GroupDelivery& g : applied->notSent)

@@ -157,6 +157,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
     }
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);
+    // The tool starts from a scratch store: it knows nothing of what the mouse holds.
+    p.runtime->profiles().forgetMouseState();
 
     DevicePageCore& page = p.runtime->page();
     p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
@@ -229,6 +231,12 @@ const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 
 bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected != 0; }
+
+bool DeviceSession::writesOverBluetooth() const
+{
+    const ConnectionMode& m = parts_->runtime->mode();
+    return m.bleConnected && m.wiredState != WIRED_OPEN && !m.dongle24Connected;
+}
 
 std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line)
 {

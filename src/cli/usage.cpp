@@ -82,10 +82,12 @@ void printUsage(std::ostream& out)
            "  12  the mouse did not finish in the time its retries allow\n"
            "  13  the mouse is plugged in but this user may not open it (the message says how to\n"
            "      install the udev rule)\n"
-           "  14  macro list, macro export: the program's macro store cannot be used (it is left\n"
+           "  14  a setting cannot be set over the connection in use (the polling rate over\n"
+           "      Bluetooth) and the mouse holds another value; the rest was applied\n"
+           "  15  macro list, macro export: the program's macro store cannot be used (it is left\n"
            "      as it is; the program, or macro import, moves it aside)\n"
-           "  15  macro import: the program is running (use its macro editor, or end it first)\n"
-           "  16  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n";
+           "  16  macro import: the program is running (use its macro editor, or end it first)\n"
+           "  17  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n";
 }
 
 } // namespace kestrova::cli

@@ -37,8 +37,8 @@ LanguageFile readLanguageFile(const QString& path)
         }
         const std::string key = xml.attributes().value(QLatin1String("key")).toString().toStdString();
         QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (!key.empty())
-            result.texts.emplace(key, std::move(text));
+        if (!key.empty() && !result.texts.emplace(key, std::move(text)).second)
+            result.repeatedKeys.push_back(key);
     }
     if (xml.hasError()) {
         result.status = fail(path, QStringLiteral("line %1, column %2: %3")
@@ -46,6 +46,7 @@ LanguageFile readLanguageFile(const QString& path)
                                        .arg(xml.columnNumber())
                                        .arg(xml.errorString()));
         result.texts.clear();
+        result.repeatedKeys.clear();
     }
     return result;
 }

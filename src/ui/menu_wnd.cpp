@@ -101,8 +101,6 @@ void MenuWnd::popup(QPoint topLeft)
     menu_->popup(topLeft);
 }
 
-void MenuWnd::moveTo(QPoint topLeft) { menu_->move(topLeft); }
-
 bool MenuWnd::isOpen() const { return menu_->isVisible(); }
 
 void MenuWnd::close() { menu_->close(); }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -226,6 +227,8 @@ TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChanges
     whenDialogOpens("select_macro_window", [](QWidget& dialog) {
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("repeat_1"))->isChecked());
         EXPECT_TRUE(dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->selectedItems().isEmpty());
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("macro_list_label"))->text(), QStringLiteral("Macros"))
+            << "not the editor's \"Macro list\"";
         dialog.findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
     });
     ASSERT_NO_FATAL_FAILURE(pick(5, "ms_5_select_macro"));

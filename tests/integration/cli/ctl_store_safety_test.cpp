@@ -93,7 +93,7 @@ TEST_F(CtlStoreSafety, AnImportWhileTheProgramRunsIsRefusedAndChangesNothing)
     ASSERT_EQ(program.take(StoreLock::Holder::Program, clock, 0ms), StoreLock::Result::Taken);
 
     const auto r = ctl({"macro", "import", file("a.macro").string()});
-    EXPECT_EQ(r.exitCode, 15) << r.err;
+    EXPECT_EQ(r.exitCode, 16) << r.err;
     EXPECT_NE(r.err.find("the program is running"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(stored(), std::vector<MacroRecord>{named(u"Kept")});
@@ -111,7 +111,7 @@ TEST_F(CtlStoreSafety, AnUnusableStoreIsLeftByReadersAndMovedAsideByAWriterThatS
     for (const std::vector<std::string>& reader :
          {std::vector<std::string>{"macro", "list"}, {"macro", "export", "A", "-o", file("out.macro").string()}}) {
         const auto r = ctl(reader);
-        EXPECT_EQ(r.exitCode, 14) << reader[1] << ": " << r.err;
+        EXPECT_EQ(r.exitCode, 15) << reader[1] << ": " << r.err;
         EXPECT_NE(r.err.find(store.string()), std::string::npos) << r.err;
         EXPECT_TRUE(fs::is_directory(store / "inside")) << reader[1] << " left the store where it was";
     }

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 std::string pathOf(LinkKind kind, const std::string& key, CollectionRole role)
 {
-    for (const CollectionSpec& c : receiverCollections(kind))
+    for (const CollectionLayout& c : receiverCollections(kind))
         if (c.role == role)
             return collectionPath(kind, key, c);
     return {};

@@ -70,7 +70,7 @@ HidHandle SimRig::open(int id, CollectionRole role)
     const auto r = mouse.receiver(id);
     if (!r)
         return 0;
-    for (const CollectionSpec& c : receiverCollections(r->kind))
+    for (const CollectionLayout& c : receiverCollections(r->kind))
         if (c.role == role)
             return hid.openPath(collectionPath(r->kind, r->instanceKey, c));
     return 0;

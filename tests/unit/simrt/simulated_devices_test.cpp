@@ -15,7 +15,7 @@ namespace {
 std::string inputPath(VirtualMouse& mouse, int receiverId)
 {
     const ReceiverInfo info = *mouse.receiver(receiverId);
-    for (const CollectionSpec& c : receiverCollections(info.kind))
+    for (const CollectionLayout& c : receiverCollections(info.kind))
         if (c.role == CollectionRole::Input)
             return collectionPath(info.kind, info.instanceKey, c);
     return {};
