@@ -236,22 +236,6 @@ void CMS_5_Page::onTimer(unsigned id)
         settingsColumn_.scrollToEnd();
 }
 
-void CMS_5_Page::refreshSleepLabel() { refreshTimerLabel(PageLabel::Sleep); }
-
-void CMS_5_Page::refreshLightOffLabel() { refreshTimerLabel(PageLabel::LightOff); }
-
-void CMS_5_Page::refreshTimerLabel(PageLabel label)
-{
-    PageEdit shown = editSelected([label](ProfileConfig& r) {
-        PageEdit e;
-        e.handled = true;
-        e.label = label;
-        e.value = label == PageLabel::Sleep ? r.sleepTimer : r.lightOffTimer;
-        return e;
-    });
-    carryOut(shown);
-}
-
 PageEdit CMS_5_Page::editSelected(const std::function<PageEdit(ProfileConfig&)>& edit)
 {
     return profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {

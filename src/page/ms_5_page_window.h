@@ -138,10 +138,6 @@ public:
     // refreshed and it is sent, else changed profiles are saved.
     void syncMacroBindings();
 
-    // The two timer labels from the selected profile.
-    void refreshSleepLabel();
-    void refreshLightOffLabel();
-
 private:
     void onClick(const std::string& sender);
     void onSelectChanged(const ui::Notification& n);
@@ -156,7 +152,6 @@ private:
     void carryOut(const PageEdit& edit);
     void carryOut(const ProfileOperationResult& result);
     void applyChanges(const std::vector<ControlChange>& changes);
-    void refreshTimerLabel(PageLabel label);
     void pickLightColour();
     void pickStageColour(int stage);
     void showMessage(std::string_view titleKey, std::string_view textKey);

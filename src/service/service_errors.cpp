@@ -15,6 +15,7 @@ constexpr auto kNames = std::to_array<std::pair<ServiceError, std::string_view>>
     {ServiceError::NotAcknowledged, "NotAcknowledged"},
     {ServiceError::WriteFailed, "WriteFailed"},
     {ServiceError::DeviceGone, "DeviceGone"},
+    {ServiceError::NotSettableOverConnection, "NotSettableOverConnection"},
     {ServiceError::NoAnswer, "NoAnswer"},
     {ServiceError::NoSuchProfile, "NoSuchProfile"},
     {ServiceError::NoSuchMacro, "NoSuchMacro"},
@@ -53,8 +54,8 @@ ServiceError errorOfDelivery(Delivery delivery)
     case Delivery::NotAcknowledged: return ServiceError::NotAcknowledged;
     case Delivery::WriteFailed: return ServiceError::WriteFailed;
     case Delivery::DeviceGone: return ServiceError::DeviceGone;
-    case Delivery::Sent:
-    case Delivery::NotCarried: break;
+    case Delivery::NotCarried: return ServiceError::NotSettableOverConnection;
+    case Delivery::Sent: break;
     }
     return ServiceError::Failed;
 }

@@ -17,6 +17,7 @@ enum class ServiceError {
     NotAcknowledged,    // the mouse did not confirm a write
     WriteFailed,        // a write failed on every attempt
     DeviceGone,         // the mouse went away during the job
+    NotSettableOverConnection, // a setting the connection in use cannot carry (polling over Bluetooth)
     NoAnswer,           // the mouse did not answer the read-back
     NoSuchProfile,
     NoSuchMacro,

@@ -71,7 +71,6 @@ public:
     bool setFeedback(int flag);
 
     const SettingsFile& file() const { return file_; }
-    const AutostartEntry& autostartEntry() const { return autostart_; }
 
 private:
     bool write(std::string_view key, int value);

@@ -12,17 +12,17 @@ constexpr const char* kUsbDeviceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}"
 constexpr const char* kGattServiceClass = "{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
 constexpr const char* kBleDeviceId = "D4F1A8C2B3E0";
 
-constexpr std::array<CollectionSpec, 3> k24Collections{{
+constexpr std::array<CollectionLayout, 3> k24Collections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0x000A, 0x0000, 1, 1, CollectionRole::Input},
     {0x000B, 0x0000, 1, 2, CollectionRole::Output},
 }};
-constexpr std::array<CollectionSpec, 3> k4kACollections{{
+constexpr std::array<CollectionLayout, 3> k4kACollections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0x000A, 0x0000, 1, 1, CollectionRole::Input},
     {0xFF00, 0x0001, 1, 2, CollectionRole::Output},
 }};
-constexpr std::array<CollectionSpec, 3> k4kBCollections{{
+constexpr std::array<CollectionLayout, 3> k4kBCollections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0xFF00, 0x0001, 1, 1, CollectionRole::Input},
     {0xFF01, 0x0002, 1, 2, CollectionRole::Output},
@@ -45,7 +45,7 @@ std::string toUpper(std::string s)
 
 } // namespace
 
-std::span<const CollectionSpec> receiverCollections(LinkKind kind)
+std::span<const CollectionLayout> receiverCollections(LinkKind kind)
 {
     switch (kind) {
     case LinkKind::Receiver24:
@@ -70,12 +70,20 @@ std::string defaultInstanceKey(int receiverId)
     return format("%08x", key);
 }
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionSpec& c)
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& c)
 {
     // Collections on another interface of the receiver have another parent, so another key.
     const std::string key = c.interfaceNumber == 1 ? instanceKey : std::string(instanceKey.rbegin(), instanceKey.rend());
     return format("\\\\?\\hid#vid_%04x&pid_%04x&mi_%02d&col%02d#7&%s&0&%04d#%s", kSimReceiverVendorId,
                   receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
+}
+
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role)
+{
+    for (const CollectionLayout& c : receiverCollections(kind))
+        if (c.role == role)
+            return collectionPath(kind, instanceKey, c);
+    return {};
 }
 
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
@@ -86,7 +94,7 @@ std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string
                            serial.c_str(), kUsbDeviceClass));
     if (is4k(kind))
         names.push_back(format("\\\\?\\USB#VID_331A&PID_5043#5&%s&0&1#%s", serial.c_str(), kUsbDeviceClass));
-    for (const CollectionSpec& c : receiverCollections(kind))
+    for (const CollectionLayout& c : receiverCollections(kind))
         names.push_back(collectionPath(kind, instanceKey, c));
     return names;
 }
