@@ -30,6 +30,8 @@ if [ "${1:-build}" = test ]; then
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
+  # The session service's tests wait for its name and call it with gdbus.
+  packages+=(libglib2.0-bin)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -79,22 +79,6 @@ private:
 
 } // namespace
 
-std::vector<std::string> connectionNames(const ConnectionMode& mode)
-{
-    std::vector<std::string> names;
-    if (mode.wiredState == WIRED_OPEN)
-        names.push_back("cable");
-    if (mode.dongle24Connected)
-        names.push_back("2.4g");
-    if (mode.dongle4kAConnected)
-        names.push_back("4k-a");
-    if (mode.dongle4kBConnected)
-        names.push_back("4k-b");
-    if (mode.bleConnected)
-        names.push_back("ble");
-    return names;
-}
-
 // Declared in the order they must be built; members are destroyed in reverse, so listeners
 // stop before the runtime, the runtime before the transports and devices it uses.
 struct DeviceSession::Parts {

@@ -18,9 +18,6 @@
 
 namespace kestrova::cli {
 
-// The connections that are up, in the order the transport prefers them.
-std::vector<std::string> connectionNames(const ConnectionMode& mode);
-
 class DeviceSession {
 public:
     // simulate: the connections of a virtual mouse to run against; nothing means the hardware.

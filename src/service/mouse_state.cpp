@@ -68,7 +68,7 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
     return names;
 }
 
-MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery)
+MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery, bool bluetoothReady)
 {
     MouseState s;
     s.connections = connectionNames(mode);
@@ -76,7 +76,7 @@ MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& bat
     // receiver only reads.
     const std::pair<bool, const char*> order[] = {{mode.wiredState == WIRED_OPEN, "cable"},
                                                   {mode.dongle24Connected != 0, "2.4g"},
-                                                  {mode.bleConnected != 0, "ble"},
+                                                  {mode.bleConnected != 0 && bluetoothReady, "ble"},
                                                   {mode.dongle4kAConnected != 0, "4k-a"},
                                                   {mode.dongle4kBConnected != 0, "4k-b"}};
     for (const auto& [up, name] : order) {

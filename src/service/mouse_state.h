@@ -14,7 +14,7 @@ namespace kestrova::service {
 
 struct MouseState {
     std::vector<std::string> connections; // every connection that is up, by connectionNames()
-    std::string activeConnection;         // the one settings go through first; "" with none
+    std::string activeConnection;         // the one settings go through first; "" while none can take them
     int batteryLevel = -1;                // percent; -1 while unknown or charging
     bool charging = false;
     bool settingsWritable = false;
@@ -46,6 +46,7 @@ std::vector<MouseProperty> changedProperties(const MouseState& before, const Mou
 std::vector<std::string> connectionNames(const ConnectionMode& mode);
 
 // The connection state and battery part of the properties (the profiles are the caller's).
-MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery);
+// bluetoothReady: the mouse's notifications are subscribed, so that Bluetooth takes reports.
+MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery, bool bluetoothReady);
 
 } // namespace kestrova::service
