@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/unicode_text.h"
 #include "profiles/profile_defaults.h"
 #include "protocol/button_functions.h"
 
@@ -37,9 +38,6 @@ public:
 private:
     std::vector<ProfileCorrection> list_;
 };
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The length of the name up to its first unit that is not text, or to its end.
 std::size_t textLength(const WideField<100>& name)

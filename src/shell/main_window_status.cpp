@@ -10,14 +10,9 @@
 #include "shell/desktop_notifier.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-} // namespace
 
 DesktopMouseStatus CMainWnd::mouseStatus() const
 {
