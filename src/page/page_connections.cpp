@@ -195,6 +195,7 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
         return true;
     });
     if (stored) {
+        profiles_.confirmRead({ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting});
         view_.refreshView();
         saveStore();
         profiles_.clearFullApply();

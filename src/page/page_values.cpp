@@ -18,13 +18,13 @@ std::u16string decimal(long long n)
 
 } // namespace
 
-std::u16string dpiText(int stageValue) { return decimal(static_cast<long long>(stageValue) * kDpiUnit); }
+std::u16string dpiText(int stageValue) { return decimal(static_cast<long long>(stageValue) * kMouse.dpiUnit); }
 
 DpiEntry readDpiEdit(std::u16string_view editText)
 {
     const int dpi = std::clamp(leadingInteger(editText), kMinDpi, kMaxDpi);
     DpiEntry entry;
-    entry.stageValue = dpi / kDpiUnit;
+    entry.stageValue = dpi / kMouse.dpiUnit;
     entry.text = dpiText(entry.stageValue);
     return entry;
 }

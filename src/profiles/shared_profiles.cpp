@@ -133,6 +133,7 @@ std::optional<JobSnapshot> SharedProfiles::snapshotLocked()
     snapshot->selected = store_.selectedRecord();
     snapshot->lastApplied = *lastApplied_;
     snapshot->fullApply = fullApply_;
+    snapshot->unconfirmed = unconfirmed_;
     snapshot->lastAppliedKnown = lastAppliedKnown_;
     return snapshot;
 }
@@ -183,6 +184,7 @@ void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& re
 {
     {
         std::lock_guard lock(mutex_);
+        settleUnconfirmed(unconfirmed_, result);
         if (result.reachedMouse()) {
             *lastApplied_ = sent.selected;
             lastAppliedKnown_ = true;
@@ -197,10 +199,44 @@ void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& re
     requestAppliedSave();
 }
 
-void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)
+namespace {
+
+void markRead(ChangeSet& unconfirmed, const std::vector<ReadGroup>& read)
+{
+    for (ReadGroup g : read) {
+        switch (g) {
+        case ReadGroup::Polling: unconfirmed.polling = false; break;
+        case ReadGroup::Dpi: unconfirmed.dpi = false; break;
+        case ReadGroup::Lighting: unconfirmed.lighting = false; break;
+        }
+    }
+}
+
+} // namespace
+
+void SharedProfiles::confirmRead(const std::vector<ReadGroup>& read)
+{
+    std::lock_guard lock(mutex_);
+    markRead(unconfirmed_, read);
+}
+
+void SharedProfiles::forgetMouseState()
+{
+    std::lock_guard lock(mutex_);
+    unconfirmed_ = ChangeSet::all();
+}
+
+ChangeSet SharedProfiles::unconfirmed() const
+{
+    std::lock_guard lock(mutex_);
+    return unconfirmed_;
+}
+
+void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result)
 {
     {
         std::lock_guard lock(mutex_);
+        markRead(unconfirmed_, result.read);
         // If another profile was selected meanwhile, the mouse's state still goes into
         // lastApplied, but the newly selected record is left as the user made it.
         if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {

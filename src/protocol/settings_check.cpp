@@ -85,9 +85,14 @@ SettingsCheckResult runSettingsCheck(const JobPorts& ports, CheckPhase phase, bo
     const std::optional<JobSnapshot> snapshot = ports.profiles.peekSnapshot();
     // Owed too: what the record holds and the mouse was never given (an edit made while no
     // connection was up, a group an earlier restore could not get through, across restarts).
-    if (snapshot && snapshot->lastAppliedKnown &&
-        detectChanges(snapshot->selected, snapshot->lastApplied, false) != ChangeSet{})
-        owed = true;
+    if (snapshot && snapshot->lastAppliedKnown) {
+        ChangeSet pending = detectChanges(snapshot->selected, snapshot->lastApplied, false, snapshot->unconfirmed);
+        // Bluetooth never carries the polling rate: that difference is no debt it could pay.
+        if (ports.mode.bleConnected)
+            pending.polling = false;
+        if (pending != ChangeSet{})
+            owed = true;
+    }
     if (!snapshot || (!snapshot->lastAppliedKnown && !owed)) {
         result.verdict = CheckVerdict::NothingKnown;
         return result;

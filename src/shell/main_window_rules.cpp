@@ -4,8 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "connection/device_events.h"
 #include "shell/ini_document.h"
@@ -71,14 +69,8 @@ std::string aboutVersionText(std::string_view version)
 
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)
 {
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        const IniDocument document = IniDocument::parse(text.str());
-        if (auto value = document.value(kSettingsSection, kWebsiteKey); value && !value->empty())
-            return *value;
-    }
+    if (std::optional<std::string> value = SettingsFile(settingsFile).readText(kWebsiteKey))
+        return *value;
     return std::string(builtInAddress);
 }
 
