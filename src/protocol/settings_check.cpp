@@ -1,5 +1,6 @@
 #include "protocol/settings_check.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "protocol/apply_profile.h"
@@ -44,7 +45,7 @@ bool readMouse(const JobPorts& ports, ProfileConfig& reported, std::optional<Del
 
 SettingsCheckResult applied(SettingsCheckResult result, const ApplyResult& sent)
 {
-    if (sent.reachedMouse()) {
+    if (reachedAllItCan(sent)) {
         result.verdict = CheckVerdict::Applied;
     } else {
         result.verdict = CheckVerdict::ApplyFailed;
@@ -54,6 +55,12 @@ SettingsCheckResult applied(SettingsCheckResult result, const ApplyResult& sent)
 }
 
 } // namespace
+
+bool reachedAllItCan(const ApplyResult& result)
+{
+    return std::all_of(result.notSent.begin(), result.notSent.end(),
+                       [](const GroupDelivery& g) { return g.delivery == Delivery::NotCarried; });
+}
 
 std::optional<MouseLink> linkInUse(const ConnectionMode& mode)
 {

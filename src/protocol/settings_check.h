@@ -39,6 +39,10 @@ struct SettingsCheckResult {
     bool fullApply = false;
 };
 
+// Everything reached the mouse but what the connection itself cannot carry (the polling rate
+// over Bluetooth): no later try over it could do better.
+bool reachedAllItCan(const ApplyResult& result);
+
 // The connection writes and read-backs go over now: the cable, then the 2.4 GHz receiver, then
 // Bluetooth, then a 4 kHz receiver; nothing while none is up.
 std::optional<MouseLink> linkInUse(const ConnectionMode& mode);

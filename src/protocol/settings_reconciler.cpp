@@ -153,7 +153,7 @@ void SettingsReconciler::checkEnded(const SettingsCheckResult& r)
 void SettingsReconciler::applyEnded(const ApplyResult& result)
 {
     std::lock_guard lock(mutex_);
-    owed_ = !result.reachedMouse();
+    owed_ = !reachedAllItCan(result);
 }
 
 void SettingsReconciler::applyDropped()

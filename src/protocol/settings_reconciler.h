@@ -64,7 +64,8 @@ public:
     void checkEnded(const SettingsCheckResult& result);
 
     // Every apply's outcome, and an apply asked for while no connection was up (the worker
-    // dropped it): while the last of them did not reach the mouse, the next check sends it.
+    // dropped it): while the last of them did not reach the mouse (but for what the connection
+    // cannot carry), the next check sends it.
     void applyEnded(const ApplyResult& result);
     void applyDropped();
     bool applyOwed() const;
