@@ -33,8 +33,8 @@ inline constexpr unsigned UM_UNUSED_1623 = 1623;
 inline constexpr unsigned UM_UNUSED_5121 = 5121;
 
 // The jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
-// 0 asks for an apply, 2 for a settings check (lParam: its phase), any other value for a
-// read-back.
+// 0 asks for an apply, 2 in the low byte for a settings check (the byte above says how; see
+// checkParam in protocol/worker.h), any other value for a read-back.
 enum class WorkerJob { Apply, ReadBack, CheckSettings };
 
 constexpr std::uintptr_t jobParam(WorkerJob job)
@@ -50,7 +50,7 @@ constexpr WorkerJob jobOfParam(std::uintptr_t wParam)
 {
     if (wParam == 0)
         return WorkerJob::Apply;
-    return wParam == 2 ? WorkerJob::CheckSettings : WorkerJob::ReadBack;
+    return (wParam & 0xFF) == 2 ? WorkerJob::CheckSettings : WorkerJob::ReadBack;
 }
 
 // Timer ids set on the main window.

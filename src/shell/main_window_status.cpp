@@ -11,18 +11,13 @@
 #include "shell/settings_check_texts.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 #include <QTime>
 
 #include <cstdio>
 
 namespace kestrova {
-
-namespace {
-
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-} // namespace
 
 DesktopMouseStatus CMainWnd::mouseStatus() const
 {
@@ -61,6 +56,12 @@ void CMainWnd::updateDesktopStatus()
         trayToolTip_ = tip;
     }
     const std::vector<Alert> alerts = alerts_.observe(status);
+    if (serviceEvents_.changed)
+        serviceEvents_.changed();
+    if (serviceEvents_.batteryLow)
+        for (const Alert& alert : alerts)
+            if (alert.kind == AlertKind::BatteryLow || alert.kind == AlertKind::BatteryCritical)
+                serviceEvents_.batteryLow(alert.level);
     if (!parts_.notifier || !settings().notifications)
         return;
     for (const Alert& alert : alerts) {
