@@ -18,7 +18,8 @@ struct NotificationText {
 NotificationText alertText(const Alert& alert, TextLookup& texts);
 
 // The product name, then the connections that are up and the battery ("2.4 GHz receiver -
-// Battery: 40 %"), or that no mouse is connected.
-std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts);
+// Battery: 40 %"), or that no mouse is connected. timeLeft, when there is a level and it is not
+// empty, follows on a line of its own ("About 9 to 12 hours left").
+std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, const std::u16string& timeLeft = {});
 
 } // namespace kestrova

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,9 @@ class TrayIcon;
 
 namespace kestrova {
 
+class BatteryHistory;
+class BatteryRecorder;
+class CBatteryWnd;
 class BleTransport;
 class HookLibrary;
 class CMS_5_Page;
@@ -82,6 +87,9 @@ struct MainWindowParts {
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
+    // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
+    // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
+    BatteryHistory* batteryHistory = nullptr;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -119,6 +127,9 @@ public:
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
     const QString& trayToolTip() const { return trayToolTip_; }
+    // The Battery view, once it has been opened.
+    CBatteryWnd* batteryView() { return batteryView_.get(); }
+    void openBatteryView();
 
 protected:
     void initWindow() override;
@@ -137,6 +148,9 @@ private:
     void fitToScreen();
     // Follows the page's changes with the tray tooltip and the notifications.
     void updateDesktopStatus();
+    // Records the status in the battery history (heartbeat: the periodic look that extends the
+    // span of an unchanged status); true when the level or charging changed.
+    bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onClick(const std::string& sender);
     // Handlers of the window's private messages (handleCustomMessage routes them).
@@ -178,6 +192,11 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    std::unique_ptr<BatteryRecorder> batteryRecorder_;
+    std::unique_ptr<QTimer> batteryHeartbeat_;
+    std::optional<std::pair<std::optional<int>, bool>> lastBatteryShown_;
+    std::u16string timeLeft_; // for the tray tooltip, as of the last change of the battery
+    std::unique_ptr<CBatteryWnd> batteryView_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;
