@@ -5,6 +5,7 @@
 #include "cli/device_session.h"
 #include "cli/english_texts.h"
 #include "cli/profile_view.h"
+#include "cli/store_writing.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "protocol/read_back_check.h"
@@ -28,7 +29,7 @@ struct DeviceArgs {
     std::vector<std::string> words;
     bool json = false;
     bool verify = false;
-    std::string output;
+    std::optional<std::string> output; // -o FILE
     std::string error;
 };
 
@@ -215,13 +216,13 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
     std::optional<ProfileConfig> read;
     if (const int code = readMouse(s, defaultProfile(u"Read from the mouse"), read, err); code != kExitOk)
         return code;
-    if (!d.output.empty()) {
+    if (d.output) {
         std::string error;
-        if (!writeProfileFile(PlatformStoreFiles{}, d.output, *read, &error)) {
+        if (!writeProfileFile(PlatformStoreFiles{}, *d.output, *read, &error)) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;
         }
-        out << "wrote " << d.output << "\n";
+        out << "wrote " << *d.output << "\n";
         return kExitOk;
     }
     const OutputTree tree = profileTree(*read);
@@ -300,6 +301,13 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
     } else if (!d.words.empty()) {
         err << "kestrova-ctl: usage: " << command << " [--simulate[=LIST]]\n";
         return kExitUsage;
+    }
+    // Said before the mouse is asked anything.
+    if (d.output) {
+        if (const std::optional<std::string> problem = outputFileProblem(*d.output)) {
+            err << "kestrova-ctl: " << *problem << "\n";
+            return kExitFailure;
+        }
     }
     int connectFailure = kExitNoMouse;
     auto session = connect(d, err, connectFailure);

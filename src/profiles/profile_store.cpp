@@ -97,14 +97,15 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     if (unusableFile) {
         if (bytes)
             appendError(result.error, path_.string() + " holds no whole profile");
-        fs::path aside = path_;
-        aside += ".bad";
-        fs::rename(path_, aside, ec);
-        if (ec) {
-            appendError(result.error, "cannot move " + path_.string() + " aside: " + ec.message());
+        std::string moveError;
+        const std::optional<MovedAside> moved = files_->moveAside(path_, &moveError);
+        if (!moved) {
+            appendError(result.error, moveError);
             return result;
         }
-        result.movedAside = aside;
+        result.movedAside = moved->copy;
+        if (!moved->removedCopy.empty())
+            appendError(result.error, "the oldest copy, " + moved->removedCopy.string() + ", was removed to make room");
     }
     std::string saveError;
     if (!save(&saveError))

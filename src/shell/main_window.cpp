@@ -172,11 +172,24 @@ void CMainWnd::findControls()
 
 void CMainWnd::startPage()
 {
-    if (runtime_->profiles().load(resources()).correctedProfiles > 0)
+    const ProfileStoreLoad profiles = runtime_->profiles().load(resources());
+    if (profiles.correctedProfiles > 0)
         report(resources().getText("profile_corrected_text"));
+    // A store that could not be used is said once, at the start that moved it aside.
+    const auto movedAside = [this](const std::filesystem::path& store, const std::string& why,
+                                   const std::filesystem::path& copy) {
+        report(resources().getText("store_moved_aside_text").arg(qt(store.string()), qt(why), qt(copy.string())));
+    };
+    if (!profiles.movedAside.empty())
+        movedAside(runtime_->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.filePath(); }),
+                   profiles.error, profiles.movedAside);
     std::string error;
-    if (!macros_->loadMacroList(&error))
-        report(QStringLiteral("Macros: %1").arg(qt(error)));
+    if (!macros_->loadMacroList(&error)) {
+        if (!macros_->movedAside().empty())
+            movedAside(macros_->filePath(), error, macros_->movedAside());
+        else
+            report(QStringLiteral("Macros: %1").arg(qt(error)));
+    }
     // A first start leaves the (empty) macro store in place, so that the Data folder shows
     // where the macros go.
     else if (std::error_code ec; !std::filesystem::exists(macros_->filePath(), ec) && !macros_->saveMacroList(&error))

@@ -19,6 +19,7 @@
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
 #include "platform/sqlite/sqlite_battery_history.h"
+#include "platform/store_lock.h"
 #include "shell/battery_clocks.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/desktop_notifier.h"
@@ -39,6 +40,9 @@
 namespace kestrova {
 
 namespace {
+
+// A writer of kestrova-ctl holds the stores for a moment; the start waits that long at most.
+constexpr std::chrono::milliseconds kStoreWriterWait{5000};
 
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
 
@@ -140,10 +144,29 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("running without the single-instance lock: %1").arg(error));
     }
 
+    // The program owns its stores while it runs; this lock also keeps to one instance where no
+    // private runtime folder could be had for the one above.
+    const std::filesystem::path data = dataFolder();
+    StoreLock stores(storeFolder(data));
+    SteadyClock clock;
+    switch (stores.take(StoreLock::Holder::Program, clock, kStoreWriterWait)) {
+    case StoreLock::Result::Taken:
+        break;
+    case StoreLock::Result::ProgramRuns:
+        log(QStringLiteral("another instance is running on %1").arg(QString::fromStdString(data.string())));
+        return kSecondInstanceExitCode;
+    case StoreLock::Result::Busy:
+        log(QStringLiteral("kestrova-ctl is still writing the stores in %1; going on")
+                .arg(QString::fromStdString(data.string())));
+        break;
+    case StoreLock::Result::Failed:
+        log(QStringLiteral("running without the lock on the stores: %1").arg(QString::fromStdString(stores.error())));
+        break;
+    }
+
     const QString skins = QString::fromStdString(skinFolder().string());
     if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
         log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
-    const std::filesystem::path data = dataFolder();
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);

@@ -78,6 +78,14 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, const 
                   receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
 }
 
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role)
+{
+    for (const CollectionLayout& c : receiverCollections(kind))
+        if (c.role == role)
+            return collectionPath(kind, instanceKey, c);
+    return {};
+}
+
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
 {
     std::vector<std::string> names;

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "support/private_bus_config.h"
+
 namespace kestrova::test {
 
 namespace {
@@ -54,9 +56,10 @@ PrivateSystemBus::PrivateSystemBus()
     busDir_ = QString::fromLocal8Bit(dir);
 
     endWithParent(daemon_);
-    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                   QStringLiteral("--print-address=1"),
-                                                   QStringLiteral("--address=unix:path=%1/bus").arg(busDir_)});
+    QStringList arguments;
+    for (const std::string& argument : privateBusArguments(busDir_.toStdString()))
+        arguments.push_back(QString::fromStdString(argument));
+    daemon_.start(QStringLiteral("dbus-daemon"), arguments);
     // The daemon prints its address once it listens.
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead(kBusStartLimitMs)) {
     }
