@@ -7,6 +7,7 @@
 #include "battery/battery_texts.h"
 #include "shell/ui_language.h"
 #include "ui/battery_plot_widget.h"
+#include "ui/qt_text.h"
 #include "ui/resource_manager.h"
 
 namespace kestrova {
@@ -26,8 +27,6 @@ constexpr std::array<RangeButton, kPlotRangeCount> kRangeButtons{{
 // The marks in the order of PlotMarkKind.
 constexpr std::array<const char*, 4> kMarkKeys{"battery_mark_disconnected_text", "battery_mark_suspended_text",
                                                "battery_mark_clock_text", "battery_mark_level_rose_text"};
-
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QLocale localeOf(int languageId)
 {

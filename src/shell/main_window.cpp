@@ -26,14 +26,9 @@
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),

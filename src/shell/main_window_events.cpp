@@ -17,14 +17,13 @@
 #include "ui/menu_wnd.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
 namespace {
 
 constexpr std::string_view kDeviceTabPrefix = "option_device_";
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // N for "option_device_N" with N from 1 to 20, else 0.
 int deviceTabNumber(std::string_view name)

@@ -15,12 +15,11 @@
 #include "shell/desktop_notifier.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
 namespace {
-
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The look that extends the span of a status that does not change; under the gap after which the
 // history counts the time as not seen.

@@ -57,6 +57,10 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    // The clients go with the server; their going must not make it listen again.
+    for (const Client& client : clients_)
+        client.socket->disconnect(this);
+    clients_.clear();
     if (server_)
         server_->close();
 }
