@@ -77,6 +77,12 @@ void CMainWnd::updateDesktopStatus()
         trayToolTip_ = tip;
     }
     const std::vector<Alert> alerts = alerts_.observe(status);
+    if (serviceEvents_.changed)
+        serviceEvents_.changed();
+    if (serviceEvents_.batteryLow)
+        for (const Alert& alert : alerts)
+            if (alert.kind == AlertKind::BatteryLow || alert.kind == AlertKind::BatteryCritical)
+                serviceEvents_.batteryLow(alert.level);
     if (!parts_.notifier || !settings().notifications)
         return;
     for (const Alert& alert : alerts) {
