@@ -13,9 +13,14 @@
 #include "shell/battery_clocks.h"
 #include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
+#include "shell/settings_check_texts.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/qt_text.h"
+
+#include <QTime>
+
+#include <cstdio>
 
 namespace kestrova {
 
@@ -71,7 +76,10 @@ void CMainWnd::updateDesktopStatus()
     const DesktopMouseStatus status = mouseStatus();
     if (recordBattery(status, false) && batteryView_ && batteryView_->isVisible())
         batteryView_->refresh();
-    const QString tip = qt(kestrova::trayToolTip(status, resources(), timeLeft_));
+    settingsVerified_ =
+        verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
+    settingsVerifiedLabel_.setText(settingsVerified_);
+    const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String(), timeLeft_));
     if (tray_ && tip != trayToolTip_) {
         tray_->setToolTip(tip);
         trayToolTip_ = tip;
@@ -138,6 +146,42 @@ void CMainWnd::openBatteryView()
     batteryView_->refresh();
     batteryView_->show();
     batteryView_->bringToFront();
+}
+
+void CMainWnd::tellDesktop(const NotificationText& text)
+{
+    std::fprintf(stderr, "kestrova: %s\n", QString::fromStdU16String(text.body).toLocal8Bit().constData());
+    if (parts_.notifier && settings().notifications)
+        parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
+}
+
+void CMainWnd::SettingsCheckNotices::settingsVerified(MouseLink)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w] {
+        if (w.shutDown_)
+            return;
+        w.verifiedAt_ = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        w.updateDesktopStatus();
+    });
+}
+
+void CMainWnd::SettingsCheckNotices::settingsRestored(MouseLink link)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w, link] {
+        if (!w.shutDown_)
+            w.tellDesktop(settingsRestoredText(link, w.resources()));
+    });
+}
+
+void CMainWnd::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w, reason] {
+        if (!w.shutDown_)
+            w.tellDesktop(settingsRestoreFailedText(reason, w.resources()));
+    });
 }
 
 } // namespace kestrova
