@@ -78,7 +78,7 @@ std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits)
         return text;
     std::size_t n = maxUnits;
     // A high surrogate whose partner would be cut off goes with it.
-    if (n > 0 && inRange(text[n - 1], 0xD800, 0xDBFF))
+    if (n > 0 && isHighSurrogate(text[n - 1]))
         --n;
     return text.substr(0, n);
 }

@@ -14,6 +14,9 @@ char16_t upperCaseUnit(char16_t unit);
 
 std::u16string upperCase(std::u16string_view text);
 
+constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // The longest prefix of at most maxUnits UTF-16 units that does not split a surrogate pair.
 std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits);
 

@@ -102,6 +102,10 @@ public:
     void startPage();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const PageDialogs& dialogs() const { return dialogs_; }
+    // A profile operation that came from elsewhere (the session service): the list and the view
+    // follow it as after the page's own.
+    void showOperation(const ProfileOperationResult& result) { carryOut(result); }
     // Where the apply requests and the page's timers go: the main window, unless a test
     // watches them on their way. target must outlive the page.
     void setMessageTarget(MessageTarget& target);

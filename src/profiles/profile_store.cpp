@@ -7,6 +7,7 @@
 #include "common/unique_name.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_ranges.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxFileSize = store_layout::kRecords + kMaxStoredProfiles * profile_layout::kSize;
-
-std::u16string decimal(std::size_t n)
-{
-    std::u16string s;
-    for (char c : std::to_string(n))
-        s.push_back(static_cast<char16_t>(c));
-    return s;
-}
 
 // Names are compared as they will be stored, so that a cut name cannot end up a duplicate.
 std::u16string storableName(std::u16string name)
@@ -161,7 +154,7 @@ std::size_t ProfileStore::appendProfile(ProfileConfig record)
 
 std::size_t ProfileStore::addDefaultProfile(TextLookup& texts)
 {
-    std::u16string name = storableName(texts.text("add_profile_text") + decimal(profiles_.size() + 1));
+    std::u16string name = storableName(texts.text("add_profile_text") + decimalText(profiles_.size() + 1));
     if (profileNameExists(name))
         name = makeUniqueProfileName(name);
     return appendProfile(defaultProfile(name));

@@ -22,6 +22,8 @@
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "service/mouse_service.h"
+#include "shell/program_mouse_host.h"
 #include "shell/program_options.h"
 #include "shell/shell_settings.h"
 #include "shell/single_instance.h"
@@ -169,7 +171,15 @@ int runProgram(int argc, char** argv)
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier});
+                                    &notifier, options.background});
+    // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
+    // stores through this program while it runs.
+    ProgramMouseHost host(window);
+    service::MouseService service(host, log);
+    window.setServiceEvents({[&service] { service.stateChanged(); },
+                             [&service](const ApplyResult& result) { service.applied(result); },
+                             [&host](const ReadBackResult& result) { host.readBackEnded(result); },
+                             [&service](int level) { service.batteryLow(level); }});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
@@ -177,10 +187,13 @@ int runProgram(int argc, char** argv)
                                   .arg(created.error()));
         return terminating ? kExitNormal : kExitCannotStart;
     }
-    window.centerWindow();
-    window.show();
-    if (!window.startupProblems().isEmpty() && !terminating)
-        QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
+    service.start(QDBusConnection::sessionBus());
+    if (!options.background) {
+        window.centerWindow();
+        window.show();
+        if (!window.startupProblems().isEmpty() && !terminating)
+            QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
+    }
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
@@ -191,6 +204,8 @@ int runProgram(int argc, char** argv)
                          [&window] { window.exitProgram(); });
         QApplication::exec();
     }
+    // No call is taken while the device side goes; the worker is joined before the service goes.
+    service.stop();
     window.shutdown();
     return kExitNormal;
 }

@@ -1,5 +1,7 @@
 #include "sim/device_paths.h"
 
+#include "common/ascii_text.h"
+
 #include <array>
 #include <cstdio>
 
@@ -33,14 +35,6 @@ std::string format(const char* pattern, auto... args)
     char text[320];
     std::snprintf(text, sizeof text, pattern, args...);
     return text;
-}
-
-std::string toUpper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 } // namespace
@@ -89,7 +83,7 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, Collec
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
 {
     std::vector<std::string> names;
-    const std::string serial = toUpper(instanceKey);
+    const std::string serial = upperAscii(instanceKey);
     names.push_back(format("\\\\?\\USB#VID_%04X&PID_%04X#5&%s&0&2#%s", kSimReceiverVendorId, receiverProductId(kind),
                            serial.c_str(), kUsbDeviceClass));
     if (is4k(kind))
