@@ -37,6 +37,9 @@ inline constexpr int kExitUnusableStore = 15;
 inline constexpr int kExitProgramRuns = 16;
 // Another kestrova-ctl kept changing the stores for longer than the wait allows.
 inline constexpr int kExitStoresBusy = 17;
+// Refused: the profile would break the rules every profile keeps (a value out of its range, an
+// enabled DPI stage at 0 or none enabled, no name, no left click among buttons 1 to 16).
+inline constexpr int kExitBreaksRules = 18;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

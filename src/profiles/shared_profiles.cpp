@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/profile_ranges.h"
 #include "protocol/apply_profile.h"
 
 namespace kestrova {
@@ -179,6 +180,9 @@ void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig&
     // but the newly selected record is left as the user made it.
     if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
         mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
+        // What the page cannot show is brought into the rules in the record only: lastApplied
+        // keeps what the mouse said, so the corrected value is sent by the next apply.
+        bringReadBackIntoRange(store_.selectedRecord());
     } else {
         auto scratch = std::make_unique<ProfileConfig>(from.selected);
         mergeReadBack(from.selected, reported, *scratch, *lastApplied_);
