@@ -11,6 +11,7 @@
 #include "page/device_runtime.h"
 #include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
+#include "shell/battery_window.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -55,6 +56,8 @@ void CMainWnd::notify(const ui::Notification& n)
         applyLanguage(languageIdOfItem(static_cast<int>(n.wParam)));
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
         setAutostart(n.wParam != 0);
+    } else if (n.is(ui::notify::kCheckClick, "check_restore")) {
+        setRestoreSettings(n.wParam != 0);
     }
 }
 
@@ -128,7 +131,10 @@ void CMainWnd::applyLanguage(int languageId)
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     trayToolTip_.clear();
+    lastBatteryShown_.reset(); // the time left in the new language
     updateDesktopStatus();
+    if (batteryView_)
+        batteryView_->setLanguage(languageId);
     comboLan_.select(itemOfLanguageId(languageId), ui::Notify::No);
     view_.refreshView();
     parts_.settings.setLanguage(languageId);
@@ -138,6 +144,14 @@ void CMainWnd::setAutostart(bool on)
 {
     parts_.settings.setAutostart(on ? 1 : 0);
     checkStartup_.setChecked(on, ui::Notify::No);
+}
+
+void CMainWnd::setRestoreSettings(bool on)
+{
+    parts_.settings.setRestoreSettings(on);
+    checkRestore_.setChecked(on, ui::Notify::No);
+    if (SettingsReconciler* checks = runtime_ ? runtime_->settingsCheck() : nullptr)
+        checks->setEnabled(on);
 }
 
 bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -160,6 +174,7 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
         {UM_SET_FEEDBACK,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
+        {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
         {UM_UNUSED_1617, kAcceptOnly},
         {UM_UNUSED_1618, kAcceptOnly},
         {UM_DEVMONITOR_EVENT,
@@ -171,7 +186,13 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
              if (!w.shutDown_)
                  w.runtime_->requestJob(jobOfParam(wp), lp);
          }},
-        {UM_DEVICE_CONNECTED, kAcceptOnly},
+        // A connection came up: the mouse may have lost its settings while it was away.
+        {UM_DEVICE_CONNECTED,
+         [](CMainWnd& w, std::uintptr_t, std::intptr_t) {
+             if (!w.shutDown_)
+                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
+                     checks->trigger();
+         }},
         {UM_UNUSED_1623, kAcceptOnly},
         {UM_UNUSED_5121, kAcceptOnly},
     };
@@ -201,6 +222,7 @@ void CMainWnd::onMenuCommand(std::uintptr_t record)
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: bringToFront(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
+    case MenuCommandTarget::BatteryView: openBatteryView(); break;
     case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
     case MenuCommandTarget::Ignored: break;
     }
@@ -238,6 +260,10 @@ void CMainWnd::onTimer(unsigned id)
             core->handleTimer(id);
         break;
     case TimerOwner::PageWindow: page_->onTimer(id); break;
+    case TimerOwner::SettingsCheck:
+        if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
+            checks->onTimer(id);
+        break;
     }
 }
 
