@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonSetCase{"Shortcut", {"4", "shortcut:ctrl+shift+f5"}, 0, 4, 16, 3, 0x3E, ""},
         ButtonSetCase{"ShortcutAllFourOnF4", {"4", "shortcut:ctrl+shift+alt+win+f4"}, 0, 4, 16, 15, 0x3D, ""},
         ButtonSetCase{"ModifierOnly", {"4", "shortcut:alt"}, 0, 4, 16, 4, 0, ""},
-        ButtonSetCase{"LastLeftClick", {"1", "right-click"}, 18, 0, 0, 0, 0, "left click"},
-        ButtonSetCase{"LastLeftClickOff", {"1", "off"}, 18, 0, 0, 0, 0, "left click"},
+        ButtonSetCase{"LastLeftClick", {"1", "right-click"}, 19, 0, 0, 0, 0, "left click"},
+        ButtonSetCase{"LastLeftClickOff", {"1", "off"}, 19, 0, 0, 0, 0, "left click"},
         ButtonSetCase{"UnknownFunction", {"3", "teleport"}, 2, 0, 0, 0, 0, "button list"},
         ButtonSetCase{"MacroNeedsTheWindow", {"3", "select-macro"}, 2, 0, 0, 0, 0, "button list"},
         ButtonSetCase{"TwoKeys", {"4", "shortcut:a+b"}, 2, 0, 0, 0, 0, "shortcut:ctrl+shift+f5"},
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CtlFixture, ApplyRefusesAProfileThatBreaksTheRules)
 {
     const auto help = ctl({"--help"});
-    ASSERT_NE(help.out.find("  18  refused: the profile would break the rules"), std::string::npos) << help.out;
+    ASSERT_NE(help.out.find("  19  refused: the profile would break the rules"), std::string::npos) << help.out;
 
     ProfileConfig impossible = defaultProfile(u"Odd");
     impossible.lightMode = 99;
@@ -269,7 +269,7 @@ TEST_F(CtlFixture, ApplyRefusesAProfileThatBreaksTheRules)
         SCOPED_TRACE(c.what);
         writeBytes("broken.pro", c.bytes);
         const auto r = ctl({"apply", path("broken.pro"), "--verify", "--simulate=cable"});
-        EXPECT_EQ(r.exitCode, 18) << r.err;
+        EXPECT_EQ(r.exitCode, 19) << r.err;
         for (const std::string& field : c.named)
             EXPECT_NE(r.err.find(field), std::string::npos) << field << "\n" << r.err;
         EXPECT_EQ(r.out.find("verified"), std::string::npos) << r.out;
