@@ -89,9 +89,10 @@ int X11FocusSource::eventDescriptor() const { return xcb_get_file_descriptor(con
 bool X11FocusSource::dispatch()
 {
     // Every event waiting is read first and the active window once after, so that a burst of
-    // changes costs one look.
+    // changes costs one look. The replies of that look may bring more events into xcb's queue,
+    // where the descriptor no longer shows them: they are taken before returning.
     bool changed = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
+    const auto take = [&](xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (p->window == root_ && p->atom == atoms_.activeWindow)
@@ -102,9 +103,15 @@ bool X11FocusSource::dispatch()
         }
         // Errors (a window gone before we looked at it) arrive here too and need nothing.
         std::free(event);
-    }
-    if (changed)
+    };
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get()))
+        take(event);
+    while (changed) {
+        changed = false;
         readActiveWindow();
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_.get()))
+            take(event);
+    }
     return xcb_connection_has_error(connection_.get()) == 0;
 }
 
