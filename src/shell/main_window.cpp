@@ -16,6 +16,7 @@
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "profiles/message_box_text.h"
+#include "shell/app_switching.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
@@ -68,6 +69,7 @@ void CMainWnd::initWindow()
     createTrayIcon();
     findControls();
     startPage();
+    startAppSwitching();
     startDeviceEvents();
     enumerateReceivers();
     updateAccessNotice();
@@ -242,6 +244,8 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // Nothing is selected any more once the page's side goes.
+    switching_.reset();
     // No key or button is reported to a window that is going away.
     if (parts_.hook) {
         parts_.hook->removeMouseHook();

@@ -26,6 +26,7 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_switcher.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/main_window_rules.h"
@@ -40,6 +41,7 @@ class TrayIcon;
 
 namespace kestrova {
 
+class AppSwitching;
 class BleTransport;
 class HookLibrary;
 class CMS_5_Page;
@@ -82,6 +84,9 @@ struct MainWindowParts {
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
+    // Profiles follow the application in front as the rules in the Data folder ask (off in
+    // tests that do not test it: it connects to the desktop and the session bus).
+    bool followFocus = false;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -115,6 +120,8 @@ public:
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     MacroList& macros() { return *macros_; }
+    // The profiles that follow the application in front; null unless the parts ask for it.
+    AppSwitching* appSwitching() { return switching_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
@@ -132,6 +139,9 @@ private:
     void findControls();
     void startPage();
     void startDeviceEvents();
+    void startAppSwitching();
+    SwitchState switchState() const;
+    void openAppRules();
     void enumerateReceivers();
     void updateAccessNotice();
     void fitToScreen();
@@ -169,6 +179,7 @@ private:
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;
     std::unique_ptr<MacroList> macros_;
+    std::unique_ptr<AppSwitching> switching_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
     DpiPopup dpiPopup_{*this, *this};

@@ -146,7 +146,7 @@ int runProgram(int argc, char** argv)
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier});
+                                    &notifier, true});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
