@@ -55,6 +55,8 @@ public:
 
     // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
     void requestJob(WorkerJob job, std::intptr_t lParam = 0) { worker_.requestJob(job, lParam); }
+    // The same, and done is told (on the worker thread) what the job did once it has ended.
+    void requestJob(WorkerJob job, JobDone done) { worker_.requestJob(job, std::move(done)); }
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
     // Worker joined (its job ends first), then the cable device and its monitor closed, then

@@ -114,6 +114,10 @@ public:
     // Makes the profile named name current as a click in the list does, except that the apply
     // sends only what differs from what the mouse has. False when no profile has that name.
     bool selectProfileByName(std::u16string_view name);
+    const PageDialogs& dialogs() const { return dialogs_; }
+    // A profile operation that came from elsewhere (the session service): the list and the view
+    // follow it as after the page's own.
+    void showOperation(const ProfileOperationResult& result) { carryOut(result); }
     // Where the apply requests and the page's timers go: the main window, unless a test
     // watches them on their way. target must outlive the page.
     void setMessageTarget(MessageTarget& target);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/unicode_text.h"
 #include "protocol/button_functions.h"
 
 namespace kestrova {
@@ -15,9 +16,6 @@ bool clampInto(std::int32_t& value, SettingRange range)
     value = kept;
     return changed;
 }
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The length of the name up to its first unit that is not text, or to its end.
 std::size_t textLength(const WideField<100>& name)

@@ -115,6 +115,7 @@ std::optional<JobSnapshot> SharedProfiles::takeSnapshot()
     snapshot->selected = store_.selectedRecord();
     snapshot->lastApplied = *lastApplied_;
     snapshot->fullApply = std::exchange(fullApply_, false);
+    snapshot->unconfirmed = unconfirmed_;
     return snapshot;
 }
 
@@ -127,6 +128,7 @@ void SharedProfiles::setLastApplied(const ProfileConfig& sent)
 void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& result)
 {
     std::lock_guard lock(mutex_);
+    settleUnconfirmed(unconfirmed_, result);
     if (result.reachedMouse()) {
         *lastApplied_ = sent.selected;
         return;
@@ -136,9 +138,43 @@ void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& re
         fullApply_ = true;
 }
 
-void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)
+namespace {
+
+void markRead(ChangeSet& unconfirmed, const std::vector<ReadGroup>& read)
+{
+    for (ReadGroup g : read) {
+        switch (g) {
+        case ReadGroup::Polling: unconfirmed.polling = false; break;
+        case ReadGroup::Dpi: unconfirmed.dpi = false; break;
+        case ReadGroup::Lighting: unconfirmed.lighting = false; break;
+        }
+    }
+}
+
+} // namespace
+
+void SharedProfiles::confirmRead(const std::vector<ReadGroup>& read)
 {
     std::lock_guard lock(mutex_);
+    markRead(unconfirmed_, read);
+}
+
+void SharedProfiles::forgetMouseState()
+{
+    std::lock_guard lock(mutex_);
+    unconfirmed_ = ChangeSet::all();
+}
+
+ChangeSet SharedProfiles::unconfirmed() const
+{
+    std::lock_guard lock(mutex_);
+    return unconfirmed_;
+}
+
+void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result)
+{
+    std::lock_guard lock(mutex_);
+    markRead(unconfirmed_, result.read);
     // If another profile was selected meanwhile, the mouse's state still goes into lastApplied,
     // but the newly selected record is left as the user made it.
     if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/text_lookup.h"
 #include "profiles/profile_store.h"
@@ -59,7 +60,15 @@ public:
     std::optional<JobSnapshot> takeSnapshot() override;
     void setLastApplied(const ProfileConfig& sent) override;
     void storeApplied(const JobSnapshot& sent, const ApplyResult& result) override;
-    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) override;
+    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result) override;
+
+    // The blocks a read-back that did not go through storeReadBack (the Bluetooth reply) found
+    // on the mouse are known again.
+    void confirmRead(const std::vector<ReadGroup>& read);
+    // Nothing of the mouse's state is known (a tool that has never talked to it): every group
+    // is sent by the next apply, and one the connection cannot carry is not taken as there.
+    void forgetMouseState();
+    ChangeSet unconfirmed() const;
 
     // Writes the store file (not before a list was loaded or built: an empty list would wipe
     // the user's profiles). Saves from several threads at once end with the newest image on
@@ -97,6 +106,7 @@ private:
     // A record is 101,540 bytes; keep it off the stack of whoever builds this.
     std::unique_ptr<ProfileConfig> lastApplied_;
     bool fullApply_ = false;
+    ChangeSet unconfirmed_;
 
     std::function<void(bool written)> saveObserver_;
     std::atomic<bool> saving_{false};

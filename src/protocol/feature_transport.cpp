@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "protocol/mouse_description.h"
 #include "protocol/report_frame.h"
 
 namespace kestrova {
@@ -157,7 +158,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
             }
         }
         // The mouse acknowledges a query with 0xA0, 1 once the report is ready to read.
-        std::array<std::uint8_t, 200> ack{};
+        ReplyBuffer ack{};
         ack[0] = report_id::kQuery;
         readReport(ack, report_length::kQuery);
         clock_.sleepFor(kQueryPause);
@@ -168,16 +169,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
     }
     const bool familyA = mode_.dongle4kAConnected.load() != 0;
     if (hid_ && (familyA || mode_.dongle4kBConnected.load())) {
-        std::array<std::uint8_t, kReceiverReportSize> request{};
-        request[0] = 0x04;
-        request[1] = 0x0C;
-        request[2] = report_id::kQuery;
-        request[3] = id;
-        request[4] = length;
-        request[5] = value;
-        const std::uint16_t sum = byteSum(std::span<const std::uint8_t>(request).first(10));
-        request[10] = static_cast<std::uint8_t>(sum >> 8);
-        request[11] = static_cast<std::uint8_t>(sum);
+        const ReceiverReport request = receiverQueryFrame(id, length, value);
         const HidHandle output = familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load();
         // The replies may come before the read starts; the collecting starts before the request.
         if (handoff_)

@@ -16,6 +16,7 @@
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
 #include "protocol/job_results.h"
+#include "protocol/report_frame.h"
 
 namespace kestrova {
 
@@ -34,7 +35,6 @@ inline constexpr int kReceiverReadTimeoutMs = 1000;
 
 inline constexpr std::size_t kMacroChunkSize = 64;
 inline constexpr std::size_t kMacroChunkPayload = 60;
-inline constexpr std::size_t kReceiverReportSize = 64;
 using MacroChunk = std::array<std::uint8_t, kMacroChunkSize>;
 
 // Chunk k (0, 1, 2) of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "protocol/apply_profile.h"
 #include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 
@@ -17,6 +18,9 @@ struct JobSnapshot {
     ProfileConfig selected;
     ProfileConfig lastApplied;
     bool fullApply = false;
+    // The groups whose state on the mouse is not known; the apply sends them whatever
+    // lastApplied says.
+    ChangeSet unconfirmed;
 };
 
 class JobRecords {
@@ -32,12 +36,14 @@ public:
     virtual void setLastApplied(const ProfileConfig& sent) = 0;
 
     // What an apply that started from `sent` got to the mouse: the groups it sent go into
-    // lastApplied; the others stay pending, and a full apply asked for stays asked for.
+    // lastApplied; the others stay pending, and a full apply asked for stays asked for. A group
+    // whose write was not confirmed becomes unconfirmed until a later apply or read-back.
     virtual void storeApplied(const JobSnapshot& sent, const ApplyResult& result) = 0;
 
     // What a read-back that started from `from` found on the mouse: it goes into lastApplied,
-    // and into the selected record unless another profile was selected meanwhile.
-    virtual void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) = 0;
+    // and into the selected record unless another profile was selected meanwhile. The blocks
+    // the result lists as read are known again.
+    virtual void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result) = 0;
 
     // Writes the records to their file; false when that failed.
     virtual bool save() = 0;

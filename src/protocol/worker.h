@@ -3,13 +3,27 @@
 // order they were asked for, so that the protocol's pauses never block the UI.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "common/messages.h"
+#include "protocol/job_results.h"
 #include "protocol/message_queue.h"
 #include "protocol/worker_jobs.h"
 
 namespace kestrova {
+
+// What one job did, for whoever asked for it with a completion. ran is false when no connection
+// was up as the job's turn came (the job was dropped, nothing was sent or read).
+struct JobOutcome {
+    WorkerJob job = WorkerJob::Apply;
+    bool ran = false;
+    ApplyResult apply;
+    ReadBackResult readBack;
+};
+using JobDone = std::function<void(const JobOutcome&)>;
 
 class Worker {
 public:
@@ -22,7 +36,11 @@ public:
     // Any message; only UM_WORKER_JOB runs a job (the one jobOfParam names), and only while a
     // connection is up: without one the request is dropped.
     void post(const QueuedMessage& message);
-    void requestJob(WorkerJob job, std::intptr_t lParam = 0) { post({UM_WORKER_JOB, jobParam(job), lParam}); }
+    // A request's lParam carries nothing for the job; the worker keeps lParam for its tickets.
+    void requestJob(WorkerJob job, std::intptr_t /*lParam*/ = 0) { post({UM_WORKER_JOB, jobParam(job), 0}); }
+    // The same job in the same queue, and done is called on the worker thread when it has ended
+    // (or was dropped). A job asked for after stop() is dropped without a call.
+    void requestJob(WorkerJob job, JobDone done);
 
     // Posts WM_QUIT and waits for the thread: the running job and those queued before it finish
     // first. Safe to call more than once.
@@ -33,9 +51,14 @@ public:
 
 private:
     void run();
+    void complete(std::intptr_t ticket, const JobOutcome& outcome);
 
     JobPorts ports_;
     MessageQueue queue_;
+    // Completions by ticket; a job's ticket travels in its lParam (0: nobody waits).
+    std::mutex doneMutex_;
+    std::deque<std::pair<std::intptr_t, JobDone>> done_;
+    std::intptr_t nextTicket_ = 0;
     std::thread thread_;
 };
 

@@ -42,7 +42,8 @@ ApplyResult runApplyJob(const JobPorts& ports)
     ApplyResult result;
     if (snapshot) {
         result = applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
-                              [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); });
+                              [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); },
+                              snapshot->unconfirmed);
     }
     startWatchdogs(ports.target);
     if (snapshot) {
@@ -76,7 +77,7 @@ ReadBackResult runReadBackJob(const JobPorts& ports)
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         result = queryProfile(*reported, query);
-        ports.profiles.storeReadBack(*snapshot, *reported);
+        ports.profiles.storeReadBack(*snapshot, *reported, result);
         ports.view.refreshView();
         ports.profiles.save();
     } else {

@@ -24,22 +24,34 @@
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
       controls_(*this),
-      view_(controls_)
+      view_(controls_),
+      background_(parts_.background)
 {
+}
+
+void CMainWnd::setServiceEvents(ServiceEvents events)
+{
+    serviceEvents_ = std::move(events);
+    view_.setJobObservers(serviceEvents_.applied, serviceEvents_.readBackEnded);
+}
+
+void CMainWnd::showWindow()
+{
+    if (background_) {
+        background_ = false;
+        createTrayIcon();
+        centerWindow();
+    }
+    bringToFront();
 }
 
 CMainWnd::~CMainWnd() { shutdown(); }
@@ -58,6 +70,15 @@ void CMainWnd::initWindow()
             ownPage_->setHookLibrary(parts_.hook);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
+        // In the background the page's messages go to the log: there is no window to put them on.
+        PageDialogs dialogs = ownPage_->dialogs();
+        dialogs.ask = [this, ask = dialogs.ask](std::string_view titleKey, std::string_view textKey) {
+            if (!background_)
+                return ask && ask(titleKey, textKey);
+            std::fprintf(stderr, "kestrova: %s\n", resources().getText(textKey).toLocal8Bit().constData());
+            return false;
+        };
+        ownPage_->setDialogs(std::move(dialogs));
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     controls_.setRefresh(page_);
@@ -66,7 +87,9 @@ void CMainWnd::initWindow()
     // runs once the event loop runs, after the window is shown.
     postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
     loadLanguageAndSettings();
-    createTrayIcon();
+    setTitle(resources().getText("mouse_name_text"));
+    if (!background_)
+        createTrayIcon();
     findControls();
     startPage();
     startAppSwitching();
@@ -127,7 +150,6 @@ void CMainWnd::loadLanguageAndSettings()
 void CMainWnd::createTrayIcon()
 {
     const QString title = resources().getText("mouse_name_text");
-    setTitle(title);
     tray_ = std::make_unique<ui::TrayIcon>(*this);
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
     // Its theme lookup waits until the window is shown, like the window's own icon.
@@ -171,11 +193,24 @@ void CMainWnd::findControls()
 
 void CMainWnd::startPage()
 {
-    if (runtime_->profiles().load(resources()).correctedProfiles > 0)
+    const ProfileStoreLoad profiles = runtime_->profiles().load(resources());
+    if (profiles.correctedProfiles > 0)
         report(resources().getText("profile_corrected_text"));
+    // A store that could not be used is said once, at the start that moved it aside.
+    const auto movedAside = [this](const std::filesystem::path& store, const std::string& why,
+                                   const std::filesystem::path& copy) {
+        report(resources().getText("store_moved_aside_text").arg(qt(store.string()), qt(why), qt(copy.string())));
+    };
+    if (!profiles.movedAside.empty())
+        movedAside(runtime_->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.filePath(); }),
+                   profiles.error, profiles.movedAside);
     std::string error;
-    if (!macros_->loadMacroList(&error))
-        report(QStringLiteral("Macros: %1").arg(qt(error)));
+    if (!macros_->loadMacroList(&error)) {
+        if (!macros_->movedAside().empty())
+            movedAside(macros_->filePath(), error, macros_->movedAside());
+        else
+            report(QStringLiteral("Macros: %1").arg(qt(error)));
+    }
     // A first start leaves the (empty) macro store in place, so that the Data folder shows
     // where the macros go.
     else if (std::error_code ec; !std::filesystem::exists(macros_->filePath(), ec) && !macros_->saveMacroList(&error))
@@ -277,6 +312,9 @@ void CMainWnd::shutdown()
 // kept, once until a save succeeds again.
 void CMainWnd::onSaveOutcome(bool saved)
 {
+    // Every change of the profiles ends in a save: the service follows them from here.
+    if (!shutDown_ && serviceEvents_.changed)
+        serviceEvents_.changed();
     if (shutDown_ || !saveNotice_.tellAfter(saved))
         return;
     std::fprintf(stderr, "kestrova: the profiles could not be saved in %s\n", parts_.dataFolder.string().c_str());

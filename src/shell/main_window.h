@@ -84,9 +84,23 @@ struct MainWindowParts {
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
+    // Started in the background: no window and no tray icon until the window is asked for
+    // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
+    bool background = false;
     // Profiles follow the application in front as the rules in the Data folder ask (off in
     // tests that do not test it: it connects to the desktop and the session bus).
     bool followFocus = false;
+};
+
+// What the window tells the session service. Each may be empty.
+struct ServiceEvents {
+    // After every change the window shows or the store saves (UI thread).
+    std::function<void()> changed;
+    // Every apply's and read-back's end (the worker's or the Bluetooth thread).
+    std::function<void(const ApplyResult&)> applied;
+    std::function<void(const ReadBackResult&)> readBackEnded;
+    // The battery fell to a low mark (UI thread).
+    std::function<void(int level)> batteryLow;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -104,6 +118,11 @@ public:
     // "exit" of the tray menu (and SIGTERM, SIGINT): closes the DPI popup and the tray menu and
     // ends the event loop.
     void exitProgram();
+    // Set before create(); the events start with the runtime.
+    void setServiceEvents(ServiceEvents events);
+    // Shows the window (and, after a start in the background, creates the tray icon first).
+    void showWindow();
+    bool inBackground() const { return background_; }
     // Pauses the listeners, tears the runtime down (the worker is joined before the cable
     // module goes) and removes the tray icon. Safe to call more than once.
     void shutdown();
@@ -189,6 +208,8 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    bool background_ = false;
+    ServiceEvents serviceEvents_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;

@@ -16,14 +16,13 @@
 #include "ui/menu_wnd.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
 namespace {
 
 constexpr std::string_view kDeviceTabPrefix = "option_device_";
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // N for "option_device_N" with N from 1 to 20, else 0.
 int deviceTabNumber(std::string_view name)
@@ -155,7 +154,7 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
         {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
         {UM_HOOK_EVENT, kAcceptOnly},
-        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.bringToFront(); }},
+        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
         {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
         {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
         {UM_UNUSED_1292, kAcceptOnly},
@@ -246,6 +245,9 @@ void CMainWnd::onTimer(unsigned id)
 
 void CMainWnd::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // In the background the program shows no window of its own accord.
+    if (background_)
+        return;
     if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam); !shown)
         report(shown.error());
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "shell/ini_document.h"
 #include "shell/settings_file.h"
@@ -62,14 +60,8 @@ std::string aboutVersionText(std::string_view version)
 
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)
 {
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        const IniDocument document = IniDocument::parse(text.str());
-        if (auto value = document.value(kSettingsSection, kWebsiteKey); value && !value->empty())
-            return *value;
-    }
+    if (std::optional<std::string> value = SettingsFile(settingsFile).readText(kWebsiteKey))
+        return *value;
     return std::string(builtInAddress);
 }
 

@@ -10,14 +10,9 @@
 #include "shell/desktop_notifier.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-} // namespace
 
 DesktopMouseStatus CMainWnd::mouseStatus() const
 {
@@ -53,6 +48,12 @@ void CMainWnd::updateDesktopStatus()
         trayToolTip_ = tip;
     }
     const std::vector<Alert> alerts = alerts_.observe(status);
+    if (serviceEvents_.changed)
+        serviceEvents_.changed();
+    if (serviceEvents_.batteryLow)
+        for (const Alert& alert : alerts)
+            if (alert.kind == AlertKind::BatteryLow || alert.kind == AlertKind::BatteryCritical)
+                serviceEvents_.batteryLow(alert.level);
     if (!parts_.notifier || !settings().notifications)
         return;
     for (const Alert& alert : alerts) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/atomic_file.h"
+
 namespace kestrova {
 
 StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
@@ -40,6 +42,10 @@ bool ShellSettings::run(const std::string& key, std::function<bool(const Setting
 
 const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleName)
 {
+    // What interrupted writes left, as the stores do when they load.
+    removeLeftoverTemporaries(file_.path());
+    if (autostart_.path())
+        removeLeftoverTemporaries(*autostart_.path());
     StoredSettings stored;
     stored.languageId = file_.readInt(kLanguageIdKey);
     stored.startup = file_.readInt(kStartupKey);

@@ -1,5 +1,7 @@
 #include "sim/device_paths.h"
 
+#include "common/ascii_text.h"
+
 #include <array>
 #include <cstdio>
 
@@ -33,14 +35,6 @@ std::string format(const char* pattern, auto... args)
     char text[320];
     std::snprintf(text, sizeof text, pattern, args...);
     return text;
-}
-
-std::string toUpper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 } // namespace
@@ -78,10 +72,18 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, const 
                   receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
 }
 
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role)
+{
+    for (const CollectionLayout& c : receiverCollections(kind))
+        if (c.role == role)
+            return collectionPath(kind, instanceKey, c);
+    return {};
+}
+
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
 {
     std::vector<std::string> names;
-    const std::string serial = toUpper(instanceKey);
+    const std::string serial = upperAscii(instanceKey);
     names.push_back(format("\\\\?\\USB#VID_%04X&PID_%04X#5&%s&0&2#%s", kSimReceiverVendorId, receiverProductId(kind),
                            serial.c_str(), kUsbDeviceClass));
     if (is4k(kind))

@@ -39,6 +39,8 @@ std::uint16_t receiverProductId(LinkKind kind);
 std::string defaultInstanceKey(int receiverId);
 
 std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& collection);
+// The path of the receiver's first collection with that role; empty when it has none.
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role);
 // The device-interface names a receiver's arrival announces: its USB device (for a 4 kHz
 // receiver also its companion chip) and then each HID collection.
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey);

@@ -48,6 +48,40 @@ TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApp
     EXPECT_EQ(storedRecords(dir / "pro.data").size(), 1u);
 }
 
+// A group whose write was not confirmed stays unknown in every later snapshot until an apply
+// sends it or a read-back reads it; a group that was never tried does not become unknown.
+TEST(PageSharedProfiles, AnUnconfirmedGroupStaysUnknownUntilSentOrRead)
+{
+    TempDir dir;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    NoTexts texts;
+    profiles.load(texts);
+    const JobSnapshot first = *profiles.takeSnapshot();
+    ApplyResult lost;
+    lost.sent = {{SettingsGroup::Prologue}};
+    lost.notSent = {{SettingsGroup::Dpi, -1, Delivery::NotAcknowledged, true},
+                    {SettingsGroup::Lighting, -1, Delivery::NotAcknowledged, false}};
+    profiles.storeApplied(first, lost);
+
+    ChangeSet expected;
+    expected.dpi = true;
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, expected);
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, expected) << "taking a snapshot does not settle it";
+
+    ReadBackResult read;
+    read.read = {ReadGroup::Dpi};
+    profiles.storeReadBack(first, first.selected, read);
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, ChangeSet{});
+
+    profiles.forgetMouseState();
+    ApplyResult all;
+    all.sent = {{SettingsGroup::Prologue}, {SettingsGroup::Dpi}, {SettingsGroup::Lighting}, {SettingsGroup::Polling}};
+    profiles.storeApplied(first, all);
+    ChangeSet rest = ChangeSet::all();
+    rest.dpi = rest.lighting = rest.polling = false;
+    EXPECT_EQ(profiles.unconfirmed(), rest);
+}
+
 TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd)
 {
     TempDir dir;
