@@ -40,6 +40,7 @@ ApplyResult runApplyJob(const JobPorts& ports)
     // The writes pause for seconds; they work on a copy so that the page stays free to edit.
     const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
     ApplyResult result;
+    ports.transport.startJob();
     if (snapshot) {
         result = applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
                               [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); },
