@@ -149,7 +149,8 @@ void DevicePageCore::bleNotification(std::span<const std::uint8_t> value)
     if (value.empty())
         return;
     if (value[0] == report_id::kQuery) {
-        bleQueryReply(value);
+        if (!bleReplies_ || !bleReplies_->offer(value))
+            bleQueryReply(value);
         return;
     }
     if (value[0] == kBleIgnoredReplyA2 || value[0] == kBleIgnoredReplyA9)

@@ -11,20 +11,19 @@ namespace {
 
 constexpr unsigned kWatchdogs[] = {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B};
 
+} // namespace
+
 void stopWatchdogs(MessageTarget& target)
 {
     for (unsigned id : kWatchdogs)
         target.killTimer(id);
 }
 
-// All three, even for receivers that are not connected: their expiry then finds nothing to do.
 void startWatchdogs(MessageTarget& target)
 {
     for (unsigned id : kWatchdogs)
         target.setTimer(id, kWatchdogMs);
 }
-
-} // namespace
 
 bool anyConnectionUp(const ConnectionMode& mode)
 {

@@ -27,6 +27,8 @@
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
 #include "profiles/profile_switcher.h"
+#include "protocol/settings_reconciler.h"
+#include "shell/alert_texts.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/main_window_rules.h"
@@ -145,6 +147,8 @@ public:
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
     const QString& trayToolTip() const { return trayToolTip_; }
+    // "Settings last verified at 14:05", empty until a check has verified them.
+    const QString& settingsVerifiedText() const { return settingsVerified_; }
 
 protected:
     void initWindow() override;
@@ -182,6 +186,21 @@ private:
     void closeDpiPopup();
     void report(const QString& problem);
     void onSaveOutcome(bool saved);
+    void setRestoreSettings(bool on);
+    void startSleepEvents();
+
+    // What the settings checks found, from the worker, handed to the UI thread.
+    class SettingsCheckNotices final : public SettingsCheckListener {
+    public:
+        explicit SettingsCheckNotices(CMainWnd& window) : window_(window) {}
+        void settingsVerified(MouseLink link) override;
+        void settingsRestored(MouseLink link) override;
+        void restoreFailed(std::optional<Delivery> reason) override;
+
+    private:
+        CMainWnd& window_;
+    };
+    void tellDesktop(const NotificationText& text);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
@@ -208,6 +227,10 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    SettingsCheckNotices settingsCheckNotices_{*this};
+    QString verifiedAt_;
+    QString settingsVerified_;
+    bool sleepEventsStarted_ = false;
     bool background_ = false;
     ServiceEvents serviceEvents_;
 
@@ -221,6 +244,8 @@ private:
     ui::Button btnWebsite_;
     ui::Combo comboLan_;
     ui::CheckBox checkStartup_;
+    ui::CheckBox checkRestore_;
+    ui::Label settingsVerifiedLabel_;
     std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
     ui::Control noDeviceAccess_;
     ui::Label noDeviceAccessDetails_;

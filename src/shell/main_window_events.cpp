@@ -55,6 +55,8 @@ void CMainWnd::notify(const ui::Notification& n)
         applyLanguage(languageIdOfItem(static_cast<int>(n.wParam)));
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
         setAutostart(n.wParam != 0);
+    } else if (n.is(ui::notify::kCheckClick, "check_restore")) {
+        setRestoreSettings(n.wParam != 0);
     }
 }
 
@@ -142,6 +144,14 @@ void CMainWnd::setAutostart(bool on)
     checkStartup_.setChecked(on, ui::Notify::No);
 }
 
+void CMainWnd::setRestoreSettings(bool on)
+{
+    parts_.settings.setRestoreSettings(on);
+    checkRestore_.setChecked(on, ui::Notify::No);
+    if (SettingsReconciler* checks = runtime_ ? runtime_->settingsCheck() : nullptr)
+        checks->setEnabled(on);
+}
+
 bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     using Handler = void (*)(CMainWnd&, std::uintptr_t, std::intptr_t);
@@ -173,7 +183,13 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
              if (!w.shutDown_)
                  w.runtime_->requestJob(jobOfParam(wp), lp);
          }},
-        {UM_DEVICE_CONNECTED, kAcceptOnly},
+        // A connection came up: the mouse may have lost its settings while it was away.
+        {UM_DEVICE_CONNECTED,
+         [](CMainWnd& w, std::uintptr_t, std::intptr_t) {
+             if (!w.shutDown_)
+                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
+                     checks->trigger();
+         }},
         {UM_UNUSED_1623, kAcceptOnly},
         {UM_UNUSED_5121, kAcceptOnly},
     };
@@ -240,6 +256,10 @@ void CMainWnd::onTimer(unsigned id)
             core->handleTimer(id);
         break;
     case TimerOwner::PageWindow: page_->onTimer(id); break;
+    case TimerOwner::SettingsCheck:
+        if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
+            checks->onTimer(id);
+        break;
     }
 }
 

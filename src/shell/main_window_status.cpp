@@ -8,9 +8,14 @@
 #include "page/device_runtime.h"
 #include "shell/alert_texts.h"
 #include "shell/desktop_notifier.h"
+#include "shell/settings_check_texts.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/qt_text.h"
+
+#include <QTime>
+
+#include <cstdio>
 
 namespace kestrova {
 
@@ -42,7 +47,10 @@ void CMainWnd::updateDesktopStatus()
     if (shutDown_)
         return;
     const DesktopMouseStatus status = mouseStatus();
-    const QString tip = qt(kestrova::trayToolTip(status, resources()));
+    settingsVerified_ =
+        verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
+    settingsVerifiedLabel_.setText(settingsVerified_);
+    const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String()));
     if (tray_ && tip != trayToolTip_) {
         tray_->setToolTip(tip);
         trayToolTip_ = tip;
@@ -60,6 +68,42 @@ void CMainWnd::updateDesktopStatus()
         const NotificationText text = alertText(alert, resources());
         parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
     }
+}
+
+void CMainWnd::tellDesktop(const NotificationText& text)
+{
+    std::fprintf(stderr, "kestrova: %s\n", QString::fromStdU16String(text.body).toLocal8Bit().constData());
+    if (parts_.notifier && settings().notifications)
+        parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
+}
+
+void CMainWnd::SettingsCheckNotices::settingsVerified(MouseLink)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w] {
+        if (w.shutDown_)
+            return;
+        w.verifiedAt_ = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        w.updateDesktopStatus();
+    });
+}
+
+void CMainWnd::SettingsCheckNotices::settingsRestored(MouseLink link)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w, link] {
+        if (!w.shutDown_)
+            w.tellDesktop(settingsRestoredText(link, w.resources()));
+    });
+}
+
+void CMainWnd::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
+{
+    CMainWnd& w = window_;
+    w.postTask([&w, reason] {
+        if (!w.shutDown_)
+            w.tellDesktop(settingsRestoreFailedText(reason, w.resources()));
+    });
 }
 
 } // namespace kestrova

@@ -102,9 +102,11 @@ TEST(WlrFocusSource, ReportsEachWindowSwayFocuses)
     ASSERT_TRUE(source) << error;
     std::vector<FocusedWindow> reports;
     source->setObserver([&](const FocusedWindow& w) { reports.push_back(w); });
-    // The last window mapped has the focus from the start.
-    ASSERT_TRUE(source->current());
-    EXPECT_EQ(source->current()->appId, "org.example.Second");
+    // The last window mapped takes the focus; sway may list it a moment after it was shown.
+    if (!source->current() || source->current()->appId != "org.example.Second") {
+        EXPECT_TRUE(waitForReport(*source, reports, [](const FocusedWindow& w) { return w.appId == "org.example.Second"; }))
+            << names(reports);
+    }
     EXPECT_EQ(source->openWindows().size(), 2u) << names(source->openWindows());
 
     ASSERT_TRUE(desktop.focus("org.example.First"));
