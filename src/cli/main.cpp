@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     }
     if (command == "button")
         return buttonCommand(rest, std::cout, std::cerr);
+    if (command == "battery")
+        return batteryCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";
     printUsage(std::cerr);
     return kExitUsage;

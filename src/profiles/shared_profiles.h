@@ -49,8 +49,10 @@ public:
         return fn(store_, fullApply_);
     }
 
-    // Loads the store file outside the mutex and puts the result in place; the selected record
-    // becomes lastApplied and fullApply is set, so that the first apply sends everything.
+    // Loads the store file outside the mutex and puts the result in place; fullApply is set, so
+    // that the first apply sends everything. lastApplied becomes the copy kept beside the store
+    // (applied.data) when there is a readable one, else the selected record as a guess that no
+    // settings check restores from.
     ProfileStoreLoad load(TextLookup& texts);
 
     void setFullApply();
@@ -58,6 +60,8 @@ public:
     bool fullApply() const;
 
     std::optional<JobSnapshot> takeSnapshot() override;
+    std::optional<JobSnapshot> peekSnapshot() override;
+    bool storeMouseHeld(const JobSnapshot& from, const ProfileConfig& reported, const std::vector<ReadGroup>& lost) override;
     void setLastApplied(const ProfileConfig& sent) override;
     void storeApplied(const JobSnapshot& sent, const ApplyResult& result) override;
     void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result) override;
@@ -98,6 +102,11 @@ public:
 
 private:
     bool writeStore(std::string* error);
+    // Mutex held.
+    std::optional<JobSnapshot> snapshotLocked();
+    // lastApplied to applied.data, on the saver's thread; nothing while it is only a guess.
+    void requestAppliedSave();
+    std::filesystem::path appliedPath() const;
     void saveFailed(const std::string& error);
 
     const StoreFiles& files_;
@@ -107,6 +116,7 @@ private:
     std::unique_ptr<ProfileConfig> lastApplied_;
     bool fullApply_ = false;
     ChangeSet unconfirmed_;
+    bool lastAppliedKnown_ = false;
 
     std::function<void(bool written)> saveObserver_;
     std::atomic<bool> saving_{false};

@@ -102,11 +102,10 @@ public:
             return;
         }
         result_.notSent.push_back({g, button, worst, true});
-        if (worst == Delivery::NotCarried)
-            return; // the groups after it can still go
-        // An unacknowledged report may still have arrived, and the next one costs no more than
-        // its own retries; after the others nothing further can arrive.
-        if (worst != Delivery::NotAcknowledged)
+        // A setting the connection cannot carry leaves the others free to go. An unacknowledged
+        // report may still have arrived, and once the mouse has confirmed nothing the transport
+        // sends each further report only once; after the other reasons nothing can arrive.
+        if (worst != Delivery::NotCarried && worst != Delivery::NotAcknowledged)
             stoppedBy_ = worst;
     }
 

@@ -35,7 +35,9 @@ using ReportWriter = std::function<WriteResult(std::span<const std::uint8_t> rep
 // reached the mouse. A group that cannot have reached it (no connection, a connection that takes
 // no settings, a failed transfer, a device gone) ends the apply once the transport has made every
 // attempt it allows: the groups after it are reported as not tried, for the same reason, so that
-// an apply that cannot succeed never takes minutes. An unacknowledged group does not end it.
+// an apply that cannot succeed ends within seconds; they stay pending. An unacknowledged group
+// does not end it (the report may have arrived); it is sent again by the next apply
+// (settleUnconfirmed).
 // A group the connection cannot carry (NotCarried) counts as sent only when the mouse is known
 // to hold it already (equal to lastApplied and not unconfirmed); it never ends the apply.
 ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,

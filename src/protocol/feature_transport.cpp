@@ -50,7 +50,8 @@ WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
     if (cableOpen())
         return writeThroughCable(report);
     std::optional<WriteResult> receiver;
-    if (receiver24Up()) {
+    const bool bluetoothUp = mode_.bleConnected.load() != 0;
+    if (receiver24Up() && !(receiverUnconfirmed_ && bluetoothUp)) {
         receiver = writeThroughReceiver(report);
         if (*receiver)
             return *receiver;
@@ -93,13 +94,23 @@ WriteResult FeatureTransport::writeThroughCable(std::span<const std::uint8_t> re
 // thread while we pause, tells that the report arrived.
 WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t> report)
 {
+    const WriteResult result = sendThroughReceiver(report, receiverUnconfirmed_ ? 1 : kReceiverWriteAttempts);
+    if (result.delivery == Delivery::Sent)
+        receiverUnconfirmed_ = false;
+    else if (result.delivery == Delivery::NotAcknowledged)
+        receiverUnconfirmed_ = true;
+    return result;
+}
+
+WriteResult FeatureTransport::sendThroughReceiver(std::span<const std::uint8_t> report, int attempts)
+{
     mode_.writeAcknowledged.store(0);
     bool anySent = false;
     auto send = [&](std::span<const std::uint8_t> bytes) {
         anySent = hid_->sendFeatureReport(mode_.dongle24Output.load(), bytes) >= 0 || anySent;
     };
     if (report[0] == report_id::kMacroPage) {
-        for (int pass = 0; pass < kReceiverWriteAttempts; ++pass) {
+        for (int pass = 0; pass < attempts; ++pass) {
             if (!receiver24Up())
                 return {Delivery::DeviceGone};
             for (int k = 0; k < 3; ++k) {
@@ -110,7 +121,7 @@ WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t>
                 return {Delivery::Sent};
         }
     } else {
-        for (int attempt = 0; attempt < kReceiverWriteAttempts; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             if (mode_.writeAcknowledged.load())
                 return {Delivery::Sent};
             if (!receiver24Up())
@@ -133,10 +144,15 @@ WriteResult FeatureTransport::writeThroughBluetooth(std::span<const std::uint8_t
         return {Delivery::NotCarried};
     if (!ble_)
         return {Delivery::NotConnected};
-    const bool ok = ble_->writeReport(report);
-    clock_.sleepFor(kBleWritePause);
-    if (ok)
-        return {Delivery::Sent};
+    const Milliseconds start = clock_.now();
+    for (int attempt = 0; attempt < kBleWriteAttempts && clock_.now() - start < kBleWriteWindow; ++attempt) {
+        if (!mode_.bleConnected.load())
+            return {Delivery::DeviceGone};
+        const bool ok = ble_->writeReport(report);
+        clock_.sleepFor(kBleWritePause);
+        if (ok)
+            return {Delivery::Sent};
+    }
     return {mode_.bleConnected.load() ? Delivery::WriteFailed : Delivery::DeviceGone};
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "protocol/apply_profile.h"
 #include "protocol/job_results.h"
@@ -21,6 +22,9 @@ struct JobSnapshot {
     // The groups whose state on the mouse is not known; the apply sends them whatever
     // lastApplied says.
     ChangeSet unconfirmed;
+    // lastApplied is what the mouse was given or reported, in this run or kept from an earlier
+    // one; false while it is only a guess (nothing kept, nothing delivered yet).
+    bool lastAppliedKnown = false;
 };
 
 class JobRecords {
@@ -31,6 +35,17 @@ public:
     // the taking, so that a request made while the job runs is kept for the next job. Empty
     // while the list is.
     virtual std::optional<JobSnapshot> takeSnapshot() = 0;
+
+    // The same without clearing fullApply: for a job that only looks.
+    virtual std::optional<JobSnapshot> peekSnapshot() = 0;
+
+    // A settings check found the mouse holding `reported` for `lost` where lastApplied says
+    // otherwise: those groups go into lastApplied (the live record keeps what the user set, so
+    // the next apply sends them again). Returns true, and asks for a full apply, when the mouse
+    // lost its settings as a whole; the buttons and macros, which cannot be read back, are
+    // then gone too.
+    virtual bool storeMouseHeld(const JobSnapshot& from, const ProfileConfig& reported,
+                                const std::vector<ReadGroup>& lost) = 0;
 
     // What the mouse was given by an apply: the snapshot that was sent, not the live record.
     virtual void setLastApplied(const ProfileConfig& sent) = 0;

@@ -71,6 +71,8 @@ enum class ReadGroup : std::uint8_t { Polling, Dpi, Lighting };
 
 struct ReadBackResult {
     std::vector<ReadGroup> read;
+    // The blocks that did not come back; after the first block that did not answer, the others
+    // are not asked for and are listed here too.
     std::vector<ReadGroup> unanswered;
     // Over Bluetooth the job only sends the request; the answer comes as a notification, which
     // gives the final result.

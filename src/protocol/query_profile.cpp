@@ -144,9 +144,16 @@ ReadBackResult queryProfile(ProfileConfig& c, const QueryPorts& ports)
     if (!t.readPathUp())
         result.reason = Delivery::NotConnected;
 
+    bool stopped = false;
     for (const BlockQuery& block : kBlocks) {
+        if (stopped) {
+            result.unanswered.push_back(block.group);
+            continue;
+        }
         bool answered = false;
-        for (int attempt = 0; attempt < kQueryAttempts && !result.reason && !answered; ++attempt) {
+        const Milliseconds firstAsked = ports.clock.now();
+        const auto withinWindow = [&] { return ports.clock.now() - firstAsked < kQueryBlockWindow; };
+        for (int attempt = 0; attempt < kQueryAttempts && !result.reason && !answered && withinWindow(); ++attempt) {
             const QueryRequestResult asked = t.sendQueryRequest(block.id, block.length, 1);
             if (!asked) {
                 if (asked.delivery != Delivery::Sent)
@@ -171,6 +178,8 @@ ReadBackResult queryProfile(ProfileConfig& c, const QueryPorts& ports)
             answered = true;
         }
         (answered ? result.read : result.unanswered).push_back(block.group);
+        // The read-back cannot be complete now; the blocks after it are not asked for.
+        stopped = !answered;
     }
     return result;
 }

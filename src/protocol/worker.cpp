@@ -1,6 +1,7 @@
 #include "protocol/worker.h"
 
 #include "common/thread_name.h"
+#include "protocol/settings_reconciler.h"
 
 namespace kestrova {
 
@@ -57,12 +58,26 @@ void Worker::run()
             continue;
         JobOutcome outcome;
         outcome.job = jobOfParam(m.wParam);
-        if (anyConnectionUp(ports_.mode)) {
+        SettingsReconciler* reconciler = reconciler_.load();
+        if (outcome.job == WorkerJob::CheckSettings) {
+            const SettingsCheckResult result =
+                runSettingsCheck(ports_, checkPhaseOf(m.wParam), (m.wParam & kCheckOwed) != 0);
+            outcome.ran = result.verdict != CheckVerdict::NoMouse;
+            if (reconciler)
+                reconciler->checkEnded(result);
+        } else if (anyConnectionUp(ports_.mode)) {
             outcome.ran = true;
             switch (outcome.job) {
-            case WorkerJob::Apply: outcome.apply = runApplyJob(ports_); break;
+            case WorkerJob::Apply:
+                outcome.apply = runApplyJob(ports_);
+                if (reconciler)
+                    reconciler->applyEnded(outcome.apply);
+                break;
             case WorkerJob::ReadBack: outcome.readBack = runReadBackJob(ports_); break;
+            case WorkerJob::CheckSettings: break;
             }
+        } else if (outcome.job == WorkerJob::Apply && reconciler) {
+            reconciler->applyDropped();
         }
         if (m.lParam > 0)
             complete(m.lParam, outcome);

@@ -16,6 +16,10 @@
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "profiles/message_box_text.h"
+#include "shell/app_switching.h"
+#include "battery/battery_recorder.h"
+#include "shell/battery_clocks.h"
+#include "shell/battery_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
@@ -91,7 +95,9 @@ void CMainWnd::initWindow()
         createTrayIcon();
     findControls();
     startPage();
+    startAppSwitching();
     startDeviceEvents();
+    startSleepEvents();
     enumerateReceivers();
     updateAccessNotice();
     updateDesktopStatus();
@@ -119,7 +125,7 @@ void CMainWnd::buildRuntime()
         });
     }
     Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
-    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}};
+    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}, &settingsCheckNotices_};
     if (CableLibrary* simulated = backend.simulatedCable())
         runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, simulated);
     else
@@ -143,6 +149,8 @@ void CMainWnd::loadLanguageAndSettings()
     if (!loaded)
         report(loaded.error());
     resources().reloadText();
+    if (SettingsReconciler* checks = runtime_->settingsCheck())
+        checks->setEnabled(settings.restoreSettings);
 }
 
 void CMainWnd::createTrayIcon()
@@ -172,6 +180,8 @@ void CMainWnd::findControls()
     btnWebsite_ = pm.find<ui::Button>("btn_website");
     comboLan_ = pm.find<ui::Combo>("combo_lan");
     checkStartup_ = pm.find<ui::CheckBox>("check_startup");
+    checkRestore_ = pm.find<ui::CheckBox>("check_restore");
+    settingsVerifiedLabel_ = pm.find<ui::Label>("settings_verified");
     for (int n = 1; n <= kDeviceTabButtons; ++n)
         deviceTabs_[static_cast<std::size_t>(n - 1)] = pm.find<ui::Option>("option_device_" + std::to_string(n));
     noDeviceAccess_ = pm.findControl("no_device_access");
@@ -182,6 +192,7 @@ void CMainWnd::findControls()
     comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
     // The box shows what start-up found, so that a click turns autostart the way the user sees.
     checkStartup_.setChecked(settings.autostart != 0, ui::Notify::No);
+    checkRestore_.setChecked(settings.restoreSettings, ui::Notify::No);
     // A link to nowhere is worse than none: the button shows only when a web site is configured.
     btnWebsite_.setVisible(!websiteAddress(parts_.settings.file().path(), parts_.websiteAddress).empty());
     for (const char* name : {"title_bar_logo", "no_device_picture"})
@@ -234,12 +245,35 @@ void CMainWnd::startDeviceEvents()
             if (shutDown_)
                 return;
             discovery_->onDeviceChange(change);
+            // A receiver that a dock re-enumerates comes back as it went: its mouse is checked.
+            if (isMouseArrival(change.event, change.name))
+                if (SettingsReconciler* checks = runtime_->settingsCheck())
+                    checks->trigger();
             // A mouse plugged in later may refuse opening just the same.
             updateAccessNotice();
         });
     });
     if (!eventsStarted_)
         std::fprintf(stderr, "kestrova: hot-plug events are not available; plug devices in before the start\n");
+}
+
+void CMainWnd::startSleepEvents()
+{
+    // On wake-up the mouse may have lost its settings, and its link is not back yet: the check
+    // waits for the triggers to settle.
+    sleepEventsStarted_ = parts_.backend.sleepEvents().start([this](SleepEvent event) {
+        if (event != SleepEvent::Resumed)
+            return;
+        postTask([this] {
+            if (shutDown_)
+                return;
+            if (SettingsReconciler* checks = runtime_->settingsCheck())
+                checks->trigger();
+        });
+    });
+    if (!sleepEventsStarted_)
+        std::fprintf(stderr, "kestrova: settings are not checked after the computer wakes up: %s\n",
+                     parts_.backend.sleepEvents().error().c_str());
 }
 
 void CMainWnd::enumerateReceivers()
@@ -277,17 +311,25 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // Nothing is selected any more once the page's side goes.
+    switching_.reset();
     // No key or button is reported to a window that is going away.
     if (parts_.hook) {
         parts_.hook->removeMouseHook();
         parts_.hook->removeHook();
     }
     trayMenu_.reset();
+    batteryView_.reset();
+    batteryHeartbeat_.reset();
+    if (batteryRecorder_)
+        batteryRecorder_->stop(readBatteryClocks());
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     controls_.setRefresh(nullptr);
     controls_.setChanged({});
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
+    if (sleepEventsStarted_)
+        parts_.backend.sleepEvents().stop();
     if (discovery_)
         discovery_->pauseListeners();
     if (ble_)

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_switcher.h"
+#include "protocol/settings_reconciler.h"
+#include "shell/alert_texts.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/main_window_rules.h"
@@ -40,6 +45,10 @@ class TrayIcon;
 
 namespace kestrova {
 
+class AppSwitching;
+class BatteryHistory;
+class BatteryRecorder;
+class CBatteryWnd;
 class BleTransport;
 class HookLibrary;
 class CMS_5_Page;
@@ -85,6 +94,12 @@ struct MainWindowParts {
     // Started in the background: no window and no tray icon until the window is asked for
     // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
     bool background = false;
+    // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
+    // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
+    BatteryHistory* batteryHistory = nullptr;
+    // Profiles follow the application in front as the rules in the Data folder ask (off in
+    // tests that do not test it: it connects to the desktop and the session bus).
+    bool followFocus = false;
 };
 
 // What the window tells the session service. Each may be empty.
@@ -136,10 +151,17 @@ public:
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     MacroList& macros() { return *macros_; }
+    // The profiles that follow the application in front; null unless the parts ask for it.
+    AppSwitching* appSwitching() { return switching_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
     const QString& trayToolTip() const { return trayToolTip_; }
+    // "Settings last verified at 14:05", empty until a check has verified them.
+    const QString& settingsVerifiedText() const { return settingsVerified_; }
+    // The Battery view, once it has been opened.
+    CBatteryWnd* batteryView() { return batteryView_.get(); }
+    void openBatteryView();
 
 protected:
     void initWindow() override;
@@ -153,11 +175,17 @@ private:
     void findControls();
     void startPage();
     void startDeviceEvents();
+    void startAppSwitching();
+    SwitchState switchState() const;
+    void openAppRules();
     void enumerateReceivers();
     void updateAccessNotice();
     void fitToScreen();
     // Follows the page's changes with the tray tooltip and the notifications.
     void updateDesktopStatus();
+    // Records the status in the battery history (heartbeat: the periodic look that extends the
+    // span of an unchanged status); true when the level or charging changed.
+    bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onClick(const std::string& sender);
     // Handlers of the window's private messages (handleCustomMessage routes them).
@@ -174,6 +202,21 @@ private:
     void closeDpiPopup();
     void report(const QString& problem);
     void onSaveOutcome(bool saved);
+    void setRestoreSettings(bool on);
+    void startSleepEvents();
+
+    // What the settings checks found, from the worker, handed to the UI thread.
+    class SettingsCheckNotices final : public SettingsCheckListener {
+    public:
+        explicit SettingsCheckNotices(CMainWnd& window) : window_(window) {}
+        void settingsVerified(MouseLink link) override;
+        void settingsRestored(MouseLink link) override;
+        void restoreFailed(std::optional<Delivery> reason) override;
+
+    private:
+        CMainWnd& window_;
+    };
+    void tellDesktop(const NotificationText& text);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
@@ -190,6 +233,7 @@ private:
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;
     std::unique_ptr<MacroList> macros_;
+    std::unique_ptr<AppSwitching> switching_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
     DpiPopup dpiPopup_{*this, *this};
@@ -199,6 +243,15 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    std::unique_ptr<BatteryRecorder> batteryRecorder_;
+    std::unique_ptr<QTimer> batteryHeartbeat_;
+    std::optional<std::pair<std::optional<int>, bool>> lastBatteryShown_;
+    std::u16string timeLeft_; // for the tray tooltip, as of the last change of the battery
+    std::unique_ptr<CBatteryWnd> batteryView_;
+    SettingsCheckNotices settingsCheckNotices_{*this};
+    QString verifiedAt_;
+    QString settingsVerified_;
+    bool sleepEventsStarted_ = false;
     bool background_ = false;
     ServiceEvents serviceEvents_;
 
@@ -212,6 +265,8 @@ private:
     ui::Button btnWebsite_;
     ui::Combo comboLan_;
     ui::CheckBox checkStartup_;
+    ui::CheckBox checkRestore_;
+    ui::Label settingsVerifiedLabel_;
     std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
     ui::Control noDeviceAccess_;
     ui::Label noDeviceAccessDetails_;

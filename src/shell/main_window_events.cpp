@@ -11,6 +11,7 @@
 #include "page/device_runtime.h"
 #include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
+#include "shell/battery_window.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -55,6 +56,8 @@ void CMainWnd::notify(const ui::Notification& n)
         applyLanguage(languageIdOfItem(static_cast<int>(n.wParam)));
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
         setAutostart(n.wParam != 0);
+    } else if (n.is(ui::notify::kCheckClick, "check_restore")) {
+        setRestoreSettings(n.wParam != 0);
     }
 }
 
@@ -69,6 +72,8 @@ void CMainWnd::onClick(const std::string& sender)
             parts_.openUrl(qt(websiteAddress(parts_.settings.file().path(), parts_.websiteAddress)));
     } else if (sender == "about_btn") {
         openAbout();
+    } else if (sender == "btn_app_rules") {
+        openAppRules();
     }
 }
 
@@ -128,7 +133,10 @@ void CMainWnd::applyLanguage(int languageId)
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     trayToolTip_.clear();
+    lastBatteryShown_.reset(); // the time left in the new language
     updateDesktopStatus();
+    if (batteryView_)
+        batteryView_->setLanguage(languageId);
     comboLan_.select(itemOfLanguageId(languageId), ui::Notify::No);
     view_.refreshView();
     parts_.settings.setLanguage(languageId);
@@ -140,6 +148,14 @@ void CMainWnd::setAutostart(bool on)
     checkStartup_.setChecked(on, ui::Notify::No);
 }
 
+void CMainWnd::setRestoreSettings(bool on)
+{
+    parts_.settings.setRestoreSettings(on);
+    checkRestore_.setChecked(on, ui::Notify::No);
+    if (SettingsReconciler* checks = runtime_ ? runtime_->settingsCheck() : nullptr)
+        checks->setEnabled(on);
+}
+
 bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     using Handler = void (*)(CMainWnd&, std::uintptr_t, std::intptr_t);
@@ -147,21 +163,17 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         unsigned message;
         Handler handle;
     };
-    static constexpr Handler kAcceptOnly = [](CMainWnd&, std::uintptr_t, std::intptr_t) {};
     static constexpr Route kRoutes[] = {
         {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
         {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
-        {UM_HOOK_EVENT, kAcceptOnly},
         {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
         {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
         {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
-        {UM_UNUSED_1292, kAcceptOnly},
         {UM_SET_LANGUAGE, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
         {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
         {UM_SET_FEEDBACK,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
-        {UM_UNUSED_1617, kAcceptOnly},
-        {UM_UNUSED_1618, kAcceptOnly},
+        {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
         {UM_DEVMONITOR_EVENT,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
         {UM_DEVMONITOR_STATE,
@@ -171,9 +183,13 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
              if (!w.shutDown_)
                  w.runtime_->requestJob(jobOfParam(wp), lp);
          }},
-        {UM_DEVICE_CONNECTED, kAcceptOnly},
-        {UM_UNUSED_1623, kAcceptOnly},
-        {UM_UNUSED_5121, kAcceptOnly},
+        // A connection came up: the mouse may have lost its settings while it was away.
+        {UM_DEVICE_CONNECTED,
+         [](CMainWnd& w, std::uintptr_t, std::intptr_t) {
+             if (!w.shutDown_)
+                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
+                     checks->trigger();
+         }},
     };
     for (const Route& route : kRoutes) {
         if (route.message == message) {
@@ -201,6 +217,7 @@ void CMainWnd::onMenuCommand(std::uintptr_t record)
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: bringToFront(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
+    case MenuCommandTarget::BatteryView: openBatteryView(); break;
     case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
     case MenuCommandTarget::Ignored: break;
     }
@@ -238,6 +255,10 @@ void CMainWnd::onTimer(unsigned id)
             core->handleTimer(id);
         break;
     case TimerOwner::PageWindow: page_->onTimer(id); break;
+    case TimerOwner::SettingsCheck:
+        if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
+            checks->onTimer(id);
+        break;
     }
 }
 

@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 
+#include "connection/device_events.h"
 #include "shell/ini_document.h"
 #include "shell/settings_file.h"
 
 namespace kestrova {
 
 namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           }) != text.end();
+}
 
 constexpr std::string_view kPagePrefix = "ms_5";
 constexpr int kVersionParts = 4;
@@ -31,6 +40,8 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName)
         return MenuCommandTarget::ShowWindow;
     if (itemName == kTrayItemExit)
         return MenuCommandTarget::Exit;
+    if (itemName == kTrayItemBatteryHistory)
+        return MenuCommandTarget::BatteryView;
     const std::size_t shorter = std::min(itemName.size(), kPagePrefix.size());
     if (itemName.substr(0, shorter) == kPagePrefix.substr(0, shorter))
         return MenuCommandTarget::Page;
@@ -63,6 +74,12 @@ std::string websiteAddress(const std::filesystem::path& settingsFile, std::strin
     if (std::optional<std::string> value = SettingsFile(settingsFile).readText(kWebsiteKey))
         return *value;
     return std::string(builtInAddress);
+}
+
+bool isMouseArrival(unsigned event, std::string_view name)
+{
+    return event == DBT_DEVICEARRIVAL &&
+           (containsIgnoringCase(name, "VID_1D57") || containsIgnoringCase(name, "VID&02045E"));
 }
 
 } // namespace kestrova

@@ -15,7 +15,7 @@ namespace kestrova {
 
 // Who takes each timer of the main window. The page's state code (its timers run on any page)
 // and the page's window (edits, scrolling) share the page's ids.
-enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow };
+enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck };
 
 struct TimerRoute {
     unsigned id;
@@ -28,7 +28,7 @@ inline constexpr TimerRoute kTimerRoutes[] = {
     {TIMER_WATCHDOG_24G, TimerOwner::PageState},     {TIMER_DEFERRED_APPLY, TimerOwner::PageWindow},
     {TIMER_SETTINGS_SCROLL, TimerOwner::PageWindow}, {TIMER_CHARGE_ANIMATION, TimerOwner::PageState},
     {TIMER_WATCHDOG_4K_A, TimerOwner::PageState},    {TIMER_WATCHDOG_4K_B, TimerOwner::PageState},
-    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},
+    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},     {TIMER_SETTINGS_CHECK, TimerOwner::SettingsCheck},
 };
 
 // The owner of timer id; nothing for an id the window did not set (it keeps running, as the
@@ -44,12 +44,14 @@ constexpr std::optional<TimerOwner> timerOwner(unsigned id)
 // The items of the tray menu ("traymenu.xml").
 inline constexpr std::string_view kTrayItemConfiguration = "configuration";
 inline constexpr std::string_view kTrayItemExit = "exit";
+inline constexpr std::string_view kTrayItemBatteryHistory = "battery_history";
 // The tray menu opens this far above the pointer, so that it does not cover the icon.
 inline constexpr int kTrayMenuLift = 50;
 
 enum class MenuCommandTarget {
     ShowWindow, // "configuration", in any letter case
     Exit,       // "exit"
+    BatteryView, // "battery_history"
     Page,       // the device page's assignment menu
     Ignored,
 };
@@ -110,5 +112,9 @@ private:
 // address the program was built with.
 inline constexpr std::string_view kWebsiteKey = "Website";
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress);
+
+// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by the name of the
+// device change: the mouse may have lost its settings with it, so they are checked.
+bool isMouseArrival(unsigned event, std::string_view name);
 
 } // namespace kestrova

@@ -18,6 +18,9 @@ inline constexpr std::string_view kStartupKey = "Startup";
 inline constexpr std::string_view kFeedbackKey = "Feedback";
 // 0 turns the desktop notifications off; any other value or none leaves them on.
 inline constexpr std::string_view kNotificationsKey = "Notifications";
+// 0 turns off the settings checks after a wake-up or a reconnect; any other value or none leaves
+// them on.
+inline constexpr std::string_view kRestoreSettingsKey = "RestoreSettings";
 
 // What every key reads as when the file or the key is missing.
 inline constexpr int kSettingMissing = -1;

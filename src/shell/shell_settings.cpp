@@ -15,6 +15,7 @@ StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_
     out.settings.autostart = stored.startup < 1 ? 0 : stored.startup;
     out.settings.feedback = stored.feedback;
     out.settings.notifications = stored.notifications != 0;
+    out.settings.restoreSettings = stored.restoreSettings != 0;
     if (ownAutostartEntry) {
         out.settings.autostart = 1;
         out.writeStartupOn = true;
@@ -51,6 +52,7 @@ const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleNa
     stored.startup = file_.readInt(kStartupKey);
     stored.feedback = file_.readInt(kFeedbackKey);
     stored.notifications = file_.readInt(kNotificationsKey);
+    stored.restoreSettings = file_.readInt(kRestoreSettingsKey);
     const StartupSettings decided = decideStartupSettings(stored, systemLocaleName, autostart_.isOurs());
     settings_ = decided.settings;
     if (decided.writeLanguageId)
@@ -91,6 +93,12 @@ bool ShellSettings::setFeedback(int flag)
 {
     settings_.feedback = flag;
     return write(kFeedbackKey, flag == 1 ? 1 : 0);
+}
+
+bool ShellSettings::setRestoreSettings(bool on)
+{
+    settings_.restoreSettings = on;
+    return write(kRestoreSettingsKey, on ? 1 : 0);
 }
 
 bool ShellSettings::write(std::string_view key, int value)

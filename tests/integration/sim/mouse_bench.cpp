@@ -97,6 +97,7 @@ void MouseBench::listenPass()
 ApplyResult MouseBench::applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied,
                                               bool fullApply, const ChangeSet& unconfirmed)
 {
+    transport.startJob();
     return applyProfile(
         selected, lastApplied, fullApply,
         [this](std::span<const std::uint8_t> report) { return transport.writeReport(report); }, unconfirmed);

@@ -36,9 +36,11 @@ TEST(UnconfirmedWrites, ALostAcknowledgementThenARevertLeavesTheMouseAsTheWindow
 
     ProfileConfig edited = original;
     edited.dpiValue[0] = 64; // 3200 DPI
+    // The prologue is confirmed at once; the acknowledgement of the DPI report that follows it
+    // is lost.
     SimFaults f = bench.mouse.faults();
     f.dropAcks = true;
-    bench.mouse.setFaults(f);
+    bench.clock.callAfter(Milliseconds{250}, [&] { bench.mouse.setFaults(f); });
     EXPECT_EQ(job.apply(edited).failure(), Delivery::NotAcknowledged);
     ASSERT_EQ(bench.mouse.state().stages[0].dpi, 3200) << "the report arrived; only its acknowledgement was lost";
 

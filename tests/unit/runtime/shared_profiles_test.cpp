@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "profiles/profile_defaults.h"
+#include "profiles/profile_ranges.h"
 #include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
 #include "support/disk_store_files.h"
@@ -80,6 +81,35 @@ TEST(PageSharedProfiles, AnUnconfirmedGroupStaysUnknownUntilSentOrRead)
     ChangeSet rest = ChangeSet::all();
     rest.dpi = rest.lighting = rest.polling = false;
     EXPECT_EQ(profiles.unconfirmed(), rest);
+}
+
+// Values the mouse reports that the page does not take (a light mode of 14, a sleep timer of
+// 200, a stage of 100,000 DPI) reach the record brought into the rules, while lastApplied keeps
+// what the mouse said, so that the next apply puts the mouse right.
+TEST(PageSharedProfiles, AReadBackOutsideTheRulesIsCorrectedInTheRecordOnly)
+{
+    TempDir dir;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    NoTexts texts;
+    profiles.load(texts);
+    const JobSnapshot from = *profiles.takeSnapshot();
+    ProfileConfig reported = from.selected;
+    reported.lightMode = 14;
+    reported.sleepTimer = 200;
+    reported.dpiValue[1] = 2000;
+    ReadBackResult read;
+    read.read = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+    profiles.storeReadBack(from, reported, read);
+
+    const JobSnapshot after = *profiles.takeSnapshot();
+    EXPECT_EQ(after.selected.lightMode, kLightModeRange.highest);
+    EXPECT_EQ(after.selected.sleepTimer, kSleepTimerRange.highest);
+    EXPECT_EQ(after.selected.dpiValue[1], kStageValueRange.highest);
+    EXPECT_EQ(after.lastApplied.lightMode, 14);
+    EXPECT_EQ(after.lastApplied.dpiValue[1], 2000);
+    const ChangeSet pending = detectChanges(after.selected, after.lastApplied, false, after.unconfirmed);
+    EXPECT_TRUE(pending.lighting);
+    EXPECT_TRUE(pending.dpi);
 }
 
 TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd)
@@ -158,6 +188,88 @@ TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
     ASSERT_EQ(stored.size(), 4u);
     for (const auto& r : stored)
         EXPECT_EQ(r.lightBrightness, 30);
+}
+
+} // namespace
+} // namespace kestrova::test
+
+namespace kestrova::test {
+namespace {
+
+// What the mouse was given outlives the program, beside the store; a copy that is missing or
+// unreadable means nothing is known, never the selected record passed off as delivered.
+TEST(PageSharedProfiles, WhatTheMouseWasGivenIsKeptAcrossRestarts)
+{
+    TempDir dir;
+    NoTexts texts;
+    auto delivered = std::make_unique<ProfileConfig>(defaultProfile(u"Delivered"));
+    delivered->lightMode = 7;
+    {
+        SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+        profiles.load(texts);
+        EXPECT_FALSE(profiles.peekSnapshot()->lastAppliedKnown);
+        profiles.setLastApplied(*delivered);
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool known;
+    };
+    const Case cases[] = {
+        {"kept", [] {}, true},
+        {"cut short", [&] { std::filesystem::resize_file(dir / "applied.data", 1000); }, false},
+        {"missing", [&] { std::filesystem::remove(dir / "applied.data"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        SharedProfiles again(test::diskFiles(), dir / "pro.data");
+        again.load(texts);
+        const auto snapshot = again.peekSnapshot();
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->lastAppliedKnown, c.known);
+        EXPECT_TRUE(snapshot->fullApply);
+        if (c.known)
+            EXPECT_TRUE(snapshot->lastApplied == *delivered);
+        else
+            EXPECT_TRUE(snapshot->lastApplied == snapshot->selected);
+    }
+}
+
+// A check that finds one group gone takes that group alone into lastApplied; two groups gone,
+// or the factory's values, mean everything is gone and ask for a full apply.
+TEST(PageSharedProfiles, WhatAMouseStillHoldsGoesIntoLastAppliedOnly)
+{
+    TempDir dir;
+    NoTexts texts;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    profiles.load(texts);
+    profiles.withLock([](ProfileStore& s, ProfileConfig& last) {
+        s.selectedRecord().lightMode = 5;
+        s.selectedRecord().pollingRate = 1;
+        s.selectedRecord().dpiValue[0] = 30;
+        last = s.selectedRecord();
+    });
+    profiles.clearFullApply();
+    const JobSnapshot from = *profiles.peekSnapshot();
+    auto reported = std::make_unique<ProfileConfig>(from.lastApplied);
+    reported->lightMode = 2;
+    reported->pollingRate = 3;
+
+    EXPECT_FALSE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Lighting}));
+    auto after = profiles.peekSnapshot();
+    EXPECT_EQ(after->lastApplied.lightMode, 2);
+    EXPECT_EQ(after->lastApplied.pollingRate, 1);
+    EXPECT_EQ(after->selected.lightMode, 5);
+    EXPECT_FALSE(after->fullApply);
+
+    EXPECT_TRUE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Polling, ReadGroup::Lighting}));
+    EXPECT_TRUE(profiles.peekSnapshot()->fullApply);
+
+    profiles.clearFullApply();
+    resetProfileToDefaults(*reported);
+    EXPECT_TRUE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Dpi}));
+    EXPECT_TRUE(profiles.peekSnapshot()->fullApply);
 }
 
 } // namespace
