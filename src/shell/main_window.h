@@ -95,6 +95,9 @@ struct MainWindowParts {
     // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
     // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
     BatteryHistory* batteryHistory = nullptr;
+    // Hears the level while the mouse is connected over Bluetooth, and none otherwise (the
+    // desktop's power panel shows it through BlueZ); empty: nobody.
+    std::function<void(std::optional<int> level)> bluetoothBattery = nullptr;
 };
 
 // What the window tells the session service. Each may be empty.
