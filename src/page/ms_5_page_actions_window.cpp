@@ -166,7 +166,9 @@ void CMS_5_Page::importProfile()
     if (!dialogs_.chooseFile)
         return;
     if (const auto path = dialogs_.chooseFile(ProfileFileDialog::Import))
-        carryOut(kestrova::importProfile(profiles_, macros_, *path));
+        carryOut(kestrova::importProfile(profiles_, macros_, *path, [this](const MessageBoxText& question) {
+            return dialogs_.ask && dialogs_.ask(question.titleKey, question.textKey);
+        }));
 }
 
 void CMS_5_Page::exportProfile()
