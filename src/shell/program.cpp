@@ -203,7 +203,7 @@ int runProgram(int argc, char** argv)
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier, options.background, batteryHistory.get(),
+                                    &notifier, options.background, batteryHistory.get(), true,
                                     [&batteryProvider](std::optional<int> level) {
                                         if (batteryProvider)
                                             batteryProvider->setLevel(level);
