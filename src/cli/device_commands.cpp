@@ -191,9 +191,9 @@ int listCommand(MouseSession& s, std::ostream& out)
 
 int statusCommand(MouseSession& s, const DeviceArgs& d, std::ostream& out)
 {
+    const auto names = s.connections();
     const BatteryDisplay b = s.battery();
     OutputTree t;
-    const auto names = s.connections();
     t.add("connection", names.empty() ? std::string("none") : names.front());
     OutputTree all = OutputTree::list();
     for (const auto& n : names)

@@ -22,6 +22,7 @@
 #include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
+#include "service/mouse_state.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -211,6 +212,42 @@ void DeviceSession::runFor(std::chrono::milliseconds duration)
 }
 
 const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode(); }
+
+namespace {
+
+constexpr std::pair<FamilyKind, const char*> kReceiverNames[] = {
+    {FamilyKind::Receiver24, "2.4g"}, {FamilyKind::Receiver4kA, "4k-a"}, {FamilyKind::Receiver4kB, "4k-b"}};
+
+} // namespace
+
+std::vector<std::string> DeviceSession::connectionNames() const
+{
+    const Parts& p = *parts_;
+    return service::connectionNames(service::linksUp(p.runtime->mode(), p.runtime->page(), *p.discovery));
+}
+
+void DeviceSession::waitForConnectionsToSettle(std::chrono::milliseconds limit)
+{
+    Parts& p = *parts_;
+    p.loop.runUntil(
+        [&p] {
+            if (p.runtime->page().cableArrivalPending())
+                return false;
+            for (const auto& [kind, name] : kReceiverNames) {
+                ReceiverFamily& family = p.discovery->family(kind);
+                if (family.openHandleCount() > 0 && family.boundSlot().empty())
+                    return false;
+            }
+            return true;
+        },
+        limit);
+}
+
+void DeviceSession::waitForBatteryLevel(std::chrono::milliseconds limit)
+{
+    Parts& p = *parts_;
+    p.loop.runUntil([&p] { return p.runtime->page().battery().label == PowerLabel::Level; }, limit);
+}
 
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 

@@ -12,17 +12,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The cable settles for a second before it opens; a receiver is bound by the mouse's first
+// status packet, which it sends every two seconds or so.
+constexpr auto kSettleLimit = 2500ms;
+constexpr auto kBatteryLimit = 2500ms;
+
 class DirectSession final : public MouseSession {
 public:
     explicit DirectSession(std::unique_ptr<DeviceSession> session) : s_(std::move(session)) {}
 
     std::string_view path() const override { return "direct"; }
-    std::vector<std::string> connections() override { return service::connectionNames(s_->mode()); }
+    std::vector<std::string> connections() override
+    {
+        s_->waitForConnectionsToSettle(kSettleLimit);
+        return s_->connectionNames();
+    }
     BatteryDisplay battery() override
     {
-        // The battery is reported with the mouse's status packets; give one time to come.
-        if (s_->battery().label == PowerLabel::Empty)
-            s_->runFor(2500ms);
+        // The level comes with the mouse's status packets (the page shows "charging" from the
+        // cable's arrival until the first one); give one time to come.
+        s_->waitForBatteryLevel(kBatteryLimit);
         return s_->battery();
     }
     std::string bluetoothState() override { return s_->bluetoothState(); }

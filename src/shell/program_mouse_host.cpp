@@ -40,7 +40,9 @@ service::MouseState ProgramMouseHost::state()
     DeviceRuntime* runtime = window_.runtime();
     if (!runtime)
         return {};
-    service::MouseState s = service::connectionState(runtime->mode(), runtime->page().battery(), window_.bluetoothReady());
+    const service::LinksUp links = service::linksUp(runtime->mode(), runtime->page(), *window_.discovery());
+    service::MouseState s =
+        service::connectionState(links, runtime->mode(), runtime->page().battery(), window_.bluetoothReady());
     runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
             s.profiles.push_back(utf16ToUtf8(wideText(store.profile(i).profileName)));
