@@ -17,6 +17,8 @@ inline constexpr unsigned UM_SHOW_DPI_POPUP = 1291;
 inline constexpr unsigned UM_SET_LANGUAGE = 1293;
 inline constexpr unsigned UM_SET_AUTOSTART = 1294;
 inline constexpr unsigned UM_SET_FEEDBACK = 1295;
+// The page's battery box asks the main window for the Battery view.
+inline constexpr unsigned UM_SHOW_BATTERY_VIEW = 1296;
 inline constexpr unsigned UM_WORKER_JOB = 1616;
 // The cable module's monitor: a status word, and the plug state.
 inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;
@@ -24,13 +26,6 @@ inline constexpr unsigned UM_DEVMONITOR_STATE = 1620;
 inline constexpr unsigned UM_QUEUE_WORKER_JOB = 1621;
 inline constexpr unsigned UM_DEVICE_CONNECTED = 1622;
 inline constexpr unsigned WM_QUIT = 0x0012;
-
-// Numbers the main window accepts and does nothing with: nothing in this program sends them.
-inline constexpr unsigned UM_UNUSED_1292 = 1292;
-inline constexpr unsigned UM_UNUSED_1617 = 1617;
-inline constexpr unsigned UM_UNUSED_1618 = 1618;
-inline constexpr unsigned UM_UNUSED_1623 = 1623;
-inline constexpr unsigned UM_UNUSED_5121 = 5121;
 
 // The jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
 // 0 asks for an apply, 2 in the low byte for a settings check (the byte above says how; see

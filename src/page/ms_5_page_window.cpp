@@ -275,6 +275,8 @@ void CMS_5_Page::onClick(const std::string& sender)
         restoreProfile();
     else if (sender == "ms_5_btn_macro")
         openMacroEditor();
+    else if (sender == "ms_5_battery_history_btn")
+        target_->post(UM_SHOW_BATTERY_VIEW);
     else if (sender == "ms_5_btn_light_color")
         pickLightColour();
     else if (const auto stage = controlNumber(sender, "ms_5_btn_dpi_color_", 8))
@@ -294,7 +296,10 @@ void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 void CMS_5_Page::onItemSelect(const ui::Notification& n)
 {
     if (n.sender == "ms_5_list_profile") {
-        carryOut(profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam)));
+        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam));
+        carryOut(result);
+        if (result.done && events_.chosenByHand)
+            events_.chosenByHand();
         return;
     }
     const int item = static_cast<int>(n.wParam);

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,7 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_switcher.h"
 #include "protocol/settings_reconciler.h"
 #include "shell/alert_texts.h"
 #include "shell/desktop_alerts.h"
@@ -42,6 +45,10 @@ class TrayIcon;
 
 namespace kestrova {
 
+class AppSwitching;
+class BatteryHistory;
+class BatteryRecorder;
+class CBatteryWnd;
 class BleTransport;
 class HookLibrary;
 class CMS_5_Page;
@@ -89,6 +96,12 @@ struct MainWindowParts {
     bool background = false;
     // The settings checks' pauses: settling, verifying, the tries after a failure.
     ReconcileTiming settingsCheckTiming = {};
+    // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
+    // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
+    BatteryHistory* batteryHistory = nullptr;
+    // Profiles follow the application in front as the rules in the Data folder ask (off in
+    // tests that do not test it: it connects to the desktop and the session bus).
+    bool followFocus = false;
 };
 
 // What the window tells the session service. Each may be empty.
@@ -142,6 +155,8 @@ public:
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     MacroList& macros() { return *macros_; }
+    // The profiles that follow the application in front; null unless the parts ask for it.
+    AppSwitching* appSwitching() { return switching_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
@@ -150,6 +165,9 @@ public:
     const QString& settingsVerifiedText() const { return settingsVerified_; }
     // When a check last verified them, in seconds since 1970; 0 before the first.
     std::int64_t settingsLastVerified() const { return verifiedAtEpoch_; }
+    // The Battery view, once it has been opened.
+    CBatteryWnd* batteryView() { return batteryView_.get(); }
+    void openBatteryView();
 
 protected:
     void initWindow() override;
@@ -163,11 +181,17 @@ private:
     void findControls();
     void startPage();
     void startDeviceEvents();
+    void startAppSwitching();
+    SwitchState switchState() const;
+    void openAppRules();
     void enumerateReceivers();
     void updateAccessNotice();
     void fitToScreen();
     // Follows the page's changes with the tray tooltip and the notifications.
     void updateDesktopStatus();
+    // Records the status in the battery history (heartbeat: the periodic look that extends the
+    // span of an unchanged status); true when the level or charging changed.
+    bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onClick(const std::string& sender);
     // Handlers of the window's private messages (handleCustomMessage routes them).
@@ -216,6 +240,7 @@ private:
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;
     std::unique_ptr<MacroList> macros_;
+    std::unique_ptr<AppSwitching> switching_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
     DpiPopup dpiPopup_{*this, *this};
@@ -225,6 +250,11 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    std::unique_ptr<BatteryRecorder> batteryRecorder_;
+    std::unique_ptr<QTimer> batteryHeartbeat_;
+    std::optional<std::pair<std::optional<int>, bool>> lastBatteryShown_;
+    std::u16string timeLeft_; // for the tray tooltip, as of the last change of the battery
+    std::unique_ptr<CBatteryWnd> batteryView_;
     SettingsCheckNotices settingsCheckNotices_{*this};
     QString verifiedAt_;
     std::int64_t verifiedAtEpoch_ = 0;

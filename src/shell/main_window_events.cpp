@@ -11,6 +11,7 @@
 #include "page/device_runtime.h"
 #include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
+#include "shell/battery_window.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -71,6 +72,8 @@ void CMainWnd::onClick(const std::string& sender)
             parts_.openUrl(qt(websiteAddress(parts_.settings.file().path(), parts_.websiteAddress)));
     } else if (sender == "about_btn") {
         openAbout();
+    } else if (sender == "btn_app_rules") {
+        openAppRules();
     }
 }
 
@@ -130,7 +133,10 @@ void CMainWnd::applyLanguage(int languageId)
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     trayToolTip_.clear();
+    lastBatteryShown_.reset(); // the time left in the new language
     updateDesktopStatus();
+    if (batteryView_)
+        batteryView_->setLanguage(languageId);
     comboLan_.select(itemOfLanguageId(languageId), ui::Notify::No);
     view_.refreshView();
     parts_.settings.setLanguage(languageId);
@@ -157,21 +163,17 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         unsigned message;
         Handler handle;
     };
-    static constexpr Handler kAcceptOnly = [](CMainWnd&, std::uintptr_t, std::intptr_t) {};
     static constexpr Route kRoutes[] = {
         {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
         {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
-        {UM_HOOK_EVENT, kAcceptOnly},
         {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
         {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
         {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
-        {UM_UNUSED_1292, kAcceptOnly},
         {UM_SET_LANGUAGE, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
         {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
         {UM_SET_FEEDBACK,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
-        {UM_UNUSED_1617, kAcceptOnly},
-        {UM_UNUSED_1618, kAcceptOnly},
+        {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
         {UM_DEVMONITOR_EVENT,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
         {UM_DEVMONITOR_STATE,
@@ -188,8 +190,6 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
                  if (SettingsReconciler* checks = w.runtime_->settingsCheck())
                      checks->trigger();
          }},
-        {UM_UNUSED_1623, kAcceptOnly},
-        {UM_UNUSED_5121, kAcceptOnly},
     };
     for (const Route& route : kRoutes) {
         if (route.message == message) {
@@ -217,6 +217,7 @@ void CMainWnd::onMenuCommand(std::uintptr_t record)
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: bringToFront(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
+    case MenuCommandTarget::BatteryView: openBatteryView(); break;
     case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
     case MenuCommandTarget::Ignored: break;
     }
