@@ -94,14 +94,14 @@ struct MainWindowParts {
     // Started in the background: no window and no tray icon until the window is asked for
     // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
     bool background = false;
-    // The settings checks' pauses: settling, verifying, the tries after a failure.
-    ReconcileTiming settingsCheckTiming = {};
     // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
     // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
     BatteryHistory* batteryHistory = nullptr;
     // Profiles follow the application in front as the rules in the Data folder ask (off in
     // tests that do not test it: it connects to the desktop and the session bus).
     bool followFocus = false;
+    // The settings checks' pauses: settling, verifying, the tries after a failure.
+    ReconcileTiming settingsCheckTiming = {};
 };
 
 // What the window tells the session service. Each may be empty.
