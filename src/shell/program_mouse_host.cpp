@@ -43,6 +43,7 @@ service::MouseState ProgramMouseHost::state()
     const service::LinksUp links = service::linksUp(runtime->mode(), runtime->page(), *window_.discovery());
     service::MouseState s =
         service::connectionState(links, runtime->mode(), runtime->page().battery(), window_.bluetoothReady());
+    s.settingsLastVerified = window_.settingsLastVerified();
     runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
             s.profiles.push_back(utf16ToUtf8(wideText(store.profile(i).profileName)));
