@@ -28,6 +28,10 @@ if [ "${1:-build}" = test ]; then
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
+  # The Linux guest of the kernel suites (scripts/kernel_guest.sh): qemu, the initramfs's shell,
+  # depmod and modprobe for the unpacked kernel's modules, cpio for the initramfs, and udevd with
+  # udevadm, which run inside the guest from the host's root.
+  packages+=(qemu-system-x86 busybox-static kmod cpio udev)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -74,17 +74,29 @@ prepare() {
   mkdir -p "$cache"
   local package
   package=$(kernel_package)
+  if [ -z "$package" ] && [ ! -f "$cache/ready" ] && [ "$(id -u)" -eq 0 ]; then
+    # The package lists may never have been fetched on this machine.
+    apt-get update -qq >/dev/null 2>&1 || true
+    package=$(kernel_package)
+  fi
   if [ -z "$package" ]; then
     [ -f "$cache/ready" ] && return 0
     fail "no kernel package: apt-cache names no linux-image-6.1.0-*-amd64 (run apt-get update)"
   fi
-  [ -f "$cache/ready" ] && [ "$(cat "$cache/ready")" = "$package" ] && return 0
+  # The initramfs is made again when its init or its modules change.
+  local stamp
+  stamp="$package $(cat "$root/scripts/kernel_guest_init.sh" | sha1sum | cut -c1-12) ${modules[*]}"
+  [ -f "$cache/ready" ] && [ "$(cat "$cache/ready")" = "$stamp" ] && return 0
   echo "kernel-guest: preparing $package in $cache" >&2
-  rm -rf "$cache/deb" "$cache/tree" "$cache/initramfs" "$cache/ready" "$cache/accel"
-  mkdir -p "$cache/deb"
-  (cd "$cache/deb" && apt-get download -q "$package" >/dev/null 2>&1) ||
-    fail "apt-get download $package failed"
-  dpkg-deb -x "$cache"/deb/*.deb "$cache/tree"
+  rm -rf "$cache/initramfs" "$cache/ready"
+  if [ "$(cat "$cache/package" 2>/dev/null)" != "$package" ]; then
+    rm -rf "$cache/deb" "$cache/tree" "$cache/accel" "$cache/package"
+    mkdir -p "$cache/deb"
+    (cd "$cache/deb" && apt-get download -q "$package" >/dev/null 2>&1) ||
+      fail "apt-get download $package failed"
+    dpkg-deb -x "$cache"/deb/*.deb "$cache/tree"
+    echo "$package" >"$cache/package"
+  fi
   local version
   version=$(basename "$(ls -d "$cache"/tree/lib/modules/*)")
   depmod -b "$cache/tree" "$version"
@@ -106,7 +118,7 @@ prepare() {
   cp "$root/scripts/kernel_guest_init.sh" "$ramfs/init"
   chmod 755 "$ramfs/init"
   (cd "$ramfs" && find . | cpio -o -H newc --quiet | gzip -1) >"$cache/initramfs.cpio.gz"
-  echo "$package" >"$cache/ready"
+  echo "$stamp" >"$cache/ready"
 }
 
 # KVM only when a probe guest with it comes up and ends in time.
@@ -138,6 +150,7 @@ trap 'rm -rf "$run"' EXIT
 mkdir -p "$run/rules.d"
 [ -f "$rule" ] || fail "no udev rule at $rule"
 cp "$rule" "$run/rules.d/"
+cp "$root/scripts/kernel_guest_job.sh" "$run/job.sh"
 
 {
   echo "cd $(printf '%q' "$PWD")"

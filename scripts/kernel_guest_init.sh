@@ -1,7 +1,6 @@
 #!/bin/busybox sh
-# The init of scripts/kernel_guest.sh's guest: loads the modules it needs, takes the host's root
-# (read-only) as the root of the command, runs systemd-udevd and the command there, leaves the
-# command's output and exit status on the job share and powers the guest off.
+# The init of scripts/kernel_guest.sh's guest: loads the modules it needs, mounts the host's root
+# (read-only) and the job share, and hands over to kernel_guest_job.sh on the host's root.
 /bin/busybox --install -s /bin
 export PATH=/bin
 mount -t proc proc /proc
@@ -19,9 +18,9 @@ fi
 cut -d' ' -f1 /proc/uptime >/job/booted
 # The host's files do not change under a run, so the guest may keep what it read.
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=262144,ro,cache=loose hostroot /newroot
-mount -t proc proc /newroot/proc
-mount -t sysfs sysfs /newroot/sys
-mount -t devtmpfs devtmpfs /newroot/dev
+mount --move /proc /newroot/proc
+mount --move /sys /newroot/sys
+mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts
 mount -t tmpfs tmpfs /newroot/dev/shm
 mount -t devpts devpts /newroot/dev/pts
@@ -31,16 +30,6 @@ mkdir -p /newroot/run/job
 mount --move /job /newroot/run/job
 mount --bind /newroot/run/job/rules.d /newroot/etc/udev/rules.d
 ip link set lo up
-started=$(cut -d' ' -f1 /proc/uptime)
-chroot /newroot /bin/sh -c '
-  export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LANG=C.UTF-8
-  mkdir -p /run/udev
-  /lib/systemd/systemd-udevd --daemon >/dev/null 2>&1
-  udevadm trigger --action=add --subsystem-match=hidraw >/dev/null 2>&1
-  udevadm settle --timeout=10 >/dev/null 2>&1
-  . /run/job/command
-' >/newroot/run/job/output 2>&1 </dev/null
-echo $? >/newroot/run/job/status
-awk -v a="$started" -v b="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN { print b - a }' >/newroot/run/job/ran
-sync
-poweroff -f
+# The command runs as the first process of the host's root, not in a chroot: udevadm and
+# systemd's tools refuse some requests inside one.
+exec switch_root /newroot /bin/sh /run/job/job.sh
