@@ -14,7 +14,9 @@ import re
 import sys
 
 # The layers, each with the layers it may use. The logic layers form one order:
-#   common <- protocol <- connection, macros <- profiles <- page <- shell, cli;  sim over protocol.
+#   common <- protocol <- connection, macros <- profiles <- page <- service <- shell, cli;
+#   sim over protocol; battery (the battery's history, estimate and plot) over common, for shell
+#   and cli.
 LOGIC = {
     "common": set(),
     "protocol": {"common"},
@@ -23,9 +25,11 @@ LOGIC = {
     "profiles": {"macros", "protocol", "common"},
     "page": {"profiles", "macros", "connection", "protocol", "common"},
     "sim": {"protocol", "common"},
-    "shell": {"page", "profiles", "macros", "connection", "protocol", "common", "sim",
+    "battery": {"common"},
+    "service": {"page", "profiles", "macros", "connection", "protocol", "common"},
+    "shell": {"service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
               "ui", "platform", "modules"},
-    "cli": {"page", "profiles", "macros", "connection", "protocol", "common", "sim",
+    "cli": {"service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
             "platform", "modules"},
 }
 # Adapters: they use common and one another, and of the layers only the port headers below.
@@ -39,10 +43,13 @@ PORTS = {
     "connection/gatt_port.h",
     "macros/hook_library.h",
     "macros/keyboard_layout.h",
+    "battery/battery_history.h",
+    "battery/memory_battery_history.h",
+    "profiles/focus_source.h",
 }
 PORT_USERS = ADAPTERS | {"sim"}
 # Layers whose library kestrova_<layer> builds without Qt (their windows are a library apart).
-QT_FREE = {"common", "protocol", "connection", "macros", "profiles", "page", "sim"}
+QT_FREE = {"common", "protocol", "connection", "macros", "profiles", "page", "sim", "battery", "service"}
 # A layer's windows (files named *_window.*) may use the window library.
 WINDOW_FILE = re.compile(r"_window\.(h|cpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/([^"]+)"', re.M)

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config
   libhidapi-dev libudev-dev
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins
+  # The battery history: Qt's SQLite driver.
+  libqt6sql6-sqlite
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   # The hook module: XInput 2 raw events.
   libx11-dev libxi-dev

@@ -14,6 +14,7 @@
 #include "profiles/profile_file.h"
 #include "protocol/button_functions.h"
 #include "platform/platform_store_files.h"
+#include "common/ascii_text.h"
 
 namespace kestrova::cli {
 
@@ -39,13 +40,6 @@ std::string functionName(const ButtonFunction& f)
 bool named(const ButtonFunction& f)
 {
     return !f.menuItem.empty() && !f.textKey.empty() && f.code != kFunctionShortcut && f.code != kFunctionMacro;
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 // Keys of a shortcut by their place on a US keyboard, as HID usages.
@@ -84,7 +78,7 @@ std::optional<ShortcutChoice> parseShortcut(std::string_view keys)
     bool any = false;
     while (!keys.empty()) {
         const std::size_t plus = keys.find('+');
-        const std::string part = lower(keys.substr(0, plus));
+        const std::string part = lowerAscii(keys.substr(0, plus));
         keys = plus == std::string_view::npos ? std::string_view() : keys.substr(plus + 1);
         if (part == "ctrl" || part == "control")
             choice.ctrl = true;
@@ -128,7 +122,7 @@ int buttonSet(const Args& args, std::ostream& out, std::ostream& err)
         err << "kestrova-ctl: the slot must be a number from 1 to " << kButtonCount << ", not '" << slotText << "'\n";
         return kExitUsage;
     }
-    const std::string function = lower(args[2]);
+    const std::string function = lowerAscii(args[2]);
     std::uint8_t code = 0;
     std::optional<ShortcutChoice> shortcut;
     if (function.rfind(kShortcutPrefix, 0) == 0) {

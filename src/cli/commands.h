@@ -28,6 +28,15 @@ inline constexpr int kExitDiffers = 11;           // --verify found settings tha
 inline constexpr int kExitTimedOut = 12;          // the mouse did not finish in the time its retries allow
 // The mouse is plugged in but this user may not open it (the udev rule is missing).
 inline constexpr int kExitNoAccess = 13;
+// A setting of the profile cannot be set over the connection in use (the polling rate over
+// Bluetooth) and the mouse holds another value; everything else was applied.
+inline constexpr int kExitNotCarried = 14;
+// The program's macro store is there but cannot be used (macro list, macro export).
+inline constexpr int kExitUnusableStore = 15;
+// The program is running and owns its stores (macro import).
+inline constexpr int kExitProgramRuns = 16;
+// Another kestrova-ctl kept changing the stores for longer than the wait allows.
+inline constexpr int kExitStoresBusy = 17;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include "cli/device_session.h"
 #include "cli/english_texts.h"
 #include "cli/profile_view.h"
+#include "cli/store_writing.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "protocol/read_back_check.h"
@@ -28,7 +29,7 @@ struct DeviceArgs {
     std::vector<std::string> words;
     bool json = false;
     bool verify = false;
-    std::string output;
+    std::optional<std::string> output; // -o FILE
     std::string error;
 };
 
@@ -112,7 +113,7 @@ const char* groupName(SettingsGroup g)
     case SettingsGroup::Prologue: return "start of apply";
     case SettingsGroup::Dpi: return "dpi";
     case SettingsGroup::Lighting: return "lighting";
-    case SettingsGroup::Polling: return "polling";
+    case SettingsGroup::Polling: return "polling rate";
     case SettingsGroup::Buttons: return "buttons";
     case SettingsGroup::Macro: return "macro";
     }
@@ -137,8 +138,9 @@ struct FailureKind {
 FailureKind failureKind(Delivery d)
 {
     switch (d) {
-    case Delivery::Sent:
-    case Delivery::NotCarried: break;
+    case Delivery::Sent: break;
+    case Delivery::NotCarried:
+        return {kExitNotCarried, "cannot be set over Bluetooth; connect the cable or the 2.4 GHz receiver to set it"};
     case Delivery::NotConnected: return {kExitNoMouse, "no mouse is connected"};
     case Delivery::CannotWriteSettings:
         return {kExitReadOnly, "a 4 kHz receiver cannot change settings; connect the cable or the 2.4 GHz receiver"};
@@ -214,13 +216,13 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
     std::optional<ProfileConfig> read;
     if (const int code = readMouse(s, defaultProfile(u"Read from the mouse"), read, err); code != kExitOk)
         return code;
-    if (!d.output.empty()) {
+    if (d.output) {
         std::string error;
-        if (!writeProfileFile(PlatformStoreFiles{}, d.output, *read, &error)) {
+        if (!writeProfileFile(PlatformStoreFiles{}, *d.output, *read, &error)) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;
         }
-        out << "wrote " << d.output << "\n";
+        out << "wrote " << *d.output << "\n";
         return kExitOk;
     }
     const OutputTree tree = profileTree(*read);
@@ -231,14 +233,24 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
 int applyCommand(DeviceSession& s, const ProfileConfig& record, const DeviceArgs& d, std::ostream& out,
                  std::ostream& err)
 {
+    // Bluetooth cannot set the polling rate; whether the mouse holds the profile's already is
+    // read first. Without an answer it stays unknown, and the apply says it could not set it.
+    if (s.writesOverBluetooth())
+        s.readBack(record, kBleReplyLimit);
     const std::optional<ApplyResult> applied = s.apply(record);
     if (!applied) {
         err << "kestrova-ctl: the mouse did not finish the apply in time\n";
         return kExitTimedOut;
     }
     if (!applied->reachedMouse()) {
-        const FailureKind kind = failureKind(*applied->failure());
-        err << "kestrova-ctl: not applied: " << kind.reason << "\n";
+        const Delivery failure = *applied->failure();
+        const FailureKind kind = failureKind(failure);
+        if (failure == Delivery::NotCarried) {
+            for (const GroupDelivery& g : applied->notSent)
+                err << "kestrova-ctl: not applied: " << groupText(g) << " " << kind.reason << "\n";
+        } else {
+            err << "kestrova-ctl: not applied: " << kind.reason << "\n";
+        }
         for (const GroupDelivery& g : applied->sent)
             out << "sent: " << groupText(g) << "\n";
         for (const GroupDelivery& g : applied->notSent)
@@ -289,6 +301,13 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
     } else if (!d.words.empty()) {
         err << "kestrova-ctl: usage: " << command << " [--simulate[=LIST]]\n";
         return kExitUsage;
+    }
+    // Said before the mouse is asked anything.
+    if (d.output) {
+        if (const std::optional<std::string> problem = outputFileProblem(*d.output)) {
+            err << "kestrova-ctl: " << *problem << "\n";
+            return kExitFailure;
+        }
     }
     int connectFailure = kExitNoMouse;
     auto session = connect(d, err, connectFailure);

@@ -18,6 +18,7 @@
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/platform_store_files.h"
+#include "platform/scratch_folder.h"
 #include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
@@ -76,29 +77,6 @@ private:
     std::optional<ReadBackResult> readBack_;
 };
 
-// A private store, so that the tool never touches the program's profiles.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kestrova-ctl-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 } // namespace
 
 std::vector<std::string> connectionNames(const ConnectionMode& mode)
@@ -121,7 +99,9 @@ std::vector<std::string> connectionNames(const ConnectionMode& mode)
 // stop before the runtime, the runtime before the transports and devices it uses.
 struct DeviceSession::Parts {
     PlatformStoreFiles files;
-    ScratchFolder scratch;
+    // A private store, so that the tool never touches the program's profiles; gone even when
+    // the command is interrupted.
+    ScratchFolder scratch{"kestrova-ctl-"};
     EventLoop loop;
     ResultView view{loop};
     SteadyClock clock;
@@ -177,6 +157,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : pa
     }
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);
+    // The tool starts from a scratch store: it knows nothing of what the mouse holds.
+    p.runtime->profiles().forgetMouseState();
 
     DevicePageCore& page = p.runtime->page();
     p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
@@ -249,6 +231,12 @@ const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 
 bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected != 0; }
+
+bool DeviceSession::writesOverBluetooth() const
+{
+    const ConnectionMode& m = parts_->runtime->mode();
+    return m.bleConnected && m.wiredState != WIRED_OPEN && !m.dongle24Connected;
+}
 
 std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line)
 {

@@ -37,6 +37,8 @@ public:
     const ConnectionMode& mode() const;
     BatteryDisplay battery() const;
     bool bluetooth() const;
+    // Settings would go over Bluetooth: neither the cable nor a 2.4 GHz receiver is up.
+    bool writesOverBluetooth() const;
     // A line of the virtual mouse's control protocol ("fault fail-writes 5"); its answer, or
     // nothing when this session runs on the hardware.
     std::optional<std::string> simulatorCommand(std::string_view line);

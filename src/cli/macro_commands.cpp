@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/english_texts.h"
 #include "cli/profile_view.h"
+#include "cli/store_writing.h"
 #include "macros/key_code_table.h"
 #include "macros/macro_file.h"
 #include "macros/macro_list.h"
@@ -96,15 +97,20 @@ int showMacroFile(const Args& args, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
-// The program's own macros, in the Data folder it uses.
-std::optional<MacroList> loadStore(const StoreFiles& files, std::ostream& err)
+// The program's own macros, in the Data folder it uses. A reader leaves a store it cannot use
+// where it is; a writer moves it aside, as the program does, and starts from no macros.
+std::optional<MacroList> loadStore(const StoreFiles& files, MacroList::Unusable unusable, std::ostream& err)
 {
     MacroList list(files, MacroList::filePathIn(files, dataFolder()));
     std::string error;
-    if (!list.loadMacroList(&error)) {
-        err << "kestrova-ctl: the macros cannot be read: " << error << "\n";
+    if (list.loadMacroList(&error, unusable))
+        return list;
+    if (list.movedAside().empty()) {
+        err << "kestrova-ctl: the macros in " << list.filePath().string() << " cannot be used: " << error << "\n";
         return std::nullopt;
     }
+    err << "kestrova-ctl: the macros in " << list.filePath().string() << " could not be used (" << error
+        << "); they were kept as " << list.movedAside().string() << ", and the macros start anew\n";
     return list;
 }
 
@@ -117,9 +123,9 @@ int listMacros(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     const PlatformStoreFiles files;
-    const auto list = loadStore(files, err);
+    const auto list = loadStore(files, MacroList::Unusable::Leave, err);
     if (!list)
-        return kExitFailure;
+        return kExitUnusableStore;
     OutputTree macros = OutputTree::list();
     for (const MacroRecord& m : list->macros()) {
         OutputTree item;
@@ -147,10 +153,14 @@ int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
         err << "kestrova-ctl: usage: macro export NAME -o FILE.macro\n";
         return kExitUsage;
     }
-    const PlatformStoreFiles files;
-    const auto list = loadStore(files, err);
-    if (!list)
+    if (const std::optional<std::string> problem = outputFileProblem(args[3])) {
+        err << "kestrova-ctl: " << *problem << "\n";
         return kExitFailure;
+    }
+    const PlatformStoreFiles files;
+    const auto list = loadStore(files, MacroList::Unusable::Leave, err);
+    if (!list)
+        return kExitUnusableStore;
     const std::optional<std::size_t> found = list->findMacro(utf8ToUtf16(args[1]));
     if (!found) {
         err << "kestrova-ctl: there is no macro named " << args[1] << "\n";
@@ -173,13 +183,17 @@ int importMacro(const Args& args, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     std::string error;
-    std::optional<MacroRecord> record = readMacroFile(PlatformStoreFiles{}, args[1], &error);
+    std::optional<MacroRecord> record = readMacroFileToImport(PlatformStoreFiles{}, args[1], &error);
     if (!record) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitNotAMacroFile;
     }
     const PlatformStoreFiles files;
-    auto list = loadStore(files, err);
+    // Held from the read of the store to the end of its write.
+    StoreLock lock(files.storeFolder(dataFolder()));
+    if (const std::optional<int> refused = holdStoresForWriting(lock, err))
+        return *refused;
+    auto list = loadStore(files, MacroList::Unusable::MoveAside, err);
     if (!list)
         return kExitFailure;
     const AddedMacro added = list->importMacro(std::move(*record), &error);

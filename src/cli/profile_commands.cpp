@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/profile_view.h"
+#include "cli/store_writing.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
@@ -29,6 +30,10 @@ int profileNew(const Args& args, std::ostream& out, std::ostream& err)
     if (name.empty() || file.empty()) {
         err << "kestrova-ctl: usage: profile new NAME -o FILE.pro\n";
         return kExitUsage;
+    }
+    if (const std::optional<std::string> problem = outputFileProblem(file)) {
+        err << "kestrova-ctl: " << *problem << "\n";
+        return kExitFailure;
     }
     const std::u16string wide = utf8ToUtf16(name);
     if (wide.size() > kMaxProfileNameLength)

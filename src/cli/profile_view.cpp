@@ -6,6 +6,7 @@
 #include "macros/key_names.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "protocol/button_functions.h"
+#include "protocol/mouse_description.h"
 #include "protocol/settings_reports.h"
 
 namespace kestrova::cli {
@@ -18,7 +19,7 @@ OutputTree stagesTree(const ProfileConfig& c)
     for (std::size_t i = 0; i < kStageCount; ++i) {
         OutputTree s;
         s.add("stage", static_cast<int>(i + 1));
-        s.add("dpi", static_cast<std::int64_t>(c.dpiValue[i]) * 50);
+        s.add("dpi", static_cast<std::int64_t>(c.dpiValue[i]) * kMouse.dpiUnit);
         s.add("value", c.dpiValue[i]);
         s.add("enabled", c.stageEnabled[i] == 1);
         s.add("colour", colourText(c.dpiColour[i]));
@@ -56,7 +57,7 @@ OutputTree buttonsTree(const ProfileConfig& c)
     return buttons;
 }
 
-int reportsPerSecond(std::int32_t pollingRate) { return 1000 / pollingIntervalCode(pollingRate); }
+int reportsPerSecond(std::int32_t pollingRate) { return 1000 / kMouse.pollingIntervalCode(pollingRate); }
 
 } // namespace
 

@@ -44,8 +44,8 @@ void printUsage(std::ostream& out)
            "                                      button list, or shortcut:ctrl+shift+f5; one of buttons\n"
            "                                      1 to 16 must stay a left click\n"
            "\n"
-           "The program's macros (in its Data folder; while the program runs, its own next change\n"
-           "of the macros replaces what these commands wrote):\n"
+           "The program's macros (in its Data folder; while the program runs it owns them, and\n"
+           "macro import refuses):\n"
            "  macro list [--json]                 every macro with its number of actions and size\n"
            "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
            "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
@@ -70,7 +70,7 @@ void printUsage(std::ostream& out)
            "  1   a file could not be read or written\n"
            "  2   the command line is wrong\n"
            "  3   macro export: no macro of that name\n"
-           "  4   macro import: the file is not a macro file\n"
+           "  4   macro import: the file is not a macro file, or its macro has no name\n"
            "  5   no mouse is connected\n"
            "  6   the connection cannot change settings (a 4 kHz receiver): use the cable or the\n"
            "      2.4 GHz receiver\n"
@@ -81,7 +81,13 @@ void printUsage(std::ostream& out)
            "  11  --verify: the mouse holds other settings than the profile\n"
            "  12  the mouse did not finish in the time its retries allow\n"
            "  13  the mouse is plugged in but this user may not open it (the message says how to\n"
-           "      install the udev rule)\n";
+           "      install the udev rule)\n"
+           "  14  a setting cannot be set over the connection in use (the polling rate over\n"
+           "      Bluetooth) and the mouse holds another value; the rest was applied\n"
+           "  15  macro list, macro export: the program's macro store cannot be used (it is left\n"
+           "      as it is; the program, or macro import, moves it aside)\n"
+           "  16  macro import: the program is running (use its macro editor, or end it first)\n"
+           "  17  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n";
 }
 
 } // namespace kestrova::cli

@@ -7,6 +7,7 @@ namespace kestrova {
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
@@ -14,6 +15,13 @@ std::string upperAscii(std::string_view text)
 {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), upper);
+    return out;
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), lower);
     return out;
 }
 

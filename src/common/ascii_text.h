@@ -8,6 +8,7 @@
 namespace kestrova {
 
 std::string upperAscii(std::string_view text);
+std::string lowerAscii(std::string_view text);
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 // Exact substring test; callers upper-case the text first.
 inline bool containsText(std::string_view text, std::string_view part)

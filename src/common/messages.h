@@ -32,14 +32,25 @@ inline constexpr unsigned UM_UNUSED_1618 = 1618;
 inline constexpr unsigned UM_UNUSED_1623 = 1623;
 inline constexpr unsigned UM_UNUSED_5121 = 5121;
 
-// The two jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
-// 0 asks for an apply, any other value for a read-back.
-enum class WorkerJob { Apply, ReadBack };
+// The jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
+// 0 asks for an apply, 2 in the low byte for a settings check (the byte above says how; see
+// checkParam in protocol/worker.h), any other value for a read-back.
+enum class WorkerJob { Apply, ReadBack, CheckSettings };
 
-constexpr std::uintptr_t jobParam(WorkerJob job) { return job == WorkerJob::Apply ? 0 : 1; }
+constexpr std::uintptr_t jobParam(WorkerJob job)
+{
+    switch (job) {
+    case WorkerJob::Apply: return 0;
+    case WorkerJob::ReadBack: return 1;
+    case WorkerJob::CheckSettings: return 2;
+    }
+    return 1;
+}
 constexpr WorkerJob jobOfParam(std::uintptr_t wParam)
 {
-    return wParam == 0 ? WorkerJob::Apply : WorkerJob::ReadBack;
+    if (wParam == 0)
+        return WorkerJob::Apply;
+    return (wParam & 0xFF) == 2 ? WorkerJob::CheckSettings : WorkerJob::ReadBack;
 }
 
 // Timer ids set on the main window.
@@ -55,6 +66,8 @@ inline constexpr unsigned TIMER_CHARGE_ANIMATION = 595;
 inline constexpr unsigned TIMER_WATCHDOG_4K_A = 596;
 inline constexpr unsigned TIMER_WATCHDOG_4K_B = 597;
 inline constexpr unsigned TIMER_BLE_SUBSCRIBE = 598;
+// The settings check: the settling time after a trigger, the pause before verifying, the back-off.
+inline constexpr unsigned TIMER_SETTINGS_CHECK = 599;
 
 inline constexpr unsigned kWatchdogMs = 6000;
 inline constexpr unsigned kChargeAnimationMs = 30;

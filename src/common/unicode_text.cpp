@@ -78,7 +78,7 @@ std::u16string_view truncateText(std::u16string_view text, std::size_t maxUnits)
         return text;
     std::size_t n = maxUnits;
     // A high surrogate whose partner would be cut off goes with it.
-    if (n > 0 && inRange(text[n - 1], 0xD800, 0xDBFF))
+    if (n > 0 && isHighSurrogate(text[n - 1]))
         --n;
     return text.substr(0, n);
 }
@@ -89,6 +89,22 @@ std::u16string decimalText(long long n)
     for (char c : std::to_string(n))
         out.push_back(static_cast<char16_t>(c));
     return out;
+}
+
+bool hasVisibleText(std::u16string_view text)
+{
+    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (high(c) && i + 1 < text.size() && low(text[i + 1]))
+            return true;
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const bool nonCharacter = c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
+        if (c != u' ' && !control && !nonCharacter && !high(c) && !low(c))
+            return true;
+    }
+    return false;
 }
 
 } // namespace kestrova

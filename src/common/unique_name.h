@@ -9,8 +9,8 @@
 
 namespace kestrova {
 
-// Case-insensitive equality of two names: ASCII and the letters of Latin-1, Latin Extended-A,
-// the Vietnamese letters, Greek and Cyrillic.
+// Case-insensitive equality of two names: equal when their upper-case forms (upperCaseUnit) are,
+// so that the name shown in capitals and the name compared are the same one.
 bool sameNameIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 // name itself when taken(name) is false; otherwise the first of "name_1", "name_2", ... that

@@ -9,7 +9,7 @@ namespace kestrova {
 
 namespace {
 
-constexpr FamilyTraits k24Spec{
+constexpr FamilyTraits k24Traits{
     .kind = FamilyKind::Receiver24,
     .productId = kReceiver24ProductId,
     .outputUsagePage = 0x000B,
@@ -22,7 +22,7 @@ constexpr FamilyTraits k24Spec{
     .transportOutput = &ConnectionMode::dongle24Output,
     .transportInput = &ConnectionMode::dongle24Input,
 };
-constexpr FamilyTraits k4kASpec{
+constexpr FamilyTraits k4kATraits{
     .kind = FamilyKind::Receiver4kA,
     .productId = kReceiver4kProductId,
     .outputUsagePage = 0xFF00,
@@ -35,7 +35,7 @@ constexpr FamilyTraits k4kASpec{
     .transportOutput = &ConnectionMode::dongle4kAOutput,
     .transportInput = &ConnectionMode::dongle4kAInput,
 };
-constexpr FamilyTraits k4kBSpec{
+constexpr FamilyTraits k4kBTraits{
     .kind = FamilyKind::Receiver4kB,
     .productId = kReceiver4kProductId,
     .outputUsagePage = 0xFF01,
@@ -49,8 +49,8 @@ constexpr FamilyTraits k4kBSpec{
     .transportInput = &ConnectionMode::dongle4kBInput,
 };
 
-static_assert(k24Spec.listenerLimit <= kFamilyListCapacity && k4kASpec.listenerLimit <= kFamilyListCapacity &&
-              k4kBSpec.listenerLimit <= kFamilyListCapacity);
+static_assert(k24Traits.listenerLimit <= kFamilyListCapacity && k4kATraits.listenerLimit <= kFamilyListCapacity &&
+              k4kBTraits.listenerLimit <= kFamilyListCapacity);
 
 // Zeroes a copy of a removed handle; returns whether there was one.
 bool forget(HidHandle& copy, HidHandle handle)
@@ -67,13 +67,13 @@ const FamilyTraits& familyTraits(FamilyKind kind)
 {
     switch (kind) {
     case FamilyKind::Receiver4kA:
-        return k4kASpec;
+        return k4kATraits;
     case FamilyKind::Receiver4kB:
-        return k4kBSpec;
+        return k4kBTraits;
     case FamilyKind::Receiver24:
         break;
     }
-    return k24Spec;
+    return k24Traits;
 }
 
 ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)

@@ -91,8 +91,6 @@ public:
     ReceiverFamily(const ReceiverFamily&) = delete;
     ReceiverFamily& operator=(const ReceiverFamily&) = delete;
 
-    const FamilyTraits& traits() const { return traits_; }
-
     // Asks the running listeners to stop (without waiting for them), rebuilds both lists from
     // the receivers present now and starts one listener per input collection, up to the
     // family's limit.

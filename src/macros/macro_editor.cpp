@@ -261,9 +261,8 @@ void MacroEditor::renameMacro(std::u16string_view text)
     const std::u16string current = macroName(*macro);
     if (sameNameIgnoringCase(text, current))
         return;
-    // A taken name, or none at all, gives the old name back.
-    const bool blank = std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' '; });
-    if (blank || ports_.macros.macroNameExists(text)) {
+    // A taken name, or none at all (nothing that shows), gives the old name back.
+    if (!hasVisibleText(text) || ports_.macros.macroNameExists(text)) {
         view_.showMacroName(current);
         return;
     }
@@ -285,7 +284,7 @@ void MacroEditor::importMacro(MacroRecord record)
 void MacroEditor::importMacroFile(const std::filesystem::path& path)
 {
     std::string error;
-    std::optional<MacroRecord> record = readMacroFile(ports_.macros.files(), path, &error);
+    std::optional<MacroRecord> record = readMacroFileToImport(ports_.macros.files(), path, &error);
     if (!record) {
         std::fprintf(stderr, "kestrova: %s\n", error.c_str());
         view_.showMessage(kMacroMessageTitleKey, kMacroImportFailedKey);

@@ -11,13 +11,11 @@
 #include "ui/msg_window.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString qt(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The pictures of the action rows, as image attributes of the skin.
 std::string_view iconAttributes(RowIcon icon)

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "common/unicode_text.h"
+
 namespace kestrova {
 
 namespace {
@@ -32,6 +34,18 @@ std::optional<MacroRecord> readMacroFile(const StoreFiles& files, const std::fil
     if (error)
         *error = problem;
     return std::nullopt;
+}
+
+std::optional<MacroRecord> readMacroFileToImport(const StoreFiles& files, const std::filesystem::path& path,
+                                                 std::string* error)
+{
+    std::optional<MacroRecord> record = readMacroFile(files, path, error);
+    if (record && !hasVisibleText(macroName(*record))) {
+        if (error)
+            *error = path.string() + " holds a macro without a name";
+        return std::nullopt;
+    }
+    return record;
 }
 
 bool writeMacroFile(const StoreFiles& files, const std::filesystem::path& path, const MacroRecord& record, std::string* error)

@@ -25,10 +25,11 @@ std::filesystem::path MacroList::filePathIn(const StoreFiles& files, const std::
     return files.storeFolder(dataFolder) / kMacroDataName;
 }
 
-bool MacroList::loadMacroList(std::string* error)
+bool MacroList::loadMacroList(std::string* error, Unusable unusable)
 {
     using macro_record_layout::kSize;
     macros_.clear();
+    movedAside_.clear();
     files_->removeLeftoverTemporaries(path_);
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec)
@@ -37,11 +38,16 @@ bool MacroList::loadMacroList(std::string* error)
     const auto bytes = files_->readWhole(path_, kMaxStoredMacros * kSize, &readError);
     if (!bytes) {
         // The next save would replace what we could not read; move it aside so nothing is lost.
-        std::filesystem::path aside = path_;
-        aside += ".bad";
-        std::filesystem::rename(path_, aside, ec);
-        if (!ec)
-            readError += "; kept as " + aside.string();
+        if (unusable == Unusable::MoveAside) {
+            std::string moveError;
+            if (const std::optional<MovedAside> moved = files_->moveAside(path_, &moveError)) {
+                movedAside_ = moved->copy;
+                if (!moved->removedCopy.empty())
+                    readError += "; the oldest copy, " + moved->removedCopy.string() + ", was removed to make room";
+            } else {
+                readError += "; " + moveError;
+            }
+        }
         if (error)
             *error = readError;
         return false;

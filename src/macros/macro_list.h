@@ -37,10 +37,17 @@ public:
     const std::filesystem::path& filePath() const { return path_; }
     const StoreFiles& files() const { return *files_; }
 
+    // What a load does with a file that cannot be read: a writer moves it aside (the next save
+    // would replace it), a reader leaves it where it is.
+    enum class Unusable { MoveAside, Leave };
+
     // Replaces the list with the file's records in file order. A short last record is kept with
     // its missing bytes zero; an actionCount above 190 is clamped. A missing or empty file gives
-    // an empty list and true; a file that cannot be read gives an empty list, false and error.
-    bool loadMacroList(std::string* error = nullptr);
+    // an empty list and true; a file that cannot be read gives an empty list, false and error,
+    // and is moved aside (see StoreFiles::moveAside) unless told to leave it.
+    bool loadMacroList(std::string* error = nullptr, Unusable unusable = Unusable::MoveAside);
+    // Where the last load moved an unusable file (error did not say it); empty when it moved none.
+    const std::filesystem::path& movedAside() const { return movedAside_; }
 
     // Writes the whole list atomically (an empty list gives an empty file), creating the "ms_5"
     // folder when missing. On failure the old file stays, the list is unchanged and error says why.
@@ -81,6 +88,7 @@ private:
     const StoreFiles* files_;
     std::filesystem::path path_;
     std::vector<MacroRecord> macros_;
+    std::filesystem::path movedAside_;
 };
 
 } // namespace kestrova

@@ -9,8 +9,8 @@ std::optional<std::string_view> applyFailureTextKey(const ApplyResult& result)
         return std::nullopt;
     switch (*failure) {
     case Delivery::Sent:
-    case Delivery::NotCarried:
     case Delivery::NotConnected: return "apply_not_connected_text";
+    case Delivery::NotCarried: return "apply_not_carried_text";
     case Delivery::CannotWriteSettings: return "apply_read_only_text";
     case Delivery::NotAcknowledged: return "apply_not_acknowledged_text";
     case Delivery::WriteFailed: return "apply_write_failed_text";

@@ -58,16 +58,6 @@ Assignment assignMacro(const ButtonBinding& binding, const MacroList& macros, co
 
 } // namespace
 
-bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode)
-{
-    for (std::size_t slot = 1; slot <= kLeftClickRuleButtons; ++slot) {
-        const std::uint8_t code = slot == button + 1 ? newCode : buttonSlot(record, slot).functionCode;
-        if (code == kFunctionLeftClick)
-            return true;
-    }
-    return false;
-}
-
 std::uint8_t ShortcutChoice::modifiers() const
 {
     return static_cast<std::uint8_t>((ctrl ? kModifierCtrl : 0) | (shift ? kModifierShift : 0) |

@@ -10,18 +10,15 @@
 #include <optional>
 #include <string_view>
 
+#include "profiles/profile_ranges.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
 
 class MacroList;
 
-// Buttons 1 to 12 open the menu; buttons 1 to 16 count for the one-left-click rule.
+// Buttons 1 to 12 open the menu; the one-left-click rule (keepsOneLeftClick) is the profiles'.
 inline constexpr std::size_t kAssignableButtons = 12;
-inline constexpr std::size_t kLeftClickRuleButtons = 16;
-
-// True when, with button (0-based) given newCode, at least one of buttons 1 to 16 is a left click.
-bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode);
 
 // What the shortcut dialog shows and returns.
 struct ShortcutChoice {

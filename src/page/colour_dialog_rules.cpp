@@ -4,6 +4,7 @@
 
 #include "page/control_number.h"
 #include "common/digit_filters.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 
@@ -27,14 +28,6 @@ int shiftOf(ColourComponent component)
         return 0;
     }
     return 0;
-}
-
-std::u16string decimal(int n)
-{
-    std::u16string out;
-    for (char c : std::to_string(n))
-        out.push_back(static_cast<char16_t>(c));
-    return out;
 }
 
 } // namespace
@@ -84,13 +77,13 @@ std::optional<std::u16string> ColourDialogState::componentEdited(ColourComponent
     const int shift = shiftOf(component);
     current_ = (current_ & ~(Argb{0xFF} << shift)) | (static_cast<Argb>(value) << shift);
     if (value != typed)
-        return decimal(value);
+        return decimalText(value);
     return std::nullopt;
 }
 
 std::u16string ColourDialogState::componentText(ColourComponent component) const
 {
-    return decimal(static_cast<int>((current_ >> shiftOf(component)) & 0xFF));
+    return decimalText(static_cast<int>((current_ >> shiftOf(component)) & 0xFF));
 }
 
 } // namespace kestrova

@@ -38,7 +38,7 @@ std::optional<std::uint32_t> cableMonitorWord(unsigned message, std::uintptr_t w
 
 DevicePageCore::DevicePageCore(ConnectionMode& mode, SharedProfiles& profiles, DevicePagePorts ports)
     : mode_(mode), profiles_(profiles), target_(ports.target), view_(ports.view), cable_(ports.cable),
-      ble_(ports.ble), trace_(std::move(ports.trace))
+      ble_(ports.ble), trace_(std::move(ports.trace)), bleReplies_(ports.bleReplies)
 {
 }
 

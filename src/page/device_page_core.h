@@ -18,6 +18,7 @@
 #include "connection/status_sink.h"
 #include "profiles/shared_profiles.h"
 #include "protocol/ble_link.h"
+#include "protocol/ble_query_replies.h"
 #include "protocol/cable_library.h"
 #include "protocol/connection_mode.h"
 #include "protocol/page_view.h"
@@ -54,6 +55,8 @@ struct DevicePagePorts {
     CableLibrary* cable = nullptr; // null: the cable module did not load
     BleLink* ble = nullptr;
     TraceSink trace = {};
+    // Query replies a settings check is waiting for are handed there instead of the record.
+    BleQueryReplies* bleReplies = nullptr;
 };
 
 class DevicePageCore final : public StatusSink {
@@ -124,6 +127,7 @@ private:
     std::atomic<CableLibrary*> cable_;
     BleLink* ble_;
     TraceSink trace_;
+    BleQueryReplies* bleReplies_;
 
     std::atomic<bool> cableArrivalPending_{false};
     std::atomic<int> chargeCounter_{0};

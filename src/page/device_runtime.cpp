@@ -13,9 +13,17 @@ DeviceRuntime::DeviceRuntime(const StoreFiles& files, std::filesystem::path stor
                              CableLibrary* borrowedCable)
     : profiles_(files, std::move(storeFile)), cable_(borrowedCable),
       transport_(mode_, ports.clock, cable_, ports.hid, ports.ble, &handoff_),
-      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace}),
-      worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace})
+      page_(mode_, profiles_, DevicePagePorts{ports.target, ports.view, cable_, ports.ble, ports.trace, &bleReplies_}),
+      worker_(JobPorts{mode_, profiles_, transport_, ports.clock, ports.target, ports.view, ports.ble, ports.trace,
+                       &bleReplies_})
 {
+    if (!ports.settingsCheck)
+        return;
+    reconciler_ = std::make_unique<SettingsReconciler>(
+        ports.target, *ports.settingsCheck,
+        [this](CheckPhase phase, bool owed) { worker_.post({UM_WORKER_JOB, checkParam(phase, owed), 0}); },
+        ports.checkTiming);
+    worker_.setSettingsCheck(reconciler_.get());
 }
 
 DeviceRuntime::~DeviceRuntime() { teardown(); }

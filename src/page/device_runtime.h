@@ -20,6 +20,7 @@
 #include "protocol/hid_api.h"
 #include "protocol/input_handoff.h"
 #include "protocol/page_view.h"
+#include "protocol/settings_reconciler.h"
 #include "protocol/worker.h"
 
 namespace kestrova {
@@ -31,6 +32,9 @@ struct DeviceRuntimePorts {
     HidApi* hid = nullptr;
     BleLink* ble = nullptr;
     TraceSink trace = {};
+    // Told what the settings checks found; null: the runtime checks nothing.
+    SettingsCheckListener* settingsCheck = nullptr;
+    ReconcileTiming checkTiming = {};
 };
 
 class DeviceRuntime {
@@ -52,9 +56,14 @@ public:
     FeatureTransport& transport() { return transport_; }
     // Where the receiver listeners hand the transport the 4 kHz replies they read.
     InputHandoff& handoff() { return handoff_; }
+    // Checks and restores the mouse's settings after a trigger; null when the ports brought no
+    // listener.
+    SettingsReconciler* settingsCheck() { return reconciler_.get(); }
 
     // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
     void requestJob(WorkerJob job, std::intptr_t lParam = 0) { worker_.requestJob(job, lParam); }
+    // The same, and done is told (on the worker thread) what the job did once it has ended.
+    void requestJob(WorkerJob job, JobDone done) { worker_.requestJob(job, std::move(done)); }
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
     // Worker joined (its job ends first), then the cable device and its monitor closed, then
@@ -68,9 +77,12 @@ private:
     std::unique_ptr<CableLibrary> ownedCable_;
     CableLibrary* cable_;
     InputHandoff handoff_;
+    BleQueryReplies bleReplies_;
     FeatureTransport transport_;
     DevicePageCore page_;
     Worker worker_;
+    // The worker, which calls it, is stopped by teardown() before this goes.
+    std::unique_ptr<SettingsReconciler> reconciler_;
 };
 
 } // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "page/dpi_popup_text.h"
 #include "page/screen_geometry.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
@@ -9,8 +10,6 @@ namespace {
 
 // Qt's right() and bottom() are the last pixel inside; the placement rules count the edge.
 ScreenRect screenRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 

@@ -10,7 +10,6 @@ namespace kestrova {
 inline constexpr std::string_view kDpiPopupPrefix = "DPI :";
 // wParam of a DPI report; lParam then carries the DPI in units of 50.
 inline constexpr std::uintptr_t kDpiPopupValueKind = 4;
-inline constexpr std::int64_t kDpiUnit = 50;
 // How long the popup stays after the last report (TIMER_DPI_POPUP_CLOSE).
 inline constexpr unsigned kDpiPopupLifetimeMs = 2000;
 

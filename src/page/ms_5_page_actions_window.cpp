@@ -21,14 +21,9 @@
 #include "ui/file_dialog.h"
 #include "ui/paint_manager.h"
 #include "ui/window_impl_base.h"
+#include "page/control_number.h"
 
 namespace kestrova {
-
-namespace {
-
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
-} // namespace
 
 PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
 {
@@ -53,7 +48,6 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     addButtonDialogs(d, window);
     return d;
 }
-
 
 std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop)
 {

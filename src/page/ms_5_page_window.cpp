@@ -18,28 +18,15 @@
 #include "ui/resource_manager.h"
 #include "ui/skin_loader.h"
 #include "ui/window_impl_base.h"
+#include "page/control_number.h"
 
 namespace kestrova {
 
 namespace {
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
-// "ms_5_btn_dpi_color_3" gives 3; 0 for any other name.
-int numberAfter(std::string_view name, std::string_view prefix, int last)
-{
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-        return 0;
-    const std::string digits(name.substr(prefix.size()));
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 2)
-        return 0;
-    const int n = std::stoi(digits);
-    return n >= 1 && n <= last ? n : 0;
-}
-
 constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE"};
 
-bool isDpiEdit(std::string_view name) { return numberAfter(name, "ms_5_edit_dpi_", 8) != 0; }
+bool isDpiEdit(std::string_view name) { return controlNumber(name, "ms_5_edit_dpi_", 8).has_value(); }
 
 // The controls the page works with; a skin that lacks one is reported once at start-up.
 std::vector<std::string> pageControlNames()
@@ -227,29 +214,12 @@ void CMS_5_Page::onMenuCommand(std::string_view itemName)
         assignButtonFunction(itemName);
 }
 
-
 void CMS_5_Page::onTimer(unsigned id)
 {
     if (deferredApply_->onTimer(id))
         return;
     if (settingsScroll_->onTimer(id))
         settingsColumn_.scrollToEnd();
-}
-
-void CMS_5_Page::refreshSleepLabel() { refreshTimerLabel(PageLabel::Sleep); }
-
-void CMS_5_Page::refreshLightOffLabel() { refreshTimerLabel(PageLabel::LightOff); }
-
-void CMS_5_Page::refreshTimerLabel(PageLabel label)
-{
-    PageEdit shown = editSelected([label](ProfileConfig& r) {
-        PageEdit e;
-        e.handled = true;
-        e.label = label;
-        e.value = label == PageLabel::Sleep ? r.sleepTimer : r.lightOffTimer;
-        return e;
-    });
-    carryOut(shown);
 }
 
 PageEdit CMS_5_Page::editSelected(const std::function<PageEdit(ProfileConfig&)>& edit)
@@ -307,10 +277,10 @@ void CMS_5_Page::onClick(const std::string& sender)
         openMacroEditor();
     else if (sender == "ms_5_btn_light_color")
         pickLightColour();
-    else if (const int stage = numberAfter(sender, "ms_5_btn_dpi_color_", 8))
-        pickStageColour(stage);
-    else if (const int button = numberAfter(sender, "ms_5_btn_key_", static_cast<int>(kAssignableButtons)))
-        openButtonMenu(static_cast<std::size_t>(button - 1));
+    else if (const auto stage = controlNumber(sender, "ms_5_btn_dpi_color_", 8))
+        pickStageColour(*stage);
+    else if (const auto button = controlNumber(sender, "ms_5_btn_key_", static_cast<int>(kAssignableButtons)))
+        openButtonMenu(static_cast<std::size_t>(*button - 1));
 }
 
 void CMS_5_Page::onSelectChanged(const ui::Notification& n)

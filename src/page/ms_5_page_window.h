@@ -102,6 +102,10 @@ public:
     void startPage();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const PageDialogs& dialogs() const { return dialogs_; }
+    // A profile operation that came from elsewhere (the session service): the list and the view
+    // follow it as after the page's own.
+    void showOperation(const ProfileOperationResult& result) { carryOut(result); }
     // Where the apply requests and the page's timers go: the main window, unless a test
     // watches them on their way. target must outlive the page.
     void setMessageTarget(MessageTarget& target);
@@ -134,10 +138,6 @@ public:
     // refreshed and it is sent, else changed profiles are saved.
     void syncMacroBindings();
 
-    // The two timer labels from the selected profile.
-    void refreshSleepLabel();
-    void refreshLightOffLabel();
-
 private:
     void onClick(const std::string& sender);
     void onSelectChanged(const ui::Notification& n);
@@ -152,7 +152,6 @@ private:
     void carryOut(const PageEdit& edit);
     void carryOut(const ProfileOperationResult& result);
     void applyChanges(const std::vector<ControlChange>& changes);
-    void refreshTimerLabel(PageLabel label);
     void pickLightColour();
     void pickStageColour(int stage);
     void showMessage(std::string_view titleKey, std::string_view textKey);

@@ -15,21 +15,11 @@
 #include "page/settings_access.h"
 #include "protocol/report_frame.h"
 #include "protocol/worker_jobs.h"
+#include "common/ascii_text.h"
 
 namespace kestrova {
 
 using namespace page_detail;
-
-namespace {
-
-std::string upperCase(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
 
 void DevicePageCore::switch24(bool on)
 {
@@ -140,7 +130,7 @@ void DevicePageCore::bleDeviceChange(const DeviceChange& change)
 {
     if (change.deviceType != DBT_DEVTYP_DEVICEINTERFACE)
         return;
-    const std::string name = upperCase(change.name);
+    const std::string name = upperAscii(change.name);
     const bool ours = name.find(kBleVendorFilter) != std::string::npos &&
                       name.find(kBleProductFilter) != std::string::npos;
     if (!ours)
@@ -159,7 +149,8 @@ void DevicePageCore::bleNotification(std::span<const std::uint8_t> value)
     if (value.empty())
         return;
     if (value[0] == report_id::kQuery) {
-        bleQueryReply(value);
+        if (!bleReplies_ || !bleReplies_->offer(value))
+            bleQueryReply(value);
         return;
     }
     if (value[0] == kBleIgnoredReplyA2 || value[0] == kBleIgnoredReplyA9)
@@ -194,6 +185,7 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
         return true;
     });
     if (stored) {
+        profiles_.confirmRead({ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting});
         view_.refreshView();
         saveStore();
         profiles_.clearFullApply();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "page/settings_access.h"
+#include "common/unicode_text.h"
+#include "page/control_number.h"
 
 namespace kestrova {
 
@@ -32,16 +34,9 @@ constexpr int kNoMouseTabPage = 0;
 
 constexpr const char16_t* kChargingTextKey = u"charging_text";
 
-// Option controls are numbered from 1.
-std::string numbered(const char* prefix, int index) { return prefix + std::to_string(index + 1); }
-
 std::u16string percentText(int level)
 {
-    std::u16string s;
-    for (char c : std::to_string(level))
-        s.push_back(static_cast<char16_t>(c));
-    s.push_back(u'%');
-    return s;
+    return decimalText(level) + u'%';
 }
 
 const char* linkIcon(MouseLink link)
@@ -57,13 +52,14 @@ const char* linkIcon(MouseLink link)
 
 } // namespace
 
-void PageControlView::showStage(int stage) { controls_.selectOptionSilently(numbered(control::kStagePrefix, stage)); }
+// Option controls are numbered from 1.
+void PageControlView::showStage(int stage) { controls_.selectOptionSilently(numbered(control::kStagePrefix, stage + 1)); }
 
-void PageControlView::showPolling(int rate) { controls_.selectOptionSilently(numbered(control::kPollingPrefix, rate)); }
+void PageControlView::showPolling(int rate) { controls_.selectOptionSilently(numbered(control::kPollingPrefix, rate + 1)); }
 
 void PageControlView::showHighSpeedPolling(int rate)
 {
-    controls_.selectOptionSilently(numbered(control::kHighSpeedPollingPrefix, rate));
+    controls_.selectOptionSilently(numbered(control::kHighSpeedPollingPrefix, rate + 1));
 }
 
 void PageControlView::showLightMode(int mode)

@@ -16,8 +16,6 @@ using namespace page_table;
 
 constexpr int kStages = static_cast<int>(kStageCount);
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 PageEdit stageEdit(int stage, int value)
 {
     PageEdit edit;

@@ -1,14 +1,13 @@
 #include "page/page_refresh.h"
 
 #include "page/page_control_table.h"
+#include "page/control_number.h"
 
 namespace kestrova {
 
 namespace {
 
 using namespace page_table;
-
-std::string numbered(std::string_view prefix, std::size_t n) { return std::string(prefix) + std::to_string(n); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/messages.h"
+#include "protocol/mouse_description.h"
 
 namespace kestrova {
 
@@ -59,12 +60,12 @@ PageConnections PageConnections::from(const ConnectionMode& mode)
 
 std::vector<ControlChange> lightingSections(int lightMode)
 {
-    bool brightness = false;
+    const bool brightness = kMouse.takesBrightness(lightMode);
     bool speed = false;
     bool colour = false;
     switch (lightMode) {
     case 1:
-        brightness = colour = true;
+        colour = true;
         break;
     case 2:
         speed = colour = true;
@@ -79,10 +80,7 @@ std::vector<ControlChange> lightingSections(int lightMode)
     case 11:
         speed = true;
         break;
-    case 5:
-        brightness = true;
-        break;
-    default: // 0, and modes this page does not know
+    default: // 0, 5, and modes this page does not know
         break;
     }
     return {visible(kBrightness, brightness), visible(kBreathSpeed, speed), visible(kLightColour, colour)};

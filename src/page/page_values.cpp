@@ -3,46 +3,39 @@
 #include <algorithm>
 
 #include "common/digit_filters.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 
 namespace {
 
-std::u16string decimal(long long n)
-{
-    std::u16string out;
-    for (char c : std::to_string(n))
-        out.push_back(static_cast<char16_t>(c));
-    return out;
-}
-
 } // namespace
 
-std::u16string dpiText(int stageValue) { return decimal(static_cast<long long>(stageValue) * kDpiUnit); }
+std::u16string dpiText(int stageValue) { return decimalText(static_cast<long long>(stageValue) * kMouse.dpiUnit); }
 
 DpiEntry readDpiEdit(std::u16string_view editText)
 {
     const int dpi = std::clamp(leadingInteger(editText), kMinDpi, kMaxDpi);
     DpiEntry entry;
-    entry.stageValue = dpi / kDpiUnit;
+    entry.stageValue = dpi / kMouse.dpiUnit;
     entry.text = dpiText(entry.stageValue);
     return entry;
 }
 
 std::u16string lightOffLabel(int lightOffTimer, TextLookup& texts)
 {
-    return texts.text("sleep_timer_1_text") + decimal(static_cast<long long>(lightOffTimer) * kLightOffUnitSeconds) +
+    return texts.text("sleep_timer_1_text") + decimalText(static_cast<long long>(lightOffTimer) * kLightOffUnitSeconds) +
            u" " + texts.text("sleep_timer_4_text");
 }
 
 std::u16string sleepLabel(int sleepTimer, TextLookup& texts)
 {
-    return texts.text("sleep_timer_3_text") + decimal(sleepTimer) + u" " + texts.text("sleep_timer_2_text");
+    return texts.text("sleep_timer_3_text") + decimalText(sleepTimer) + u" " + texts.text("sleep_timer_2_text");
 }
 
 std::u16string debounceLabel(int debounceTime)
 {
-    return decimal(static_cast<long long>(debounceTime) * kDebounceUnitMs) + u" MS";
+    return decimalText(static_cast<long long>(debounceTime) * kDebounceUnitMs) + u" MS";
 }
 
 Argb opaqueColour(const Colour& c)

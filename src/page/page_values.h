@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "common/text_lookup.h"
+#include "protocol/mouse_description.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
 
-inline constexpr int kDpiUnit = 50;
 inline constexpr int kMinDpi = 50;
 inline constexpr int kMaxDpi = 26000;
 // The light-off timer counts half minutes, the debounce time steps of 2 ms.

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/unique_fd.h"
+
 namespace kestrova {
 
 namespace {
@@ -120,10 +122,92 @@ std::size_t removeLeftoverTemporaries(const std::filesystem::path& path)
     return started ? removeLeftoverTemporaries(path, *started) : 0;
 }
 
+std::optional<MovedAside> moveFileAside(const std::filesystem::path& path, std::size_t maxCopies, std::string* error)
+{
+    namespace fs = std::filesystem;
+    MovedAside moved;
+    std::optional<fs::file_time_type> oldestTime;
+    for (std::size_t n = 0; n < maxCopies; ++n) {
+        fs::path name = path;
+        name += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0) {
+            moved.copy = name;
+            moved.removedCopy.clear();
+            break;
+        }
+        std::error_code ec;
+        const fs::file_time_type written = fs::last_write_time(name, ec);
+        if (!ec && (!oldestTime || written < *oldestTime)) {
+            oldestTime = written;
+            moved.copy = name;
+            moved.removedCopy = name;
+        }
+    }
+    if (moved.copy.empty()) {
+        setError(error, "cannot move " + path.string() + " aside: no name is free");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!moved.removedCopy.empty())
+        fs::remove_all(moved.removedCopy, ec);
+    fs::rename(path, moved.copy, ec);
+    if (ec) {
+        setError(error, "cannot move " + path.string() + " aside: " + ec.message());
+        return std::nullopt;
+    }
+    return moved;
+}
+
+namespace {
+
+// Links are followed at most this deep, as the kernel does.
+constexpr int kMaxLinkDepth = 40;
+
+// The file a write of `path` replaces: `path` itself, or what its chain of symbolic links ends
+// at, so that a linked store stays a link. Nothing (error says why) when that is there and is not
+// a regular file: a device, a pipe, a socket or a folder is never replaced.
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& path, std::string* error)
+{
+    std::filesystem::path target = path;
+    for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                return target;
+            setError(error, "cannot write " + path.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        if (S_ISREG(info.st_mode))
+            return target;
+        if (!S_ISLNK(info.st_mode)) {
+            setError(error, "not writing " + path.string() + ": it is not a regular file");
+            return std::nullopt;
+        }
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            setError(error, "cannot write " + path.string() + ": " + ec.message());
+            return std::nullopt;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    setError(error, "cannot write " + path.string() + ": too many levels of symbolic links");
+    return std::nullopt;
+}
+
+} // namespace
+
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data, std::string* error)
 {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const std::optional<std::filesystem::path> target = writeTarget(path, error);
+    if (!target)
+        return false;
+    // What an interrupted write of this file left before this process started goes first.
+    removeLeftoverTemporaries(*target);
+    const std::filesystem::path folder =
+        target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + target->filename().string() + ".XXXXXX")).string();
     TempFile temp;
     temp.fd = ::mkstemp(pattern.data());
     if (temp.fd < 0) {
@@ -146,7 +230,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     // An existing file keeps its mode; a new one gets the usual mode of user files instead of
     // mkstemp's 0600.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(target->c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     ::fchmod(temp.fd, mode);
     if (::fsync(temp.fd) != 0) {
         setError(error, "cannot write " + path.string() + ": " + std::strerror(errno));
@@ -158,13 +242,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         return false;
     }
     temp.fd = -1;
-    if (::rename(temp.path.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.path.c_str(), target->c_str()) != 0) {
         setError(error, "cannot replace " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     temp.keep = true;
     // Make the rename itself durable.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -175,32 +259,48 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                                        std::string* error)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        setError(error, path.string() + " is a folder, not a file");
+    // Only a regular file is opened, and without blocking: a pipe or a device in a file's place
+    // would hang the reader or never end.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        setError(error, S_ISDIR(info.st_mode) ? path.string() + " is a folder, not a file"
+                                              : path.string() + " is not a regular file");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        const auto n = static_cast<std::size_t>(in.gcount());
-        if (bytes.size() + n > maxBytes) {
-            setError(error, path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
-            return std::nullopt;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    if (in.bad()) {
-        setError(error, "cannot read " + path.string());
+    // What was opened may not be what was looked at.
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        setError(error, path.string() + " is not a regular file");
         return std::nullopt;
     }
-    return bytes;
+    const auto tooLarge = [&] {
+        setError(error, path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return tooLarge();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setError(error, "cannot read " + path.string() + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            return bytes;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            return tooLarge();
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
 }
 
 } // namespace kestrova

@@ -32,7 +32,7 @@ HookModule::HookModule(const std::vector<fs::path>& folders, bool haveDisplay)
         if (!slot)
             loadError_ += (loadError_.empty() ? library_.file().string() + ": no export " : ", ") + name;
     };
-    // In the order the program has always fetched them.
+    // The load error names every missing export, in this order.
     find(entries_.installMouseHook, "installmousehook");
     find(entries_.removeMouseHook, "removemousehook");
     find(entries_.enableMouseHook, "enablemousehook");

@@ -23,6 +23,11 @@ std::size_t PlatformStoreFiles::removeLeftoverTemporaries(const std::filesystem:
     return kestrova::removeLeftoverTemporaries(path);
 }
 
+std::optional<MovedAside> PlatformStoreFiles::moveAside(const std::filesystem::path& path, std::string* error) const
+{
+    return moveFileAside(path, kMaxUnusableCopies, error);
+}
+
 std::filesystem::path PlatformStoreFiles::storeFolder(const std::filesystem::path& dataFolder) const
 {
     return kestrova::storeFolder(dataFolder);

@@ -12,6 +12,7 @@ public:
     std::optional<std::vector<std::uint8_t>> readWhole(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                                        std::string* error) const override;
     std::size_t removeLeftoverTemporaries(const std::filesystem::path& path) const override;
+    std::optional<MovedAside> moveAside(const std::filesystem::path& path, std::string* error) const override;
     std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override;
 };
 

@@ -4,14 +4,9 @@
 #include "ui/modal_run.h"
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CMS_5_ProfileName::CMS_5_ProfileName(ui::ResourceManager& resources, std::string titleKey,
                                      std::vector<std::u16string> profileNames)

@@ -37,7 +37,7 @@ inline constexpr MessageBoxText kDeleteQuestion{kWarningTitleKey, kDeleteProfile
 inline constexpr MessageBoxText kRestoreQuestion{kWarningTitleKey, kRestoreTextKey};
 
 // The file dialogs of import and export.
-inline constexpr std::string_view kProfileFileFilterName = "Profile Flie";
+inline constexpr std::string_view kProfileFileFilterName = "Profile file";
 inline constexpr std::string_view kProfileFilePatterns = "*.pro;*.PRO";
 inline constexpr std::string_view kProfileFileExtension = "pro";
 // Entries of the profile list are this high.

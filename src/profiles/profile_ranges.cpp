@@ -1,23 +1,43 @@
 #include "profiles/profile_ranges.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "common/unicode_text.h"
+#include "profiles/profile_defaults.h"
 #include "protocol/button_functions.h"
 
 namespace kestrova {
 
 namespace {
 
-bool clampInto(std::int32_t& value, SettingRange range)
+std::string rangeText(SettingRange range)
 {
-    const std::int32_t kept = std::clamp(value, range.lowest, range.highest);
-    const bool changed = kept != value;
-    value = kept;
-    return changed;
+    return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+std::string indexed(const char* name, std::size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+
+// Writes down each correction as it is made.
+class Corrections {
+public:
+    void clamp(std::string field, std::int32_t& value, SettingRange range)
+    {
+        const std::int32_t kept = std::clamp(value, range.lowest, range.highest);
+        if (kept == value)
+            return;
+        add(std::move(field), std::to_string(value), rangeText(range));
+        value = kept;
+    }
+    void add(std::string field, std::string held, std::string rule)
+    {
+        list_.push_back({std::move(field), std::move(held), std::move(rule)});
+    }
+    std::vector<ProfileCorrection> take() { return std::move(list_); }
+
+private:
+    std::vector<ProfileCorrection> list_;
+};
 
 // The length of the name up to its first unit that is not text, or to its end.
 std::size_t textLength(const WideField<100>& name)
@@ -37,61 +57,107 @@ std::size_t textLength(const WideField<100>& name)
     return name.size();
 }
 
-bool correctName(WideField<100>& name)
+void correctName(WideField<100>& name, Corrections& out)
 {
     const auto zero = std::find(name.begin(), name.end(), u'\0');
     const auto end = static_cast<std::size_t>(zero - name.begin());
     const std::size_t length = textLength(name);
     // What follows the terminating zero is left as the file has it.
-    if (length == end && end < name.size())
-        return false;
+    if (length == end && end > 0 && end < name.size())
+        return;
     // A name fills at most 99 units and ends with a zero.
     const std::size_t kept = std::min(length, name.size() - 1);
+    out.add("profileName", end == 0 ? "empty" : "text that is not a name", "a name of text");
     std::fill(name.begin() + static_cast<std::ptrdiff_t>(kept), zero, u'\0');
     if (kept == 0)
         setWideText(name, kCorrectedProfileName);
-    return true;
+}
+
+void correctStages(ProfileConfig& r, Corrections& out)
+{
+    for (std::size_t i = 0; i < kStageCount; ++i) {
+        out.clamp(indexed("dpiValue", i), r.dpiValue[i], kStageValueRange);
+        out.clamp(indexed("dpiValueCopy", i), r.dpiValueCopy[i], kStageValueRange);
+        out.clamp(indexed("stageEnabled", i), r.stageEnabled[i], kSwitchRange);
+        if (r.stageEnabled[i] == 1 && r.dpiValue[i] == 0) {
+            out.add(indexed("stageEnabled", i), "an enabled stage of 0 DPI", "disabled");
+            r.stageEnabled[i] = 0;
+        }
+    }
+    if (std::none_of(r.stageEnabled.begin(), r.stageEnabled.end(), [](std::int32_t e) { return e == 1; })) {
+        out.add("stageEnabled", "no enabled stage", "the default stages");
+        // A record is 101,540 bytes: not on the stack of whichever thread corrects one.
+        const auto defaults = std::make_unique<ProfileConfig>(defaultProfile(u""));
+        r.dpiValue = defaults->dpiValue;
+        r.dpiValueCopy = defaults->dpiValueCopy;
+        r.stageEnabled = defaults->stageEnabled;
+    }
+    out.clamp("currentStage", r.currentStage, kCurrentStageRange);
+    if (r.stageEnabled[static_cast<std::size_t>(r.currentStage)] != 1) {
+        const auto first = std::find(r.stageEnabled.begin(), r.stageEnabled.end(), 1);
+        out.add("currentStage", std::to_string(r.currentStage), "an enabled stage");
+        r.currentStage = static_cast<std::int32_t>(first - r.stageEnabled.begin());
+    }
+}
+
+void correctButtons(ProfileConfig& r, Corrections& out)
+{
+    for (std::size_t slot = 1; slot <= kButtonCount; ++slot) {
+        ButtonBinding& binding = buttonSlot(r, slot);
+        const std::string field = "button " + std::to_string(slot);
+        if (!findButtonFunction(binding.functionCode)) {
+            out.add(field, "function " + std::to_string(binding.functionCode), "a known function");
+            binding = defaultButtonBinding(slot);
+        } else if (binding.macroActionCount > kMaxMacroActions) {
+            out.add(field, std::to_string(binding.macroActionCount) + " macro actions",
+                    "at most " + std::to_string(kMaxMacroActions));
+            binding.macroActionCount = static_cast<std::uint16_t>(kMaxMacroActions);
+        }
+    }
+    if (!keepsOneLeftClick(r, 0, buttonSlot(r, 1).functionCode)) {
+        out.add("button 1", "no left click among buttons 1 to 16", "a left click");
+        buttonSlot(r, 1) = defaultButtonBinding(1);
+    }
 }
 
 } // namespace
 
-bool bringProfileIntoRange(ProfileConfig& r)
+bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode)
 {
-    bool changed = correctName(r.profileName);
-    for (std::size_t i = 0; i < kStageCount; ++i) {
-        changed = clampInto(r.dpiValue[i], kStageValueRange) || changed;
-        changed = clampInto(r.dpiValueCopy[i], kStageValueRange) || changed;
-        changed = clampInto(r.stageEnabled[i], kSwitchRange) || changed;
+    for (std::size_t slot = 1; slot <= kLeftClickRuleButtons; ++slot) {
+        const std::uint8_t code = slot == button + 1 ? newCode : buttonSlot(record, slot).functionCode;
+        if (code == kFunctionLeftClick)
+            return true;
     }
-    const std::pair<std::int32_t ProfileConfig::*, SettingRange> settings[] = {
-        {&ProfileConfig::currentStage, kCurrentStageRange},
-        {&ProfileConfig::lightBrightness, kBrightnessRange},
-        {&ProfileConfig::breathSpeed, kBreathSpeedRange},
-        {&ProfileConfig::sleepTimer, kSleepTimerRange},
-        {&ProfileConfig::lightOffTimer, kLightOffTimerRange},
-        {&ProfileConfig::debounceTime, kDebounceRange},
-        {&ProfileConfig::pollingRate, kPollingRateRange},
-        {&ProfileConfig::highSpeedPollingRate, kHighSpeedPollingRateRange},
-        {&ProfileConfig::lightMode, kLightModeRange},
-        {&ProfileConfig::moveMode, kSwitchRange},
-        {&ProfileConfig::liftOffDistance, kSwitchRange},
-        {&ProfileConfig::rippleControl, kSwitchRange},
-        {&ProfileConfig::angleSnap, kSwitchRange},
-        {&ProfileConfig::motionSync, kSwitchRange},
-    };
-    for (const auto& [field, range] : settings)
-        changed = clampInto(r.*field, range) || changed;
-    for (std::size_t slot = 1; slot <= kButtonCount; ++slot) {
-        ButtonBinding& binding = buttonSlot(r, slot);
-        if (!findButtonFunction(binding.functionCode)) {
-            binding = defaultButtonBinding(slot);
-            changed = true;
-        } else if (binding.macroActionCount > kMaxMacroActions) {
-            binding.macroActionCount = static_cast<std::uint16_t>(kMaxMacroActions);
-            changed = true;
-        }
-    }
-    return changed;
+    return false;
 }
+
+std::vector<ProfileCorrection> correctProfile(ProfileConfig& r)
+{
+    Corrections out;
+    correctName(r.profileName, out);
+    correctStages(r, out);
+    const std::pair<const char*, std::pair<std::int32_t ProfileConfig::*, SettingRange>> settings[] = {
+        {"lightBrightness", {&ProfileConfig::lightBrightness, kBrightnessRange}},
+        {"breathSpeed", {&ProfileConfig::breathSpeed, kBreathSpeedRange}},
+        {"sleepTimer", {&ProfileConfig::sleepTimer, kSleepTimerRange}},
+        {"lightOffTimer", {&ProfileConfig::lightOffTimer, kLightOffTimerRange}},
+        {"debounceTime", {&ProfileConfig::debounceTime, kDebounceRange}},
+        {"pollingRate", {&ProfileConfig::pollingRate, kPollingRateRange}},
+        {"highSpeedPollingRate", {&ProfileConfig::highSpeedPollingRate, kHighSpeedPollingRateRange}},
+        {"lightMode", {&ProfileConfig::lightMode, kLightModeRange}},
+        {"moveMode", {&ProfileConfig::moveMode, kSwitchRange}},
+        {"liftOffDistance", {&ProfileConfig::liftOffDistance, kSwitchRange}},
+        {"rippleControl", {&ProfileConfig::rippleControl, kSwitchRange}},
+        {"angleSnap", {&ProfileConfig::angleSnap, kSwitchRange}},
+        {"motionSync", {&ProfileConfig::motionSync, kSwitchRange}},
+    };
+    for (const auto& [name, setting] : settings)
+        out.clamp(name, r.*setting.first, setting.second);
+    correctButtons(r, out);
+    return out.take();
+}
+
+bool bringProfileIntoRange(ProfileConfig& record) { return !correctProfile(record).empty(); }
 
 } // namespace kestrova

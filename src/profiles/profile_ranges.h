@@ -3,7 +3,11 @@
 // .pro file or a store from elsewhere may hold anything; what the page cannot show and the mouse
 // would refuse is corrected on import and on load, so that it never reaches the mouse.
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/profile_config.h"
 
@@ -30,10 +34,31 @@ inline constexpr SettingRange kLightModeRange{0, 11};
 // What an imported name is when nothing of it is left.
 inline constexpr std::u16string_view kCorrectedProfileName = u"Profile";
 
-// Brings every setting into its range (a value outside goes to the nearer end), a button of an
-// unknown function back to its default, a macro copy to at most 190 actions, and cuts the name
-// at its first character that is not text (a control character, a lone surrogate, a
-// non-character). Returns whether anything changed; a record in range keeps every byte.
+// Buttons 1 to 16 count for the one-left-click rule: one of them always stays a left click.
+inline constexpr std::size_t kLeftClickRuleButtons = 16;
+
+// True when, with button (0-based) given newCode, at least one of buttons 1 to 16 is a left click.
+bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode);
+
+// One value a record held that the page and the mouse do not take.
+struct ProfileCorrection {
+    std::string field; // "lightMode", "dpiValue[3]", "profileName", "button 1", ...
+    std::string held;  // what the record held
+    std::string rule;  // what it must be
+    friend bool operator==(const ProfileCorrection&, const ProfileCorrection&) = default;
+};
+
+// The rules every profile keeps, the same as the page's own edits: every setting in its range (a
+// value outside goes to the nearer end); a DPI stage that is enabled has a value (one at 0 is
+// disabled), at least one stage is enabled (else the stages become the defaults) and the current
+// stage is one of them; a button of an unknown function goes back to its default, and when none of
+// buttons 1 to 16 is a left click, button 1 becomes one again; a macro copy holds at most 190
+// actions; the name is cut at its first character that is not text (a control character, a lone
+// surrogate, a non-character), and an empty name becomes kCorrectedProfileName. Returns what was
+// corrected, in that order; a record that keeps the rules keeps every byte.
+std::vector<ProfileCorrection> correctProfile(ProfileConfig& record);
+
+// correctProfile, answering whether anything changed.
 bool bringProfileIntoRange(ProfileConfig& record);
 
 } // namespace kestrova

@@ -7,6 +7,7 @@
 #include "common/unique_name.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_ranges.h"
+#include "common/unicode_text.h"
 
 namespace kestrova {
 
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxFileSize = store_layout::kRecords + kMaxStoredProfiles * profile_layout::kSize;
-
-std::u16string decimal(std::size_t n)
-{
-    std::u16string s;
-    for (char c : std::to_string(n))
-        s.push_back(static_cast<char16_t>(c));
-    return s;
-}
 
 // Names are compared as they will be stored, so that a cut name cannot end up a duplicate.
 std::u16string storableName(std::u16string name)
@@ -97,14 +90,15 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     if (unusableFile) {
         if (bytes)
             appendError(result.error, path_.string() + " holds no whole profile");
-        fs::path aside = path_;
-        aside += ".bad";
-        fs::rename(path_, aside, ec);
-        if (ec) {
-            appendError(result.error, "cannot move " + path_.string() + " aside: " + ec.message());
+        std::string moveError;
+        const std::optional<MovedAside> moved = files_->moveAside(path_, &moveError);
+        if (!moved) {
+            appendError(result.error, moveError);
             return result;
         }
-        result.movedAside = aside;
+        result.movedAside = moved->copy;
+        if (!moved->removedCopy.empty())
+            appendError(result.error, "the oldest copy, " + moved->removedCopy.string() + ", was removed to make room");
     }
     std::string saveError;
     if (!save(&saveError))
@@ -160,7 +154,7 @@ std::size_t ProfileStore::appendProfile(ProfileConfig record)
 
 std::size_t ProfileStore::addDefaultProfile(TextLookup& texts)
 {
-    std::u16string name = storableName(texts.text("add_profile_text") + decimal(profiles_.size() + 1));
+    std::u16string name = storableName(texts.text("add_profile_text") + decimalText(profiles_.size() + 1));
     if (profileNameExists(name))
         name = makeUniqueProfileName(name);
     return appendProfile(defaultProfile(name));

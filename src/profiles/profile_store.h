@@ -38,7 +38,8 @@ struct ProfileStoreLoad {
     std::size_t droppedBytes = 0; // a short last record that was left out
     std::size_t correctedProfiles = 0; // records whose values were brought into range
     std::string error;
-    // Where an existing file we could not use was moved (pro.data.bad), if one was.
+    // Where an existing file we could not use was moved (pro.data.bad, pro.data.bad.1, ...), if
+    // one was.
     std::filesystem::path movedAside;
 };
 

@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
 #include "protocol/apply_profile.h"
+#include "protocol/read_back_check.h"
 
 namespace kestrova {
 
@@ -59,6 +62,17 @@ void mergeReadBack(const ProfileConfig& before, const ProfileConfig& after, Prof
 namespace {
 
 constexpr const char* kStoreWrite = "profiles";
+constexpr const char* kAppliedWrite = "applied";
+// Beside pro.data: the record the mouse was last given, in the .pro file's layout.
+constexpr const char* kAppliedFile = "applied.data";
+
+// The readable settings as a mouse holds them after losing its own.
+bool holdsDefaults(const ProfileConfig& reported)
+{
+    auto defaults = std::make_unique<ProfileConfig>();
+    resetProfileToDefaults(*defaults);
+    return compareReadBack(*defaults, reported, true).empty();
+}
 
 } // namespace
 
@@ -79,9 +93,14 @@ ProfileStoreLoad SharedProfiles::load(TextLookup& texts)
     // else sees yet.
     ProfileStore fresh(files_, path);
     ProfileStoreLoad result = fresh.load(texts);
+    // A missing or unreadable copy means that nothing is known of the mouse, never a guess.
+    const std::optional<ProfileConfig> kept = readProfileFile(files_, path.parent_path() / kAppliedFile);
     std::lock_guard lock(mutex_);
     store_ = std::move(fresh);
-    if (store_.profileCount() > 0)
+    lastAppliedKnown_ = kept.has_value();
+    if (kept)
+        *lastApplied_ = *kept;
+    else if (store_.profileCount() > 0)
         *lastApplied_ = store_.selectedRecord();
     fullApply_ = true;
     return result;
@@ -105,48 +124,147 @@ bool SharedProfiles::fullApply() const
     return fullApply_;
 }
 
-std::optional<JobSnapshot> SharedProfiles::takeSnapshot()
+std::optional<JobSnapshot> SharedProfiles::snapshotLocked()
 {
-    std::lock_guard lock(mutex_);
     if (store_.profileCount() == 0)
         return std::nullopt;
     std::optional<JobSnapshot> snapshot{std::in_place};
     snapshot->selectedProfile = store_.selectedProfile();
     snapshot->selected = store_.selectedRecord();
     snapshot->lastApplied = *lastApplied_;
-    snapshot->fullApply = std::exchange(fullApply_, false);
+    snapshot->fullApply = fullApply_;
+    snapshot->unconfirmed = unconfirmed_;
+    snapshot->lastAppliedKnown = lastAppliedKnown_;
     return snapshot;
+}
+
+std::optional<JobSnapshot> SharedProfiles::takeSnapshot()
+{
+    std::lock_guard lock(mutex_);
+    std::optional<JobSnapshot> snapshot = snapshotLocked();
+    if (snapshot)
+        fullApply_ = false;
+    return snapshot;
+}
+
+std::optional<JobSnapshot> SharedProfiles::peekSnapshot()
+{
+    std::lock_guard lock(mutex_);
+    return snapshotLocked();
+}
+
+bool SharedProfiles::storeMouseHeld(const JobSnapshot&, const ProfileConfig& reported, const std::vector<ReadGroup>& lost)
+{
+    // A mouse changes one setting at a time by itself (its DPI button, a polling or lighting
+    // key), and reports it; two groups gone at once, or the factory's values, mean that it lost
+    // everything, the buttons and macros included.
+    const bool whole = lost.size() >= 2 || (!lost.empty() && holdsDefaults(reported));
+    {
+        std::lock_guard lock(mutex_);
+        for (ReadGroup group : lost)
+            copyReadGroup(group, reported, *lastApplied_);
+        if (whole)
+            fullApply_ = true;
+    }
+    requestAppliedSave();
+    return whole;
 }
 
 void SharedProfiles::setLastApplied(const ProfileConfig& sent)
 {
-    std::lock_guard lock(mutex_);
-    *lastApplied_ = sent;
+    {
+        std::lock_guard lock(mutex_);
+        *lastApplied_ = sent;
+        lastAppliedKnown_ = true;
+    }
+    requestAppliedSave();
 }
 
 void SharedProfiles::storeApplied(const JobSnapshot& sent, const ApplyResult& result)
 {
-    std::lock_guard lock(mutex_);
-    if (result.reachedMouse()) {
-        *lastApplied_ = sent.selected;
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        settleUnconfirmed(unconfirmed_, result);
+        if (result.reachedMouse()) {
+            *lastApplied_ = sent.selected;
+            lastAppliedKnown_ = true;
+        } else {
+            recordDelivered(result, sent.selected, *lastApplied_);
+            if (!result.sent.empty())
+                lastAppliedKnown_ = true;
+            if (sent.fullApply)
+                fullApply_ = true;
+        }
     }
-    recordDelivered(result, sent.selected, *lastApplied_);
-    if (sent.fullApply)
-        fullApply_ = true;
+    requestAppliedSave();
 }
 
-void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported)
+namespace {
+
+void markRead(ChangeSet& unconfirmed, const std::vector<ReadGroup>& read)
+{
+    for (ReadGroup g : read) {
+        switch (g) {
+        case ReadGroup::Polling: unconfirmed.polling = false; break;
+        case ReadGroup::Dpi: unconfirmed.dpi = false; break;
+        case ReadGroup::Lighting: unconfirmed.lighting = false; break;
+        }
+    }
+}
+
+} // namespace
+
+void SharedProfiles::confirmRead(const std::vector<ReadGroup>& read)
 {
     std::lock_guard lock(mutex_);
-    // If another profile was selected meanwhile, the mouse's state still goes into lastApplied,
-    // but the newly selected record is left as the user made it.
-    if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
-        mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
-    } else {
-        auto scratch = std::make_unique<ProfileConfig>(from.selected);
-        mergeReadBack(from.selected, reported, *scratch, *lastApplied_);
+    markRead(unconfirmed_, read);
+}
+
+void SharedProfiles::forgetMouseState()
+{
+    std::lock_guard lock(mutex_);
+    unconfirmed_ = ChangeSet::all();
+}
+
+ChangeSet SharedProfiles::unconfirmed() const
+{
+    std::lock_guard lock(mutex_);
+    return unconfirmed_;
+}
+
+void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result)
+{
+    {
+        std::lock_guard lock(mutex_);
+        markRead(unconfirmed_, result.read);
+        // If another profile was selected meanwhile, the mouse's state still goes into
+        // lastApplied, but the newly selected record is left as the user made it.
+        if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
+            mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
+        } else {
+            auto scratch = std::make_unique<ProfileConfig>(from.selected);
+            mergeReadBack(from.selected, reported, *scratch, *lastApplied_);
+        }
     }
+    requestAppliedSave();
+}
+
+std::filesystem::path SharedProfiles::appliedPath() const { return store_.filePath().parent_path() / kAppliedFile; }
+
+void SharedProfiles::requestAppliedSave()
+{
+    saver_.request(kAppliedWrite, [this](std::string& error) {
+        std::unique_ptr<ProfileConfig> copy;
+        std::filesystem::path path;
+        {
+            std::lock_guard lock(mutex_);
+            if (!lastAppliedKnown_ || store_.profileCount() == 0)
+                return true;
+            copy = std::make_unique<ProfileConfig>(*lastApplied_);
+            path = appliedPath();
+        }
+        return writeProfileFile(files_, path, *copy, &error);
+    });
 }
 
 bool SharedProfiles::save() { return writeStore(nullptr); }
@@ -186,6 +304,8 @@ void SharedProfiles::requestSave()
 {
     // A store that was never loaded or built is not written, and that is no failure.
     saver_.request(kStoreWrite, [this](std::string& error) { return writeStore(&error) || error.empty(); });
+    // Status packets change lastApplied with the record.
+    requestAppliedSave();
 }
 
 void SharedProfiles::flushSaves() { saver_.flush(); }

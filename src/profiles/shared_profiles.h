@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/text_lookup.h"
 #include "profiles/profile_store.h"
@@ -48,8 +49,10 @@ public:
         return fn(store_, fullApply_);
     }
 
-    // Loads the store file outside the mutex and puts the result in place; the selected record
-    // becomes lastApplied and fullApply is set, so that the first apply sends everything.
+    // Loads the store file outside the mutex and puts the result in place; fullApply is set, so
+    // that the first apply sends everything. lastApplied becomes the copy kept beside the store
+    // (applied.data) when there is a readable one, else the selected record as a guess that no
+    // settings check restores from.
     ProfileStoreLoad load(TextLookup& texts);
 
     void setFullApply();
@@ -57,9 +60,19 @@ public:
     bool fullApply() const;
 
     std::optional<JobSnapshot> takeSnapshot() override;
+    std::optional<JobSnapshot> peekSnapshot() override;
+    bool storeMouseHeld(const JobSnapshot& from, const ProfileConfig& reported, const std::vector<ReadGroup>& lost) override;
     void setLastApplied(const ProfileConfig& sent) override;
     void storeApplied(const JobSnapshot& sent, const ApplyResult& result) override;
-    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported) override;
+    void storeReadBack(const JobSnapshot& from, const ProfileConfig& reported, const ReadBackResult& result) override;
+
+    // The blocks a read-back that did not go through storeReadBack (the Bluetooth reply) found
+    // on the mouse are known again.
+    void confirmRead(const std::vector<ReadGroup>& read);
+    // Nothing of the mouse's state is known (a tool that has never talked to it): every group
+    // is sent by the next apply, and one the connection cannot carry is not taken as there.
+    void forgetMouseState();
+    ChangeSet unconfirmed() const;
 
     // Writes the store file (not before a list was loaded or built: an empty list would wipe
     // the user's profiles). Saves from several threads at once end with the newest image on
@@ -89,6 +102,11 @@ public:
 
 private:
     bool writeStore(std::string* error);
+    // Mutex held.
+    std::optional<JobSnapshot> snapshotLocked();
+    // lastApplied to applied.data, on the saver's thread; nothing while it is only a guess.
+    void requestAppliedSave();
+    std::filesystem::path appliedPath() const;
     void saveFailed(const std::string& error);
 
     const StoreFiles& files_;
@@ -97,6 +115,8 @@ private:
     // A record is 101,540 bytes; keep it off the stack of whoever builds this.
     std::unique_ptr<ProfileConfig> lastApplied_;
     bool fullApply_ = false;
+    ChangeSet unconfirmed_;
+    bool lastAppliedKnown_ = false;
 
     std::function<void(bool written)> saveObserver_;
     std::atomic<bool> saving_{false};

@@ -80,9 +80,10 @@ class GroupSender {
 public:
     GroupSender(const ReportWriter& write, ApplyResult& result) : write_(write), result_(result) {}
 
-    // One report (or several for a macro) as one group.
+    // One report (or several for a macro) as one group. knownOnMouse: the mouse holds the
+    // group's values already, so a connection that cannot carry it leaves nothing undone.
     template <class SendAll>
-    void group(SettingsGroup g, int button, SendAll&& sendAll)
+    void group(SettingsGroup g, int button, SendAll&& sendAll, bool knownOnMouse = false)
     {
         if (stoppedBy_) {
             result_.notSent.push_back({g, button, *stoppedBy_, false});
@@ -96,20 +97,21 @@ public:
             if (d != Delivery::Sent)
                 worst = d;
         });
-        if (worst == Delivery::Sent || worst == Delivery::NotCarried) {
+        if (worst == Delivery::Sent || (worst == Delivery::NotCarried && knownOnMouse)) {
             result_.sent.push_back({g, button, worst, true});
             return;
         }
         result_.notSent.push_back({g, button, worst, true});
-        // An unacknowledged report may still have arrived, and the next one costs no more than
-        // its own retries; after the others nothing further can arrive.
-        if (worst != Delivery::NotAcknowledged)
+        // A setting the connection cannot carry leaves the others free to go. An unacknowledged
+        // report may still have arrived, and once the mouse has confirmed nothing the transport
+        // sends each further report only once; after the other reasons nothing can arrive.
+        if (worst != Delivery::NotCarried && worst != Delivery::NotAcknowledged)
             stoppedBy_ = worst;
     }
 
-    void one(SettingsGroup g, std::span<const std::uint8_t> report)
+    void one(SettingsGroup g, std::span<const std::uint8_t> report, bool knownOnMouse = false)
     {
-        group(g, -1, [&](auto&& send) { send(report); });
+        group(g, -1, [&](auto&& send) { send(report); }, knownOnMouse);
     }
 
 private:
@@ -120,27 +122,45 @@ private:
 
 } // namespace
 
-ChangeSet detectChanges(const ProfileConfig& selected, const ProfileConfig& last, bool fullApply)
+ChangeSet ChangeSet::all()
 {
     ChangeSet c;
-    if (fullApply) {
-        c.dpi = c.lighting = c.polling = c.buttons = true;
-        c.macros.fill(true);
-        return c;
-    }
+    c.dpi = c.lighting = c.polling = c.buttons = true;
+    c.macros.fill(true);
+    return c;
+}
+
+ChangeSet& ChangeSet::operator|=(const ChangeSet& other)
+{
+    dpi = dpi || other.dpi;
+    lighting = lighting || other.lighting;
+    polling = polling || other.polling;
+    buttons = buttons || other.buttons;
+    for (std::size_t s = 0; s < kButtonCount; ++s)
+        macros[s] = macros[s] || other.macros[s];
+    return *this;
+}
+
+ChangeSet detectChanges(const ProfileConfig& selected, const ProfileConfig& last, bool fullApply,
+                        const ChangeSet& unconfirmed)
+{
+    if (fullApply)
+        return ChangeSet::all();
+    ChangeSet c;
     c.dpi = differs(kDpi, selected, last);
     c.polling = differs(kPolling, selected, last);
     c.lighting = differs(kLighting, selected, last);
     c.buttons = selected.buttons != last.buttons;
     for (std::size_t s = 0; s < kButtonCount; ++s)
         c.macros[s] = differs(kMacro, selected.buttons[s], last.buttons[s]);
+    c |= unconfirmed;
     return c;
 }
 
 ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,
-                         const ReportWriter& writeReport)
+                         const ReportWriter& writeReport, const ChangeSet& unconfirmed)
 {
-    const ChangeSet changes = detectChanges(selected, lastApplied, fullApply);
+    const ChangeSet changes = detectChanges(selected, lastApplied, fullApply, unconfirmed);
     ApplyResult result;
     GroupSender sender(writeReport, result);
     sender.one(SettingsGroup::Prologue, prologueReport());
@@ -149,7 +169,8 @@ ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& las
     if (changes.lighting)
         sender.one(SettingsGroup::Lighting, lightingReport(selected));
     if (changes.polling)
-        sender.one(SettingsGroup::Polling, pollingReport(selected));
+        sender.one(SettingsGroup::Polling, pollingReport(selected),
+                   !unconfirmed.polling && !differs(kPolling, selected, lastApplied));
     if (changes.buttons)
         sender.one(SettingsGroup::Buttons, buttonReport(selected));
     for (std::size_t s = 0; s < kButtonCount; ++s) {
@@ -159,6 +180,28 @@ ApplyResult applyProfile(const ProfileConfig& selected, const ProfileConfig& las
                          [&](auto&& send) { sendMacroPages(b, macroStartPage[s], send); });
     }
     return result;
+}
+
+void settleUnconfirmed(ChangeSet& unconfirmed, const ApplyResult& result)
+{
+    const auto mark = [&](const GroupDelivery& g, bool unknown) {
+        switch (g.group) {
+        case SettingsGroup::Prologue: break;
+        case SettingsGroup::Dpi: unconfirmed.dpi = unknown; break;
+        case SettingsGroup::Lighting: unconfirmed.lighting = unknown; break;
+        case SettingsGroup::Polling: unconfirmed.polling = unknown; break;
+        case SettingsGroup::Buttons: unconfirmed.buttons = unknown; break;
+        case SettingsGroup::Macro: unconfirmed.macros[static_cast<std::size_t>(g.button)] = unknown; break;
+        }
+    };
+    for (const GroupDelivery& g : result.sent)
+        if (g.delivery == Delivery::Sent)
+            mark(g, false);
+    // A group that was never tried, or that no connection could take, was left as it was.
+    for (const GroupDelivery& g : result.notSent)
+        if (g.attempted && (g.delivery == Delivery::NotAcknowledged || g.delivery == Delivery::WriteFailed ||
+                            g.delivery == Delivery::DeviceGone))
+            mark(g, true);
 }
 
 void recordDelivered(const ApplyResult& result, const ProfileConfig& sent, ProfileConfig& last)

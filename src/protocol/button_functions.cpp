@@ -1,5 +1,7 @@
 #include "protocol/button_functions.h"
 
+#include "common/ascii_text.h"
+
 #include <algorithm>
 
 namespace kestrova {
@@ -102,14 +104,6 @@ constexpr std::array<std::uint8_t, kButtonCount> kDefaultFunctions{1, 2, 3, 5, 4
 constexpr std::uint16_t kDefaultReserved8 = 562;
 constexpr std::int32_t kNoMacro = -1;
 
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 struct ModifierText {
     std::uint8_t bit;
     std::string_view textKey;
@@ -170,7 +164,7 @@ DeviceBytes encodeButtonFunction(const ButtonBinding& binding, std::uint8_t macr
 std::optional<std::uint8_t> findMenuItemCode(std::string_view itemName)
 {
     for (const ButtonFunction& f : kTable)
-        if (!f.menuItem.empty() && equalIgnoringAsciiCase(f.menuItem, itemName))
+        if (!f.menuItem.empty() && equalIgnoringCase(f.menuItem, itemName))
             return f.code;
     return std::nullopt;
 }

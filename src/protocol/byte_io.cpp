@@ -1,5 +1,7 @@
 #include "protocol/byte_io.h"
 
+#include "common/unicode_text.h"
+
 namespace kestrova {
 
 std::u16string utf8ToUtf16(std::string_view s)
@@ -41,10 +43,10 @@ std::string utf16ToUtf8(std::u16string_view s)
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+        if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp < 0xE000) {
+        } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
             cp = 0xFFFD;
         }
         if (cp < 0x80) {

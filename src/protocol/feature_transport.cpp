@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "protocol/mouse_description.h"
 #include "protocol/report_frame.h"
 
 namespace kestrova {
@@ -49,7 +50,8 @@ WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
     if (cableOpen())
         return writeThroughCable(report);
     std::optional<WriteResult> receiver;
-    if (receiver24Up()) {
+    const bool bluetoothUp = mode_.bleConnected.load() != 0;
+    if (receiver24Up() && !(receiverUnconfirmed_ && bluetoothUp)) {
         receiver = writeThroughReceiver(report);
         if (*receiver)
             return *receiver;
@@ -92,13 +94,23 @@ WriteResult FeatureTransport::writeThroughCable(std::span<const std::uint8_t> re
 // thread while we pause, tells that the report arrived.
 WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t> report)
 {
+    const WriteResult result = sendThroughReceiver(report, receiverUnconfirmed_ ? 1 : kReceiverWriteAttempts);
+    if (result.delivery == Delivery::Sent)
+        receiverUnconfirmed_ = false;
+    else if (result.delivery == Delivery::NotAcknowledged)
+        receiverUnconfirmed_ = true;
+    return result;
+}
+
+WriteResult FeatureTransport::sendThroughReceiver(std::span<const std::uint8_t> report, int attempts)
+{
     mode_.writeAcknowledged.store(0);
     bool anySent = false;
     auto send = [&](std::span<const std::uint8_t> bytes) {
         anySent = hid_->sendFeatureReport(mode_.dongle24Output.load(), bytes) >= 0 || anySent;
     };
     if (report[0] == report_id::kMacroPage) {
-        for (int pass = 0; pass < kReceiverWriteAttempts; ++pass) {
+        for (int pass = 0; pass < attempts; ++pass) {
             if (!receiver24Up())
                 return {Delivery::DeviceGone};
             for (int k = 0; k < 3; ++k) {
@@ -109,7 +121,7 @@ WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t>
                 return {Delivery::Sent};
         }
     } else {
-        for (int attempt = 0; attempt < kReceiverWriteAttempts; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             if (mode_.writeAcknowledged.load())
                 return {Delivery::Sent};
             if (!receiver24Up())
@@ -132,10 +144,15 @@ WriteResult FeatureTransport::writeThroughBluetooth(std::span<const std::uint8_t
         return {Delivery::NotCarried};
     if (!ble_)
         return {Delivery::NotConnected};
-    const bool ok = ble_->writeReport(report);
-    clock_.sleepFor(kBleWritePause);
-    if (ok)
-        return {Delivery::Sent};
+    const Milliseconds start = clock_.now();
+    for (int attempt = 0; attempt < kBleWriteAttempts && clock_.now() - start < kBleWriteWindow; ++attempt) {
+        if (!mode_.bleConnected.load())
+            return {Delivery::DeviceGone};
+        const bool ok = ble_->writeReport(report);
+        clock_.sleepFor(kBleWritePause);
+        if (ok)
+            return {Delivery::Sent};
+    }
     return {mode_.bleConnected.load() ? Delivery::WriteFailed : Delivery::DeviceGone};
 }
 
@@ -157,7 +174,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
             }
         }
         // The mouse acknowledges a query with 0xA0, 1 once the report is ready to read.
-        std::array<std::uint8_t, 200> ack{};
+        ReplyBuffer ack{};
         ack[0] = report_id::kQuery;
         readReport(ack, report_length::kQuery);
         clock_.sleepFor(kQueryPause);
@@ -168,16 +185,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
     }
     const bool familyA = mode_.dongle4kAConnected.load() != 0;
     if (hid_ && (familyA || mode_.dongle4kBConnected.load())) {
-        std::array<std::uint8_t, kReceiverReportSize> request{};
-        request[0] = 0x04;
-        request[1] = 0x0C;
-        request[2] = report_id::kQuery;
-        request[3] = id;
-        request[4] = length;
-        request[5] = value;
-        const std::uint16_t sum = byteSum(std::span<const std::uint8_t>(request).first(10));
-        request[10] = static_cast<std::uint8_t>(sum >> 8);
-        request[11] = static_cast<std::uint8_t>(sum);
+        const ReceiverReport request = receiverQueryFrame(id, length, value);
         const HidHandle output = familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load();
         // The replies may come before the read starts; the collecting starts before the request.
         if (handoff_)

@@ -1,7 +1,7 @@
 #pragma once
 // What an apply or a read-back really did, as values: which settings groups reached the mouse,
-// which did not and why, and which read-back blocks answered. The command-line tool and the
-// window both turn these into their messages.
+// which did not and why, and which read-back blocks answered. The command-line tool, the window
+// and the session service all read these same values and turn them into their own messages.
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,9 @@ namespace kestrova {
 // The fate of one report.
 enum class Delivery : std::uint8_t {
     Sent,
-    NotCarried,          // the connection itself sets this setting (the polling rate over Bluetooth)
+    // The connection in use cannot set this setting (the polling rate over Bluetooth, which the
+    // link itself decides). A group the mouse is known to hold already counts as sent.
+    NotCarried,
     NotConnected,        // no connection to the mouse is up
     CannotWriteSettings, // the only connections up take no settings (a 4 kHz receiver)
     NotAcknowledged,     // the report went out but the mouse never confirmed it
@@ -40,16 +42,21 @@ struct GroupDelivery {
 };
 
 struct ApplyResult {
-    std::vector<GroupDelivery> sent;    // reached the mouse, or are set by the connection itself
+    std::vector<GroupDelivery> sent;    // reached the mouse, or the mouse is known to hold them
     std::vector<GroupDelivery> notSent; // with the reason
 
     bool reachedMouse() const { return notSent.empty(); }
-    // The reason of the first group that did not reach the mouse.
+    // Why the apply fell short: the reason that stopped it, or, when every group that could go
+    // went, NotCarried for a setting the connection cannot set.
     std::optional<Delivery> failure() const
     {
-        if (notSent.empty())
-            return std::nullopt;
-        return notSent.front().delivery;
+        std::optional<Delivery> found;
+        for (const GroupDelivery& g : notSent) {
+            if (g.delivery != Delivery::NotCarried)
+                return g.delivery;
+            found = g.delivery;
+        }
+        return found;
     }
     bool wasSent(SettingsGroup group, int button = -1) const
     {
@@ -64,6 +71,8 @@ enum class ReadGroup : std::uint8_t { Polling, Dpi, Lighting };
 
 struct ReadBackResult {
     std::vector<ReadGroup> read;
+    // The blocks that did not come back; after the first block that did not answer, the others
+    // are not asked for and are listed here too.
     std::vector<ReadGroup> unanswered;
     // Over Bluetooth the job only sends the request; the answer comes as a notification, which
     // gives the final result.

@@ -16,12 +16,14 @@ using namespace transport_timing;
 // Scheduling and the listeners' hand-over add a little to the pauses themselves.
 constexpr Milliseconds kSlack{2000};
 
+// The Bluetooth fallback: its last attempt starts within its window and takes a pause.
+constexpr Milliseconds kBleWriteLimit = kBleWriteWindow + kBleWritePause;
 // One report: every receiver attempt unacknowledged, then the Bluetooth fallback.
 constexpr Milliseconds kReportLimit =
-    std::max(kCableWritePause * kCableWriteAttempts, kReceiverWritePause * kReceiverWriteAttempts + kBleWritePause);
+    std::max(kCableWritePause * kCableWriteAttempts, kReceiverWritePause * kReceiverWriteAttempts + kBleWriteLimit);
 // One macro page: every pass of three chunks unacknowledged, then the fallback.
 constexpr Milliseconds kMacroPageLimit = std::max(kCableWritePause * 3, kReceiverWritePause * 3 * kReceiverWriteAttempts +
-                                                                              kBleWritePause);
+                                                                              kBleWriteLimit);
 
 // One attempt at one block whose request went out: the slowest path's request, acknowledgement
 // and read.
@@ -45,7 +47,8 @@ Milliseconds applyTimeLimit(const ProfileConfig& record)
 
 Milliseconds readBackTimeLimit()
 {
-    return kQueryAttemptLimit * (3 * kQueryAttempts) + kUnsentQueryLimit + kSlack;
+    // Each block: its last attempt starts within the window.
+    return (kQueryBlockWindow + kQueryAttemptLimit) * 3 + kUnsentQueryLimit + kSlack;
 }
 
 } // namespace kestrova

@@ -1,15 +1,17 @@
 #pragma once
 // One profile's whole configuration of the mouse, and the button bindings inside it. The byte
 // image (101,540 bytes, little-endian) is the record format of pro.data and of .pro files; it is
-// produced and read only by writeProfileConfig/readProfileConfig, field by field at fixed offsets.
+// produced and read only by writeProfileConfig/readProfileConfig, which walk the field lists below.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "protocol/byte_io.h"
 #include "protocol/macro_record.h"
+#include "protocol/record_fields.h"
 
 namespace kestrova {
 
@@ -50,30 +52,6 @@ struct ButtonBinding {
     friend bool operator==(const ButtonBinding&, const ButtonBinding&) = default;
 };
 
-namespace binding_layout {
-inline constexpr std::size_t kButtonIndex = 0;
-inline constexpr std::size_t kFunctionCode = 1;
-inline constexpr std::size_t kReserved2 = 2;
-inline constexpr std::size_t kShortcutKey = 3;
-inline constexpr std::size_t kReserved4 = 4;
-inline constexpr std::size_t kShortcutModifiers = 7;
-inline constexpr std::size_t kReserved8 = 8;
-inline constexpr std::size_t kReserved10 = 10;
-inline constexpr std::size_t kMacroMode = 12;
-inline constexpr std::size_t kMacroName = 16;
-inline constexpr std::size_t kMacroRepeat = 64;
-inline constexpr std::size_t kMacroActionCount = 68;
-inline constexpr std::size_t kReserved70 = 70;
-inline constexpr std::size_t kMacroListIndex = 1072;
-inline constexpr std::size_t kReserved1076 = 1076;
-inline constexpr std::size_t kReserved1080 = 1080;
-inline constexpr std::size_t kMacroExtra = 1084;
-inline constexpr std::size_t kMacroActions = 1088;
-inline constexpr std::size_t kSize = 4128;
-static_assert(kMacroName + 24 * 2 == kMacroRepeat);
-static_assert(kReserved70 + 1002 == kMacroListIndex);
-static_assert(kMacroActions + kMaxMacroActions * macro_action_layout::kSize == kSize);
-} // namespace binding_layout
 
 struct ProfileConfig {
     WideField<100> profileName{};
@@ -114,51 +92,67 @@ struct ProfileConfig {
     friend bool operator==(const ProfileConfig&, const ProfileConfig&) = default;
 };
 
+template <>
+struct RecordFields<Colour> {
+    static constexpr std::tuple list{&Colour::red, &Colour::green, &Colour::blue, &Colour::spare};
+};
+
+template <>
+struct FieldCodec<MacroActions> {
+    static constexpr std::size_t kSize = kMaxMacroActions * macro_action_layout::kSize;
+    static void read(ConstBytes b, MacroActions& actions) { readMacroActions(b, actions); }
+    static void write(Bytes b, const MacroActions& actions) { writeMacroActions(b, actions); }
+};
+
+// The stored order of a binding's fields; each takes its own size.
+template <>
+struct RecordFields<ButtonBinding> {
+    using B = ButtonBinding;
+    static constexpr std::tuple list{
+        &B::buttonIndex, &B::functionCode,   &B::reserved2,        &B::shortcutKey,    &B::reserved4,
+        &B::shortcutModifiers, &B::reserved8, &B::reserved10,      &B::macroMode,      &B::macroName,
+        &B::macroRepeat, &B::macroActionCount, &B::reserved70,     &B::macroListIndex, &B::reserved1076,
+        &B::reserved1080, &B::macroExtra,    &B::macroActions,
+    };
+};
+
+// The stored order of the record's fields; each takes its own size.
+template <>
+struct RecordFields<ProfileConfig> {
+    using C = ProfileConfig;
+    static constexpr std::tuple list{
+        &C::profileName,    &C::reservedText1,  &C::reservedText2,  &C::reserved2200,  &C::reserved2204,
+        &C::reserved2208,   &C::reserved2212,   &C::reserved2216,   &C::reserved2224,  &C::liftOffDistance,
+        &C::reserved2232,   &C::reserved2236,   &C::dpiValue,       &C::dpiValueCopy,  &C::stageEnabled,
+        &C::lightBrightness, &C::breathSpeed,   &C::sleepTimer,     &C::lightOffTimer, &C::currentStage,
+        &C::pollingRate,    &C::highSpeedPollingRate, &C::moveMode, &C::rippleControl, &C::angleSnap,
+        &C::motionSync,     &C::lightMode,      &C::reserved2388,   &C::reserved2392,  &C::debounceTime,
+        &C::lightColour,    &C::dpiColour,      &C::spareColour,    &C::buttons,
+    };
+};
+
+namespace binding_layout {
+inline constexpr std::size_t kFunctionCode = fieldOffset<ButtonBinding>(&ButtonBinding::functionCode);
+inline constexpr std::size_t kMacroActionCount = fieldOffset<ButtonBinding>(&ButtonBinding::macroActionCount);
+inline constexpr std::size_t kSize = storedSize<ButtonBinding>();
+// The image as the mouse's files have always held it.
+static_assert(kFunctionCode == 1 && kMacroActionCount == 68 && kSize == 4128);
+static_assert(fieldOffset<ButtonBinding>(&ButtonBinding::shortcutModifiers) == 7);
+static_assert(fieldOffset<ButtonBinding>(&ButtonBinding::macroName) == 16);
+static_assert(fieldOffset<ButtonBinding>(&ButtonBinding::macroListIndex) == 1072);
+static_assert(fieldOffset<ButtonBinding>(&ButtonBinding::macroActions) == 1088);
+} // namespace binding_layout
+
 namespace profile_layout {
-inline constexpr std::size_t kProfileName = 0;
-inline constexpr std::size_t kReservedText1 = 200;
-inline constexpr std::size_t kReservedText2 = 1200;
-inline constexpr std::size_t kReserved2200 = 2200;
-inline constexpr std::size_t kReserved2204 = 2204;
-inline constexpr std::size_t kReserved2208 = 2208;
-inline constexpr std::size_t kReserved2212 = 2212;
-inline constexpr std::size_t kReserved2216 = 2216;
-inline constexpr std::size_t kReserved2224 = 2224;
-inline constexpr std::size_t kLiftOffDistance = 2228;
-inline constexpr std::size_t kReserved2232 = 2232;
-inline constexpr std::size_t kReserved2236 = 2236;
-inline constexpr std::size_t kDpiValue = 2244;
-inline constexpr std::size_t kDpiValueCopy = 2276;
-inline constexpr std::size_t kStageEnabled = 2308;
-inline constexpr std::size_t kLightBrightness = 2340;
-inline constexpr std::size_t kBreathSpeed = 2344;
-inline constexpr std::size_t kSleepTimer = 2348;
-inline constexpr std::size_t kLightOffTimer = 2352;
-inline constexpr std::size_t kCurrentStage = 2356;
-inline constexpr std::size_t kPollingRate = 2360;
-inline constexpr std::size_t kHighSpeedPollingRate = 2364;
-inline constexpr std::size_t kMoveMode = 2368;
-inline constexpr std::size_t kRippleControl = 2372;
-inline constexpr std::size_t kAngleSnap = 2376;
-inline constexpr std::size_t kMotionSync = 2380;
-inline constexpr std::size_t kLightMode = 2384;
-inline constexpr std::size_t kReserved2388 = 2388;
-inline constexpr std::size_t kReserved2392 = 2392;
-inline constexpr std::size_t kDebounceTime = 2396;
-inline constexpr std::size_t kLightColour = 2400;
-inline constexpr std::size_t kDpiColour = 2404;
-inline constexpr std::size_t kSpareColour = 2436;
-inline constexpr std::size_t kButtons = 2468;
-inline constexpr std::size_t kSize = 101540;
-static_assert(kReservedText1 == kProfileName + 100 * 2);
-static_assert(kReservedText2 == kReservedText1 + 500 * 2);
-static_assert(kReserved2200 == kReservedText2 + 500 * 2);
-static_assert(kDpiValueCopy == kDpiValue + kStageCount * 4);
-static_assert(kStageEnabled == kDpiValueCopy + kStageCount * 4);
-static_assert(kLightBrightness == kStageEnabled + kStageCount * 4);
-static_assert(kSpareColour == kDpiColour + kStageCount * 4);
-static_assert(kButtons == kSpareColour + kStageCount * 4);
-static_assert(kButtons + kButtonSlots * binding_layout::kSize == kSize);
+inline constexpr std::size_t kButtons = fieldOffset<ProfileConfig>(&ProfileConfig::buttons);
+inline constexpr std::size_t kSize = storedSize<ProfileConfig>();
+static_assert(kSize == 101540 && kButtons == 2468);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::reserved2200) == 2200);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::liftOffDistance) == 2228);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::dpiValue) == 2244);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::lightBrightness) == 2340);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::lightMode) == 2384);
+static_assert(fieldOffset<ProfileConfig>(&ProfileConfig::lightColour) == 2400);
 } // namespace profile_layout
 
 using ProfileImage = std::array<std::uint8_t, profile_layout::kSize>;

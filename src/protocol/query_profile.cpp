@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "protocol/mouse_description.h"
 #include "protocol/report_frame.h"
 #include "protocol/settings_layout.h"
 
@@ -12,7 +13,6 @@ namespace kestrova {
 namespace {
 
 namespace ble_reply {
-inline constexpr std::size_t kBufferSize = 200;
 inline constexpr std::size_t kPolling = 0;
 inline constexpr std::size_t kDpi = 2;
 inline constexpr std::size_t kLighting = 52;
@@ -26,8 +26,6 @@ void trace(const QueryPorts& ports, const char* format, int attempt)
     std::snprintf(line, sizeof line, format, 0, attempt);
     ports.trace(line);
 }
-
-using ReplyBuffer = std::array<std::uint8_t, 200>;
 
 ReplyBuffer requestBuffer(std::uint8_t id)
 {
@@ -91,16 +89,12 @@ bool decodeBleQueryReply(ProfileConfig& c, std::span<const std::uint8_t> n)
     using namespace ble_reply;
     if (n.size() < kBleQueryReplySize || n[0] != report_id::kQuery)
         return false;
-    std::array<std::uint8_t, kBufferSize> b{};
+    ReplyBuffer b{};
     const std::size_t copied = std::min(n.size() - 1, b.size());
     std::copy_n(n.begin() + 1, copied, b.begin());
-    // Over Bluetooth the polling byte is the interval code, not the option index.
-    switch (b[kPolling]) {
-    case 1: c.pollingRate = 3; break;
-    case 2: c.pollingRate = 2; break;
-    case 4: c.pollingRate = 1; break;
-    default: c.pollingRate = 0; break;
-    }
+    // Over Bluetooth the polling byte is the interval code, not the option index; a code the
+    // mouse does not use counts as its slowest option.
+    c.pollingRate = kMouse.pollingOption(b[kPolling]).value_or(0);
     decodeDpiBlock(c, std::span<const std::uint8_t>(b).subspan(kDpi, kDpiBlockSize));
     decodeLightingBlock(c, std::span<const std::uint8_t>(b).subspan(kLighting, kLightingBlockSize));
     return true;
@@ -150,9 +144,16 @@ ReadBackResult queryProfile(ProfileConfig& c, const QueryPorts& ports)
     if (!t.readPathUp())
         result.reason = Delivery::NotConnected;
 
+    bool stopped = false;
     for (const BlockQuery& block : kBlocks) {
+        if (stopped) {
+            result.unanswered.push_back(block.group);
+            continue;
+        }
         bool answered = false;
-        for (int attempt = 0; attempt < kQueryAttempts && !result.reason && !answered; ++attempt) {
+        const Milliseconds firstAsked = ports.clock.now();
+        const auto withinWindow = [&] { return ports.clock.now() - firstAsked < kQueryBlockWindow; };
+        for (int attempt = 0; attempt < kQueryAttempts && !result.reason && !answered && withinWindow(); ++attempt) {
             const QueryRequestResult asked = t.sendQueryRequest(block.id, block.length, 1);
             if (!asked) {
                 if (asked.delivery != Delivery::Sent)
@@ -177,6 +178,8 @@ ReadBackResult queryProfile(ProfileConfig& c, const QueryPorts& ports)
             answered = true;
         }
         (answered ? result.read : result.unanswered).push_back(block.group);
+        // The read-back cannot be complete now; the blocks after it are not asked for.
+        stopped = !answered;
     }
     return result;
 }

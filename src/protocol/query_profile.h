@@ -20,6 +20,10 @@ namespace kestrova {
 inline constexpr std::size_t kDpiBlockSize = dpi_block::kSize;
 inline constexpr std::size_t kLightingBlockSize = lighting_block::kSize;
 inline constexpr int kQueryAttempts = 10;
+// No new attempt at a block starts once this long has passed since its first request, so that a
+// mouse that never answers ends the read-back within seconds; an answer the mouse prepares late
+// still comes within it. Every pause between attempts is kept.
+inline constexpr Milliseconds kQueryBlockWindow{3000};
 
 // Polling byte: low nibble pollingRate, high nibble highSpeedPollingRate.
 void decodePollingByte(ProfileConfig& config, std::uint8_t value);
@@ -47,9 +51,10 @@ struct QueryPorts {
 };
 
 // Over Bluetooth only sends the request (the answer comes later as a notification, decoded by
-// decodeBleQueryReply); otherwise asks for and decodes each block, each with the same number of
-// attempts, leaving a block's fields alone when the mouse does not answer. A request that cannot
-// be sent at all, or a connection that goes away, ends the read-back at once.
+// decodeBleQueryReply); otherwise asks for and decodes each block, each with the same attempts
+// and window, leaving a block's fields alone when the mouse does not answer. The first block that
+// does not answer ends the read-back: the blocks after it are listed as unanswered without being
+// asked for. A request that cannot be sent at all, or a connection that goes away, ends it at once.
 ReadBackResult queryProfile(ProfileConfig& config, const QueryPorts& ports);
 
 } // namespace kestrova

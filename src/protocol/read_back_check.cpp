@@ -74,6 +74,60 @@ std::vector<FieldDifference> compareReadBack(const ProfileConfig& a, const Profi
     return out;
 }
 
+ReadGroup readGroupOf(const FieldDifference& d)
+{
+    if (d.field == "pollingRate")
+        return ReadGroup::Polling;
+    for (const char* lighting :
+         {"lightMode", "breathSpeed", "lightBrightness", "sleepTimer", "lightColour", "lightOffTimer", "debounceTime"})
+        if (d.field == lighting)
+            return ReadGroup::Lighting;
+    return ReadGroup::Dpi;
+}
+
+std::vector<ReadGroup> readGroupsOf(const std::vector<FieldDifference>& differences)
+{
+    std::vector<ReadGroup> groups;
+    for (ReadGroup g : {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting})
+        for (const FieldDifference& d : differences)
+            if (readGroupOf(d) == g) {
+                groups.push_back(g);
+                break;
+            }
+    return groups;
+}
+
+void copyReadGroup(ReadGroup group, const ProfileConfig& from, ProfileConfig& to)
+{
+    auto copy = [&](auto member) { to.*member = from.*member; };
+    switch (group) {
+    case ReadGroup::Polling:
+        copy(&ProfileConfig::pollingRate);
+        copy(&ProfileConfig::highSpeedPollingRate);
+        break;
+    case ReadGroup::Dpi:
+        copy(&ProfileConfig::liftOffDistance);
+        copy(&ProfileConfig::rippleControl);
+        copy(&ProfileConfig::angleSnap);
+        copy(&ProfileConfig::motionSync);
+        copy(&ProfileConfig::stageEnabled);
+        copy(&ProfileConfig::dpiValue);
+        copy(&ProfileConfig::dpiValueCopy);
+        copy(&ProfileConfig::currentStage);
+        copy(&ProfileConfig::dpiColour);
+        break;
+    case ReadGroup::Lighting:
+        copy(&ProfileConfig::lightMode);
+        copy(&ProfileConfig::breathSpeed);
+        copy(&ProfileConfig::lightBrightness);
+        copy(&ProfileConfig::sleepTimer);
+        copy(&ProfileConfig::lightColour);
+        copy(&ProfileConfig::lightOffTimer);
+        copy(&ProfileConfig::debounceTime);
+        break;
+    }
+}
+
 namespace {
 constexpr std::int32_t kUnread = -1;
 }

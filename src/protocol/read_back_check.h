@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
@@ -22,6 +23,13 @@ struct FieldDifference {
 // table (never sent) and stages whose value cannot be carried (below one unit of 50 DPI).
 std::vector<FieldDifference> compareReadBack(const ProfileConfig& applied, const ProfileConfig& readBack,
                                              bool overBluetooth);
+
+// The read-back block a field of compareReadBack belongs to.
+ReadGroup readGroupOf(const FieldDifference& difference);
+// The groups the differences fall in, each once, in the order polling, DPI, lighting.
+std::vector<ReadGroup> readGroupsOf(const std::vector<FieldDifference>& differences);
+// Copies the fields the read-back of `group` writes (and no other) from `from` into `to`.
+void copyReadGroup(ReadGroup group, const ProfileConfig& from, ProfileConfig& to);
 
 // A read-back leaves a block's fields alone when the mouse does not answer for it. Marking them
 // first with values no answer can hold tells afterwards which blocks really came back.

@@ -18,6 +18,22 @@ void sealReport(Bytes report, std::size_t checksumAt)
     report[checksumAt + 1] = static_cast<std::uint8_t>(sum);
 }
 
+ReceiverReport receiverQueryFrame(std::uint8_t id, std::uint8_t length, std::uint8_t value)
+{
+    using namespace receiver_query;
+    ReceiverReport r{};
+    r[0] = kReportId;
+    r[1] = kLength;
+    r[kQuery] = report_id::kQuery;
+    r[kQuery + 1] = id;
+    r[kQuery + 2] = length;
+    r[kQuery + 3] = value;
+    const std::uint16_t sum = byteSum(ConstBytes(r).first(kChecksum));
+    r[kChecksum] = static_cast<std::uint8_t>(sum >> 8);
+    r[kChecksum + 1] = static_cast<std::uint8_t>(sum);
+    return r;
+}
+
 bool checksumMatches(ConstBytes report, std::size_t checksumAt)
 {
     if (report.size() < checksumAt + 2)

@@ -2,6 +2,7 @@
 // The common frame of the settings reports: id, total length, 1 (or the page number), payload,
 // and a 16-bit sum of the payload, high byte first.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,22 @@ inline constexpr std::size_t kMacroPage = 129;
 } // namespace checksum_at
 
 inline constexpr std::size_t kPayloadStart = 3;
+
+// A 4 kHz receiver's reports are all this long, both ways.
+inline constexpr std::size_t kReceiverReportSize = 64;
+using ReceiverReport = std::array<std::uint8_t, kReceiverReportSize>;
+
+// A query as a 4 kHz receiver takes it, in an output report of its own: 0x04, its length 0x0C,
+// the query (0xA0, id, length, value), and at kChecksum the 16-bit sum of every byte before it,
+// high byte first.
+namespace receiver_query {
+inline constexpr std::uint8_t kReportId = 0x04;
+inline constexpr std::uint8_t kLength = 0x0C;
+inline constexpr std::size_t kQuery = 2;
+inline constexpr std::size_t kChecksum = 10;
+static_assert(kChecksum + 2 == kLength);
+} // namespace receiver_query
+ReceiverReport receiverQueryFrame(std::uint8_t id, std::uint8_t length, std::uint8_t value);
 
 // A zeroed report of `length` bytes with id, the length byte and the third byte set.
 std::vector<std::uint8_t> newReport(std::uint8_t id, std::size_t length, std::uint8_t third = 1);

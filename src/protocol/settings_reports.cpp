@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/button_functions.h"
+#include "protocol/mouse_description.h"
 #include "protocol/report_frame.h"
 #include "protocol/settings_layout.h"
 
@@ -43,7 +44,7 @@ Report dpiReport(const ProfileConfig& c)
     for (std::size_t i = 0; i < kStageCount; ++i) {
         if (c.stageEnabled[i] == 1)
             enabled = static_cast<std::uint8_t>(enabled | (1u << i));
-        const std::int64_t dpi = static_cast<std::int64_t>(c.dpiValue[i]) * 50;
+        const std::int64_t dpi = static_cast<std::int64_t>(c.dpiValue[i]) * kMouse.dpiUnit;
         if (dpi >= 0) {
             b[kLowBytes + i] = low8(dpi);
             b[kHighBytes + i] = low8(dpi >> 8);
@@ -66,8 +67,7 @@ Report lightingReport(const ProfileConfig& c)
     const Bytes b = Bytes(r).subspan(kPayloadStart, kSize);
     b[kMode] = low8(c.lightMode);
     b[kSpeedAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) & 0xF0u) | (9u - word(c.breathSpeed)));
-    // The mouse takes a brightness only in the two modes that use one.
-    const std::int32_t brightness = (c.lightMode == 1 || c.lightMode == 5) ? c.lightBrightness : 8;
+    const std::int32_t brightness = kMouse.takesBrightness(c.lightMode) ? c.lightBrightness : kMouse.unusedBrightness;
     b[kBrightnessAndSleep] = static_cast<std::uint8_t>((word(c.sleepTimer) * 16u) | word(brightness));
     b[kColour] = c.lightColour.red;
     b[kColour + 1] = c.lightColour.green;
@@ -78,19 +78,9 @@ Report lightingReport(const ProfileConfig& c)
     return r;
 }
 
-std::uint8_t pollingIntervalCode(std::int32_t pollingRate)
-{
-    switch (pollingRate) {
-    case 0: return 8;
-    case 1: return 4;
-    case 2: return 2;
-    default: return 1;
-    }
-}
-
 Report pollingReport(const ProfileConfig& c)
 {
-    const std::uint8_t code = pollingIntervalCode(c.pollingRate);
+    const std::uint8_t code = kMouse.pollingIntervalCode(c.pollingRate);
     return {report_id::kPolling, 0x09, 0x01, code, static_cast<std::uint8_t>(0xFF - code), 0, 0, 0, 0};
 }
 

@@ -23,9 +23,6 @@ Report lightingReport(const ProfileConfig& config);
 Report pollingReport(const ProfileConfig& config);
 Report buttonReport(const ProfileConfig& config);
 
-// The interval code of a polling-rate option: 8, 4, 2 or 1 milliseconds.
-std::uint8_t pollingIntervalCode(std::int32_t pollingRate);
-
 // The event bytes of one macro action on the mouse.
 std::vector<std::uint8_t> macroActionEvents(const MacroAction& action);
 

@@ -1,5 +1,7 @@
 #include "protocol/status_decoder.h"
 
+#include "protocol/mouse_description.h"
+
 namespace kestrova {
 
 namespace {
@@ -19,14 +21,10 @@ std::optional<int> stageOf(StatusPath path, std::uint8_t value)
     return std::nullopt;
 }
 
+// An interval code the mouse does not use counts as its fastest option.
 int pollingFromValueWord(std::uint16_t valueWord)
 {
-    switch (valueWord) {
-    case 8: return 0;
-    case 4: return 1;
-    case 2: return 2;
-    default: return 3;
-    }
+    return kMouse.pollingOption(valueWord).value_or(static_cast<int>(kMouse.pollingIntervalCodes.size()) - 1);
 }
 
 // Polling and lighting codes; false when the packet changed nothing.

@@ -11,20 +11,19 @@ namespace {
 
 constexpr unsigned kWatchdogs[] = {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B};
 
+} // namespace
+
 void stopWatchdogs(MessageTarget& target)
 {
     for (unsigned id : kWatchdogs)
         target.killTimer(id);
 }
 
-// All three, even for receivers that are not connected: their expiry then finds nothing to do.
 void startWatchdogs(MessageTarget& target)
 {
     for (unsigned id : kWatchdogs)
         target.setTimer(id, kWatchdogMs);
 }
-
-} // namespace
 
 bool anyConnectionUp(const ConnectionMode& mode)
 {
@@ -40,9 +39,11 @@ ApplyResult runApplyJob(const JobPorts& ports)
     // The writes pause for seconds; they work on a copy so that the page stays free to edit.
     const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot();
     ApplyResult result;
+    ports.transport.startJob();
     if (snapshot) {
         result = applyProfile(snapshot->selected, snapshot->lastApplied, snapshot->fullApply,
-                              [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); });
+                              [&](std::span<const std::uint8_t> report) { return ports.transport.writeReport(report); },
+                              snapshot->unconfirmed);
     }
     startWatchdogs(ports.target);
     if (snapshot) {
@@ -76,7 +77,7 @@ ReadBackResult runReadBackJob(const JobPorts& ports)
     if (const std::optional<JobSnapshot> snapshot = ports.profiles.takeSnapshot()) {
         const auto reported = std::make_unique<ProfileConfig>(snapshot->selected);
         result = queryProfile(*reported, query);
-        ports.profiles.storeReadBack(*snapshot, *reported);
+        ports.profiles.storeReadBack(*snapshot, *reported, result);
         ports.view.refreshView();
         ports.profiles.save();
     } else {

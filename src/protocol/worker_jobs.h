@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/message_target.h"
+#include "protocol/ble_query_replies.h"
 #include "protocol/ble_writer.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
@@ -23,7 +24,16 @@ struct JobPorts {
     PageView& view;
     BleWriter* ble = nullptr;
     TraceSink trace = {};
+    // Where a settings check takes the Bluetooth query reply; null: checks over Bluetooth go
+    // unanswered.
+    BleQueryReplies* bleReplies = nullptr;
 };
+
+// The receiver watchdogs stop while a job talks to the mouse, so that none times out during a
+// long write, and start again afterwards (all three: an expiry then finds nothing to do for a
+// receiver that is not connected).
+void stopWatchdogs(MessageTarget& target);
+void startWatchdogs(MessageTarget& target);
 
 // The cable open, or any receiver or Bluetooth connection up.
 bool anyConnectionUp(const ConnectionMode& mode);

@@ -7,14 +7,9 @@
 #include "shell/program_icon.h"
 #include "shell/ui_language.h"
 #include "ui/resource_manager.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CAboutWnd::CAboutWnd(ui::ResourceManager& resources, MessageTarget& owner, AboutSettings settings,
                      std::string version)

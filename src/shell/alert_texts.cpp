@@ -37,7 +37,7 @@ NotificationText alertText(const Alert& alert, TextLookup& texts)
     return {};
 }
 
-std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts)
+std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine)
 {
     std::u16string tip = texts.text("mouse_name_text") + u"\n";
     if (status.connections == 0)
@@ -58,6 +58,8 @@ std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts)
         tip += u" - " + texts.text("charging_text");
     else if (status.level)
         tip += u" - " + batteryLine(*status.level, texts);
+    if (!verifiedLine.empty())
+        tip += u"\n" + std::u16string(verifiedLine);
     return tip;
 }
 

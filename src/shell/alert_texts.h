@@ -18,7 +18,8 @@ struct NotificationText {
 NotificationText alertText(const Alert& alert, TextLookup& texts);
 
 // The product name, then the connections that are up and the battery ("2.4 GHz receiver -
-// Battery: 40 %"), or that no mouse is connected.
-std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts);
+// Battery: 40 %") and, when given, when the settings were last verified; or that no mouse is
+// connected.
+std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine = {});
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include "platform/hidapi/hidraw_access.h"
 #include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
+#include "platform/logind/logind_sleep_events.h"
 #include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
 
@@ -43,6 +44,8 @@ DeviceBackend::~DeviceBackend()
     control_.reset();
     if (events_)
         events_->stop();
+    if (sleep_)
+        sleep_->stop();
 }
 
 std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
@@ -61,6 +64,8 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
         b->notes_.push_back("Bluetooth " + std::string(bluezStateText(state)));
     b->allEvents_ = std::make_unique<BothDeviceEvents>(*b->realEvents_, *b->bluez_);
     b->events_ = b->allEvents_.get();
+    b->logind_ = std::make_unique<LogindSleepEvents>();
+    b->sleep_ = b->logind_.get();
     b->naming_ = hidrawCollectionNaming();
     b->accessCheck_ = [hid = b->realHid_.get()] { return nodeAccessProblems(*hid, kMouseVendorId, kMouseProductIds); };
     return b;
@@ -73,6 +78,7 @@ std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<LinkKi
     b->sim_ = std::make_unique<SimulatedDevices>(connections, timing);
     b->hid_ = &b->sim_->hidApi();
     b->events_ = &b->sim_->deviceEvents();
+    b->sleep_ = &b->sim_->sleepEvents();
     if (socket == ControlSocket::None)
         return b;
     std::string error;

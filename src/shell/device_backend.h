@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/sleep_events.h"
 #include "connection/device_events.h"
 #include "connection/device_slot.h"
 #include "connection/gatt_port.h"
@@ -23,6 +24,7 @@ namespace kestrova {
 class BluezGattPort;
 class ControlSocketServer;
 class HidrawHidApi;
+class LogindSleepEvents;
 
 class DeviceBackend {
 public:
@@ -39,7 +41,6 @@ public:
     DeviceBackend(const DeviceBackend&) = delete;
     DeviceBackend& operator=(const DeviceBackend&) = delete;
 
-    bool isSimulated() const { return sim_ != nullptr; }
     // The virtual mouse; null on the hardware.
     SimulatedDevices* simulation() { return sim_.get(); }
     HidApi& hid() { return *hid_; }
@@ -52,6 +53,9 @@ public:
     // Null: no hot-plug events. On the hardware, udev's and the Bluetooth service's together.
     DeviceEvents* deviceEvents() { return events_; }
     const CollectionNaming& naming() const { return naming_; }
+    // The computer's sleep and wake-up: logind's on the hardware, the control socket's
+    // "suspend"/"resume" when simulated. Never null; its start() says whether any come.
+    SleepEvents& sleepEvents() { return *sleep_; }
 
     // Why devices of the mouse that are plugged in cannot be opened (hidraw permissions), one
     // line per node; empty when simulated or when every node opens.
@@ -75,8 +79,10 @@ private:
     std::unique_ptr<DeviceEvents> realEvents_;
     std::unique_ptr<BluezGattPort> bluez_;
     std::unique_ptr<DeviceEvents> allEvents_;
+    std::unique_ptr<LogindSleepEvents> logind_;
     HidApi* hid_ = nullptr;
     DeviceEvents* events_ = nullptr;
+    SleepEvents* sleep_ = nullptr;
     CollectionNaming naming_;
     std::function<std::vector<std::string>()> accessCheck_;
     std::vector<std::string> notes_;

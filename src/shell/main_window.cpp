@@ -23,22 +23,34 @@
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CMainWnd::CMainWnd(ui::ResourceManager& resources, MainWindowParts parts)
     : WindowImplBase(resources),
       parts_(std::move(parts)),
       page_(parts_.page ? parts_.page : &placeholderPage_),
       controls_(*this),
-      view_(controls_)
+      view_(controls_),
+      background_(parts_.background)
 {
+}
+
+void CMainWnd::setServiceEvents(ServiceEvents events)
+{
+    serviceEvents_ = std::move(events);
+    view_.setJobObservers(serviceEvents_.applied, serviceEvents_.readBackEnded);
+}
+
+void CMainWnd::showWindow()
+{
+    if (background_) {
+        background_ = false;
+        createTrayIcon();
+        centerWindow();
+    }
+    bringToFront();
 }
 
 CMainWnd::~CMainWnd() { shutdown(); }
@@ -57,6 +69,15 @@ void CMainWnd::initWindow()
             ownPage_->setHookLibrary(parts_.hook);
         if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
             report(bound.error());
+        // In the background the page's messages go to the log: there is no window to put them on.
+        PageDialogs dialogs = ownPage_->dialogs();
+        dialogs.ask = [this, ask = dialogs.ask](std::string_view titleKey, std::string_view textKey) {
+            if (!background_)
+                return ask && ask(titleKey, textKey);
+            std::fprintf(stderr, "kestrova: %s\n", resources().getText(textKey).toLocal8Bit().constData());
+            return false;
+        };
+        ownPage_->setDialogs(std::move(dialogs));
     }
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     controls_.setRefresh(page_);
@@ -65,10 +86,13 @@ void CMainWnd::initWindow()
     // runs once the event loop runs, after the window is shown.
     postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
     loadLanguageAndSettings();
-    createTrayIcon();
+    setTitle(resources().getText("mouse_name_text"));
+    if (!background_)
+        createTrayIcon();
     findControls();
     startPage();
     startDeviceEvents();
+    startSleepEvents();
     enumerateReceivers();
     updateAccessNotice();
     updateDesktopStatus();
@@ -96,7 +120,7 @@ void CMainWnd::buildRuntime()
         });
     }
     Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
-    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}};
+    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}, &settingsCheckNotices_};
     if (CableLibrary* simulated = backend.simulatedCable())
         runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, simulated);
     else
@@ -120,12 +144,13 @@ void CMainWnd::loadLanguageAndSettings()
     if (!loaded)
         report(loaded.error());
     resources().reloadText();
+    if (SettingsReconciler* checks = runtime_->settingsCheck())
+        checks->setEnabled(settings.restoreSettings);
 }
 
 void CMainWnd::createTrayIcon()
 {
     const QString title = resources().getText("mouse_name_text");
-    setTitle(title);
     tray_ = std::make_unique<ui::TrayIcon>(*this);
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
     // Its theme lookup waits until the window is shown, like the window's own icon.
@@ -150,6 +175,8 @@ void CMainWnd::findControls()
     btnWebsite_ = pm.find<ui::Button>("btn_website");
     comboLan_ = pm.find<ui::Combo>("combo_lan");
     checkStartup_ = pm.find<ui::CheckBox>("check_startup");
+    checkRestore_ = pm.find<ui::CheckBox>("check_restore");
+    settingsVerifiedLabel_ = pm.find<ui::Label>("settings_verified");
     for (int n = 1; n <= kDeviceTabButtons; ++n)
         deviceTabs_[static_cast<std::size_t>(n - 1)] = pm.find<ui::Option>("option_device_" + std::to_string(n));
     noDeviceAccess_ = pm.findControl("no_device_access");
@@ -160,6 +187,7 @@ void CMainWnd::findControls()
     comboLan_.select(itemOfLanguageId(settings.languageId), ui::Notify::No);
     // The box shows what start-up found, so that a click turns autostart the way the user sees.
     checkStartup_.setChecked(settings.autostart != 0, ui::Notify::No);
+    checkRestore_.setChecked(settings.restoreSettings, ui::Notify::No);
     // A link to nowhere is worse than none: the button shows only when a web site is configured.
     btnWebsite_.setVisible(!websiteAddress(parts_.settings.file().path(), parts_.websiteAddress).empty());
     for (const char* name : {"title_bar_logo", "no_device_picture"})
@@ -169,11 +197,24 @@ void CMainWnd::findControls()
 
 void CMainWnd::startPage()
 {
-    if (runtime_->profiles().load(resources()).correctedProfiles > 0)
+    const ProfileStoreLoad profiles = runtime_->profiles().load(resources());
+    if (profiles.correctedProfiles > 0)
         report(resources().getText("profile_corrected_text"));
+    // A store that could not be used is said once, at the start that moved it aside.
+    const auto movedAside = [this](const std::filesystem::path& store, const std::string& why,
+                                   const std::filesystem::path& copy) {
+        report(resources().getText("store_moved_aside_text").arg(qt(store.string()), qt(why), qt(copy.string())));
+    };
+    if (!profiles.movedAside.empty())
+        movedAside(runtime_->profiles().withLock([](ProfileStore& store, ProfileConfig&) { return store.filePath(); }),
+                   profiles.error, profiles.movedAside);
     std::string error;
-    if (!macros_->loadMacroList(&error))
-        report(QStringLiteral("Macros: %1").arg(qt(error)));
+    if (!macros_->loadMacroList(&error)) {
+        if (!macros_->movedAside().empty())
+            movedAside(macros_->filePath(), error, macros_->movedAside());
+        else
+            report(QStringLiteral("Macros: %1").arg(qt(error)));
+    }
     // A first start leaves the (empty) macro store in place, so that the Data folder shows
     // where the macros go.
     else if (std::error_code ec; !std::filesystem::exists(macros_->filePath(), ec) && !macros_->saveMacroList(&error))
@@ -199,12 +240,35 @@ void CMainWnd::startDeviceEvents()
             if (shutDown_)
                 return;
             discovery_->onDeviceChange(change);
+            // A receiver that a dock re-enumerates comes back as it went: its mouse is checked.
+            if (isMouseArrival(change.event, change.name))
+                if (SettingsReconciler* checks = runtime_->settingsCheck())
+                    checks->trigger();
             // A mouse plugged in later may refuse opening just the same.
             updateAccessNotice();
         });
     });
     if (!eventsStarted_)
         std::fprintf(stderr, "kestrova: hot-plug events are not available; plug devices in before the start\n");
+}
+
+void CMainWnd::startSleepEvents()
+{
+    // On wake-up the mouse may have lost its settings, and its link is not back yet: the check
+    // waits for the triggers to settle.
+    sleepEventsStarted_ = parts_.backend.sleepEvents().start([this](SleepEvent event) {
+        if (event != SleepEvent::Resumed)
+            return;
+        postTask([this] {
+            if (shutDown_)
+                return;
+            if (SettingsReconciler* checks = runtime_->settingsCheck())
+                checks->trigger();
+        });
+    });
+    if (!sleepEventsStarted_)
+        std::fprintf(stderr, "kestrova: settings are not checked after the computer wakes up: %s\n",
+                     parts_.backend.sleepEvents().error().c_str());
 }
 
 void CMainWnd::enumerateReceivers()
@@ -253,6 +317,8 @@ void CMainWnd::shutdown()
     controls_.setChanged({});
     if (eventsStarted_)
         parts_.backend.deviceEvents()->stop();
+    if (sleepEventsStarted_)
+        parts_.backend.sleepEvents().stop();
     if (discovery_)
         discovery_->pauseListeners();
     if (ble_)
@@ -273,6 +339,9 @@ void CMainWnd::shutdown()
 // kept, once until a save succeeds again.
 void CMainWnd::onSaveOutcome(bool saved)
 {
+    // Every change of the profiles ends in a save: the service follows them from here.
+    if (!shutDown_ && serviceEvents_.changed)
+        serviceEvents_.changed();
     if (shutDown_ || !saveNotice_.tellAfter(saved))
         return;
     std::fprintf(stderr, "kestrova: the profiles could not be saved in %s\n", parts_.dataFolder.string().c_str());

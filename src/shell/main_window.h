@@ -26,6 +26,8 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "protocol/settings_reconciler.h"
+#include "shell/alert_texts.h"
 #include "shell/desktop_alerts.h"
 #include "shell/queued_page_view.h"
 #include "shell/main_window_rules.h"
@@ -82,6 +84,20 @@ struct MainWindowParts {
     std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
+    // Started in the background: no window and no tray icon until the window is asked for
+    // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
+    bool background = false;
+};
+
+// What the window tells the session service. Each may be empty.
+struct ServiceEvents {
+    // After every change the window shows or the store saves (UI thread).
+    std::function<void()> changed;
+    // Every apply's and read-back's end (the worker's or the Bluetooth thread).
+    std::function<void(const ApplyResult&)> applied;
+    std::function<void(const ReadBackResult&)> readBackEnded;
+    // The battery fell to a low mark (UI thread).
+    std::function<void(int level)> batteryLow;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -99,6 +115,11 @@ public:
     // "exit" of the tray menu (and SIGTERM, SIGINT): closes the DPI popup and the tray menu and
     // ends the event loop.
     void exitProgram();
+    // Set before create(); the events start with the runtime.
+    void setServiceEvents(ServiceEvents events);
+    // Shows the window (and, after a start in the background, creates the tray icon first).
+    void showWindow();
+    bool inBackground() const { return background_; }
     // Pauses the listeners, tears the runtime down (the worker is joined before the cable
     // module goes) and removes the tray icon. Safe to call more than once.
     void shutdown();
@@ -119,6 +140,8 @@ public:
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
     const QString& trayToolTip() const { return trayToolTip_; }
+    // "Settings last verified at 14:05", empty until a check has verified them.
+    const QString& settingsVerifiedText() const { return settingsVerified_; }
 
 protected:
     void initWindow() override;
@@ -153,6 +176,21 @@ private:
     void closeDpiPopup();
     void report(const QString& problem);
     void onSaveOutcome(bool saved);
+    void setRestoreSettings(bool on);
+    void startSleepEvents();
+
+    // What the settings checks found, from the worker, handed to the UI thread.
+    class SettingsCheckNotices final : public SettingsCheckListener {
+    public:
+        explicit SettingsCheckNotices(CMainWnd& window) : window_(window) {}
+        void settingsVerified(MouseLink link) override;
+        void settingsRestored(MouseLink link) override;
+        void restoreFailed(std::optional<Delivery> reason) override;
+
+    private:
+        CMainWnd& window_;
+    };
+    void tellDesktop(const NotificationText& text);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
@@ -178,6 +216,12 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    SettingsCheckNotices settingsCheckNotices_{*this};
+    QString verifiedAt_;
+    QString settingsVerified_;
+    bool sleepEventsStarted_ = false;
+    bool background_ = false;
+    ServiceEvents serviceEvents_;
 
     ui::Button skinBtn_;
     ui::Button mainMenuBtn_;
@@ -189,6 +233,8 @@ private:
     ui::Button btnWebsite_;
     ui::Combo comboLan_;
     ui::CheckBox checkStartup_;
+    ui::CheckBox checkRestore_;
+    ui::Label settingsVerifiedLabel_;
     std::array<ui::Option, kDeviceTabButtons> deviceTabs_;
     ui::Control noDeviceAccess_;
     ui::Label noDeviceAccessDetails_;

@@ -16,14 +16,13 @@
 #include "ui/menu_wnd.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
 
 namespace {
 
 constexpr std::string_view kDeviceTabPrefix = "option_device_";
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // N for "option_device_N" with N from 1 to 20, else 0.
 int deviceTabNumber(std::string_view name)
@@ -56,6 +55,8 @@ void CMainWnd::notify(const ui::Notification& n)
         applyLanguage(languageIdOfItem(static_cast<int>(n.wParam)));
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
         setAutostart(n.wParam != 0);
+    } else if (n.is(ui::notify::kCheckClick, "check_restore")) {
+        setRestoreSettings(n.wParam != 0);
     }
 }
 
@@ -141,6 +142,14 @@ void CMainWnd::setAutostart(bool on)
     checkStartup_.setChecked(on, ui::Notify::No);
 }
 
+void CMainWnd::setRestoreSettings(bool on)
+{
+    parts_.settings.setRestoreSettings(on);
+    checkRestore_.setChecked(on, ui::Notify::No);
+    if (SettingsReconciler* checks = runtime_ ? runtime_->settingsCheck() : nullptr)
+        checks->setEnabled(on);
+}
+
 bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     using Handler = void (*)(CMainWnd&, std::uintptr_t, std::intptr_t);
@@ -153,7 +162,7 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
         {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
         {UM_HOOK_EVENT, kAcceptOnly},
-        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.bringToFront(); }},
+        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
         {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
         {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
         {UM_UNUSED_1292, kAcceptOnly},
@@ -172,7 +181,13 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
              if (!w.shutDown_)
                  w.runtime_->requestJob(jobOfParam(wp), lp);
          }},
-        {UM_DEVICE_CONNECTED, kAcceptOnly},
+        // A connection came up: the mouse may have lost its settings while it was away.
+        {UM_DEVICE_CONNECTED,
+         [](CMainWnd& w, std::uintptr_t, std::intptr_t) {
+             if (!w.shutDown_)
+                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
+                     checks->trigger();
+         }},
         {UM_UNUSED_1623, kAcceptOnly},
         {UM_UNUSED_5121, kAcceptOnly},
     };
@@ -239,11 +254,18 @@ void CMainWnd::onTimer(unsigned id)
             core->handleTimer(id);
         break;
     case TimerOwner::PageWindow: page_->onTimer(id); break;
+    case TimerOwner::SettingsCheck:
+        if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
+            checks->onTimer(id);
+        break;
     }
 }
 
 void CMainWnd::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // In the background the program shows no window of its own accord.
+    if (background_)
+        return;
     if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam); !shown)
         report(shown.error());
 }

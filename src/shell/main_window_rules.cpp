@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "connection/device_events.h"
 #include "shell/ini_document.h"
 #include "shell/settings_file.h"
 
 namespace kestrova {
 
 namespace {
+
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           }) != text.end();
+}
 
 constexpr std::string_view kPagePrefix = "ms_5";
 constexpr int kVersionParts = 4;
@@ -62,15 +69,15 @@ std::string aboutVersionText(std::string_view version)
 
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)
 {
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        const IniDocument document = IniDocument::parse(text.str());
-        if (auto value = document.value(kSettingsSection, kWebsiteKey); value && !value->empty())
-            return *value;
-    }
+    if (std::optional<std::string> value = SettingsFile(settingsFile).readText(kWebsiteKey))
+        return *value;
     return std::string(builtInAddress);
+}
+
+bool isMouseArrival(unsigned event, std::string_view name)
+{
+    return event == DBT_DEVICEARRIVAL &&
+           (containsIgnoringCase(name, "VID_1D57") || containsIgnoringCase(name, "VID&02045E"));
 }
 
 } // namespace kestrova

@@ -15,7 +15,7 @@ namespace kestrova {
 
 // Who takes each timer of the main window. The page's state code (its timers run on any page)
 // and the page's window (edits, scrolling) share the page's ids.
-enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow };
+enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck };
 
 struct TimerRoute {
     unsigned id;
@@ -28,7 +28,7 @@ inline constexpr TimerRoute kTimerRoutes[] = {
     {TIMER_WATCHDOG_24G, TimerOwner::PageState},     {TIMER_DEFERRED_APPLY, TimerOwner::PageWindow},
     {TIMER_SETTINGS_SCROLL, TimerOwner::PageWindow}, {TIMER_CHARGE_ANIMATION, TimerOwner::PageState},
     {TIMER_WATCHDOG_4K_A, TimerOwner::PageState},    {TIMER_WATCHDOG_4K_B, TimerOwner::PageState},
-    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},
+    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},     {TIMER_SETTINGS_CHECK, TimerOwner::SettingsCheck},
 };
 
 // The owner of timer id; nothing for an id the window did not set (it keeps running, as the
@@ -110,5 +110,9 @@ private:
 // address the program was built with.
 inline constexpr std::string_view kWebsiteKey = "Website";
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress);
+
+// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by the name of the
+// device change: the mouse may have lost its settings with it, so they are checked.
+bool isMouseArrival(unsigned event, std::string_view name);
 
 } // namespace kestrova

@@ -17,10 +17,13 @@
 #include "platform/control_socket.h"
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
+#include "platform/store_lock.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "service/mouse_service.h"
+#include "shell/program_mouse_host.h"
 #include "shell/program_options.h"
 #include "shell/shell_settings.h"
 #include "shell/single_instance.h"
@@ -36,6 +39,9 @@
 namespace kestrova {
 
 namespace {
+
+// A writer of kestrova-ctl holds the stores for a moment; the start waits that long at most.
+constexpr std::chrono::milliseconds kStoreWriterWait{5000};
 
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
 
@@ -114,10 +120,29 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("running without the single-instance lock: %1").arg(error));
     }
 
+    // The program owns its stores while it runs; this lock also keeps to one instance where no
+    // private runtime folder could be had for the one above.
+    const std::filesystem::path data = dataFolder();
+    StoreLock stores(storeFolder(data));
+    SteadyClock clock;
+    switch (stores.take(StoreLock::Holder::Program, clock, kStoreWriterWait)) {
+    case StoreLock::Result::Taken:
+        break;
+    case StoreLock::Result::ProgramRuns:
+        log(QStringLiteral("another instance is running on %1").arg(QString::fromStdString(data.string())));
+        return kSecondInstanceExitCode;
+    case StoreLock::Result::Busy:
+        log(QStringLiteral("kestrova-ctl is still writing the stores in %1; going on")
+                .arg(QString::fromStdString(data.string())));
+        break;
+    case StoreLock::Result::Failed:
+        log(QStringLiteral("running without the lock on the stores: %1").arg(QString::fromStdString(stores.error())));
+        break;
+    }
+
     const QString skins = QString::fromStdString(skinFolder().string());
     if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
         log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
-    const std::filesystem::path data = dataFolder();
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
@@ -146,7 +171,15 @@ int runProgram(int argc, char** argv)
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier});
+                                    &notifier, options.background});
+    // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
+    // stores through this program while it runs.
+    ProgramMouseHost host(window);
+    service::MouseService service(host, log);
+    window.setServiceEvents({[&service] { service.stateChanged(); },
+                             [&service](const ApplyResult& result) { service.applied(result); },
+                             [&host](const ReadBackResult& result) { host.readBackEnded(result); },
+                             [&service](int level) { service.batteryLow(level); }});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
@@ -154,10 +187,13 @@ int runProgram(int argc, char** argv)
                                   .arg(created.error()));
         return terminating ? kExitNormal : kExitCannotStart;
     }
-    window.centerWindow();
-    window.show();
-    if (!window.startupProblems().isEmpty() && !terminating)
-        QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
+    service.start(QDBusConnection::sessionBus());
+    if (!options.background) {
+        window.centerWindow();
+        window.show();
+        if (!window.startupProblems().isEmpty() && !terminating)
+            QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
+    }
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
@@ -168,6 +204,8 @@ int runProgram(int argc, char** argv)
                          [&window] { window.exitProgram(); });
         QApplication::exec();
     }
+    // No call is taken while the device side goes; the worker is joined before the service goes.
+    service.stop();
     window.shutdown();
     return kExitNormal;
 }

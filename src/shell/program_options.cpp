@@ -19,6 +19,8 @@ ProgramOptions parseProgramOptions(std::span<const std::string> args)
         const std::string_view a = arg;
         if (a == "--help" || a == "-h") {
             options.help = true;
+        } else if (a == "--background") {
+            options.background = true;
         } else if (a == "--version") {
             options.version = true;
         } else if (a == kSimulate || (a.size() > kSimulate.size() && a.substr(0, kSimulate.size() + 1) == "--simulate=")) {
@@ -36,7 +38,7 @@ ProgramOptions parseProgramOptions(std::span<const std::string> args)
 
 std::string programUsage()
 {
-    return "Usage: kestrova [--simulate[=CONNECTIONS]]\n"
+    return "Usage: kestrova [--background] [--simulate[=CONNECTIONS]]\n"
            "\n"
            "The configuration utility for the Kestrova gaming mouse. It runs once per user and lives\n"
            "in the tray; starting it again brings its window to the front.\n"
@@ -45,6 +47,9 @@ std::string programUsage()
            "                            CONNECTIONS is a comma-separated list of cable, 2.4g,\n"
            "                            4k-a, 4k-b and ble (default 2.4g). The path of its control\n"
            "                            socket is printed at start.\n"
+           "  --background              run without a window and without a tray icon, serving\n"
+           "                            kestrova-ctl and other clients over D-Bus; starting\n"
+           "                            kestrova again opens the window\n"
            "  --version                 print the version\n"
            "  --help                    print this help\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What the program makes of its command line. Only --simulate[=...], --help and --version mean
+// What the program makes of its command line. Only --simulate[=...], --background, --help and
+// --version mean
 // something; everything else (" -auto" from the autostart entry, Qt's own options, anything
 // unknown) is left alone, so that such a start behaves like one without arguments.
 
@@ -15,6 +16,8 @@ namespace kestrova {
 struct ProgramOptions {
     // The virtual mouse's connections; nothing: the hardware.
     std::optional<std::vector<LinkKind>> simulate;
+    // No window and no tray icon until the program is started again (or asked over D-Bus).
+    bool background = false;
     bool help = false;
     bool version = false;
     std::string error; // a value that was refused; empty when the line was taken

@@ -12,9 +12,6 @@ namespace kestrova {
 
 namespace {
 
-// Far above any real CONFIG.ini; a bigger file is not ours to parse.
-constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
-
 // The document in the file; an empty one when there is no file; nothing when the file is there
 // but cannot be read.
 std::optional<IniDocument> load(const std::filesystem::path& path, std::string* error)
@@ -29,6 +26,17 @@ std::optional<IniDocument> load(const std::filesystem::path& path, std::string* 
 }
 
 } // namespace
+
+std::optional<std::string> SettingsFile::readText(std::string_view key) const
+{
+    const std::optional<IniDocument> doc = load(path_, nullptr);
+    if (!doc)
+        return std::nullopt;
+    std::optional<std::string> value = doc->value(kSettingsSection, key);
+    if (value && value->empty())
+        return std::nullopt;
+    return value;
+}
 
 int SettingsFile::readInt(std::string_view key, int defaultValue) const
 {

@@ -3,7 +3,9 @@
 // "Feedback" and "Notifications". Every write re-reads the file and replaces it atomically, so a crash, a full disk
 // or a file edited by hand never costs the settings that were not being written.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,17 @@ inline constexpr std::string_view kStartupKey = "Startup";
 inline constexpr std::string_view kFeedbackKey = "Feedback";
 // 0 turns the desktop notifications off; any other value or none leaves them on.
 inline constexpr std::string_view kNotificationsKey = "Notifications";
+// 0 turns off the settings checks after a wake-up or a reconnect; any other value or none leaves
+// them on.
+inline constexpr std::string_view kRestoreSettingsKey = "RestoreSettings";
 
 // What every key reads as when the file or the key is missing.
 inline constexpr int kSettingMissing = -1;
+
+class IniDocument;
+
+// Every read of CONFIG.ini goes through here, with one size limit.
+inline constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
 
 class SettingsFile {
 public:
@@ -29,6 +39,10 @@ public:
     }
 
     const std::filesystem::path& path() const { return path_; }
+
+    // The value of a key of section SETTING as it is written; nothing when the file, the key or
+    // its value is missing, or the file cannot be read.
+    std::optional<std::string> readText(std::string_view key) const;
 
     // The key of section SETTING (see readIniInt); defaultValue when the file is missing or
     // cannot be read.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/atomic_file.h"
+
 namespace kestrova {
 
 StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
@@ -13,6 +15,7 @@ StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_
     out.settings.autostart = stored.startup < 1 ? 0 : stored.startup;
     out.settings.feedback = stored.feedback;
     out.settings.notifications = stored.notifications != 0;
+    out.settings.restoreSettings = stored.restoreSettings != 0;
     if (ownAutostartEntry) {
         out.settings.autostart = 1;
         out.writeStartupOn = true;
@@ -40,11 +43,16 @@ bool ShellSettings::run(const std::string& key, std::function<bool(const Setting
 
 const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleName)
 {
+    // What interrupted writes left, as the stores do when they load.
+    removeLeftoverTemporaries(file_.path());
+    if (autostart_.path())
+        removeLeftoverTemporaries(*autostart_.path());
     StoredSettings stored;
     stored.languageId = file_.readInt(kLanguageIdKey);
     stored.startup = file_.readInt(kStartupKey);
     stored.feedback = file_.readInt(kFeedbackKey);
     stored.notifications = file_.readInt(kNotificationsKey);
+    stored.restoreSettings = file_.readInt(kRestoreSettingsKey);
     const StartupSettings decided = decideStartupSettings(stored, systemLocaleName, autostart_.isOurs());
     settings_ = decided.settings;
     if (decided.writeLanguageId)
@@ -85,6 +93,12 @@ bool ShellSettings::setFeedback(int flag)
 {
     settings_.feedback = flag;
     return write(kFeedbackKey, flag == 1 ? 1 : 0);
+}
+
+bool ShellSettings::setRestoreSettings(bool on)
+{
+    settings_.restoreSettings = on;
+    return write(kRestoreSettingsKey, on ? 1 : 0);
 }
 
 bool ShellSettings::write(std::string_view key, int value)

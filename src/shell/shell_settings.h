@@ -1,7 +1,6 @@
 #pragma once
 // The user settings the shell keeps between runs (language, autostart, feedback, desktop
-// notifications): what a
-// start makes of CONFIG.ini and of the autostart entry, and the writes each change makes. The
+// notifications, restoring the mouse's settings): what a start makes of CONFIG.ini and of the autostart entry, and the writes each change makes. The
 // windows only show the values and load the language file they name.
 
 #include <functional>
@@ -20,6 +19,7 @@ struct UserSettings {
     int autostart = 0;
     int feedback = kSettingMissing; // shown as checked, like every value but 0
     bool notifications = true;
+    bool restoreSettings = true;
     bool operator==(const UserSettings&) const = default;
 };
 
@@ -29,6 +29,7 @@ struct StoredSettings {
     int startup = kSettingMissing;
     int feedback = kSettingMissing;
     int notifications = kSettingMissing;
+    int restoreSettings = kSettingMissing;
 };
 
 struct StartupSettings {
@@ -40,7 +41,8 @@ struct StartupSettings {
 
 // The start-up rules: a stored language 1 to 4 is kept, anything else is chosen from the
 // system's language and written back; a stored Startup below 1 reads as 0; Feedback is kept as
-// read; Notifications = 0 turns notifications off, anything else leaves them on; finding the
+// read; Notifications = 0 turns notifications off, RestoreSettings = 0 the settings checks,
+// anything else leaves them on; finding the
 // program's own autostart entry turns autostart on and writes Startup = 1.
 StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_view systemLocaleName,
                                       bool ownAutostartEntry);
@@ -69,9 +71,10 @@ public:
     bool setAutostart(int flag);
     // Keeps the flag as given and writes Feedback = 1 if it is 1, else 0.
     bool setFeedback(int flag);
+    // Writes RestoreSettings = 1 or 0.
+    bool setRestoreSettings(bool on);
 
     const SettingsFile& file() const { return file_; }
-    const AutostartEntry& autostartEntry() const { return autostart_; }
 
 private:
     bool write(std::string_view key, int value);

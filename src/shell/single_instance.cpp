@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimerEvent>
+
+#include <algorithm>
 
 #include <string>
 
@@ -54,6 +57,10 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    // The clients go with the server; their going must not make it listen again.
+    for (const Client& client : clients_)
+        client.socket->disconnect(this);
+    clients_.clear();
     if (server_)
         server_->close();
 }
@@ -68,18 +75,22 @@ SingleInstance::Start SingleInstance::start()
         error_ = QStringLiteral("cannot create the lock file %1").arg(lockPath_);
         return Start::Unavailable;
     }
-    // We hold the lock, so a socket file left there belongs to an instance that is gone.
-    QLocalServer::removeServer(serverPath_);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverPath_)) {
+    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    if (!listen()) {
         // Still the only instance; later starts just cannot bring this one forward.
         error_ = QStringLiteral("cannot listen at %1: %2").arg(serverPath_, server_->errorString());
         server_.reset();
-        return Start::First;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     return Start::First;
+}
+
+bool SingleInstance::listen()
+{
+    // We hold the lock, so a socket file left there belongs to an instance that is gone.
+    QLocalServer::removeServer(serverPath_);
+    return server_->listen(serverPath_);
 }
 
 void SingleInstance::askRunningInstanceToShow()
@@ -99,16 +110,47 @@ void SingleInstance::askRunningInstanceToShow()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        if (clients_.size() >= kMaxInstanceClients)
+            drop(clients_.front().socket);
+        clients_.push_back({client, startTimer(kInstanceClientLifetimeMs)});
+        connect(client, &QLocalSocket::disconnected, this, [this, client] { drop(client); });
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             while (client->canReadLine()) {
                 if (client->readLine(kMaxCommandBytes) == kShowCommand)
                     emit showRequested();
             }
             if (client->bytesAvailable() > kMaxCommandBytes)
-                client->abort();
+                drop(client);
         });
     }
+}
+
+void SingleInstance::timerEvent(QTimerEvent* event)
+{
+    const auto found = std::find_if(clients_.begin(), clients_.end(),
+                                    [event](const Client& c) { return c.idleTimer == event->timerId(); });
+    if (found != clients_.end())
+        drop(found->socket);
+}
+
+void SingleInstance::drop(QLocalSocket* client)
+{
+    const auto found =
+        std::find_if(clients_.begin(), clients_.end(), [client](const Client& c) { return c.socket == client; });
+    if (found == clients_.end())
+        return;
+    killTimer(found->idleTimer);
+    clients_.erase(found);
+    client->disconnect(this);
+    client->abort();
+    client->deleteLater();
+    listenAgainIfClosed();
+}
+
+void SingleInstance::listenAgainIfClosed()
+{
+    if (server_ && !server_->isListening() && !listen())
+        error_ = QStringLiteral("cannot listen at %1: %2").arg(serverPath_, server_->errorString());
 }
 
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #include "sim/device_paths.h"
 
+#include "common/ascii_text.h"
+
 #include <array>
 #include <cstdio>
 
@@ -12,17 +14,17 @@ constexpr const char* kUsbDeviceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}"
 constexpr const char* kGattServiceClass = "{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
 constexpr const char* kBleDeviceId = "D4F1A8C2B3E0";
 
-constexpr std::array<CollectionSpec, 3> k24Collections{{
+constexpr std::array<CollectionLayout, 3> k24Collections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0x000A, 0x0000, 1, 1, CollectionRole::Input},
     {0x000B, 0x0000, 1, 2, CollectionRole::Output},
 }};
-constexpr std::array<CollectionSpec, 3> k4kACollections{{
+constexpr std::array<CollectionLayout, 3> k4kACollections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0x000A, 0x0000, 1, 1, CollectionRole::Input},
     {0xFF00, 0x0001, 1, 2, CollectionRole::Output},
 }};
-constexpr std::array<CollectionSpec, 3> k4kBCollections{{
+constexpr std::array<CollectionLayout, 3> k4kBCollections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
     {0xFF00, 0x0001, 1, 1, CollectionRole::Input},
     {0xFF01, 0x0002, 1, 2, CollectionRole::Output},
@@ -35,17 +37,9 @@ std::string format(const char* pattern, auto... args)
     return text;
 }
 
-std::string toUpper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 } // namespace
 
-std::span<const CollectionSpec> receiverCollections(LinkKind kind)
+std::span<const CollectionLayout> receiverCollections(LinkKind kind)
 {
     switch (kind) {
     case LinkKind::Receiver24:
@@ -70,7 +64,7 @@ std::string defaultInstanceKey(int receiverId)
     return format("%08x", key);
 }
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionSpec& c)
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& c)
 {
     // Collections on another interface of the receiver have another parent, so another key.
     const std::string key = c.interfaceNumber == 1 ? instanceKey : std::string(instanceKey.rbegin(), instanceKey.rend());
@@ -78,15 +72,23 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, const 
                   receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
 }
 
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role)
+{
+    for (const CollectionLayout& c : receiverCollections(kind))
+        if (c.role == role)
+            return collectionPath(kind, instanceKey, c);
+    return {};
+}
+
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
 {
     std::vector<std::string> names;
-    const std::string serial = toUpper(instanceKey);
+    const std::string serial = upperAscii(instanceKey);
     names.push_back(format("\\\\?\\USB#VID_%04X&PID_%04X#5&%s&0&2#%s", kSimReceiverVendorId, receiverProductId(kind),
                            serial.c_str(), kUsbDeviceClass));
     if (is4k(kind))
         names.push_back(format("\\\\?\\USB#VID_331A&PID_5043#5&%s&0&1#%s", serial.c_str(), kUsbDeviceClass));
-    for (const CollectionSpec& c : receiverCollections(kind))
+    for (const CollectionLayout& c : receiverCollections(kind))
         names.push_back(collectionPath(kind, instanceKey, c));
     return names;
 }

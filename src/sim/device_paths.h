@@ -24,7 +24,7 @@ enum class CollectionRole {
     Other,  // the receiver's plain mouse collection
 };
 
-struct CollectionSpec {
+struct CollectionLayout {
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
     int interfaceNumber = 0;
@@ -32,13 +32,15 @@ struct CollectionSpec {
     CollectionRole role = CollectionRole::Other;
 };
 
-std::span<const CollectionSpec> receiverCollections(LinkKind kind);
+std::span<const CollectionLayout> receiverCollections(LinkKind kind);
 std::uint16_t receiverProductId(LinkKind kind);
 
 // Eight hex digits, different for every receiver id.
 std::string defaultInstanceKey(int receiverId);
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionSpec& collection);
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& collection);
+// The path of the receiver's first collection with that role; empty when it has none.
+std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role);
 // The device-interface names a receiver's arrival announces: its USB device (for a 4 kHz
 // receiver also its companion chip) and then each HID collection.
 std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey);

@@ -15,7 +15,8 @@ constexpr Milliseconds kDefaultAnswerDelay{1000};
 // What a wrong line is answered with, so that whoever types it learns the right one.
 constexpr std::string_view kCommands =
     "commands: plug|unplug cable|2.4g|4k-a|4k-b|ble, press dpi, polling 125|250|500|1000, lighting 0-15, "
-    "battery 0-100, battery-interval MS, charging on|off, power on|off, fault NAME on|off|N, state";
+    "battery 0-100, battery-interval MS, charging on|off, power on|off, sleep, wake, forget, suspend, resume, "
+    "fault NAME on|off|N, state";
 constexpr std::string_view kFaults =
     "faults: drop-acks, refuse-acks, no-answers, silent, short-reads, fail-writes, late-answers, unplug-mid-write";
 
@@ -115,6 +116,23 @@ std::string SimControl::handleCommand(std::string_view line)
             mouse_.setCharging(*on);
         else
             mouse_.setPowered(*on);
+        return "ok";
+    }
+    if ((verb == "sleep" || verb == "wake") && args == 0) {
+        mouse_.setPowered(verb == "wake");
+        // A mouse woken by a move reports at once, before its next battery packet is due.
+        if (verb == "wake")
+            mouse_.setBattery(mouse_.state().batteryLevel);
+        return "ok";
+    }
+    if (verb == "forget" && args == 0) {
+        mouse_.forgetSettings();
+        return "ok";
+    }
+    if ((verb == "suspend" || verb == "resume") && args == 0) {
+        if (!sleep_)
+            return error("no virtual sleep events here");
+        sleep_->announce(verb == "resume" ? SleepEvent::Resumed : SleepEvent::Suspending);
         return "ok";
     }
     if (verb == "fault" && args == 2)

@@ -9,6 +9,10 @@
 //   battery N             (0 to 100)
 //   charging on|off
 //   power on|off
+//   sleep|wake            the mouse sleeps (nothing reaches the receivers) and wakes (it reports
+//                         at once, then as before)
+//   forget                the mouse loses its settings, as after a power loss or a reset
+//   suspend|resume        the computer goes to sleep and wakes up (the virtual sleep events)
 //   battery-interval MS   (0 stops the battery packets)
 //   fault NAME on|off|N   NAME: drop-acks, refuse-acks, fail-writes (N: the next N writes),
 //                         late-answers (N: delay in ms), no-answers, silent,
@@ -18,13 +22,15 @@
 #include <string>
 #include <string_view>
 
+#include "sim/sim_sleep_events.h"
 #include "sim/virtual_mouse.h"
 
 namespace kestrova {
 
 class SimControl {
 public:
-    explicit SimControl(VirtualMouse& mouse) : mouse_(mouse) {}
+    // sleep may be null: "suspend" and "resume" are then refused.
+    explicit SimControl(VirtualMouse& mouse, SimSleepEvents* sleep = nullptr) : mouse_(mouse), sleep_(sleep) {}
 
     std::string handleCommand(std::string_view line);
 
@@ -33,6 +39,7 @@ private:
     std::string fault(std::string_view name, std::string_view setting);
 
     VirtualMouse& mouse_;
+    SimSleepEvents* sleep_;
 };
 
 } // namespace kestrova

@@ -43,7 +43,7 @@ std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uin
         const std::uint16_t product = receiverProductId(r.kind);
         if (!r.plugged || !matches(vendorId, kSimReceiverVendorId) || !matches(productId, product))
             continue;
-        for (const CollectionSpec& c : receiverCollections(r.kind))
+        for (const CollectionLayout& c : receiverCollections(r.kind))
             list.push_back(HidDeviceInfo{collectionPath(r.kind, r.instanceKey, c), kSimReceiverVendorId, product,
                                          c.usagePage, c.usage, c.interfaceNumber});
     }
@@ -58,7 +58,7 @@ HidHandle SimHidApi::openPath(const std::string& path)
     for (const ReceiverInfo& r : mouse_.receivers()) {
         if (!r.plugged)
             continue;
-        for (const CollectionSpec& c : receiverCollections(r.kind))
+        for (const CollectionLayout& c : receiverCollections(r.kind))
             if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
                 found.emplace(Link{r.kind, r.id}, c.role);
     }

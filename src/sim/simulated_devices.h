@@ -15,6 +15,7 @@
 #include "sim/sim_device_events.h"
 #include "sim/sim_gatt.h"
 #include "sim/sim_hid_api.h"
+#include "sim/sim_sleep_events.h"
 #include "sim/virtual_mouse.h"
 
 namespace kestrova {
@@ -51,6 +52,7 @@ public:
     HidApi& hidApi() { return hid_; }
     GattPort& gatt() { return gatt_; }
     DeviceEvents& deviceEvents() { return events_; }
+    SleepEvents& sleepEvents() { return sleep_; }
 
     // For the control socket's handler; may be called from any thread.
     std::string handleCommand(std::string_view line) { return control_.handleCommand(line); }
@@ -65,7 +67,8 @@ private:
     SimHidApi hid_{mouse_, clock_};
     SimGatt gatt_{mouse_};
     SimDeviceEvents events_{mouse_};
-    SimControl control_{mouse_};
+    SimSleepEvents sleep_;
+    SimControl control_{mouse_, &sleep_};
     // Last, so that it stops before anything its callbacks reach is torn down.
     std::optional<RealTimePump> pump_;
 };

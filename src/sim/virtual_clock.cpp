@@ -96,10 +96,4 @@ Milliseconds VirtualClock::totalPaused() const
     return total;
 }
 
-void VirtualClock::clearPauses()
-{
-    std::lock_guard lock(mutex_);
-    pauses_.clear();
-}
-
 } // namespace kestrova

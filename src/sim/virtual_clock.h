@@ -34,7 +34,6 @@ public:
 
     std::vector<Milliseconds> pauses() const;
     Milliseconds totalPaused() const;
-    void clearPauses();
 
 private:
     void runUntil(Milliseconds target);

@@ -280,6 +280,15 @@ void VirtualMouse::setState(const DeviceState& state)
     state_ = state;
 }
 
+void VirtualMouse::forgetSettings()
+{
+    std::lock_guard lock(mutex_);
+    DeviceState fresh = factoryState();
+    fresh.batteryLevel = state_.batteryLevel;
+    fresh.charging = state_.charging;
+    state_ = fresh;
+}
+
 MouseStatus VirtualMouse::status() const
 {
     std::lock_guard lock(mutex_);

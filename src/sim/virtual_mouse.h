@@ -154,6 +154,9 @@ public:
 
     DeviceState state() const;
     void setState(const DeviceState& state);
+    // Back to the factory settings (buttons and macros too), as after a power loss or a firmware
+    // reset; the battery and the charging state stay.
+    void forgetSettings();
     MouseStatus status() const;
     MacroReadResult macroAt(std::uint8_t startPage) const;
 

@@ -1,14 +1,9 @@
 #include "ui/file_dialog.h"
+#include "ui/qt_text.h"
 
 #include <QFileDialog>
 
 namespace kestrova::ui {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 std::optional<std::filesystem::path> askFile(QWidget* owner, FileDialogMode mode, std::string_view filterName,
                                              std::string_view patterns, std::string_view defaultSuffix,

@@ -1,6 +1,7 @@
 #include "ui/language_file.h"
 
-#include <QFile>
+#include "ui/skin_file.h"
+
 #include <QXmlStreamReader>
 
 namespace kestrova::ui {
@@ -17,12 +18,13 @@ UiStatus fail(const QString& path, const QString& reason)
 LanguageFile readLanguageFile(const QString& path)
 {
     LanguageFile result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = fail(path, file.errorString());
+    QString error;
+    const std::optional<QByteArray> bytes = readSkinFile(path, &error);
+    if (!bytes) {
+        result.status = fail(path, error);
         return result;
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(*bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Language")) {
         result.status = fail(path, xml.hasError() ? xml.errorString()
                                                   : QStringLiteral("the root element is not <Language>"));
@@ -35,8 +37,8 @@ LanguageFile readLanguageFile(const QString& path)
         }
         const std::string key = xml.attributes().value(QLatin1String("key")).toString().toStdString();
         QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (!key.empty())
-            result.texts.emplace(key, std::move(text));
+        if (!key.empty() && !result.texts.emplace(key, std::move(text)).second)
+            result.repeatedKeys.push_back(key);
     }
     if (xml.hasError()) {
         result.status = fail(path, QStringLiteral("line %1, column %2: %3")
@@ -44,6 +46,7 @@ LanguageFile readLanguageFile(const QString& path)
                                        .arg(xml.columnNumber())
                                        .arg(xml.errorString()));
         result.texts.clear();
+        result.repeatedKeys.clear();
     }
     return result;
 }

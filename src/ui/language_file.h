@@ -10,12 +10,14 @@
 //
 // A text is taken exactly as written between its tags (blanks included). Other elements are
 // ignored, so a file can carry comments or notes for translators. A key given twice keeps its
-// first text, so that an accidental copy further down cannot silently replace a translation.
+// first text, so that an accidental copy further down cannot silently replace a translation;
+// the later copies are listed so that a check of the shipped files can refuse them.
 
 #include <QString>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/ui_status.h"
 
@@ -25,6 +27,8 @@ using LanguageTexts = std::map<std::string, QString, std::less<>>;
 
 struct LanguageFile {
     LanguageTexts texts;
+    // Keys given more than once, in the order their second copies appear.
+    std::vector<std::string> repeatedKeys;
     UiStatus status;
 };
 

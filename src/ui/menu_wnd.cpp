@@ -1,7 +1,6 @@
 #include "ui/menu_wnd.h"
 
 #include <QAction>
-#include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QWindow>
@@ -9,6 +8,7 @@
 
 #include "ui/resource_manager.h"
 #include "ui/window_impl_base.h"
+#include "ui/skin_file.h"
 
 namespace kestrova::ui {
 
@@ -68,10 +68,11 @@ UiStatus MenuWnd::load(const QString& menuFile)
 {
     menu_->clear();
     const QString path = owner_.resources().skins().absolutePath(menuFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return UiStatus::failure(QStringLiteral("Menu file %1: %2").arg(path, file.errorString()));
-    QXmlStreamReader xml(&file);
+    QString error;
+    const std::optional<QByteArray> bytes = readSkinFile(path, &error);
+    if (!bytes)
+        return UiStatus::failure(QStringLiteral("Menu file %1: %2").arg(path, error));
+    QXmlStreamReader xml(*bytes);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("Menu")) {
         return UiStatus::failure(QStringLiteral("Menu file %1: %2")
                                      .arg(path, xml.hasError() ? xml.errorString()
@@ -99,8 +100,6 @@ void MenuWnd::popup(QPoint topLeft)
     }
     menu_->popup(topLeft);
 }
-
-void MenuWnd::moveTo(QPoint topLeft) { menu_->move(topLeft); }
 
 bool MenuWnd::isOpen() const { return menu_->isVisible(); }
 

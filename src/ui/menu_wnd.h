@@ -41,7 +41,6 @@ public:
     // Opens the menu with its top-left corner at point (screen coordinates); the menu keeps
     // itself on the screen.
     void popup(QPoint topLeft);
-    void moveTo(QPoint topLeft);
     bool isOpen() const;
     void close();
 

@@ -5,14 +5,9 @@
 #include <cstdio>
 
 #include "ui/resource_manager.h"
+#include "ui/qt_text.h"
 
 namespace kestrova {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-} // namespace
 
 CMsgWnd::CMsgWnd(ui::ResourceManager& resources, std::string titleKey, std::string textKey)
     : WindowImplBase(resources), titleKey_(std::move(titleKey)), textKey_(std::move(textKey))

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QStyleFactory>
+
+#include "ui/skin_file.h"
 
 namespace kestrova::ui {
 
@@ -61,10 +62,12 @@ UiStatus applyProgramStyle(QApplication& app, const QString& skinFolder)
     QApplication::setPalette(programPalette());
     // The style sheet names its images as "skin:images/...".
     QDir::setSearchPaths(QStringLiteral("skin"), {skinFolder});
-    QFile file(QDir(skinFolder).filePath(QLatin1String(kStyleSheetFile)));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return UiStatus::failure(QStringLiteral("Style sheet %1: %2").arg(file.fileName(), file.errorString()));
-    app.setStyleSheet(QString::fromUtf8(file.readAll()));
+    const QString file = QDir(skinFolder).filePath(QLatin1String(kStyleSheetFile));
+    QString error;
+    const std::optional<QByteArray> bytes = readSkinFile(file, &error);
+    if (!bytes)
+        return UiStatus::failure(QStringLiteral("Style sheet %1: %2").arg(file, error));
+    app.setStyleSheet(QString::fromUtf8(*bytes));
     return {};
 }
 

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QUiLoader>
 
 #include "ui/color_palette_widget.h"
@@ -11,6 +10,7 @@
 #include "ui/progress_ring_widget.h"
 #include "ui/skin_check.h"
 #include "ui/skin_properties.h"
+#include "ui/skin_file.h"
 
 namespace kestrova::ui {
 
@@ -53,21 +53,23 @@ QString SkinLoader::absolutePath(const QString& path) const
 
 LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
 {
-    QFile file(absolutePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
-    return build(file.readAll(), file.fileName(), parent);
+    const QString file = absolutePath(path);
+    QString error;
+    const std::optional<QByteArray> bytes = readSkinFile(file, &error);
+    if (!bytes)
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
+    return build(*bytes, file, parent);
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
 {
     auto cached = templates_.find(path);
     if (cached == templates_.end()) {
-        QFile file(absolutePath(path));
-        if (!file.open(QIODevice::ReadOnly))
-            return {nullptr,
-                    UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file.fileName(), file.errorString()))};
-        cached = templates_.emplace(path, file.readAll()).first;
+        QString error;
+        std::optional<QByteArray> bytes = readSkinFile(absolutePath(path), &error);
+        if (!bytes)
+            return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(absolutePath(path), error))};
+        cached = templates_.emplace(path, std::move(*bytes)).first;
     }
     return build(cached->second, absolutePath(path));
 }

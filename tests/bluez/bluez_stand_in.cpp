@@ -5,17 +5,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusServiceWatcher>
-#include <QEventLoop>
-#include <QStandardPaths>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/prctl.h>
-
-#include <csignal>
-#include <filesystem>
 
 namespace kestrova::test {
 
@@ -49,22 +40,7 @@ const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 const QString kBluezMock = QStringLiteral("org.bluez.Mock");
 const QString kDevice = QStringLiteral("org.bluez.Device1");
 const QString kCharacteristic = QStringLiteral("org.bluez.GattCharacteristic1");
-constexpr int kStartLimitMs = 15000;
-constexpr int kCallLimitMs = 10000;
-
-// The child ends when the test program does, even if it dies without cleaning up.
-void endWithParent(QProcess& process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-void end(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.kill();
-    process.waitForFinished(kCallLimitMs);
-}
+const QString kBluezTemplate = QStringLiteral("bluez5");
 
 } // namespace
 
@@ -74,88 +50,27 @@ Q_DECLARE_METATYPE(kestrova::test::MockMethod)
 
 namespace kestrova::test {
 
-std::optional<std::string> bluezStandInMissing()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-        return "dbus-daemon is not installed (Debian package dbus)";
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
-    if (!probe.waitForFinished(kStartLimitMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return "python3-dbusmock is not installed for /usr/bin/python3 (Debian package python3-dbusmock)";
-    return std::nullopt;
-}
+std::optional<std::string> bluezStandInMissing() { return privateBusMissing(); }
 
 BluezStandIn::BluezStandIn(bool withBluez)
 {
     qDBusRegisterMetaType<MockMethod>();
     qDBusRegisterMetaType<QList<MockMethod>>();
-    busDir_ = QString::fromStdString((std::filesystem::temp_directory_path() / "kestrova-bus-XXXXXX").string());
-    QByteArray dir = busDir_.toLocal8Bit();
-    if (!::mkdtemp(dir.data())) {
-        error_ = "no folder for the private bus";
+    if (!bus_.ok()) {
+        error_ = bus_.error();
         return;
     }
-    busDir_ = QString::fromLocal8Bit(dir);
-
-    endWithParent(daemon_);
-    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                   QStringLiteral("--print-address=1"),
-                                                   QStringLiteral("--address=unix:path=%1/bus").arg(busDir_)});
-    // The daemon prints its address once it listens.
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(kStartLimitMs)) {
-    }
-    address_ = QString::fromLocal8Bit(daemon_.readLine()).trimmed();
-    if (address_.isEmpty()) {
-        error_ = "dbus-daemon did not start: " + daemon_.readAllStandardError().toStdString();
-        return;
-    }
-    hadPreviousAddress_ = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
-    previousAddress_ = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toLocal8Bit());
-    busName_ = QStringLiteral("kestrova-stand-in-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
-    bus_ = QDBusConnection::connectToBus(address_, busName_);
-    if (!bus_.isConnected()) {
-        error_ = "cannot reach the private bus: " + bus_.lastError().message().toStdString();
-        return;
-    }
-    if (!withBluez)
-        return;
-
-    QDBusServiceWatcher watcher(QStringLiteral("org.bluez"), bus_, QDBusServiceWatcher::WatchForRegistration);
-    QEventLoop wait;
-    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &wait, &QEventLoop::quit);
-    QObject::connect(&mock_, &QProcess::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(kStartLimitMs, &wait, &QEventLoop::quit);
-    endWithParent(mock_);
-    mock_.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("--template"),
-                 QStringLiteral("bluez5")});
-    if (!bus_.interface()->isServiceRegistered(QStringLiteral("org.bluez")))
-        wait.exec();
-    if (!bus_.interface()->isServiceRegistered(QStringLiteral("org.bluez")))
-        error_ = "the BlueZ mock did not start: " + mock_.readAllStandardError().toStdString();
+    if (withBluez && !bus_.startMock(kBluezTemplate, QStringLiteral("org.bluez")))
+        error_ = bus_.error();
 }
 
-BluezStandIn::~BluezStandIn()
-{
-    bus_ = QDBusConnection(QString());
-    if (!busName_.isEmpty())
-        QDBusConnection::disconnectFromBus(busName_);
-    end(mock_);
-    end(daemon_);
-    if (hadPreviousAddress_)
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", previousAddress_);
-    else
-        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    std::error_code ec;
-    std::filesystem::remove_all(busDir_.toStdString(), ec);
-}
+BluezStandIn::~BluezStandIn() = default;
 
 QString BluezStandIn::call(const QString& path, const QString& interface, const QString& method, const QVariantList& args)
 {
     QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), path, interface, method);
     m.setArguments(args);
-    const QDBusMessage reply = bus_.call(m, QDBus::Block, kCallLimitMs);
+    const QDBusMessage reply = bus_.bus().call(m, QDBus::Block, kBusCallLimitMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         ADD_FAILURE() << method.toStdString() << " on " << path.toStdString() << ": " << reply.errorMessage().toStdString();
         return {};
@@ -234,7 +149,7 @@ void BluezStandIn::removeDevice(const QString& device)
          {QVariant::fromValue(QDBusObjectPath(device))});
 }
 
-void BluezStandIn::stopBluez() { end(mock_); }
+void BluezStandIn::stopBluez() { bus_.stopMock(kBluezTemplate); }
 
 void BluezStandIn::notify(const QString& characteristic, const QByteArray& value)
 {

@@ -5,15 +5,15 @@
 // while the stand-in lives, so that the adapter (and a kestrova-ctl started meanwhile) use it.
 // Both processes end with the stand-in, or with the test program if it dies first.
 
-#include <QByteArray>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "bluez/private_system_bus.h"
 
 namespace kestrova::test {
 
@@ -44,8 +44,8 @@ public:
     // Empty when the stand-in could not be started; error() says why.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
-    const QString& address() const { return address_; }
-    QDBusConnection& bus() { return bus_; }
+    const QString& address() const { return bus_.address(); }
+    QDBusConnection& bus() { return bus_.bus(); }
 
     // Back to the template's start: no adapter, no devices.
     void reset();
@@ -66,15 +66,8 @@ public:
 private:
     QString call(const QString& path, const QString& interface, const QString& method, const QVariantList& args);
 
+    PrivateSystemBus bus_;
     std::string error_;
-    QString busDir_;
-    QString address_;
-    QByteArray previousAddress_;
-    bool hadPreviousAddress_ = false;
-    QProcess daemon_;
-    QProcess mock_;
-    QDBusConnection bus_{QString()};
-    QString busName_;
 };
 
 } // namespace kestrova::test

@@ -39,6 +39,10 @@ public:
     {
         return diskFiles().removeLeftoverTemporaries(path);
     }
+    std::optional<MovedAside> moveAside(const std::filesystem::path& path, std::string* error) const override
+    {
+        return diskFiles().moveAside(path, error);
+    }
     std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override
     {
         return diskFiles().storeFolder(dataFolder);

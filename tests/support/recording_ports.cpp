@@ -95,7 +95,9 @@ int RecordingHid::getFeatureReport(HidHandle handle, std::span<std::uint8_t> buf
 bool RecordingBle::writeReport(std::span<const std::uint8_t> report)
 {
     log_.add("ble", report);
-    return result;
+    if (onWrite)
+        onWrite();
+    return take(results, result ? 1 : 0) != 0;
 }
 
 } // namespace kestrova::test

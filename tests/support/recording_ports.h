@@ -91,6 +91,8 @@ class RecordingBle final : public BleWriter {
 public:
     explicit RecordingBle(CallLog& log) : log_(log) {}
     bool result = true;
+    std::deque<int> results; // taken first, one per write (nonzero: success); then result
+    std::function<void()> onWrite;
     bool writeReport(std::span<const std::uint8_t> report) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // The main window as a recording message target, for the suites that check what was posted and
-// which timers run: thread-safe, in the order of the calls.
+// which timers run: thread-safe, in the order of the calls. Given the real window, it passes the
+// posts on to it (the timers stay with the test).
 
 #include <cstdint>
 #include <map>
@@ -28,22 +29,38 @@ inline void PrintTo(const Posted& p, std::ostream* os)
 // Posted messages in order, and the timers as they are set and killed.
 class RecordingTarget final : public MessageTarget {
 public:
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    RecordingTarget() = default;
+    explicit RecordingTarget(MessageTarget& window) : window_(&window) {}
+
+    // From now on a post of message also stands in log() under name.
+    void logPosts(unsigned message, std::string name)
     {
         std::lock_guard lock(mutex_);
-        posts_.push_back({message, wParam, lParam});
+        postNames_[message] = std::move(name);
+    }
+
+    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            posts_.push_back({message, wParam, lParam});
+            if (const auto named = postNames_.find(message); named != postNames_.end())
+                log_.push_back(named->second);
+        }
+        if (window_)
+            window_->post(message, wParam, lParam);
     }
     void setTimer(unsigned id, unsigned ms) override
     {
         std::lock_guard lock(mutex_);
         running_[id] = ms;
-        timerLog_.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
+        log_.push_back("set " + std::to_string(id) + " " + std::to_string(ms));
     }
     void killTimer(unsigned id) override
     {
         std::lock_guard lock(mutex_);
         running_.erase(id);
-        timerLog_.push_back("kill " + std::to_string(id));
+        log_.push_back("kill " + std::to_string(id));
     }
 
     std::vector<Posted> posts() const
@@ -74,23 +91,27 @@ public:
         const auto it = running_.find(id);
         return it == running_.end() ? 0 : it->second;
     }
-    std::vector<std::string> timerLog() const
+    // Timers set ("set 593 200") and killed ("kill 593"), and the posts named by logPosts, in order.
+    std::vector<std::string> log() const
     {
         std::lock_guard lock(mutex_);
-        return timerLog_;
+        return log_;
     }
+    // Forgets the posts and the log; running timers stay running.
     void clear()
     {
         std::lock_guard lock(mutex_);
         posts_.clear();
-        timerLog_.clear();
+        log_.clear();
     }
 
 private:
+    MessageTarget* window_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<Posted> posts_;
+    std::map<unsigned, std::string> postNames_;
     std::map<unsigned, unsigned> running_;
-    std::vector<std::string> timerLog_;
+    std::vector<std::string> log_;
 };
 
 } // namespace kestrova::test

@@ -31,10 +31,6 @@ public:
     CableMonitor(const CableMonitor&) = delete;
     CableMonitor& operator=(const CableMonitor&) = delete;
 
-    // Plug events are watched only when the udev monitor could be opened; status packets are
-    // read either way.
-    bool watchesPlugEvents() const { return udev_.ok(); }
-
     // Reads status packets from this node from now on; empty stops reading. Any thread.
     void readStatusFrom(std::string node);
 

@@ -26,8 +26,45 @@ TEST_P(CtlSimulate, ApplyIsVerifiedByTheReadBack)
     EXPECT_EQ(r.out, "verified\n") << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, CtlSimulate, ::testing::Values("cable", "2.4g", "ble"),
+INSTANTIATE_TEST_SUITE_P(Connections, CtlSimulate, ::testing::Values("cable", "2.4g"),
                          [](const auto& c) { return std::string(c.param == std::string("2.4g") ? "receiver24" : c.param); });
+
+// Bluetooth cannot set the polling rate: a profile whose rate the mouse does not have is not
+// verified, and says so with its own exit code; one whose rate the mouse has is. The same when
+// the receiver goes in the middle of the apply and Bluetooth takes over.
+TEST(CtlSimulateBluetooth, ThePollingRateIsNamedWhenTheLinkCannotSetIt)
+{
+    struct Case {
+        const char* simulate;
+        const char* fault;
+        std::int32_t polling; // the virtual mouse runs at 1000/s (option 3)
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"ble", "", 1, 14},
+        {"ble", "", 3, 0},
+        {"2.4g,ble", "fault unplug-mid-write 2", 1, 14},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simulate) + " " + c.fault + " polling " + std::to_string(c.polling));
+        ProfileConfig profile = everySettingChanged();
+        profile.pollingRate = c.polling;
+        const std::string file = (dir / "ble.pro").string();
+        ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, profile));
+        std::vector<std::string> args{"apply", file, "--verify", std::string("--simulate=") + c.simulate};
+        if (*c.fault)
+            args.push_back(std::string("--sim=") + c.fault);
+        const auto r = runProgram(KESTROVA_CTL_PATH, args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(r.out, "verified\n") << r.err;
+        } else {
+            EXPECT_NE(r.err.find("polling rate cannot be set over Bluetooth"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("verified"), std::string::npos) << r.out;
+        }
+    }
+}
 
 // An apply that does not reach the mouse is never reported as applied: each reason has its
 // exit code and names itself.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -131,13 +132,13 @@ TEST_F(DevicePageButtonsTest, APickedFunctionIsStoredShownAndSent)
     page->buttonMenu()->close();
     settle();
     EXPECT_EQ(view->openButton(), 0);
-    EXPECT_TRUE(recorder->log.empty()) << "a menu closed without a pick changes nothing";
+    EXPECT_TRUE(recorder->log().empty()) << "a menu closed without a pick changes nothing";
     EXPECT_EQ(buttonSlot(selected(), 7).functionCode, 0);
 
     ASSERT_NO_FATAL_FAILURE(pick(7, "ms_5_volume_up"));
     EXPECT_EQ(buttonSlot(selected(), 7).functionCode, 69);
     EXPECT_EQ(text("ms_5_btn_key_7"), QStringLiteral("Volume up"));
-    EXPECT_THAT(recorder->log, ::testing::ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ::testing::ElementsAre("apply"));
     idle();
     EXPECT_EQ(onMouse(7), (ButtonTriple{27, 0, 0}));
 
@@ -175,7 +176,7 @@ TEST_F(DevicePageButtonsTest, TheLastLeftClickIsKeptWithAMessageAndNothingSent)
     EXPECT_THAT(asked, ::testing::ElementsAre("warning_title_text one_click_text"));
     EXPECT_EQ(buttonSlot(selected(), 1).functionCode, kFunctionLeftClick);
     EXPECT_EQ(text("ms_5_btn_key_1"), QStringLiteral("Left click"));
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 }
 
 TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndTheMouseGetsThem)
@@ -226,11 +227,13 @@ TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChanges
     whenDialogOpens("select_macro_window", [](QWidget& dialog) {
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("repeat_1"))->isChecked());
         EXPECT_TRUE(dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->selectedItems().isEmpty());
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("macro_list_label"))->text(), QStringLiteral("Macros"))
+            << "not the editor's \"Macro list\"";
         dialog.findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
     });
     ASSERT_NO_FATAL_FAILURE(pick(5, "ms_5_select_macro"));
     EXPECT_EQ(buttonSlot(selected(), 5).functionCode, 4) << "cancelled: still forward";
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 
     whenDialogOpens("select_macro_window", [](QWidget& dialog) {
         auto* count = dialog.findChild<QLineEdit*>(QStringLiteral("edit_loop_time"));
@@ -273,7 +276,7 @@ TEST_F(DevicePageButtonsTest, AfterTheMacroListChangedAButtonWhoseMacroIsGoneIsR
         setWideText(renamed.macroName, u"KEPT");
     });
     page->syncMacroBindings();
-    EXPECT_THAT(recorder->log, ::testing::ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ::testing::ElementsAre("apply"));
     idle();
 
     EXPECT_EQ(buttonSlot(selected(), 3).functionCode, 3);

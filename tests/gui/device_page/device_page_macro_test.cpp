@@ -68,7 +68,7 @@ TEST_F(DevicePageMacros, AnEditedMacroReachesTheButtonThatPlaysIt)
     const ButtonBinding slot = buttonSlot(selected(), 3);
     EXPECT_EQ(slot.functionCode, 17);
     EXPECT_EQ(slot.macroActionCount, 2);
-    EXPECT_THAT(recorder->log, ::testing::Contains("apply"));
+    EXPECT_THAT(recorder->log(), ::testing::Contains("apply"));
     // The virtual mouse now holds the macro with the new delay.
     EXPECT_NE(mouseState().find("\"macros\":[{"), std::string::npos) << mouseState();
 }
@@ -81,7 +81,7 @@ TEST_F(DevicePageMacros, ADeletedMacroGivesItsButtonItsOwnFunctionBack)
     EXPECT_EQ(slot.functionCode, 3) << "wheel click, slot 3's own function";
     EXPECT_EQ(wideText(slot.macroName), u"");
     EXPECT_EQ(slot.macroListIndex, -1);
-    EXPECT_THAT(recorder->log, ::testing::Contains("apply"));
+    EXPECT_THAT(recorder->log(), ::testing::Contains("apply"));
 }
 
 } // namespace

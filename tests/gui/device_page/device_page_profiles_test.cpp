@@ -42,7 +42,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
     send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
     click("ms_5_btn_apply_dpi");
     ASSERT_EQ(stage(1).dpi, 1000);
-    recorder->log.clear();
+    recorder->clear();
 
     typedName = u"Second";
     click("ms_5_profile_add_btn");
@@ -51,7 +51,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
     EXPECT_EQ(list().currentIndex(), 1);
     EXPECT_EQ(wideText(selected().profileName), u"Second");
     EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("800"));
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(1).dpi, 800);
     EXPECT_EQ(storedName(1), u"Second");
     EXPECT_TRUE(asked.empty());
@@ -65,7 +65,7 @@ TEST_F(DevicePageProfilesTest, RenamingChangesTheEntryAndTheFileAndSendsNothing)
     EXPECT_EQ(list().rowText(0), QStringLiteral("Renamed"));
     EXPECT_EQ(wideText(selected().profileName), u"Renamed");
     EXPECT_EQ(storedName(0), u"Renamed");
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
     EXPECT_EQ(mouseState(), before);
 }
 
@@ -78,14 +78,14 @@ TEST_F(DevicePageProfilesTest, DeletingAsksFirstAndIsRefusedForTheLastProfile)
     typedName = u"Second";
     click("ms_5_profile_add_btn");
     ASSERT_EQ(list().count(), 2);
-    recorder->log.clear();
+    recorder->clear();
     asked.clear();
 
     answer = false;
     click("ms_5_profile_delete_btn");
     EXPECT_THAT(asked, ElementsAre("warning_title_text delete_profile_text"));
     EXPECT_EQ(list().count(), 2);
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 
     answer = true;
     click("ms_5_profile_delete_btn");
@@ -94,7 +94,7 @@ TEST_F(DevicePageProfilesTest, DeletingAsksFirstAndIsRefusedForTheLastProfile)
     EXPECT_NE(list().rowText(0), QStringLiteral("Second"));
     EXPECT_NE(wideText(selected().profileName), u"Second");
     EXPECT_EQ(storedName(1), u"(none)");
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
 }
 
 TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
@@ -105,13 +105,13 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
     window->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     ASSERT_EQ(selected().lightBrightness, 2);
-    recorder->log.clear();
+    recorder->clear();
 
     answer = false;
     click("ms_5_profile_reset_btn");
     EXPECT_THAT(asked, ElementsAre("warning_title_text restore_text"));
     EXPECT_EQ(selected().lightBrightness, 2);
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 
     answer = true;
     click("ms_5_profile_reset_btn");
@@ -119,7 +119,7 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 8);
     EXPECT_EQ(wideText(selected().profileName), u"Mine");
     EXPECT_EQ(list().rowText(0), QStringLiteral("Mine"));
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(mouse().lighting.brightness, 8);
 }
 
@@ -137,7 +137,7 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     ASSERT_TRUE(back);
     EXPECT_EQ(back->dpiValue[1], 40);
     EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(recorder->log.empty()) << "exporting sends nothing";
+    EXPECT_TRUE(recorder->log().empty()) << "exporting sends nothing";
 
     // The file is written in the background; its failure reaches the user afterwards.
     chosenFile = dir / "no such folder" / "mine.pro";
@@ -167,7 +167,7 @@ TEST_F(DevicePageProfilesTest, ARefusedNameIsShownAndChangesNothing)
             c = static_cast<char16_t>(c - u'a' + u'A');
     ASSERT_NE(firstOtherCase, first) << "the first profile's name has lower-case letters";
     const std::string before = mouseState();
-    recorder->log.clear();
+    recorder->clear();
 
     for (const RefusedName& c :
          {RefusedName{"ms_5_profile_add_btn", u"", "warning_title_text warn_name_1_text"},
@@ -187,7 +187,7 @@ TEST_F(DevicePageProfilesTest, ARefusedNameIsShownAndChangesNothing)
         EXPECT_EQ(wideText(selected().profileName), u"Second");
     }
     EXPECT_EQ(storedName(1), u"Second");
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
     EXPECT_EQ(mouseState(), before);
 
     // The longest name the record holds is taken.

@@ -23,6 +23,7 @@
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"
+#include "support/recording_target.h"
 #include "support/temp_dir.h"
 #include "ui/paint_manager.h"
 #include "ui/resource_manager.h"
@@ -36,29 +37,6 @@ inline void settle()
     for (int i = 0; i < 8; ++i)
         QCoreApplication::sendPostedEvents();
 }
-
-// Passes everything on to the window and writes down the timers and apply requests.
-class RecordingTarget final : public MessageTarget {
-public:
-    explicit RecordingTarget(MessageTarget& window) : window_(window) {}
-
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
-    {
-        if (message == UM_QUEUE_WORKER_JOB)
-            log.push_back("apply");
-        window_.post(message, wParam, lParam);
-    }
-    void setTimer(unsigned id, unsigned milliseconds) override
-    {
-        log.push_back("set " + std::to_string(id) + " " + std::to_string(milliseconds));
-    }
-    void killTimer(unsigned id) override { log.push_back("kill " + std::to_string(id)); }
-
-    std::vector<std::string> log;
-
-private:
-    MessageTarget& window_;
-};
 
 class DevicePageFixture : public ::testing::Test {
 protected:
@@ -85,7 +63,9 @@ protected:
         ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
         page = window->devicePage();
         ASSERT_NE(page, nullptr);
+        // The page's posts reach the window; its timers and apply requests are written down.
         recorder = std::make_unique<RecordingTarget>(*window);
+        recorder->logPosts(UM_QUEUE_WORKER_JOB, "apply");
         page->setMessageTarget(*recorder);
         PageDialogs dialogs;
         dialogs.ask = [this](std::string_view title, std::string_view text) {
@@ -105,7 +85,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
         settle();
         idle();
-        recorder->log.clear();
+        recorder->clear();
     }
 
     void TearDown() override

@@ -45,7 +45,7 @@ protected:
         backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(GetParam().indicator); }, 5000));
         idle();
-        recorder->log.clear();
+        recorder->clear();
     }
 };
 
@@ -61,12 +61,12 @@ TEST_P(PollingByConnectionTest, TheHeaderShowsCollapsedAndOpensTheRatesOfTheLink
     ui::CheckBox(pm().findControl("ms_5_check_prate")).setChecked(true, ui::Notify::Yes);
     EXPECT_TRUE(shown(c.openedRates));
     EXPECT_FALSE(shown(c.otherRates));
-    EXPECT_TRUE(recorder->log.empty()) << "the polling section does not scroll the column";
+    EXPECT_TRUE(recorder->log().empty()) << "the polling section does not scroll the column";
 
     ui::Option(pm().findControl(c.option)).select(ui::Notify::Yes);
     idle();
     EXPECT_EQ(selected().*c.field, c.stored);
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     if (c.reportedInterval != 0)
         EXPECT_EQ(mouse().pollingInterval, c.reportedInterval);
     else
@@ -118,7 +118,7 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     ASSERT_EQ(stage(6).dpi, 400);
     ASSERT_EQ(selected().currentStage, 3);
     ASSERT_EQ(mouse().activeStage, 4);
-    recorder->log.clear();
+    recorder->clear();
 
     send("ms_5_btn_reset_dpi", ui::notify::kClick);
     idle();
@@ -131,7 +131,7 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_1")->value(), 16);
     EXPECT_EQ(text("ms_5_label_dpi_6"), QStringLiteral("26000"));
     EXPECT_TRUE(ui::Option(pm().findControl("ms_5_option_dpi_step_2")).isSelected());
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(1).dpi, 800);
     EXPECT_EQ(stage(6).dpi, 26000);
     EXPECT_EQ(mouse().activeStage, 2); // the mouse counts stages from 1

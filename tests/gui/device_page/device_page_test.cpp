@@ -42,12 +42,12 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
         EXPECT_EQ(text("ms_5_label_dpi_3"), QLatin1String(c.shown));
     }
     idle();
-    EXPECT_TRUE(recorder->log.empty()) << recorder->log.front();
+    EXPECT_TRUE(recorder->log().empty()) << recorder->log().front();
     EXPECT_EQ(mouseState(), before) << "nothing is sent before an apply button";
 
     send("ms_5_btn_apply_dpi", ui::notify::kClick);
     idle();
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(3).dpi, 50);
 }
 
@@ -65,16 +65,16 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
     // The speed goes out as 9 minus the value.
     for (int value : {3, 5, 7})
         widget<QSlider>("ms_5_slider_breathspeed")->setValue(value); // notifies like a drag
-    EXPECT_THAT(recorder->log, ElementsAre("kill 593", "set 593 500", "kill 593", "set 593 500", "kill 593",
+    EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 500", "kill 593", "set 593 500", "kill 593",
                                            "set 593 500"));
     EXPECT_EQ(selected().breathSpeed, 7);
     idle();
     EXPECT_EQ(mouse().lighting.speed, 3);
 
-    recorder->log.clear();
+    recorder->clear();
     window->onTimer(TIMER_DEFERRED_APPLY);
     idle();
-    EXPECT_THAT(recorder->log, ElementsAre("kill 593", "apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "apply"));
     EXPECT_EQ(mouse().lighting.speed, 2);
 }
 
@@ -101,13 +101,13 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
                                   LightingCase{0, false, false, false}, LightingCase{1, true, false, true},
                                   LightingCase{7, false, true, false}}) {
         SCOPED_TRACE(c.mode);
-        recorder->log.clear();
+        recorder->clear();
         ui::Combo(pm().findControl("ms_5_combo_light")).select(c.mode, ui::Notify::Yes);
         EXPECT_EQ(selected().lightMode, c.mode);
         EXPECT_EQ(!widget<QWidget>("ms_5_ver_brightness")->isHidden(), c.brightness);
         EXPECT_EQ(!widget<QWidget>("ms_5_ver_breathspeed")->isHidden(), c.speed);
         EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
-        EXPECT_THAT(recorder->log, ElementsAre("kill 593", "set 593 200"));
+        EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 200"));
     }
     window->onTimer(TIMER_DEFERRED_APPLY);
     idle();
@@ -120,11 +120,11 @@ TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
     ASSERT_TRUE(section->isHidden());
     ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(true, ui::Notify::Yes);
     EXPECT_FALSE(section->isHidden());
-    EXPECT_THAT(recorder->log, ElementsAre("set 594 10"));
-    recorder->log.clear();
+    EXPECT_THAT(recorder->log(), ElementsAre("set 594 10"));
+    recorder->clear();
     ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(false, ui::Notify::Yes);
     EXPECT_TRUE(section->isHidden());
-    EXPECT_TRUE(recorder->log.empty()) << "closing does not scroll";
+    EXPECT_TRUE(recorder->log().empty()) << "closing does not scroll";
 }
 
 TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheLast)
@@ -145,17 +145,17 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     EXPECT_EQ(list.rowText(3), QStringLiteral("P1_2"));
     EXPECT_EQ(list.currentIndex(), 3);
     EXPECT_EQ(wideText(selected().profileName), u"P1_2");
-    EXPECT_THAT(recorder->log, ElementsAre("apply", "apply", "apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply", "apply", "apply"));
     EXPECT_EQ(stage(1).dpi, 1000);
     EXPECT_TRUE(asked.empty());
 
     std::ofstream(dir / "broken.pro") << "not a profile";
     chosenFile = dir / "broken.pro";
-    recorder->log.clear();
+    recorder->clear();
     send("ms_5_profile_import_btn", ui::notify::kClick);
     EXPECT_THAT(asked, ElementsAre("warning_title_text import_fail_text"));
     EXPECT_EQ(list.count(), 4);
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 }
 
 TEST_F(DevicePageTest, TheMouseSettingsButtonStartsTheDesktopsOwnSettingsOnly)
@@ -198,12 +198,12 @@ TEST_F(StoredProfilesTest, TheStoredSelectionShowsSilentlyAndTheUsersFirstChoice
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 2);
 
     send("ms_5_list_profile", ui::notify::kItemSelect, 2); // the entry already shown
-    EXPECT_TRUE(recorder->log.empty());
+    EXPECT_TRUE(recorder->log().empty());
 
     list.select(0, ui::Notify::Yes);
     idle();
     EXPECT_EQ(wideText(selected().profileName), u"Work");
-    EXPECT_THAT(recorder->log, ElementsAre("apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 8);
     EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("1000"));
     EXPECT_EQ(stage(1).dpi, 1000);

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "shell/single_instance.h"
 #include "support/temp_dir.h"
@@ -131,6 +133,37 @@ TEST(SingleInstance, ASecondStartExitsEvenWhenTheFirstDoesNotListenYet)
     ASSERT_TRUE(held.tryLock(0));
     SingleInstance second(folderOf(dir));
     EXPECT_EQ(second.start(), SingleInstance::Start::AlreadyRunning);
+}
+
+// Clients that connect and say nothing are never kept long nor many: a flood of them neither
+// locks a later start out nor holds more than a few of the program's descriptors.
+TEST(SingleInstance, IdleClientsAreFewAndDroppedAndAFloodLocksNoStartOut)
+{
+    test::TempDir dir;
+    SingleInstance first(folderOf(dir));
+    ASSERT_EQ(first.start(), SingleInstance::Start::First) << first.error().toStdString();
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(first.serverPath());
+        ASSERT_TRUE(idle.back()->waitForConnected(kWaitMs)) << i;
+        QCoreApplication::processEvents();
+    }
+    SingleInstance second(folderOf(dir));
+    EXPECT_EQ(second.start(), SingleInstance::Start::AlreadyRunning);
+    ASSERT_TRUE(shown.wait(kWaitMs)) << "the newest client is heard";
+
+    // The server closed the older ones at once; their sockets have seen it by now.
+    QCoreApplication::processEvents();
+    std::size_t open = 0;
+    for (const auto& socket : idle)
+        open += socket->state() == QLocalSocket::ConnectedState ? 1 : 0;
+    EXPECT_LE(open, kMaxInstanceClients);
+    // The newest goes once its time is up.
+    QSignalSpy gone(idle.back().get(), &QLocalSocket::disconnected);
+    EXPECT_TRUE(gone.wait(kInstanceClientLifetimeMs + kWaitMs));
+    EXPECT_TRUE(QFile::exists(first.serverPath())) << "the server stays";
 }
 
 TEST(SingleInstance, NoUsableFolderMeansNoLock)

@@ -123,5 +123,17 @@ TEST_F(NoNotificationServiceTest, ADesktopWithoutTheServiceIsNotAnError)
     EXPECT_FALSE(widget<QWidget>("no_device_access")->isVisible());
 }
 
+// Whatever services the machine has installed, the test's bus starts none of them: a
+// notification daemon that it started would answer in the stand-in's place.
+TEST(PrivateSessionBusTest, StartsNoServiceOfTheMachine)
+{
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    QDBusConnection connection = bus.connect(QStringLiteral("activatable"));
+    const QDBusReply<QStringList> names = connection.interface()->activatableServiceNames();
+    ASSERT_TRUE(names.isValid()) << names.error().message().toStdString();
+    EXPECT_EQ(names.value(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+}
+
 } // namespace
 } // namespace kestrova::test

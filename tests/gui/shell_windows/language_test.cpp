@@ -91,6 +91,9 @@ ui::LanguageTexts languageTexts(const char* file)
 {
     ui::LanguageFile read = ui::readLanguageFile(skinFolder() + '/' + QLatin1String(file));
     EXPECT_TRUE(read.status.ok()) << read.status.error().toStdString();
+    // A second copy of a key is never shown, so whatever it was meant to say is lost.
+    for (const std::string& key : read.repeatedKeys)
+        ADD_FAILURE() << file << " gives " << key << " twice";
     return read.texts;
 }
 

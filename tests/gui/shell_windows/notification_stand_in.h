@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/private_bus_config.h"
+#include "support/temp_dir.h"
 
 namespace kestrova::test {
 
@@ -28,8 +30,7 @@ struct NotifyCall {
 
 class PrivateSessionBus {
 public:
-    PrivateSessionBus()
-        : daemon_("/usr/bin/dbus-daemon", {"--session", "--nofork", "--nosyslog", "--print-address=1"})
+    PrivateSessionBus() : daemon_("/usr/bin/dbus-daemon", privateBusArguments(folder_.path()))
     {
         if (const auto line = daemon_.readLine(std::chrono::seconds(20)))
             address_ = QString::fromStdString(*line);
@@ -49,6 +50,7 @@ public:
     }
 
 private:
+    TempDir folder_;
     ChildProcess daemon_;
     QString address_;
     std::vector<QString> names_;

@@ -20,6 +20,9 @@ TEST(LanguageFile, TextsAreLookedUpByKeyAsWritten)
     EXPECT_EQ(resources.getText("title_text"), QStringLiteral("Settings"));
     EXPECT_EQ(resources.getText("dpi_text"), QStringLiteral("DPI :")) << "blanks are kept";
     EXPECT_EQ(resources.getText("apply_text"), QStringLiteral("Apply")) << "a repeated key keeps its first text";
+    EXPECT_EQ(readLanguageFile(skinFolder() + QStringLiteral("/lan/EN.xml")).repeatedKeys,
+              std::vector<std::string>{"apply_text"})
+        << "and is named";
     EXPECT_TRUE(resources.hasText("exit_text"));
     EXPECT_FALSE(resources.hasText("no_such_text"));
     EXPECT_EQ(resources.getText("no_such_text"), QString());

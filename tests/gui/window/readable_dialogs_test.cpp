@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "../device_page/device_page_rig.h"
 #include "ui/msg_window.h"
@@ -34,6 +36,41 @@ TEST(ProgramPalette, EveryTextRoleStandsOutFromItsGround)
                 << "group " << group << ", role " << text << " on " << ground;
 }
 
+// The palette's colours are written once, in the palette: the style sheet names them by role
+// (palette(base)), so that a change of one cannot leave the other behind. The disabled text has no
+// role a style sheet can name.
+TEST(ProgramPalette, TheStyleSheetNamesItsColoursByRole)
+{
+    std::ifstream in(KESTROVA_SOURCE_DIR "/res/kestrova.qss");
+    ASSERT_TRUE(in) << "the style sheet";
+    std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sheet.erase(0, sheet.find("*/")); // the opening comment lists the colours
+    ASSERT_NE(sheet.find("palette(base)"), std::string::npos);
+    const QPalette p = ui::programPalette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+          QPalette::Highlight, QPalette::HighlightedText, QPalette::Link, QPalette::Light, QPalette::Midlight}) {
+        const std::string hex = p.color(role).name().toStdString();
+        EXPECT_EQ(sheet.find(hex), std::string::npos) << hex << " (role " << role << ") is written in the sheet";
+    }
+}
+
+// Every window takes its look from the one style sheet, so that a line edit or a list looks the
+// same in every dialog.
+TEST(ProgramPalette, NoSkinHasAStyleSheetOfItsOwn)
+{
+    int skins = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTROVA_SOURCE_DIR "/res")) {
+        if (entry.path().extension() != ".xml" || entry.path().parent_path().filename() == "lan")
+            continue;
+        ++skins;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("\"styleSheet\""), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(skins, 5) << "the skins were found";
+}
+
 class ReadableDialogsTest : public ::testing::Test {
 protected:
     static void expectReadable(QWidget& dialog)
@@ -53,7 +90,7 @@ TEST_F(ReadableDialogsTest, TheProfileFileDialog)
         std::ofstream(folder / name) << "x";
     std::filesystem::create_directories(folder / "Backups");
     QFileDialog dialog(nullptr, QStringLiteral("Import"), QString::fromStdString(folder.path().string()),
-                       QStringLiteral("Profile Flie (*.pro *.PRO)"));
+                       QStringLiteral("Profile file (*.pro *.PRO)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.resize(760, 480);
     expectReadable(dialog);

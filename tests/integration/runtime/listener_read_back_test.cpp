@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "runtime_rig.h"
+#include "support/eventually.h"
 
 namespace kestrova {
 // The family by name in listings and failures.
@@ -19,17 +20,6 @@ namespace kestrova::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class Condition> bool eventually(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 std::atomic<int>& connectedFlag(ConnectionMode& mode, LinkKind kind)
 {

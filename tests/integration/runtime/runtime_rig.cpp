@@ -64,7 +64,57 @@ unsigned ClockedWindow::takeDueTimer()
     return next->first;
 }
 
-RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth bluetooth) : listeners_(listeners)
+std::string linkText(MouseLink link)
+{
+    switch (link) {
+    case MouseLink::Cable: return "cable";
+    case MouseLink::Receiver24: return "2.4g";
+    case MouseLink::Receiver4k: return "4k";
+    case MouseLink::Bluetooth: return "ble";
+    }
+    return "?";
+}
+
+void RecordingChecks::add(std::string line)
+{
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+}
+
+void RecordingChecks::settingsVerified(MouseLink link) { add("verified " + linkText(link)); }
+void RecordingChecks::settingsRestored(MouseLink link) { add("restored " + linkText(link)); }
+
+void RecordingChecks::restoreFailed(std::optional<Delivery> reason)
+{
+    const auto name = [](Delivery d) -> std::string {
+        switch (d) {
+        case Delivery::Sent: return "sent";
+        case Delivery::NotCarried: return "not carried";
+        case Delivery::NotConnected: return "not connected";
+        case Delivery::CannotWriteSettings: return "cannot write settings";
+        case Delivery::NotAcknowledged: return "not acknowledged";
+        case Delivery::WriteFailed: return "write failed";
+        case Delivery::DeviceGone: return "device gone";
+        }
+        return "?";
+    };
+    add("failed " + (reason ? name(*reason) : std::string("no answer")));
+}
+
+std::vector<std::string> RecordingChecks::lines() const
+{
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+void RecordingChecks::clear()
+{
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth bluetooth, SettingsChecks settingsChecks)
+    : listeners_(listeners)
 {
     if (bluetooth == Bluetooth::Transport)
         ble = std::make_unique<BleTransport>(gatt, [this](std::span<const std::uint8_t> value) {
@@ -72,7 +122,9 @@ RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth blueto
                 r->page().bleNotification(value);
         });
     runtime = std::make_unique<DeviceRuntime>(test::diskFiles(), 
-        dir / "pro.data", DeviceRuntimePorts{window, view, workerClock ? *workerClock : clock, &hid, ble.get()},
+        dir / "pro.data",
+        DeviceRuntimePorts{window, view, workerClock ? *workerClock : clock, &hid, ble.get(), {},
+                           settingsChecks == SettingsChecks::On ? &checks : nullptr},
         &cable);
     // One default profile that the mouse is taken to hold already.
     runtime->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
@@ -83,6 +135,16 @@ RuntimeRig::RuntimeRig(Clock* workerClock, Listeners listeners, Bluetooth blueto
         hid.setWaiting(SimWaiting::SharedClock);
     discovery = std::make_unique<DeviceDiscovery>(hid, runtime->mode(), runtime->page(), window, view,
                                                   listeners == Listeners::Threads ? &runtime->handoff() : nullptr);
+    if (listeners == Listeners::OnTheClock)
+        clock.callAfter(kStep, [this] { passOnTheClock(); });
+}
+
+void RuntimeRig::passOnTheClock()
+{
+    if (passesStopped_)
+        return;
+    discovery->runListenerPasses();
+    clock.callAfter(kStep, [this] { passOnTheClock(); });
 }
 
 RuntimeRig::~RuntimeRig() { close(); }
@@ -108,11 +170,17 @@ void RuntimeRig::deliver()
                 discovery->onDeviceTabsUpdate();
             else if (m->message == UM_QUEUE_WORKER_JOB)
                 runtime->requestJob(jobOfParam(m->wParam), m->lParam);
+            else if (m->message == UM_DEVICE_CONNECTED && reconciler())
+                reconciler()->trigger();
+            if (listeners_ == Listeners::OnTheClock)
+                runtime->waitUntilIdle();
             continue;
         }
         if (const unsigned id = window.takeDueTimer()) {
-            if (!discovery->onTimer(id))
+            if (!discovery->onTimer(id) && !(reconciler() && reconciler()->onTimer(id)))
                 page.handleTimer(id);
+            if (listeners_ == Listeners::OnTheClock)
+                runtime->waitUntilIdle();
             continue;
         }
         return;
@@ -145,6 +213,7 @@ void RuntimeRig::close()
 {
     if (std::exchange(closed_, true))
         return;
+    passesStopped_ = true;
     events.stop();
     if (listeners_ == Listeners::Threads) {
         // The listeners end once their reads do: time moves on until they have.

@@ -7,6 +7,7 @@
 // report comes or run() has moved time past their bound. The worker is the runtime's own thread;
 // its pauses go through the clock it is given.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -60,14 +61,40 @@ private:
 // The page's controls, as lines (support/recording_controls.h).
 using ControlLog = RecordingView;
 
-enum class Listeners { Passes, Threads };
+// Passes: run() runs one pass of every listener per step. Threads: each listener reads on its
+// own thread. OnTheClock: a pass runs every 10 ms of virtual time on whichever thread moves the
+// clock, so that a job's pauses on the worker read the acknowledgements it waits for; deliver()
+// then waits for every job it starts, so that one thread at a time moves the clock.
+enum class Listeners { Passes, Threads, OnTheClock };
+
+// What the settings checks told the window, as lines: "verified <link>", "restored <link>",
+// "failed <reason>" (reason "no answer" when the read-back did not answer in full).
+class RecordingChecks final : public SettingsCheckListener {
+public:
+    void settingsVerified(MouseLink link) override;
+    void settingsRestored(MouseLink link) override;
+    void restoreFailed(std::optional<Delivery> reason) override;
+    std::vector<std::string> lines() const;
+    void clear();
+
+private:
+    void add(std::string line);
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+std::string linkText(MouseLink link);
 
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
     // Without a Bluetooth transport, ble stays null: a program with no GATT port.
     enum class Bluetooth { Transport, None };
+    // With SettingsChecks::On the runtime checks and restores the mouse's settings, and the rig
+    // plays the window's part: UM_DEVICE_CONNECTED triggers a check, the check's timer is
+    // delivered, and what the checks found goes to `checks`.
+    enum class SettingsChecks { Off, On };
     explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes,
-                        Bluetooth bluetooth = Bluetooth::Transport);
+                        Bluetooth bluetooth = Bluetooth::Transport, SettingsChecks settingsChecks = SettingsChecks::Off);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
@@ -95,6 +122,8 @@ struct RuntimeRig {
     std::vector<LinkKind> linksOfAcceptedReports() const;
 
     ConnectionMode& mode() { return runtime->mode(); }
+    // Null unless the rig was made with SettingsChecks::On.
+    SettingsReconciler* reconciler() { return runtime->settingsCheck(); }
 
     TempDir dir;
     VirtualClock clock;
@@ -105,13 +134,17 @@ struct RuntimeRig {
     SimDeviceEvents events{mouse};
     ClockedWindow window{clock};
     ControlLog view;
+    RecordingChecks checks;
     std::unique_ptr<BleTransport> ble;
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
 
 private:
+    void passOnTheClock();
+
     Listeners listeners_;
     bool closed_ = false;
+    std::atomic<bool> passesStopped_{false};
 };
 
 } // namespace kestrova::test

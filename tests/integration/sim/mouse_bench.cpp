@@ -95,10 +95,12 @@ void MouseBench::listenPass()
 }
 
 ApplyResult MouseBench::applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied,
-                                              bool fullApply)
+                                              bool fullApply, const ChangeSet& unconfirmed)
 {
-    return applyProfile(selected, lastApplied, fullApply,
-                 [this](std::span<const std::uint8_t> report) { return transport.writeReport(report); });
+    transport.startJob();
+    return applyProfile(
+        selected, lastApplied, fullApply,
+        [this](std::span<const std::uint8_t> report) { return transport.writeReport(report); }, unconfirmed);
 }
 
 ReadBackResult MouseBench::queryThroughTransport(ProfileConfig& record)

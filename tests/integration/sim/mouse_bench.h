@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/apply_profile.h"
 #include "protocol/ble_writer.h"
 #include "protocol/connection_mode.h"
 #include "protocol/feature_transport.h"
@@ -43,7 +44,8 @@ public:
     void connect(Path path);
     // Only a 4 kHz receiver of family A.
     void connect4kOnly();
-    ApplyResult applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply);
+    ApplyResult applyThroughTransport(const ProfileConfig& selected, const ProfileConfig& lastApplied, bool fullApply,
+                                      const ChangeSet& unconfirmed = {});
     // Over Bluetooth the answer comes as a notification, decoded into the same record.
     ReadBackResult queryThroughTransport(ProfileConfig& record);
     // Names of the reports the mouse took, in order.

@@ -152,7 +152,15 @@ TEST_F(ReceiverRetries, WithoutAcknowledgementTheReportGoesOverBluetooth)
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log.back().link.kind, LinkKind::Bluetooth);
     EXPECT_EQ(log.back().outcome, Outcome::Accepted);
-    // The polling report is never sent over Bluetooth.
+    // The rest of the job goes over Bluetooth at once, without the receiver's retries.
+    bench.mouse.clearLog();
+    const Milliseconds before = bench.clock.now();
+    EXPECT_TRUE(bench.transport.writeReport(prologue));
+    EXPECT_EQ(bench.clock.now() - before, Milliseconds{500});
+    ASSERT_EQ(bench.mouse.log().size(), 1u);
+    EXPECT_EQ(bench.mouse.log().back().link.kind, LinkKind::Bluetooth);
+    // The polling report is never sent over Bluetooth; a new job tries the receiver first again.
+    bench.transport.startJob();
     bench.mouse.clearLog();
     EXPECT_FALSE(bench.transport.writeReport(kPolling250));
     EXPECT_EQ(sendsReceived(), 5u);

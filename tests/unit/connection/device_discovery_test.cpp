@@ -12,14 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string pathOf(LinkKind kind, const std::string& key, CollectionRole role)
-{
-    for (const CollectionSpec& c : receiverCollections(kind))
-        if (c.role == role)
-            return collectionPath(kind, key, c);
-    return {};
-}
-
 DeviceChange arrival(std::string name)
 {
     return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};
@@ -131,7 +123,7 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
     EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
     const auto outputs = discovery.family(FamilyKind::Receiver4kA).outputs();
     ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(outputs[0].path, pathOf(LinkKind::Receiver4kA, key(id), CollectionRole::Output));
+    EXPECT_EQ(outputs[0].path, collectionPath(LinkKind::Receiver4kA, key(id), CollectionRole::Output));
     EXPECT_FALSE(target.timerRunning(TIMER_RESCAN_4K));
 }
 
@@ -146,8 +138,8 @@ TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    const std::string pairedOutput = pathOf(LinkKind::Receiver24, key(paired), CollectionRole::Output);
-    const std::string pairedInput = pathOf(LinkKind::Receiver24, key(paired), CollectionRole::Input);
+    const std::string pairedOutput = collectionPath(LinkKind::Receiver24, key(paired), CollectionRole::Output);
+    const std::string pairedInput = collectionPath(LinkKind::Receiver24, key(paired), CollectionRole::Input);
     EXPECT_EQ(family.boundSlot().path, pairedOutput);
     HidHandle pairedInputHandle = 0;
     for (const DeviceSlot& in : family.inputs())
@@ -175,7 +167,7 @@ TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
     ASSERT_EQ(mode.dongle24Connected.load(), 1);
     const std::size_t openBefore = sim.openHandles();
 
-    discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver24, key(id), CollectionRole::Output)));
+    discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver24, key(id), CollectionRole::Output)));
 
     EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
     EXPECT_EQ(mode.dongle24Connected.load(), 0);
@@ -191,7 +183,7 @@ TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsW
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver24, key(id), CollectionRole::Input)));
+    discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver24, key(id), CollectionRole::Input)));
     mouse.setBattery(60);
     discovery.runListenerPasses();
 
@@ -213,7 +205,7 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
         if (!stillOn)
             mode.dongle4kAConnected = 0; // its watchdog ran out first
 
-        discovery.onDeviceChange(removal(pathOf(LinkKind::Receiver4kA, key(id), CollectionRole::Output)));
+        discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver4kA, key(id), CollectionRole::Output)));
 
         EXPECT_EQ(sink.calls.starting("set4k A off").size(), stillOn ? 1u : 0u);
         EXPECT_TRUE(discovery.family(FamilyKind::Receiver4kA).boundSlot().empty());

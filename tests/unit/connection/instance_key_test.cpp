@@ -32,7 +32,7 @@ TEST(InstanceKey, PairsTheCollectionsOfOneReceiverOnly)
 {
     const auto collections = receiverCollections(LinkKind::Receiver24);
     const auto keyOf = [&](const std::string& receiverKey, CollectionRole role) {
-        for (const CollectionSpec& c : collections)
+        for (const CollectionLayout& c : collections)
             if (c.role == role)
                 return windowsInstanceKey(collectionPath(LinkKind::Receiver24, receiverKey, c));
         return std::string("?");

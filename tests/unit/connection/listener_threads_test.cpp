@@ -13,24 +13,14 @@
 #include "connection/device_discovery.h"
 #include "connection_fakes.h"
 #include "support/thread_names.h"
+#include "support/eventually.h"
 
 namespace kestrova {
 namespace {
 
 using test::ByteVec;
+using test::eventually;
 using namespace std::chrono_literals;
-
-// Waits for the listener threads without sleeping; false after a generous real-time bound.
-template <class Condition> bool eventually(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 ByteVec statusReport(std::uint8_t type)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -62,12 +63,45 @@ TEST_F(FoldersFixture, AFileNamedDataSendsTheDataToTheUsersFolder)
     EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
 }
 
+// The Data folder as an unprivileged user finds it: root may write into any folder, so run as
+// root (as CI does) the rule is asked in a child process that has become the user "nobody".
+fs::path dataFolderAsAUser(const FolderInputs& in, const fs::path& home)
+{
+    if (::geteuid() != 0)
+        return dataFolder(in);
+    constexpr uid_t kNobody = 65534;
+    ::chown(home.c_str(), kNobody, kNobody);
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        const std::string found = dataFolder(in).string();
+        const bool written = ::write(out[1], found.data(), found.size()) == static_cast<ssize_t>(found.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    std::string found;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        found.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child as nobody: " << status;
+    return found;
+}
+
 TEST_F(FoldersFixture, PortableProgramInAReadOnlyFolderUsesTheUsersFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can write into any folder";
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directories(dir / "home");
     ::chmod((dir / "app").c_str(), 0555);
-    EXPECT_EQ(dataFolder(in), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+    EXPECT_EQ(dataFolderAsAUser(in, dir / "home"), dir / "home" / ".local" / "share" / "kestrova" / "Data" / "");
+    EXPECT_FALSE(fs::exists(dir / "app" / "Data"));
     ::chmod((dir / "app").c_str(), 0755);
 }
 

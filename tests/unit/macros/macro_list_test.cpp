@@ -3,6 +3,9 @@
 #include "support/file_size_limit.h"
 
 #include <csignal>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include "macro_test_data.h"
@@ -79,17 +82,42 @@ TEST_F(MacroListFixture, MissingOrEmptyFileGivesAnEmptyList)
     EXPECT_TRUE(list.empty());
 }
 
-TEST_F(MacroListFixture, UnreadableFileIsReportedAndMovedAsideBeforeASave)
+// Stores that cannot be read, one after another: each is moved aside before a save could
+// replace it, no copy overwrites an earlier one, and none hangs the load.
+TEST_F(MacroListFixture, EveryUnusableFileIsMovedAsideAndEveryCopyKept)
 {
-    fs::create_directories(file / "inside"); // a folder where the file should be
+    const std::uintmax_t tooLarge = kMaxStoredMacros * macro_record_layout::kSize + 1;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a sparse file past the limit", [&] { std::ofstream(file, std::ios::binary); fs::resize_file(file, tooLarge); }},
+    };
+    std::vector<fs::path> copies;
+    for (const auto& [what, make] : cases) {
+        make();
+        std::string error;
+        EXPECT_FALSE(list.loadMacroList(&error)) << what;
+        EXPECT_NE(error, "") << what;
+        EXPECT_TRUE(list.empty()) << what;
+        copies.push_back(list.movedAside());
+        EXPECT_TRUE(list.saveMacroList()) << what;
+        fs::remove(file);
+    }
+    const auto aside = [&](const char* suffix) { return fs::path(file.string() + suffix); };
+    EXPECT_EQ(copies, (std::vector<fs::path>{aside(".bad"), aside(".bad.1"), aside(".bad.2")}));
+    EXPECT_TRUE(fs::is_directory(aside(".bad") / "inside"));
+    EXPECT_TRUE(fs::is_fifo(aside(".bad.1")));
+    EXPECT_EQ(fs::file_size(aside(".bad.2")), tooLarge);
+}
+
+TEST_F(MacroListFixture, AReaderLeavesAnUnusableFileWhereItIs)
+{
+    fs::create_directories(file / "inside");
     std::string error;
-    EXPECT_FALSE(list.loadMacroList(&error));
-    EXPECT_TRUE(list.empty());
-    EXPECT_NE(error.find(".bad"), std::string::npos) << error;
-    fs::path aside = file;
-    aside += ".bad";
-    EXPECT_TRUE(fs::is_directory(aside / "inside"));
-    EXPECT_TRUE(list.saveMacroList());
+    EXPECT_FALSE(list.loadMacroList(&error, MacroList::Unusable::Leave));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_TRUE(list.movedAside().empty());
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
 
 TEST_F(MacroListFixture, SaveWritesTheRecordsBackToBack)

@@ -164,6 +164,8 @@ TEST_F(ProfileImport, OnlyMacroButtonsOneToEighteenAreRecreated)
         b.macroActionCount = 1;
         b.macroActions[0] = press(0x10, 10);
     }
+    // Button 1 is a macro now; another button is the left click one of them must stay.
+    buttonSlot(*record, 2).functionCode = kFunctionLeftClick;
     // A name left behind by an earlier macro on a button that now does something else.
     setWideText(buttonSlot(*record, 5).macroName, u"Old");
     // More actions than a macro can hold.

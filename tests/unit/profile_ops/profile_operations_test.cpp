@@ -283,6 +283,10 @@ public:
     {
         return test::diskFiles().removeLeftoverTemporaries(path);
     }
+    std::optional<MovedAside> moveAside(const std::filesystem::path& path, std::string* error) const override
+    {
+        return test::diskFiles().moveAside(path, error);
+    }
     std::filesystem::path storeFolder(const std::filesystem::path& dataFolder) const override
     {
         return test::diskFiles().storeFolder(dataFolder);

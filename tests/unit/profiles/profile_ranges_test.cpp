@@ -7,6 +7,7 @@
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_ranges.h"
+#include "protocol/button_functions.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +43,8 @@ TEST(ProfileRanges, ASettingOutsideItsRangeGoesToTheNearerEnd)
         {"brightness", &ProfileConfig::lightBrightness, 16, 15},
         {"speed", &ProfileConfig::breathSpeed, -1, 0},
         {"debounce", &ProfileConfig::debounceTime, 200, 15},
-        {"stage", &ProfileConfig::currentStage, 8, 7},
+        {"stage", &ProfileConfig::currentStage, -4, 0},
+        {"stage high", &ProfileConfig::currentStage, 6, 0}, // stage 7 of the defaults is not enabled
         {"polling", &ProfileConfig::pollingRate, 4, 3},
         {"high-speed polling", &ProfileConfig::highSpeedPollingRate, 7, 6},
         {"lighting mode", &ProfileConfig::lightMode, 12, 11},
@@ -67,15 +69,69 @@ TEST(ProfileRanges, StagesButtonsAndMacroCopiesAreCorrected)
     ProfileConfig record = defaultProfile(u"P");
     record.dpiValue[4] = 7300;
     record.dpiValueCopy[0] = -2;
-    record.stageEnabled[6] = 3;
+    record.stageEnabled[5] = 3;
     buttonSlot(record, 5).functionCode = 0xEE;
     buttonSlot(record, 9).macroActionCount = 400;
     ASSERT_TRUE(bringProfileIntoRange(record));
     EXPECT_EQ(record.dpiValue[4], 520);
     EXPECT_EQ(record.dpiValueCopy[0], 0);
-    EXPECT_EQ(record.stageEnabled[6], 1);
+    EXPECT_EQ(record.stageEnabled[5], 1);
     EXPECT_EQ(buttonSlot(record, 5), defaultButtonBinding(5)) << "an unknown function becomes the default one";
     EXPECT_EQ(buttonSlot(record, 9).macroActionCount, kMaxMacroActions);
+}
+
+// The rules the page's own edits keep, for a record that comes from elsewhere: no enabled stage
+// at 0 DPI, at least one enabled stage and the current one among them, a left click among buttons
+// 1 to 16, a name. Each correction is named.
+TEST(ProfileRanges, TheRulesOfThePageHoldForEveryRecord)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(ProfileConfig&);
+        void (*expect)(const ProfileConfig&);
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"an enabled stage at 0 DPI", [](ProfileConfig& r) { r.dpiValue[2] = 0; },
+         [](const ProfileConfig& r) { EXPECT_EQ(r.stageEnabled[2], 0); }, {"stageEnabled[2]"}},
+        {"no enabled stage", [](ProfileConfig& r) { r.stageEnabled.fill(0); },
+         [](const ProfileConfig& r) { EXPECT_EQ(r.stageEnabled, defaultProfile(u"").stageEnabled); }, {"stageEnabled"}},
+        {"the current stage disabled", [](ProfileConfig& r) { r.currentStage = 3; r.stageEnabled[3] = 0; r.stageEnabled[0] = 0; },
+         [](const ProfileConfig& r) { EXPECT_EQ(r.currentStage, 1); }, {"currentStage"}},
+        {"no left click", [](ProfileConfig& r) { buttonSlot(r, 1).functionCode = 0; },
+         [](const ProfileConfig& r) { EXPECT_EQ(buttonSlot(r, 1), defaultButtonBinding(1)); }, {"button 1"}},
+        {"a left click elsewhere", [](ProfileConfig& r) { buttonSlot(r, 1).functionCode = 0; buttonSlot(r, 16).functionCode = kFunctionLeftClick; },
+         [](const ProfileConfig& r) { EXPECT_EQ(buttonSlot(r, 1).functionCode, 0); }, {}},
+        {"an empty name", [](ProfileConfig& r) { r.profileName.fill(0); },
+         [](const ProfileConfig& r) { EXPECT_EQ(wideText(r.profileName), kCorrectedProfileName); }, {"profileName"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileConfig record = defaultProfile(u"P");
+        c.spoil(record);
+        std::vector<std::string> fields;
+        for (const ProfileCorrection& k : correctProfile(record))
+            fields.push_back(k.field);
+        EXPECT_EQ(fields, c.fields);
+        c.expect(record);
+        EXPECT_TRUE(correctProfile(record).empty()) << "corrected once, the record keeps the rules";
+    }
+}
+
+// A record of zeros, as a faulty tool leaves it, becomes a profile the mouse can take.
+TEST(ProfileRanges, AZeroedRecordBecomesAUsableProfile)
+{
+    const std::vector<std::uint8_t> zeros(profile_layout::kSize, 0);
+    ProfileConfig record = readProfileConfig(zeros);
+    const std::vector<ProfileCorrection> corrections = correctProfile(record);
+    EXPECT_FALSE(corrections.empty());
+    EXPECT_EQ(wideText(record.profileName), kCorrectedProfileName);
+    EXPECT_EQ(buttonSlot(record, 1).functionCode, kFunctionLeftClick);
+    EXPECT_EQ(record.stageEnabled, defaultProfile(u"").stageEnabled);
+    EXPECT_EQ(record.dpiValue, defaultProfile(u"").dpiValue);
+    EXPECT_GE(record.sleepTimer, kSleepTimerRange.lowest);
+    EXPECT_GE(record.lightOffTimer, kLightOffTimerRange.lowest);
+    EXPECT_TRUE(correctProfile(record).empty());
 }
 
 TEST(ProfileRanges, TheNameIsCutAtItsFirstCharacterThatIsNotText)

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "platform/atomic_file.h"
 #include "profile_test_support.h"
@@ -180,6 +183,52 @@ TEST_F(ProfileStoreTest, AnUnreadablePathIsMovedAsideBeforeTheDefaultIsSaved)
     EXPECT_EQ(namesOf(store), std::vector<std::u16string>{u"Profile 1"});
     EXPECT_TRUE(fs::is_directory(result.movedAside / "inside"));
     EXPECT_EQ(readRaw(file()).size(), kHeader + kRecord);
+}
+
+// A second unusable store after the first (at a later start) keeps the first one's copy; a pipe
+// in the store's place is refused without waiting for a writer.
+TEST_F(ProfileStoreTest, EachUnusableStoreIsKeptBesideTheEarlierOnes)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"part of a record", [&] { writeRaw(file(), storeFile(0, {Image(kRecord - 1, 9)})); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }},
+        {"shorter than the header", [&] { writeRaw(file(), Image(100, 7)); }},
+    };
+    std::vector<fs::path> copies;
+    for (const auto& [what, make] : cases) {
+        fs::remove(file());
+        make();
+        ProfileStore store(test::diskFiles(), file());
+        const ProfileStoreLoad result = store.load(texts);
+        EXPECT_FALSE(result.fromFile) << what;
+        EXPECT_NE(result.error, "") << what;
+        copies.push_back(result.movedAside);
+        EXPECT_EQ(readRaw(file()).size(), kHeader + kRecord) << what << ": the default is saved";
+    }
+    const auto aside = [&](const char* suffix) { return fs::path(file().string() + suffix); };
+    EXPECT_EQ(copies, (std::vector<fs::path>{aside(".bad"), aside(".bad.1"), aside(".bad.2")}));
+    EXPECT_EQ(readRaw(aside(".bad")).size(), kHeader + kRecord - 1);
+    EXPECT_TRUE(fs::is_fifo(aside(".bad.1")));
+    EXPECT_EQ(readRaw(aside(".bad.2")), Image(100, 7));
+}
+
+// A store kept elsewhere behind a link stays linked: saves go to the link's target.
+TEST_F(ProfileStoreTest, ALinkedStoreIsWrittenThroughTheLink)
+{
+    const fs::path target = dir / "synced" / "pro.data";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(target, file());
+    ProfileStore store(test::diskFiles(), file());
+    store.load(texts); // none there yet: the default is saved through the link
+    store.addDefaultProfile(texts);
+    ASSERT_TRUE(store.save());
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(readRaw(target).size(), kHeader + 2 * kRecord);
+
+    ProfileStore again(test::diskFiles(), file());
+    EXPECT_TRUE(again.load(texts).fromFile);
+    EXPECT_EQ(again.profileCount(), 2u);
 }
 
 TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFileAndSaysWhy)

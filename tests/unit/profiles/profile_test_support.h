@@ -40,25 +40,24 @@ inline std::vector<std::uint8_t> patternRecord(std::u16string_view name, unsigne
     const auto inRange = [seed](SettingRange range, std::size_t salt) {
         return range.lowest + static_cast<int>((seed * 5 + salt) % static_cast<std::size_t>(range.highest - range.lowest + 1));
     };
-    using namespace profile_layout;
     for (std::size_t i = 0; i < kStageCount; ++i) {
-        setInt(kDpiValue + 4 * i, inRange(kStageValueRange, 97 * i));
-        setInt(kDpiValueCopy + 4 * i, inRange(kStageValueRange, 89 * i));
-        setInt(kStageEnabled + 4 * i, inRange(kSwitchRange, i));
+        setInt(offsetOf<&ProfileConfig::dpiValue> + 4 * i, inRange(kStageValueRange, 97 * i));
+        setInt(offsetOf<&ProfileConfig::dpiValueCopy> + 4 * i, inRange(kStageValueRange, 89 * i));
+        setInt(offsetOf<&ProfileConfig::stageEnabled> + 4 * i, inRange(kSwitchRange, i));
     }
     const std::pair<std::size_t, SettingRange> settings[] = {
-        {kLiftOffDistance, kSwitchRange},     {kLightBrightness, kBrightnessRange},
-        {kBreathSpeed, kBreathSpeedRange},    {kSleepTimer, kSleepTimerRange},
-        {kLightOffTimer, kLightOffTimerRange}, {kCurrentStage, kCurrentStageRange},
-        {kPollingRate, kPollingRateRange},    {kHighSpeedPollingRate, kHighSpeedPollingRateRange},
-        {kMoveMode, kSwitchRange},            {kRippleControl, kSwitchRange},
-        {kAngleSnap, kSwitchRange},           {kMotionSync, kSwitchRange},
-        {kLightMode, kLightModeRange},        {kDebounceTime, kDebounceRange},
+        {offsetOf<&ProfileConfig::liftOffDistance>, kSwitchRange},     {offsetOf<&ProfileConfig::lightBrightness>, kBrightnessRange},
+        {offsetOf<&ProfileConfig::breathSpeed>, kBreathSpeedRange},    {offsetOf<&ProfileConfig::sleepTimer>, kSleepTimerRange},
+        {offsetOf<&ProfileConfig::lightOffTimer>, kLightOffTimerRange}, {offsetOf<&ProfileConfig::currentStage>, kCurrentStageRange},
+        {offsetOf<&ProfileConfig::pollingRate>, kPollingRateRange},    {offsetOf<&ProfileConfig::highSpeedPollingRate>, kHighSpeedPollingRateRange},
+        {offsetOf<&ProfileConfig::moveMode>, kSwitchRange},            {offsetOf<&ProfileConfig::rippleControl>, kSwitchRange},
+        {offsetOf<&ProfileConfig::angleSnap>, kSwitchRange},           {offsetOf<&ProfileConfig::motionSync>, kSwitchRange},
+        {offsetOf<&ProfileConfig::lightMode>, kLightModeRange},        {offsetOf<&ProfileConfig::debounceTime>, kDebounceRange},
     };
     for (std::size_t i = 0; i < std::size(settings); ++i)
         setInt(settings[i].first, inRange(settings[i].second, i));
     for (std::size_t slot = 1; slot <= kButtonCount; ++slot) {
-        const std::size_t at = kButtons + (slot - 1) * binding_layout::kSize;
+        const std::size_t at = profile_layout::kButtons + (slot - 1) * binding_layout::kSize;
         image[at + binding_layout::kFunctionCode] = defaultFunctionCode(slot);
         image[at + binding_layout::kMacroActionCount] = static_cast<std::uint8_t>(seed + slot);
         image[at + binding_layout::kMacroActionCount + 1] = 0;

@@ -23,6 +23,11 @@ TEST(SameNameIgnoringCase, FoldsTheLettersOfTheProgramsLanguages)
         {u"\u1EA0", u"\u1EA1", true},             // Vietnamese A with dot below
         {u"\u0416\u0401", u"\u0436\u0451", true}, // Cyrillic
         {u"\u03A9", u"\u03C9", true},             // Greek
+        {u"\u03AC\u03C2", u"\u0386\u03A3", true}, // Greek with tonos, final sigma
+        // As the key names and capitals show them: the Turkish dotless i's capital is I.
+        {u"\u0131lik", u"ILIK", true},
+        {u"\u1E00", u"\u1E01", true},             // Latin Extended Additional
+        {u"\u0130", u"I", false},                // I with dot above has no other form here
         {u"\u00D7", u"\u00F7", false},            // multiplication and division signs
         {u"A", u"B", false},
         {u"a", u"a ", false},

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <numeric>
+#include <optional>
 
 #include "protocol/apply_profile.h"
 #include "protocol/button_functions.h"
@@ -374,6 +375,94 @@ TEST(ApplyProfile, AGroupThatCannotHaveArrivedEndsTheApply)
         }
         EXPECT_EQ(notSent, k.notSent);
         EXPECT_EQ(r.reachedMouse(), k.notSent.empty());
+    }
+}
+
+// The polling rate over Bluetooth: the link sets it, so the report never goes. That counts as
+// done only when the mouse is known to hold the profile's value; otherwise it is named as not
+// set, the groups after it still go, and a reason that stops the apply still comes first.
+TEST(ApplyProfile, ASettingTheConnectionCannotCarryIsNotSentUnlessTheMouseHoldsItAlready)
+{
+    struct Case {
+        const char* what;
+        int lastPolling;           // what lastApplied says the mouse has
+        bool pollingUnconfirmed;   // whether that is known
+        Delivery buttons;          // the button report's fate
+        bool pollingSent;
+        std::optional<Delivery> failure;
+    };
+    const Case cases[] = {
+        {"the mouse holds it", 3, false, Delivery::Sent, true, std::nullopt},
+        {"the mouse holds another", 1, false, Delivery::Sent, false, Delivery::NotCarried},
+        {"not known what the mouse holds", 3, true, Delivery::Sent, false, Delivery::NotCarried},
+        {"a later group fails too", 1, false, Delivery::WriteFailed, false, Delivery::WriteFailed},
+    };
+    const ProfileConfig selected = sampleRecord(); // polling 3
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ProfileConfig last = selected;
+        last.pollingRate = k.lastPolling;
+        ChangeSet unconfirmed;
+        unconfirmed.polling = k.pollingUnconfirmed;
+        ByteVec written;
+        const ApplyResult r = applyProfile(
+            selected, last, true,
+            [&](std::span<const std::uint8_t> report) {
+                written.push_back(report[0]);
+                if (report[0] == 0x06)
+                    return WriteResult{Delivery::NotCarried};
+                return WriteResult{report[0] == 0x08 ? k.buttons : Delivery::Sent};
+            },
+            unconfirmed);
+        EXPECT_EQ(written, (ByteVec{0x0C, 0x04, 0x05, 0x06, 0x08})) << "every other group still goes";
+        EXPECT_EQ(r.wasSent(SettingsGroup::Polling), k.pollingSent);
+        EXPECT_EQ(r.wasSent(SettingsGroup::Buttons), k.buttons == Delivery::Sent);
+        EXPECT_EQ(r.failure(), k.failure);
+    }
+}
+
+// A write that went out but was never confirmed leaves the mouse's state unknown: when the user
+// puts the record back to what lastApplied holds, the next apply still sends the group. What
+// was never tried, or was refused by a connection that takes no writes, stays as it was.
+TEST(ApplyProfile, AnUnconfirmedGroupIsSentAgainEvenWhenTheRecordIsPutBack)
+{
+    struct Case {
+        const char* what;
+        Delivery dpi;
+        bool dpiSentAgain;
+    };
+    const Case cases[] = {
+        {"unacknowledged", Delivery::NotAcknowledged, true},
+        {"failed part-way", Delivery::WriteFailed, true},
+        {"cut off", Delivery::DeviceGone, true},
+        {"no connection took it", Delivery::CannotWriteSettings, false},
+        {"arrived, so the mouse holds the edit", Delivery::Sent, true},
+    };
+    const ProfileConfig original = sampleRecord();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ProfileConfig last = original;
+        ProfileConfig edited = original;
+        edited.dpiValue[0] = 40;
+        ChangeSet unconfirmed;
+        const ApplyResult first = applyProfile(edited, last, false, [&](std::span<const std::uint8_t> report) {
+            return WriteResult{report[0] == 0x04 ? k.dpi : Delivery::Sent};
+        });
+        recordDelivered(first, edited, last);
+        settleUnconfirmed(unconfirmed, first);
+
+        // The user goes back to the value the mouse had before.
+        ByteVec written;
+        const ApplyResult second = applyProfile(
+            original, last, false,
+            [&](std::span<const std::uint8_t> report) {
+                written.push_back(report[0]);
+                return WriteResult{};
+            },
+            unconfirmed);
+        EXPECT_EQ(written, k.dpiSentAgain ? (ByteVec{0x0C, 0x04}) : (ByteVec{0x0C}));
+        settleUnconfirmed(unconfirmed, second);
+        EXPECT_EQ(unconfirmed, ChangeSet{}) << "once sent, the group is known again";
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <numeric>
 
 #include "protocol/feature_transport.h"
@@ -163,12 +165,45 @@ TEST_F(TransportFixture, BluetoothTakesWholeReportsButNoPollingRate)
 
     const ByteVec page = macroPage(9);
     EXPECT_TRUE(transport.writeReport(page));
-    ble.result = false;
-    EXPECT_FALSE(transport.writeReport(lighting()));
-
-    ASSERT_EQ(log.ops(), (std::vector<std::string>{"ble", "ble"}));
+    ASSERT_EQ(log.ops(), (std::vector<std::string>{"ble"}));
     EXPECT_EQ(log.calls()[0].bytes, page);
-    EXPECT_EQ(pauses(), (std::vector<long long>{500, 500}));
+    EXPECT_EQ(pauses(), (std::vector<long long>{500}));
+}
+
+// A failed Bluetooth write is tried again after the same pause, as the receiver's are, within
+// the time one report over the receiver may take; a link that goes ends it at once.
+TEST_F(TransportFixture, AFailedBluetoothWriteIsTriedAgainWithinTheReceiversTime)
+{
+    struct Case {
+        const char* what;
+        std::deque<int> results;
+        bool dropLinkAfterFirst;
+        Delivery delivery;
+        std::size_t writes;
+    };
+    const Case cases[] = {
+        {"first write", {1}, false, Delivery::Sent, 1},
+        {"second write", {0, 1}, false, Delivery::Sent, 2},
+        {"third write", {0, 0, 1}, false, Delivery::Sent, 3},
+        {"every write fails", {0, 0, 0, 1}, false, Delivery::WriteFailed, 3},
+        {"the link goes", {0, 1}, true, Delivery::DeviceGone, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualClock bleClock;
+        CallLog calls{bleClock};
+        RecordingBle writer{calls};
+        ConnectionMode bleMode;
+        bleMode.bleConnected = 1;
+        FeatureTransport t{bleMode, bleClock, nullptr, nullptr, &writer};
+        writer.results = c.results;
+        if (c.dropLinkAfterFirst)
+            writer.onWrite = [&] { bleMode.bleConnected = 0; };
+        const Milliseconds start = bleClock.now();
+        EXPECT_EQ(t.writeReport(lighting()).delivery, c.delivery);
+        EXPECT_EQ(calls.calls().size(), c.writes);
+        EXPECT_LE(bleClock.now() - start, transport_timing::kReceiverWritePause * transport_timing::kReceiverWriteAttempts);
+    }
 }
 
 TEST_F(TransportFixture, OnlyA4kReceiverTakesQueriesAndReadsButNoWrites)

@@ -199,15 +199,20 @@ TEST_F(QueryFixture, CableReadBackFillsEveryBlock)
                                                 "QueryLightSettingFrFW i= 0 j = 0\r\n"}));
 }
 
-TEST_F(QueryFixture, ShortDpiReplyIsAskedForTenTimesThenLeftAlone)
+// A block that does not answer is asked for again until its window has passed (nine attempts
+// of 350 ms over the cable), then ends the read-back: the lighting block is not asked for.
+TEST_F(QueryFixture, ShortDpiReplyIsAskedForWithinItsWindowThenEndsTheReadBack)
 {
     dpiLengthByte = 55;
     ProfileConfig config;
     config.dpiValue[0] = 7;
-    queryProfile(config, ports);
+    const ReadBackResult r = queryProfile(config, ports);
     EXPECT_EQ(config.dpiValue[0], 7);
-    EXPECT_EQ(queries, 1 + 10 + 1);
-    EXPECT_EQ(traces.size(), 2u); // no DPI trace after ten refused replies
+    EXPECT_EQ(queries, 1 + 9);
+    EXPECT_EQ(traces.size(), 1u); // no DPI trace after the refused replies
+    EXPECT_EQ(r.read, std::vector<ReadGroup>{ReadGroup::Polling});
+    EXPECT_EQ(r.unanswered, (std::vector<ReadGroup>{ReadGroup::Dpi, ReadGroup::Lighting}));
+    EXPECT_FALSE(r.reason);
 }
 
 TEST_F(QueryFixture, SilentMouseLeavesTheRecordUnchanged)

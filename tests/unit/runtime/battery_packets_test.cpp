@@ -83,7 +83,7 @@ TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
         EXPECT_EQ(withoutSettingsAccess(rig.view.calls()), c.view);
         // A 4 kHz receiver that came up alone takes the settings controls with it.
         EXPECT_EQ(rig.view.has("show ms_5_label_settings_read_only"), c.dongle4kA + c.dongle4kB > 0);
-        EXPECT_EQ(rig.target.timerLog(), c.timers);
+        EXPECT_EQ(rig.target.log(), c.timers);
         std::vector<unsigned> posted;
         for (const auto& p : rig.target.posts())
             posted.push_back(p.message);

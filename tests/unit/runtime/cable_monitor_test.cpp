@@ -31,7 +31,7 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
     rig.core.cableMonitorWord(kCableArrivalWord);
 
     // Nothing happens before the settling timer fires; the UI thread is not held.
-    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"set 591 1000"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set 591 1000"}));
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_NEVER_SEEN);
     EXPECT_FALSE(rig.cableLog.has("openFeatureDevice"));
     EXPECT_TRUE(rig.view.calls().empty());
@@ -45,7 +45,7 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
     EXPECT_EQ(rig.view.calls(),
               (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]",
                                         "hide ms_5_wireless", "modes", "hide ms_5_wireless_4k", "modes"}));
-    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 591", "set 595 30"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 591", "set 595 30"}));
     EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
     EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
@@ -60,14 +60,14 @@ TEST(PageCableMonitor, SecondArrivalDoesNothing)
     PageRig rig;
     rig.core.cableMonitorWord(kCableArrivalWord);
     rig.core.cableMonitorWord(kCableArrivalWord); // while the first one settles
-    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"set 591 1000"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set 591 1000"}));
     rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
 
     rig.target.clear();
     rig.view.clear();
     rig.cableLog.clear();
     rig.core.cableMonitorWord(kCableArrivalWord); // cable already open
-    EXPECT_TRUE(rig.target.timerLog().empty());
+    EXPECT_TRUE(rig.target.log().empty());
     EXPECT_TRUE(rig.target.posts().empty());
     EXPECT_TRUE(rig.view.calls().empty());
     EXPECT_TRUE(rig.cableLog.events().empty());
@@ -87,7 +87,7 @@ TEST(PageCableMonitor, RemovalClosesTheCable)
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"closeFeatureDevice"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wired", "modes", "text ms_5_label_power="}));
-    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 595"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 595"}));
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
     EXPECT_EQ(rig.mode.anyConnected.load(), 0);
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Empty);
@@ -146,7 +146,7 @@ TEST(PageCableMonitor, StatusWordsInRangeAreDecodedOthersIgnored)
         rig.core.cableMonitorWord(c.word);
         EXPECT_EQ(rig.view.has("select ms_5_option_dpi_step_3"), c.decoded) << std::hex << c.word;
         EXPECT_EQ(rig.record().currentStage == 2, c.decoded) << std::hex << c.word;
-        EXPECT_TRUE(rig.target.timerLog().empty());
+        EXPECT_TRUE(rig.target.log().empty());
     }
 }
 

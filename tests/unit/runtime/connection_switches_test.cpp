@@ -64,7 +64,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
     EXPECT_EQ(rig.mode.anyConnected.load(), 0);
     EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"", ""}));
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
-    EXPECT_EQ(rig.target.timerLog(), (std::vector<std::string>{"kill 598", "kill 595"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 598", "kill 595"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
 
@@ -125,7 +125,7 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
         rig.core.bleDeviceChange(c.change);
         EXPECT_EQ(rig.mode.bleConnected.load(), c.bleAfter);
         int sets = 0;
-        for (const auto& t : rig.target.timerLog())
+        for (const auto& t : rig.target.log())
             sets += t == "set 598 2000";
         EXPECT_EQ(sets, c.switchedOn);
     }
@@ -221,7 +221,7 @@ TEST(PageConnectionSwitches, OtherTimersAreNotThePages)
     for (unsigned id : {TIMER_DPI_POPUP_CLOSE, TIMER_RESCAN_24G, TIMER_DEFERRED_APPLY, TIMER_SETTINGS_SCROLL, 599u})
         EXPECT_FALSE(rig.core.handleTimer(id)) << id;
     EXPECT_TRUE(rig.view.calls().empty());
-    EXPECT_TRUE(rig.target.timerLog().empty());
+    EXPECT_TRUE(rig.target.log().empty());
 }
 
 // What a step showed of the settings access: "read-only", "writable", or "" for nothing.

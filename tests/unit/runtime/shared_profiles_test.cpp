@@ -48,6 +48,40 @@ TEST(PageSharedProfiles, LoadMakesTheSelectedRecordLastAppliedAndAsksForAFullApp
     EXPECT_EQ(storedRecords(dir / "pro.data").size(), 1u);
 }
 
+// A group whose write was not confirmed stays unknown in every later snapshot until an apply
+// sends it or a read-back reads it; a group that was never tried does not become unknown.
+TEST(PageSharedProfiles, AnUnconfirmedGroupStaysUnknownUntilSentOrRead)
+{
+    TempDir dir;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    NoTexts texts;
+    profiles.load(texts);
+    const JobSnapshot first = *profiles.takeSnapshot();
+    ApplyResult lost;
+    lost.sent = {{SettingsGroup::Prologue}};
+    lost.notSent = {{SettingsGroup::Dpi, -1, Delivery::NotAcknowledged, true},
+                    {SettingsGroup::Lighting, -1, Delivery::NotAcknowledged, false}};
+    profiles.storeApplied(first, lost);
+
+    ChangeSet expected;
+    expected.dpi = true;
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, expected);
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, expected) << "taking a snapshot does not settle it";
+
+    ReadBackResult read;
+    read.read = {ReadGroup::Dpi};
+    profiles.storeReadBack(first, first.selected, read);
+    EXPECT_EQ(profiles.takeSnapshot()->unconfirmed, ChangeSet{});
+
+    profiles.forgetMouseState();
+    ApplyResult all;
+    all.sent = {{SettingsGroup::Prologue}, {SettingsGroup::Dpi}, {SettingsGroup::Lighting}, {SettingsGroup::Polling}};
+    profiles.storeApplied(first, all);
+    ChangeSet rest = ChangeSet::all();
+    rest.dpi = rest.lighting = rest.polling = false;
+    EXPECT_EQ(profiles.unconfirmed(), rest);
+}
+
 TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd)
 {
     TempDir dir;
@@ -124,6 +158,88 @@ TEST(PageSharedProfiles, ConcurrentSavesLeaveTheNewestImageOnDisk)
     ASSERT_EQ(stored.size(), 4u);
     for (const auto& r : stored)
         EXPECT_EQ(r.lightBrightness, 30);
+}
+
+} // namespace
+} // namespace kestrova::test
+
+namespace kestrova::test {
+namespace {
+
+// What the mouse was given outlives the program, beside the store; a copy that is missing or
+// unreadable means nothing is known, never the selected record passed off as delivered.
+TEST(PageSharedProfiles, WhatTheMouseWasGivenIsKeptAcrossRestarts)
+{
+    TempDir dir;
+    NoTexts texts;
+    auto delivered = std::make_unique<ProfileConfig>(defaultProfile(u"Delivered"));
+    delivered->lightMode = 7;
+    {
+        SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+        profiles.load(texts);
+        EXPECT_FALSE(profiles.peekSnapshot()->lastAppliedKnown);
+        profiles.setLastApplied(*delivered);
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool known;
+    };
+    const Case cases[] = {
+        {"kept", [] {}, true},
+        {"cut short", [&] { std::filesystem::resize_file(dir / "applied.data", 1000); }, false},
+        {"missing", [&] { std::filesystem::remove(dir / "applied.data"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        SharedProfiles again(test::diskFiles(), dir / "pro.data");
+        again.load(texts);
+        const auto snapshot = again.peekSnapshot();
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->lastAppliedKnown, c.known);
+        EXPECT_TRUE(snapshot->fullApply);
+        if (c.known)
+            EXPECT_TRUE(snapshot->lastApplied == *delivered);
+        else
+            EXPECT_TRUE(snapshot->lastApplied == snapshot->selected);
+    }
+}
+
+// A check that finds one group gone takes that group alone into lastApplied; two groups gone,
+// or the factory's values, mean everything is gone and ask for a full apply.
+TEST(PageSharedProfiles, WhatAMouseStillHoldsGoesIntoLastAppliedOnly)
+{
+    TempDir dir;
+    NoTexts texts;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    profiles.load(texts);
+    profiles.withLock([](ProfileStore& s, ProfileConfig& last) {
+        s.selectedRecord().lightMode = 5;
+        s.selectedRecord().pollingRate = 1;
+        s.selectedRecord().dpiValue[0] = 30;
+        last = s.selectedRecord();
+    });
+    profiles.clearFullApply();
+    const JobSnapshot from = *profiles.peekSnapshot();
+    auto reported = std::make_unique<ProfileConfig>(from.lastApplied);
+    reported->lightMode = 2;
+    reported->pollingRate = 3;
+
+    EXPECT_FALSE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Lighting}));
+    auto after = profiles.peekSnapshot();
+    EXPECT_EQ(after->lastApplied.lightMode, 2);
+    EXPECT_EQ(after->lastApplied.pollingRate, 1);
+    EXPECT_EQ(after->selected.lightMode, 5);
+    EXPECT_FALSE(after->fullApply);
+
+    EXPECT_TRUE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Polling, ReadGroup::Lighting}));
+    EXPECT_TRUE(profiles.peekSnapshot()->fullApply);
+
+    profiles.clearFullApply();
+    resetProfileToDefaults(*reported);
+    EXPECT_TRUE(profiles.storeMouseHeld(from, *reported, {ReadGroup::Dpi}));
+    EXPECT_TRUE(profiles.peekSnapshot()->fullApply);
 }
 
 } // namespace

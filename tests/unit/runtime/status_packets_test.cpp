@@ -102,7 +102,7 @@ TEST(PageStatusPackets, SettingsChangedOnTheMouseReachRecordPageAndStore)
         EXPECT_TRUE(rig.lastApplied() == expected);
         EXPECT_EQ(rig.view.calls(), c.view);
         EXPECT_EQ(rig.target.posts(), c.posted);
-        EXPECT_TRUE(rig.target.timerLog().empty());
+        EXPECT_TRUE(rig.target.log().empty());
         ASSERT_EQ(rig.saved(), c.saved);
         if (c.saved) {
             EXPECT_TRUE(rig.storedRecord() == expected);

@@ -35,7 +35,7 @@ TEST(PageWorker, TwoRequestsGiveTwoJobsTheSecondOnlyThePrologue)
     EXPECT_EQ(rig.clock.pauses(), (std::vector<Milliseconds>{Milliseconds{300}, Milliseconds{300}, Milliseconds{300}}));
     EXPECT_EQ(rig.view.calls(),
               (std::vector<std::string>{"show apply_ring", "hide apply_ring", "show apply_ring", "hide apply_ring"}));
-    EXPECT_EQ(rig.target.timerLog(), twice(kJobTimers));
+    EXPECT_EQ(rig.target.log(), twice(kJobTimers));
     ASSERT_TRUE(rig.saved());
     EXPECT_TRUE(rig.storedRecord() == rig.record());
     EXPECT_TRUE(rig.lastApplied() == rig.record());
@@ -52,7 +52,7 @@ TEST(PageWorker, RequestWithoutAConnectionIsDroppedAndTheEditStaysPending)
 
     EXPECT_TRUE(rig.cable->sent().empty());
     EXPECT_TRUE(rig.view.calls().empty());
-    EXPECT_TRUE(rig.target.timerLog().empty());
+    EXPECT_TRUE(rig.target.log().empty());
     EXPECT_FALSE(rig.saved());
 
     rig.mode().wiredState = WIRED_OPEN;
@@ -238,7 +238,7 @@ TEST(PageWorker, CableReadBackMergesWhatTheMouseReported)
     EXPECT_EQ(last.breathSpeed, 7);
 
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show query_ring", "refresh", "hide query_ring"}));
-    EXPECT_EQ(rig.target.timerLog(), kJobTimers);
+    EXPECT_EQ(rig.target.log(), kJobTimers);
     ASSERT_TRUE(rig.saved());
     EXPECT_TRUE(rig.storedRecord() == record);
     EXPECT_FALSE(rig.profiles().fullApply());
@@ -263,7 +263,7 @@ TEST(PageWorker, BluetoothReadBackLeavesTheRingUntilTheReply)
 
     EXPECT_EQ(rig.ble.writes(), (std::vector<std::vector<std::uint8_t>>{{0xA0, 0x08, 0, 0, 0, 0, 0, 0}}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show query_ring"}));
-    EXPECT_EQ(rig.target.timerLog(), kJobTimers);
+    EXPECT_EQ(rig.target.log(), kJobTimers);
     EXPECT_FALSE(rig.saved());
 
     std::vector<std::uint8_t> reply(64, 0);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "shell/settings_file.h"
@@ -71,6 +75,35 @@ TEST_F(SettingsFileFixture, AFileThatCannotBeReadIsNotOverwritten)
     fs::create_directories(folder.path());
     EXPECT_FALSE(folder.writeInt(kLanguageIdKey, 2, &error));
     EXPECT_TRUE(fs::is_directory(folder.path()));
+}
+
+// Whatever stands in CONFIG.ini's place, every read of it ends at once, within one limit, and
+// gives what a missing file gives; no write replaces it.
+TEST_F(SettingsFileFixture, APipeADeviceOrAHugeFileInItsPlaceReadsAsMissingAndIsNotReplaced)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.path().c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file.path()); }},
+        {"a 4 GB sparse file", [&] { std::ofstream(file.path()); fs::resize_file(file.path(), 4ull << 30); }},
+    };
+    for (const auto& [what, make] : cases) {
+        fs::remove(file.path());
+        make();
+        EXPECT_EQ(file.readInt(kLanguageIdKey), kSettingMissing) << what;
+        EXPECT_EQ(file.readText("Website"), std::nullopt) << what;
+        std::string error;
+        EXPECT_FALSE(file.writeInt(kLanguageIdKey, 2, &error)) << what;
+        EXPECT_NE(error, "") << what;
+    }
+    EXPECT_EQ(fs::file_size(file.path()), 4ull << 30) << "the last one is still there as it was";
+}
+
+TEST_F(SettingsFileFixture, ReadTextGivesAValueAsWritten)
+{
+    writeText(file.path(), "[SETTING]\nWebsite = https://example.org/a b \nEmpty=\n");
+    EXPECT_EQ(file.readText("website"), "https://example.org/a b");
+    EXPECT_EQ(file.readText("Empty"), std::nullopt);
+    EXPECT_EQ(file.readText("Missing"), std::nullopt);
 }
 
 } // namespace

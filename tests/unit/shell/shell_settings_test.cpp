@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"NoEntryKeepsStartupOn", {2, 1, 1}, "en", false, {{2, 1, 1}, false, false}},
         StartupCase{"FeedbackKeptAsRead", {2, 0, 7}, "en", false, {{2, 0, 7}, false, false}},
         StartupCase{"NotificationsOffOnlyForZero", {2, 0, 0, 0}, "en", false, {{2, 0, 0, false}, false, false}},
-        StartupCase{"NotificationsOnForAnyOtherValue", {2, 0, 0, 3}, "en", false, {{2, 0, 0, true}, false, false}}),
+        StartupCase{"NotificationsOnForAnyOtherValue", {2, 0, 0, 3}, "en", false, {{2, 0, 0, true}, false, false}},
+        StartupCase{"RestoreSettingsOnWhenMissing", {2, 0, 0, -1, -1}, "en", false, {{2, 0, 0, true, true}, false, false}},
+        StartupCase{"RestoreSettingsOffOnlyForZero", {2, 0, 0, 1, 0}, "en", false, {{2, 0, 0, true, false}, false, false}},
+        StartupCase{"RestoreSettingsOnForAnyOtherValue", {2, 0, 0, 1, 9}, "en", false, {{2, 0, 0, true, true}, false, false}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct ShellSettingsFixture : ::testing::Test {
@@ -72,6 +75,16 @@ TEST_F(ShellSettingsFixture, FirstStartOnATurkishSystemWritesTheChosenLanguage)
     EXPECT_EQ(languageFile(settings.current().languageId), "lan/TR.xml");
     EXPECT_EQ(config(), "[SETTING]\nlanId=3\n");
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ShellSettingsFixture, RestoringTheSettingsIsOnUntilTurnedOffAndThatIsKept)
+{
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=2\n");
+    EXPECT_TRUE(settings.loadAtStartup("en").restoreSettings);
+    EXPECT_TRUE(settings.setRestoreSettings(false));
+    EXPECT_EQ(config(), "[SETTING]\nlanId=2\nRestoreSettings=0\n");
+    ShellSettings again{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program)};
+    EXPECT_FALSE(again.loadAtStartup("en").restoreSettings);
 }
 
 TEST_F(ShellSettingsFixture, TheProgramsOwnEntryInAnyCaseTurnsAutostartOn)

@@ -11,7 +11,8 @@ namespace {
 
 class Control : public SimRig {
 protected:
-    SimControl control{mouse};
+    SimSleepEvents sleep;
+    SimControl control{mouse, &sleep};
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -39,6 +40,8 @@ TEST_F(Control, CommandsActOnTheMouse)
         {"charging off", [&] { return !mouse.state().charging; }},
         {"power off", [&] { return !mouse.status().powered; }},
         {"power on", [&] { return mouse.status().powered; }},
+        {"sleep", [&] { return !mouse.status().powered; }},
+        {"wake", [&] { return mouse.status().powered; }},
         {"battery-interval 1000", [&] { return mouse.status().batteryInterval == Milliseconds{1000}; }},
         {"fault drop-acks on", [&] { return mouse.faults().dropAcks; }},
         {"fault drop-acks off", [&] { return !mouse.faults().dropAcks; }},
@@ -64,11 +67,51 @@ TEST_F(Control, BadCommandsAreAnsweredWithAnError)
 {
     for (const char* line : {"", "plug", "plug usb", "unplug 4k-a", "press", "press left", "polling 300", "polling 2000",
                              "lighting 16", "lighting x", "battery 101", "battery -1", "charging maybe", "fault silent",
-                             "fault bogus on", "fault silent maybe", "state now", "dance"}) {
+                             "fault bogus on", "fault silent maybe", "state now", "dance", "forget all", "sleep 5",
+                             "resume now"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(control.handleCommand(line).rfind("error: ", 0), 0u);
     }
     EXPECT_EQ(mouse.state(), factoryState());
+}
+
+// Forgetting takes every setting back to the factory's (buttons and macro pages too) and keeps
+// what is not a setting; waking sends a packet at once, where sleeping let none through.
+TEST_F(Control, TheMouseForgetsSleepsAndWakes)
+{
+    DeviceState changed = mouse.state();
+    changed.stages[0].dpi = 12000;
+    changed.buttons[3] = ButtonTriple{9, 1, 2};
+    changed.macroPages[7] = MacroPage{};
+    changed.batteryLevel = 42;
+    mouse.setState(changed);
+    ASSERT_EQ(control.handleCommand("forget"), "ok");
+    DeviceState expected = factoryState();
+    expected.batteryLevel = 42;
+    EXPECT_EQ(mouse.state(), expected);
+
+    mouse.addReceiver(LinkKind::Receiver24);
+    mouse.clearLog();
+    ASSERT_EQ(control.handleCommand("sleep"), "ok");
+    mouse.setBattery(40);
+    EXPECT_TRUE(mouse.sent().empty());
+    ASSERT_EQ(control.handleCommand("wake"), "ok");
+    ASSERT_EQ(mouse.sent().size(), 1u);
+    EXPECT_EQ(mouse.sent()[0].link.kind, LinkKind::Receiver24);
+}
+
+TEST_F(Control, SuspendAndResumeAreTheComputersSleepEvents)
+{
+    std::vector<SleepEvent> heard;
+    sleep.start([&](SleepEvent e) { heard.push_back(e); });
+    EXPECT_EQ(control.handleCommand("suspend"), "ok");
+    EXPECT_EQ(control.handleCommand("resume"), "ok");
+    EXPECT_EQ(heard, (std::vector<SleepEvent>{SleepEvent::Suspending, SleepEvent::Resumed}));
+    sleep.stop();
+    EXPECT_EQ(control.handleCommand("resume"), "ok");
+    EXPECT_EQ(heard.size(), 2u);
+    SimControl withoutEvents{mouse};
+    EXPECT_EQ(withoutEvents.handleCommand("resume").rfind("error: ", 0), 0u);
 }
 
 TEST_F(Control, AWrongLineIsToldTheCommandsOrTheFaultsThereAre)

@@ -70,10 +70,8 @@ HidHandle SimRig::open(int id, CollectionRole role)
     const auto r = mouse.receiver(id);
     if (!r)
         return 0;
-    for (const CollectionSpec& c : receiverCollections(r->kind))
-        if (c.role == role)
-            return hid.openPath(collectionPath(r->kind, r->instanceKey, c));
-    return 0;
+    const std::string path = collectionPath(r->kind, r->instanceKey, role);
+    return path.empty() ? 0 : hid.openPath(path);
 }
 
 std::vector<ByteVector> SimRig::drain(HidHandle handle)

@@ -8,20 +8,12 @@
 #include <future>
 
 #include "sim/simulated_devices.h"
+#include "support/sim_paths.h"
 
 namespace kestrova::test {
 namespace {
 
 using std::chrono::steady_clock;
-
-std::string inputPath(VirtualMouse& mouse, int receiverId)
-{
-    const ReceiverInfo info = *mouse.receiver(receiverId);
-    for (const CollectionSpec& c : receiverCollections(info.kind))
-        if (c.role == CollectionRole::Input)
-            return collectionPath(info.kind, info.instanceKey, c);
-    return {};
-}
 
 class RealTimeReads : public ::testing::Test {
 protected:

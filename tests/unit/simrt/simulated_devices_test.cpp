@@ -8,18 +8,10 @@
 #include <set>
 
 #include "sim/simulated_devices.h"
+#include "support/sim_paths.h"
 
 namespace kestrova::test {
 namespace {
-
-std::string inputPath(VirtualMouse& mouse, int receiverId)
-{
-    const ReceiverInfo info = *mouse.receiver(receiverId);
-    for (const CollectionSpec& c : receiverCollections(info.kind))
-        if (c.role == CollectionRole::Input)
-            return collectionPath(info.kind, info.instanceKey, c);
-    return {};
-}
 
 TEST(SimulatedDevices, ComesUpWithTheConnectionsAskedFor)
 {

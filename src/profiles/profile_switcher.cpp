@@ -1,0 +1,79 @@
+#include "profiles/profile_switcher.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+bool sameApplication(const FocusedWindow& a, const FocusedWindow& b)
+{
+    return a.appId == b.appId && a.instance == b.instance && a.executable == b.executable;
+}
+
+} // namespace
+
+ProfileSwitcher::ProfileSwitcher(std::string ownAppId) : ownAppId_(normalisedAppId(ownAppId)) {}
+
+bool ProfileSwitcher::isOwn(const FocusedWindow& window) const
+{
+    return !ownAppId_.empty() && normalisedAppId(window.appId) == ownAppId_;
+}
+
+std::optional<Milliseconds> ProfileSwitcher::focusChanged(const FocusedWindow& reported, Milliseconds now)
+{
+    FocusedWindow window = cleanedWindow(reported);
+    if (lastReport_ == window)
+        return std::nullopt;
+    lastReport_ = window;
+    if (isOwn(window)) {
+        // The user is in the program: what was about to be selected is not.
+        settleAt_.reset();
+        return std::nullopt;
+    }
+    if (heldFor_ && !sameApplication(*heldFor_, window))
+        heldFor_.reset();
+    focused_ = std::move(window);
+    settleAt_ = now + kFocusSettleTime;
+    return settleAt_;
+}
+
+SwitchDecision ProfileSwitcher::settle(const AppRules& rules, const SwitchState& state, Milliseconds now)
+{
+    SwitchDecision decision;
+    if (!settleAt_ || !focused_)
+        return decision;
+    if (now < *settleAt_) {
+        decision.retryAt = settleAt_;
+        return decision;
+    }
+    if (state.paused) {
+        settleAt_ = now + kFocusSettleTime;
+        decision.retryAt = settleAt_;
+        return decision;
+    }
+    settleAt_.reset();
+    if (heldFor_)
+        return decision;
+    const std::optional<std::u16string> wanted = rules.profileFor(*focused_);
+    if (!wanted || wanted == state.selectedProfile)
+        return decision;
+    if (std::find(state.profiles.begin(), state.profiles.end(), *wanted) == state.profiles.end())
+        return decision;
+    if (!state.writable) {
+        decision.tellNotWritable = !notWritableTold_;
+        notWritableTold_ = true;
+        return decision;
+    }
+    decision.select = wanted;
+    return decision;
+}
+
+void ProfileSwitcher::manualSelection()
+{
+    if (focused_)
+        heldFor_ = focused_;
+    settleAt_.reset();
+}
+
+} // namespace kestrova

@@ -1,0 +1,103 @@
+#include "service/mouse_state.h"
+
+#include <array>
+#include <utility>
+
+#include "page/page_sections.h"
+#include "page/settings_access.h"
+
+namespace kestrova::service {
+
+namespace {
+
+constexpr auto kNames = std::to_array<std::pair<MouseProperty, std::string_view>>({
+    {MouseProperty::Connections, "Connections"},
+    {MouseProperty::ActiveConnection, "ActiveConnection"},
+    {MouseProperty::BatteryLevel, "BatteryLevel"},
+    {MouseProperty::Charging, "Charging"},
+    {MouseProperty::SettingsWritable, "SettingsWritable"},
+    {MouseProperty::SettingsRefusal, "SettingsRefusal"},
+    {MouseProperty::Bluetooth, "Bluetooth"},
+    {MouseProperty::Profiles, "Profiles"},
+    {MouseProperty::SelectedProfile, "SelectedProfile"},
+});
+
+} // namespace
+
+std::string_view propertyName(MouseProperty property)
+{
+    for (const auto& [p, name] : kNames)
+        if (p == property)
+            return name;
+    return "?";
+}
+
+std::vector<MouseProperty> changedProperties(const MouseState& a, const MouseState& b)
+{
+    const std::pair<MouseProperty, bool> differs[] = {
+        {MouseProperty::Connections, a.connections != b.connections},
+        {MouseProperty::ActiveConnection, a.activeConnection != b.activeConnection},
+        {MouseProperty::BatteryLevel, a.batteryLevel != b.batteryLevel},
+        {MouseProperty::Charging, a.charging != b.charging},
+        {MouseProperty::SettingsWritable, a.settingsWritable != b.settingsWritable},
+        {MouseProperty::SettingsRefusal, a.settingsRefusal != b.settingsRefusal},
+        {MouseProperty::Bluetooth, a.bluetooth != b.bluetooth},
+        {MouseProperty::Profiles, a.profiles != b.profiles},
+        {MouseProperty::SelectedProfile, a.selectedProfile != b.selectedProfile},
+    };
+    std::vector<MouseProperty> out;
+    for (const auto& [property, changed] : differs)
+        if (changed)
+            out.push_back(property);
+    return out;
+}
+
+std::vector<std::string> connectionNames(const ConnectionMode& mode)
+{
+    std::vector<std::string> names;
+    if (mode.wiredState == WIRED_OPEN)
+        names.push_back("cable");
+    if (mode.dongle24Connected)
+        names.push_back("2.4g");
+    if (mode.dongle4kAConnected)
+        names.push_back("4k-a");
+    if (mode.dongle4kBConnected)
+        names.push_back("4k-b");
+    if (mode.bleConnected)
+        names.push_back("ble");
+    return names;
+}
+
+MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery)
+{
+    MouseState s;
+    s.connections = connectionNames(mode);
+    // The transport writes through the cable, then the 2.4 GHz receiver, then Bluetooth; a 4 kHz
+    // receiver only reads.
+    const std::pair<bool, const char*> order[] = {{mode.wiredState == WIRED_OPEN, "cable"},
+                                                  {mode.dongle24Connected != 0, "2.4g"},
+                                                  {mode.bleConnected != 0, "ble"},
+                                                  {mode.dongle4kAConnected != 0, "4k-a"},
+                                                  {mode.dongle4kBConnected != 0, "4k-b"}};
+    for (const auto& [up, name] : order) {
+        if (up) {
+            s.activeConnection = name;
+            break;
+        }
+    }
+    if (!s.connections.empty()) {
+        s.charging = battery.label == PowerLabel::Charging;
+        if (battery.label == PowerLabel::Level)
+            s.batteryLevel = battery.level;
+    }
+    if (s.connections.empty()) {
+        s.settingsRefusal = "no mouse is connected";
+    } else if (settingsAccess(PageConnections::from(mode)) == SettingsAccess::ReadOnly) {
+        s.settingsRefusal = "a 4 kHz receiver cannot change settings; connect the cable or the 2.4 GHz receiver";
+    }
+    s.settingsWritable = s.settingsRefusal.empty();
+    s.bluetooth = mode.bleConnected ? "connected" : "not connected";
+    return s;
+}
+
+} // namespace kestrova::service

@@ -1,0 +1,236 @@
+#include "shell/program_mouse_host.h"
+
+#include <QApplication>
+
+#include "common/unique_name.h"
+#include "macros/macro_file.h"
+#include "macros/macro_list.h"
+#include "page/device_runtime.h"
+#include "page/ms_5_page_window.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_import.h"
+#include "profiles/profile_operations.h"
+#include "profiles/profile_ranges.h"
+#include "protocol/byte_io.h"
+#include "service/caller_paths.h"
+#include "shell/main_window.h"
+
+namespace kestrova {
+
+using service::Done;
+using service::Failure;
+using service::Outcome;
+using service::ServiceError;
+
+namespace {
+
+Failure badFile(std::string message) { return {ServiceError::BadFile, std::move(message)}; }
+
+// Large enough for the macro list's file, which imports and exports never approach.
+constexpr std::uintmax_t kMacroFileLimit = macro_record_layout::kSize;
+
+} // namespace
+
+service::MouseState ProgramMouseHost::state()
+{
+    DeviceRuntime* runtime = window_.runtime();
+    if (!runtime)
+        return {};
+    service::MouseState s = service::connectionState(runtime->mode(), runtime->page().battery());
+    runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
+        for (std::size_t i = 0; i < store.profileCount(); ++i)
+            s.profiles.push_back(utf16ToUtf8(wideText(store.profile(i).profileName)));
+        if (store.profileCount() > 0)
+            s.selectedProfile = utf16ToUtf8(wideText(store.selectedRecord().profileName));
+    });
+    return s;
+}
+
+std::optional<Failure> ProgramMouseHost::busy() const
+{
+    if (QApplication::activeModalWidget())
+        return Failure{ServiceError::Busy, "a dialog of the program's window is open"};
+    return std::nullopt;
+}
+
+void ProgramMouseHost::show(ProfileOperationResult result)
+{
+    // The caller hears of refusals, and asks for the apply itself.
+    result.message.reset();
+    result.requestApply = false;
+    if (CMS_5_Page* page = window_.devicePage())
+        page->showOperation(result);
+}
+
+std::optional<std::size_t> ProgramMouseHost::findProfile(const std::string& name)
+{
+    const std::u16string wanted = utf8ToUtf16(name);
+    return window_.runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < store.profileCount(); ++i)
+            if (sameNameIgnoringCase(wideText(store.profile(i).profileName), wanted))
+                return i;
+        return std::nullopt;
+    });
+}
+
+void ProgramMouseHost::apply(JobDone done)
+{
+    DeviceRuntime* runtime = window_.runtime();
+    runtime->profiles().setFullApply();
+    runtime->requestJob(WorkerJob::Apply, std::move(done));
+}
+
+void ProgramMouseHost::readBack(std::function<void(const service::ReadBackDone&)> done)
+{
+    DeviceRuntime* runtime = window_.runtime();
+    runtime->requestJob(WorkerJob::ReadBack, [this, runtime, done = std::move(done)](const JobOutcome& outcome) {
+        ReadBackResult result = outcome.readBack;
+        if (!outcome.ran) {
+            result.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+            result.reason = Delivery::NotConnected;
+        }
+        if (result.awaitingNotification) {
+            std::lock_guard lock(waitingMutex_);
+            waitingForReply_.push_back(done);
+            return;
+        }
+        service::ReadBackDone answer{result, runtime->profiles().withLock(
+                                                 [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
+        done(answer);
+    });
+}
+
+void ProgramMouseHost::readBackEnded(const ReadBackResult& result)
+{
+    std::vector<std::function<void(const service::ReadBackDone&)>> waiting;
+    {
+        std::lock_guard lock(waitingMutex_);
+        waiting.swap(waitingForReply_);
+    }
+    if (waiting.empty())
+        return;
+    const service::ReadBackDone answer{result, window_.runtime()->profiles().withLock(
+                                                   [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
+    for (const auto& done : waiting)
+        done(answer);
+}
+
+Outcome<Done> ProgramMouseHost::selectProfile(const std::string& name)
+{
+    if (auto refused = busy())
+        return *refused;
+    const std::optional<std::size_t> index = findProfile(name);
+    if (!index)
+        return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
+    show(kestrova::selectProfile(window_.runtime()->profiles(), *index));
+    return Done{};
+}
+
+Outcome<Done> ProgramMouseHost::useProfileFile(const std::filesystem::path& path)
+{
+    if (auto refused = busy())
+        return *refused;
+    if (std::string problem = service::readablePathProblem(path, profile_layout::kSize); !problem.empty())
+        return badFile(problem);
+    std::string error;
+    std::optional<ProfileConfig> record = readProfileFile(window_.runtime()->profiles().files(), path, &error);
+    if (!record)
+        return badFile(error);
+    const std::optional<std::size_t> index = findProfile(utf16ToUtf8(wideText(record->profileName)));
+    if (!index) {
+        const ProfileOperationResult imported = kestrova::importProfile(window_.runtime()->profiles(), window_.macros(), path);
+        if (!imported.done)
+            return badFile(imported.error.empty() ? path.string() + ": not taken as a profile" : imported.error);
+        show(imported);
+        return Done{};
+    }
+    // The same rules as an import: values the window does not offer are brought into range.
+    bringProfileIntoRange(*record);
+    SharedProfiles& profiles = window_.runtime()->profiles();
+    profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {
+        store.profile(*index) = *record;
+        store.selectProfile(*index);
+        fullApply = true;
+    });
+    profiles.requestSave();
+    ProfileOperationResult shown;
+    shown.done = true;
+    shown.selectEntry = *index;
+    shown.refreshView = true;
+    show(shown);
+    return Done{};
+}
+
+Outcome<std::string> ProgramMouseHost::importProfile(const std::filesystem::path& path)
+{
+    if (auto refused = busy())
+        return *refused;
+    if (std::string problem = service::readablePathProblem(path, profile_layout::kSize); !problem.empty())
+        return badFile(problem);
+    const ProfileOperationResult imported = kestrova::importProfile(window_.runtime()->profiles(), window_.macros(), path);
+    if (!imported.done) {
+        if (imported.message && imported.message->textKey == kProfileLimitTextKey)
+            return Failure{ServiceError::Failed, "the profile list is full"};
+        return badFile(imported.error.empty() ? path.string() + ": not a profile file" : imported.error);
+    }
+    show(imported);
+    return utf16ToUtf8(imported.entryText);
+}
+
+Outcome<Done> ProgramMouseHost::exportProfile(const std::string& name, const std::filesystem::path& path)
+{
+    if (std::string problem = service::writablePathProblem(path); !problem.empty())
+        return badFile(problem);
+    const std::optional<std::size_t> index = findProfile(name);
+    if (!index)
+        return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
+    SharedProfiles& profiles = window_.runtime()->profiles();
+    const ProfileConfig record =
+        profiles.withLock([&](ProfileStore& store, ProfileConfig&) { return store.profile(*index); });
+    std::string error;
+    if (!writeProfileFile(profiles.files(), path, record, &error))
+        return Failure{ServiceError::Failed, error};
+    return Done{};
+}
+
+std::vector<service::MacroSummary> ProgramMouseHost::macros()
+{
+    std::vector<service::MacroSummary> out;
+    for (const MacroRecord& m : window_.macros().macros())
+        out.push_back({utf16ToUtf8(macroName(m)), m.actionCount,
+                       static_cast<std::uint32_t>(macroSize(m.actions, m.actionCount))});
+    return out;
+}
+
+Outcome<std::string> ProgramMouseHost::importMacro(const std::filesystem::path& path)
+{
+    if (auto refused = busy())
+        return *refused;
+    if (std::string problem = service::readablePathProblem(path, kMacroFileLimit); !problem.empty())
+        return badFile(problem);
+    MacroList& list = window_.macros();
+    std::string error;
+    std::optional<MacroRecord> record = readMacroFile(list.files(), path, &error);
+    if (!record)
+        return badFile(error);
+    const AddedMacro added = list.importMacro(std::move(*record), &error);
+    if (!added.saved)
+        return Failure{ServiceError::Failed, "the macros could not be saved: " + error};
+    return utf16ToUtf8(macroName(list.macro(added.index)));
+}
+
+Outcome<Done> ProgramMouseHost::exportMacro(const std::string& name, const std::filesystem::path& path)
+{
+    if (std::string problem = service::writablePathProblem(path); !problem.empty())
+        return badFile(problem);
+    MacroList& list = window_.macros();
+    const std::optional<std::size_t> found = list.findMacro(utf8ToUtf16(name));
+    if (!found)
+        return Failure{ServiceError::NoSuchMacro, "there is no macro named " + name};
+    std::string error;
+    if (!writeMacroFile(list.files(), path, list.macro(*found), &error))
+        return Failure{ServiceError::Failed, error};
+    return Done{};
+}
+
+} // namespace kestrova

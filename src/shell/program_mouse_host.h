@@ -1,0 +1,48 @@
+#pragma once
+// The program as its session service sees it: the main window's runtime, profiles and macros.
+// What arrives over the bus changes them as the window's own controls would and shows in the
+// window at once; the window's dialogs are not opened for it (the caller hears of a refusal as
+// an error instead). UI thread, but for the jobs' completions.
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "profiles/profile_operations.h"
+#include "service/mouse_host.h"
+
+namespace kestrova {
+
+class CMainWnd;
+
+class ProgramMouseHost final : public service::MouseHost {
+public:
+    // window must outlive the host.
+    explicit ProgramMouseHost(CMainWnd& window) : window_(window) {}
+
+    service::MouseState state() override;
+    void apply(JobDone done) override;
+    void readBack(std::function<void(const service::ReadBackDone&)> done) override;
+    service::Outcome<service::Done> selectProfile(const std::string& name) override;
+    service::Outcome<service::Done> useProfileFile(const std::filesystem::path& path) override;
+    service::Outcome<std::string> importProfile(const std::filesystem::path& path) override;
+    service::Outcome<service::Done> exportProfile(const std::string& name, const std::filesystem::path& path) override;
+    std::vector<service::MacroSummary> macros() override;
+    service::Outcome<std::string> importMacro(const std::filesystem::path& path) override;
+    service::Outcome<service::Done> exportMacro(const std::string& name, const std::filesystem::path& path) override;
+
+    // A read-back over Bluetooth ends when the mouse's reply arrives (on the Bluetooth thread).
+    void readBackEnded(const ReadBackResult& result);
+
+private:
+    // Busy while a dialog of the window is open: it works on the lists it was given.
+    std::optional<service::Failure> busy() const;
+    void show(ProfileOperationResult result);
+    std::optional<std::size_t> findProfile(const std::string& name);
+
+    CMainWnd& window_;
+    std::mutex waitingMutex_;
+    std::vector<std::function<void(const service::ReadBackDone&)>> waitingForReply_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,311 @@
+// The program's session service on a bus of the test's own: the main window on a virtual mouse
+// serves org.kestrova.Kestrova1, and the test calls it as a client would.
+
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "notification_stand_in.h"
+#include "macros/macro_file.h"
+#include "macros/macro_list.h"
+#include "ui/list_control.h"
+#include "platform/platform_store_files.h"
+#include "protocol/macro_record.h"
+#include "service/bus_types.h"
+#include "service/mouse_service.h"
+#include "shell_test_support.h"
+#include "shell/program_mouse_host.h"
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kService = QStringLiteral("org.kestrova.Kestrova1");
+const QString kPath = QStringLiteral("/org/kestrova/Kestrova1/mouse0");
+
+// PropertiesChanged of the mouse object as they arrive.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QVariantMap> changes;
+    std::vector<int> batteryLow;
+public slots:
+    void changed(const QString&, const QVariantMap& values, const QStringList&) { changes.push_back(values); }
+    void low(int level) { batteryLow.push_back(level); }
+};
+
+// The main window with its own device page (as the program has it) on a virtual mouse, and its
+// service on a private bus.
+class MouseServiceTest : public ::testing::Test {
+protected:
+    void start(std::vector<LinkKind> connections)
+    {
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+                              nullptr, &backend->simulation()->clock(), nullptr, &hook};
+        parts.tell = [](std::string_view, std::string_view) {};
+        // As the program runs with --background: the page's messages go to the log, no dialog waits.
+        parts.background = true;
+        window = std::make_unique<CMainWnd>(resources, std::move(parts));
+        host = std::make_unique<ProgramMouseHost>(*window);
+        service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
+        window->setServiceEvents({[this] { service->stateChanged(); },
+                                  [this](const ApplyResult& r) { service->applied(r); },
+                                  [this](const ReadBackResult& r) { host->readBackEnded(r); },
+                                  [this](int level) { service->batteryLow(level); }});
+        ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
+        settle();
+        service->start(bus.connect(QStringLiteral("program")));
+        client = bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 5000));
+        client.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                       QStringLiteral("PropertiesChanged"), &recorder,
+                       SLOT(changed(QString, QVariantMap, QStringList)));
+        client.connect(kService, kPath, kService, QStringLiteral("BatteryLow"), &recorder, SLOT(low(int)));
+        // Receivers bind with the mouse's first battery report.
+        backend->simulation()->clock().advance(2100ms);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !property("Connections").toStringList().isEmpty(); }, 5000));
+    }
+
+    void TearDown() override
+    {
+        if (service)
+            service->stop();
+        if (window)
+            window->shutdown();
+    }
+
+    // A call answered while the UI thread keeps running (the service lives there).
+    QDBusMessage call(const QString& method, const QVariantList& args = {}, const QString& interface = kService,
+                      const QString& path = kPath)
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(kService, path, interface, method);
+        m.setArguments(args);
+        QDBusPendingCall pending = client.asyncCall(m, 20000);
+        static_cast<void>(QTest::qWaitFor([&] { return pending.isFinished(); }, 20000));
+        return pending.reply();
+    }
+    QVariant property(const QString& name)
+    {
+        const QDBusMessage reply = call(QStringLiteral("Get"), {kService, name}, QStringLiteral("org.freedesktop.DBus.Properties"));
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
+    // Waits until the property holds value, read over the bus and announced as a change.
+    void expectProperty(const QString& name, const QVariant& value)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return property(name) == value; }, 5000))
+            << name.toStdString() << " is " << property(name).toString().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(recorder.changes.begin(), recorder.changes.end(),
+                               [&](const QVariantMap& m) { return m.value(name) == value; });
+        }, 5000)) << name.toStdString() << " was not announced";
+    }
+    static std::vector<std::string> groups(const QVariant& v)
+    {
+        std::vector<std::string> out;
+        for (const service::BusGroup& g : qdbus_cast<service::BusGroups>(v.value<QDBusArgument>()))
+            out.push_back(g.group.toStdString() + (g.button >= 0 ? std::to_string(g.button) : "") + ":" +
+                          g.delivery.toStdString());
+        return out;
+    }
+
+    PrivateSessionBus bus;
+    TempDir dir;
+    ui::ResourceManager resources{skinFolder()};
+    ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
+                           AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
+    ScriptedHook hook;
+    std::unique_ptr<DeviceBackend> backend;
+    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramMouseHost> host;
+    std::unique_ptr<service::MouseService> service;
+    QDBusConnection client{QString()};
+    ChangeRecorder recorder;
+    std::vector<QString> logged;
+};
+
+TEST_F(MouseServiceTest, PropertiesFollowTheMouse)
+{
+    start({LinkKind::Receiver24});
+    EXPECT_EQ(property("Connections").toStringList(), QStringList{QStringLiteral("2.4g")});
+    EXPECT_EQ(property("ActiveConnection").toString(), QStringLiteral("2.4g"));
+    EXPECT_EQ(property("SettingsWritable").toBool(), true);
+    EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
+
+    ASSERT_EQ(sim("battery 40"), "ok");
+    expectProperty(QStringLiteral("BatteryLevel"), 40);
+    ASSERT_EQ(sim("battery 14"), "ok");
+    expectProperty(QStringLiteral("BatteryLevel"), 14);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.batteryLow.empty(); }, 5000));
+    EXPECT_EQ(recorder.batteryLow, std::vector<int>{14});
+    ASSERT_EQ(sim("charging on"), "ok");
+    expectProperty(QStringLiteral("Charging"), true);
+    expectProperty(QStringLiteral("BatteryLevel"), -1);
+    ASSERT_EQ(sim("unplug 2.4g"), "ok");
+    expectProperty(QStringLiteral("Connections"), QStringList());
+    expectProperty(QStringLiteral("SettingsWritable"), false);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
+{
+    start({LinkKind::Cable});
+    const QDBusMessage objects = call(QStringLiteral("GetManagedObjects"), {},
+                                      QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                      QStringLiteral("/org/kestrova/Kestrova1"));
+    ASSERT_EQ(objects.type(), QDBusMessage::ReplyMessage) << objects.errorMessage().toStdString();
+    const auto managed = qdbus_cast<service::ManagedObjects>(objects.arguments().value(0).value<QDBusArgument>());
+    ASSERT_EQ(managed.size(), 1);
+    EXPECT_EQ(managed.firstKey().path(), kPath);
+    EXPECT_EQ(managed.first().value(kService).value(QStringLiteral("Connections")).toStringList(),
+              QStringList{QStringLiteral("cable")});
+
+    const QDBusMessage xml = call(QStringLiteral("Introspect"), {}, QStringLiteral("org.freedesktop.DBus.Introspectable"));
+    const QString text = xml.arguments().value(0).toString();
+    for (const char* member : {"name=\"SelectProfile\"", "name=\"Apply\"", "name=\"BatteryLevel\"", "name=\"Applied\""})
+        EXPECT_TRUE(text.contains(QLatin1String(member))) << member;
+}
+
+// What Apply answers over the connections whose answers do not race the virtual clock (a
+// receiver's and Bluetooth's acknowledgements come from their own threads; the end-to-end suite
+// applies over those through the real program), and that the mouse took every frame it was sent.
+struct ApplyCase {
+    LinkKind link;
+    const char* error; // empty: a reply
+    std::vector<std::string> sent;
+};
+
+class ServiceApplyTest : public MouseServiceTest, public ::testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ServiceApplyTest, AnswersWithTheGroupsOrANamedError)
+{
+    const ApplyCase& c = GetParam();
+    start({c.link});
+    const QDBusMessage reply = call(QStringLiteral("Apply"));
+    if (*c.error) {
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName().toStdString(), c.error);
+        ASSERT_EQ(reply.arguments().size(), 3) << "the error carries the groups";
+        EXPECT_EQ(groups(reply.arguments().at(1)), c.sent);
+        EXPECT_FALSE(groups(reply.arguments().at(2)).empty());
+    } else {
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(groups(reply.arguments().value(0)), c.sent);
+    }
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
+}
+
+const std::vector<std::string> kAllSent = {"start:sent", "dpi:sent", "lighting:sent", "polling:sent", "buttons:sent"};
+INSTANTIATE_TEST_SUITE_P(
+    Connections, ServiceApplyTest,
+    ::testing::Values(ApplyCase{LinkKind::Cable, "", kAllSent},
+                      ApplyCase{LinkKind::Receiver4kA, "org.kestrova.Kestrova1.Error.ReadOnlyConnection", {}}),
+    [](const ::testing::TestParamInfo<ApplyCase>& param) {
+        std::string name(linkName(param.param.link));
+        name.erase(std::remove_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
+                   name.end());
+        return name;
+    });
+
+TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
+{
+    start({LinkKind::Cable});
+    const std::filesystem::path exported = dir / "first.pro";
+    ASSERT_EQ(call(QStringLiteral("ExportProfile"), {QStringLiteral("profile1"), QString::fromStdString(exported.string())}).type(),
+              QDBusMessage::ReplyMessage);
+    const QDBusMessage imported = call(QStringLiteral("ImportProfile"), {QString::fromStdString(exported.string())});
+    ASSERT_EQ(imported.type(), QDBusMessage::ReplyMessage) << imported.errorMessage().toStdString();
+    EXPECT_EQ(imported.arguments().value(0).toString(), QStringLiteral("Profile1_1"));
+    expectProperty(QStringLiteral("SelectedProfile"), QStringLiteral("Profile1_1"));
+
+    const QDBusMessage selected = call(QStringLiteral("SelectProfile"), {QStringLiteral("PROFILE1")});
+    ASSERT_EQ(selected.type(), QDBusMessage::ReplyMessage) << selected.errorMessage().toStdString();
+    expectProperty(QStringLiteral("SelectedProfile"), QStringLiteral("Profile1"));
+    EXPECT_EQ(window->paintManager().find<ui::List>("ms_5_list_profile").currentIndex(), 0)
+        << "the window's list follows the selection";
+}
+
+// Each bad call gets a named error, and nothing changes.
+TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
+{
+    start({LinkKind::Receiver24});
+    const std::filesystem::path folder = dir / "folder";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path fifo = dir / "fifo.macro";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir / "huge.macro";
+    { std::ofstream(huge) << ""; }
+    std::filesystem::resize_file(huge, 1ull << 30);
+    const std::filesystem::path shortFile = dir / "short.macro";
+    std::ofstream(shortFile) << "not a macro";
+    const std::filesystem::path store = dir / "ms_5" / "macro.data";
+
+    const QString badFile = QStringLiteral("org.kestrova.Kestrova1.Error.BadFile");
+    struct Case {
+        const char* method;
+        QVariantList args;
+        QString error;
+    };
+    const Case cases[] = {
+        {"SelectProfile", {QStringLiteral("nope")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchProfile")},
+        {"SelectProfile", {42}, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")},
+        {"Apply", {QStringLiteral("extra")}, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")},
+        {"NoSuchMethod", {}, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")},
+        {"ImportMacro", {QString::fromStdString(folder.string())}, badFile},
+        {"ImportMacro", {QString::fromStdString(fifo.string())}, badFile},
+        {"ImportMacro", {QString::fromStdString(huge.string())}, badFile},
+        {"ImportMacro", {QString::fromStdString(shortFile.string())}, badFile},
+        {"ImportMacro", {QStringLiteral("relative.macro")}, badFile},
+        {"ImportProfile", {QString::fromStdString(huge.string())}, badFile},
+        {"ApplyProfileFile", {QString::fromStdString(fifo.string())}, badFile},
+        {"ExportMacro", {QStringLiteral("none"), QString::fromStdString((dir / "out.macro").string())},
+         QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchMacro")},
+        {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(folder.string())}, badFile},
+        {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(fifo.string())}, badFile},
+    };
+    for (const Case& c : cases) {
+        const QDBusMessage reply = call(QLatin1String(c.method), c.args);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.method;
+        EXPECT_EQ(reply.errorName(), c.error) << c.method << " " << reply.errorMessage().toStdString();
+    }
+    const QDBusMessage set = call(QStringLiteral("Set"), {kService, QStringLiteral("BatteryLevel"),
+                                                          QVariant::fromValue(QDBusVariant(5))},
+                                  QStringLiteral("org.freedesktop.DBus.Properties"));
+    EXPECT_EQ(set.errorName(), QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
+    EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
+    EXPECT_TRUE(window->macros().empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO was neither opened nor replaced";
+}
+
+TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
+{
+    start({LinkKind::Receiver24});
+    MacroRecord macro{};
+    setWideText(macro.name, u"Combo");
+    macro.actionCount = 1;
+    macro.actions[0].kind = ACTION_PRESS;
+    macro.actions[0].code = 0x04;
+    macro.actions[0].delay = 10;
+    const std::filesystem::path file = dir / "combo.macro";
+    ASSERT_TRUE(writeMacroFile(PlatformStoreFiles{}, file, macro));
+    const QDBusMessage reply = call(QStringLiteral("ImportMacro"), {QString::fromStdString(file.string())});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Combo"));
+    ASSERT_EQ(window->macros().size(), 1u);
+    const QDBusMessage listed = call(QStringLiteral("ListMacros"));
+    const auto macros = qdbus_cast<service::BusMacros>(listed.arguments().value(0).value<QDBusArgument>());
+    ASSERT_EQ(macros.size(), 1);
+    EXPECT_EQ(macros[0].name, QStringLiteral("Combo"));
+    EXPECT_EQ(macros[0].actionCount, 1u);
+}
+
+} // namespace
+} // namespace kestrova::test
+
+#include "mouse_service_test.moc"

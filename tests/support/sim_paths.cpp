@@ -1,0 +1,13 @@
+#include "support/sim_paths.h"
+
+#include "sim/device_paths.h"
+
+namespace kestrova::test {
+
+std::string inputPath(const VirtualMouse& mouse, int receiverId)
+{
+    const auto info = mouse.receiver(receiverId);
+    return info ? collectionPath(info->kind, info->instanceKey, CollectionRole::Input) : std::string();
+}
+
+} // namespace kestrova::test
