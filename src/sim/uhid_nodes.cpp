@@ -38,7 +38,7 @@ std::vector<HidReportItem> receiver4kOutputReports()
             {R::kPolling, size, HidReportKind::Input}};
 }
 
-HidTopCollection topCollection(const CollectionSpec& c, LinkKind kind)
+HidTopCollection topCollection(const CollectionLayout& c, LinkKind kind)
 {
     HidTopCollection top{c.usagePage, c.usage, {}};
     switch (c.role) {
@@ -56,7 +56,7 @@ HidTopCollection topCollection(const CollectionSpec& c, LinkKind kind)
 }
 
 UhidNode node(std::string name, std::string phys, std::uint16_t bus, std::uint32_t vendor, std::uint32_t product,
-              const std::vector<std::pair<CollectionSpec, LinkKind>>& collections)
+              const std::vector<std::pair<CollectionLayout, LinkKind>>& collections)
 {
     UhidNode n;
     n.device.name = std::move(name);
@@ -89,7 +89,7 @@ std::string receiverName(LinkKind kind)
 
 std::vector<UhidNode> cableNodes()
 {
-    constexpr std::array<CollectionSpec, 2> collections{{
+    constexpr std::array<CollectionLayout, 2> collections{{
         {0x000A, 0x0000, 2, 1, CollectionRole::Input},
         {0x000B, 0x0000, 2, 2, CollectionRole::Output},
     }};
@@ -104,13 +104,13 @@ std::vector<UhidNode> receiverNodes(LinkKind kind, int index, ReceiverLayout lay
     const auto collections = receiverCollections(kind);
     if (layout == ReceiverLayout::DevicePerCollection) {
         int interface = 0;
-        for (const CollectionSpec& c : collections)
+        for (const CollectionLayout& c : collections)
             nodes.push_back(node(receiverName(kind), usb + "/input" + std::to_string(interface++), kBusUsb,
                                  kSimReceiverVendorId, receiverProductId(kind), {{c, kind}}));
         return nodes;
     }
-    std::vector<std::pair<CollectionSpec, LinkKind>> pointer, reports;
-    for (const CollectionSpec& c : collections)
+    std::vector<std::pair<CollectionLayout, LinkKind>> pointer, reports;
+    for (const CollectionLayout& c : collections)
         (c.role == CollectionRole::Other ? pointer : reports).push_back({c, kind});
     nodes.push_back(node(receiverName(kind), usb + "/input0", kBusUsb, kSimReceiverVendorId, receiverProductId(kind),
                          pointer));
@@ -121,7 +121,7 @@ std::vector<UhidNode> receiverNodes(LinkKind kind, int index, ReceiverLayout lay
 
 std::vector<UhidNode> bluetoothNodes()
 {
-    constexpr CollectionSpec pointer{0x0001, 0x0002, 0, 1, CollectionRole::Other};
+    constexpr CollectionLayout pointer{0x0001, 0x0002, 0, 1, CollectionRole::Other};
     UhidNode n = node("Kestrova Mouse BLE", "kestrova-bluetooth", kBusBluetooth, kSimBleVendorId, kSimBleProductId,
                       {{pointer, LinkKind::Bluetooth}});
     n.device.uniq = kBluetoothAddress;

@@ -48,7 +48,7 @@ TEST(CtlSimulateBluetooth, ThePollingRateIsNamedWhenTheLinkCannotSetIt)
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.simulate) + " " + c.fault + " polling " + std::to_string(c.polling));
-        ProfileConfig profile = everySettingChanged();
+        ProfileConfig profile = test::everySettingChanged();
         profile.pollingRate = c.polling;
         const std::string file = (dir / "ble.pro").string();
         ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, profile));
