@@ -45,6 +45,8 @@ PORTS = {
     "macros/keyboard_layout.h",
     "battery/battery_history.h",
     "battery/memory_battery_history.h",
+    # Not a port but the values the window library's plot widget draws.
+    "battery/battery_plot_data.h",
     "profiles/focus_source.h",
 }
 PORT_USERS = ADAPTERS | {"sim"}

@@ -14,12 +14,12 @@ void BatteryRecorder::observe(const ClockReading& now, const BatteryReading& rea
             // The sleep began after the awake time that followed the last reading.
             put(std::clamp(last_->wall + awake.count(), last_->wall, now.wall), BatteryEventKind::Suspended);
             put(now.wall, BatteryEventKind::Resumed);
-            open_.reset();
+            closeSpan();
         }
         const EpochMs drift = (now.wall - last_->wall) - real.count();
         if (std::llabs(drift) > kClockJumpThreshold.count()) {
             put(now.wall, BatteryEventKind::ClockChanged);
-            open_.reset();
+            closeSpan();
         }
     }
     last_ = now;
@@ -30,7 +30,7 @@ void BatteryRecorder::observe(const ClockReading& now, const BatteryReading& rea
         else if (!link_ && reading.link)
             put(now.wall, BatteryEventKind::Connected);
         link_ = reading.link;
-        open_.reset();
+        closeSpan();
     }
     if (!reading.link)
         return;
@@ -47,7 +47,7 @@ void BatteryRecorder::observe(const ClockReading& now, const BatteryReading& rea
         lastLevel_ = reading.level;
     }
     if (!reading.charging && !reading.level) {
-        open_.reset();
+        closeSpan();
         return;
     }
 
@@ -55,10 +55,21 @@ void BatteryRecorder::observe(const ClockReading& now, const BatteryReading& rea
     if (open_ && open_->level == level && open_->charging == reading.charging && open_->link == *reading.link
         && now.wall >= open_->end) {
         open_->end = now.wall;
+        if (open_->end - openWrittenTo_ < kSpanRewriteInterval)
+            return;
     } else {
+        closeSpan();
         open_ = BatterySpan{now.wall, now.wall, level, reading.charging, *reading.link};
     }
     history_.putSpan(*open_);
+    openWrittenTo_ = open_->end;
+}
+
+void BatteryRecorder::closeSpan()
+{
+    if (open_ && open_->end != openWrittenTo_)
+        history_.putSpan(*open_);
+    open_.reset();
 }
 
 void BatteryRecorder::stop(const ClockReading& now)
@@ -66,7 +77,7 @@ void BatteryRecorder::stop(const ClockReading& now)
     if (link_)
         put(now.wall, BatteryEventKind::Disconnected);
     link_.reset();
-    open_.reset();
+    closeSpan();
     last_.reset();
 }
 

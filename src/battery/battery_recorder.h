@@ -35,6 +35,10 @@ inline constexpr std::chrono::milliseconds kClockJumpThreshold{60'000};
 // Less sleep than this is not worth an event (the clocks' own jitter stays far below).
 inline constexpr std::chrono::milliseconds kSleepThreshold{30'000};
 
+// A span that only grows is written again once its end has moved this far (and when it closes),
+// so a mouse that reports every few seconds costs the disk a write a minute.
+inline constexpr EpochMs kSpanRewriteInterval = kMsPerMinute;
+
 class BatteryRecorder {
 public:
     explicit BatteryRecorder(BatteryHistory& history) : history_(history) {}
@@ -45,10 +49,13 @@ public:
 
 private:
     void put(EpochMs time, BatteryEventKind kind) { history_.putEvent({time, kind}); }
+    // The open span ends; what it grew since its last write is written.
+    void closeSpan();
 
     BatteryHistory& history_;
     std::optional<ClockReading> last_;
     std::optional<BatterySpan> open_;
+    EpochMs openWrittenTo_ = 0;
     std::optional<HistoryLink> link_;
     bool charging_ = false;
     std::optional<int> lastLevel_;

@@ -37,11 +37,15 @@ inline constexpr int kExitUnusableStore = 15;
 inline constexpr int kExitProgramRuns = 16;
 // Another kestrova-ctl kept changing the stores for longer than the wait allows.
 inline constexpr int kExitStoresBusy = 17;
+// battery: the program has recorded no battery history (it has not yet seen the mouse).
+inline constexpr int kExitNoHistory = 18;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);
 int macroCommand(const Args& args, std::ostream& out, std::ostream& err);
 int buttonCommand(const Args& args, std::ostream& out, std::ostream& err);
+// The battery as the program recorded it, and the estimate; --history lists the records.
+int batteryCommand(const Args& args, std::ostream& out, std::ostream& err);
 // list, status, read, apply: the commands that talk to a mouse.
 int deviceCommand(const std::string& command, const Args& args, std::ostream& out, std::ostream& err);
 

@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         return macroCommand(rest, std::cout, std::cerr);
     if (command == "button")
         return buttonCommand(rest, std::cout, std::cerr);
+    if (command == "battery")
+        return batteryCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";
     printUsage(std::cerr);
     return kExitUsage;

@@ -49,6 +49,11 @@ void printUsage(std::ostream& out)
            "  macro list [--json]                 every macro with its number of actions and size\n"
            "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
            "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
+           "  battery [--json]                    the battery as the program last recorded it, the\n"
+           "                                      time left and the wear\n"
+           "  battery --history [--since DATE] [--json|--csv]\n"
+           "                                      the recorded spans and events (DATE: 2027-01-03 or\n"
+           "                                      2027-01-03T14:05, local time)\n"
            "\n"
            "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
            "  list                                the connections to the mouse that are up\n"
@@ -87,7 +92,8 @@ void printUsage(std::ostream& out)
            "  15  macro list, macro export: the program's macro store cannot be used (it is left\n"
            "      as it is; the program, or macro import, moves it aside)\n"
            "  16  macro import: the program is running (use its macro editor, or end it first)\n"
-           "  17  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n";
+           "  17  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n"
+           "  18  battery: no battery history has been recorded yet\n";
 }
 
 } // namespace kestrova::cli

@@ -17,6 +17,8 @@ inline constexpr unsigned UM_SHOW_DPI_POPUP = 1291;
 inline constexpr unsigned UM_SET_LANGUAGE = 1293;
 inline constexpr unsigned UM_SET_AUTOSTART = 1294;
 inline constexpr unsigned UM_SET_FEEDBACK = 1295;
+// The page's battery box asks the main window for the Battery view.
+inline constexpr unsigned UM_SHOW_BATTERY_VIEW = 1296;
 inline constexpr unsigned UM_WORKER_JOB = 1616;
 // The cable module's monitor: a status word, and the plug state.
 inline constexpr unsigned UM_DEVMONITOR_EVENT = 1619;

@@ -275,6 +275,8 @@ void CMS_5_Page::onClick(const std::string& sender)
         restoreProfile();
     else if (sender == "ms_5_btn_macro")
         openMacroEditor();
+    else if (sender == "ms_5_battery_history_btn")
+        target_->post(UM_SHOW_BATTERY_VIEW);
     else if (sender == "ms_5_btn_light_color")
         pickLightColour();
     else if (const auto stage = controlNumber(sender, "ms_5_btn_dpi_color_", 8))

@@ -117,3 +117,19 @@ fs::path storeFolder(const fs::path& data)
 }
 
 } // namespace kestrova
+
+namespace kestrova {
+
+fs::path batteryHistoryFile()
+{
+    fs::path base;
+    if (const auto state = environment("XDG_STATE_HOME"); state && fs::path(*state).is_absolute())
+        base = *state;
+    else if (const auto home = environment("HOME"))
+        base = fs::path(*home) / ".local" / "state";
+    else
+        base = fs::temp_directory_path();
+    return base / "kestrova" / "battery.sqlite";
+}
+
+} // namespace kestrova

@@ -51,4 +51,8 @@ std::filesystem::path dataFolder();
 // The store folder inside the Data folder ("ms_5/"), created when missing.
 std::filesystem::path storeFolder(const std::filesystem::path& dataFolder);
 
+// The battery history: $XDG_STATE_HOME/kestrova/battery.sqlite (~/.local/state/kestrova/...).
+// The folder is made by the history's writer.
+std::filesystem::path batteryHistoryFile();
+
 } // namespace kestrova

@@ -37,7 +37,8 @@ NotificationText alertText(const Alert& alert, TextLookup& texts)
     return {};
 }
 
-std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine)
+std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine,
+                           std::u16string_view timeLeft)
 {
     std::u16string tip = texts.text("mouse_name_text") + u"\n";
     if (status.connections == 0)
@@ -56,8 +57,11 @@ std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, 
     tip += names;
     if (status.charging)
         tip += u" - " + texts.text("charging_text");
-    else if (status.level)
+    else if (status.level) {
         tip += u" - " + batteryLine(*status.level, texts);
+        if (!timeLeft.empty())
+            tip += u"\n" + std::u16string(timeLeft);
+    }
     if (!verifiedLine.empty())
         tip += u"\n" + std::u16string(verifiedLine);
     return tip;

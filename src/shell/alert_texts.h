@@ -18,8 +18,10 @@ struct NotificationText {
 NotificationText alertText(const Alert& alert, TextLookup& texts);
 
 // The product name, then the connections that are up and the battery ("2.4 GHz receiver -
-// Battery: 40 %") and, when given, when the settings were last verified; or that no mouse is
-// connected.
-std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine = {});
+// Battery: 40 %") with, when given and a level is shown, the time left on a line of its own
+// ("About 9 to 12 hours left"), and, when given, when the settings were last verified; or that no
+// mouse is connected.
+std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, std::u16string_view verifiedLine = {},
+                           std::u16string_view timeLeft = {});
 
 } // namespace kestrova

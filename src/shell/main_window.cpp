@@ -16,6 +16,9 @@
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "profiles/message_box_text.h"
+#include "battery/battery_recorder.h"
+#include "shell/battery_clocks.h"
+#include "shell/battery_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
@@ -312,6 +315,10 @@ void CMainWnd::shutdown()
         parts_.hook->removeHook();
     }
     trayMenu_.reset();
+    batteryView_.reset();
+    batteryHeartbeat_.reset();
+    if (batteryRecorder_)
+        batteryRecorder_->stop(readBatteryClocks());
     paintManager().removeVirtualWindow(kDevicePageVirtualWindow);
     controls_.setRefresh(nullptr);
     controls_.setChanged({});

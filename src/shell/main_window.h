@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,9 @@ class TrayIcon;
 
 namespace kestrova {
 
+class BatteryHistory;
+class BatteryRecorder;
+class CBatteryWnd;
 class BleTransport;
 class HookLibrary;
 class CMS_5_Page;
@@ -87,6 +92,9 @@ struct MainWindowParts {
     // Started in the background: no window and no tray icon until the window is asked for
     // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
     bool background = false;
+    // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
+    // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
+    BatteryHistory* batteryHistory = nullptr;
 };
 
 // What the window tells the session service. Each may be empty.
@@ -142,6 +150,9 @@ public:
     const QString& trayToolTip() const { return trayToolTip_; }
     // "Settings last verified at 14:05", empty until a check has verified them.
     const QString& settingsVerifiedText() const { return settingsVerified_; }
+    // The Battery view, once it has been opened.
+    CBatteryWnd* batteryView() { return batteryView_.get(); }
+    void openBatteryView();
 
 protected:
     void initWindow() override;
@@ -160,6 +171,9 @@ private:
     void fitToScreen();
     // Follows the page's changes with the tray tooltip and the notifications.
     void updateDesktopStatus();
+    // Records the status in the battery history (heartbeat: the periodic look that extends the
+    // span of an unchanged status); true when the level or charging changed.
+    bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onClick(const std::string& sender);
     // Handlers of the window's private messages (handleCustomMessage routes them).
@@ -216,6 +230,11 @@ private:
     SaveFailureNotice saveNotice_;
     DesktopAlerts alerts_;
     QString trayToolTip_;
+    std::unique_ptr<BatteryRecorder> batteryRecorder_;
+    std::unique_ptr<QTimer> batteryHeartbeat_;
+    std::optional<std::pair<std::optional<int>, bool>> lastBatteryShown_;
+    std::u16string timeLeft_; // for the tray tooltip, as of the last change of the battery
+    std::unique_ptr<CBatteryWnd> batteryView_;
     SettingsCheckNotices settingsCheckNotices_{*this};
     QString verifiedAt_;
     QString settingsVerified_;

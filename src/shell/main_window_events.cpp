@@ -11,6 +11,7 @@
 #include "page/device_runtime.h"
 #include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
+#include "shell/battery_window.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -130,7 +131,10 @@ void CMainWnd::applyLanguage(int languageId)
     const QString title = resources().getText("mouse_name_text");
     setTitle(title);
     trayToolTip_.clear();
+    lastBatteryShown_.reset(); // the time left in the new language
     updateDesktopStatus();
+    if (batteryView_)
+        batteryView_->setLanguage(languageId);
     comboLan_.select(itemOfLanguageId(languageId), ui::Notify::No);
     view_.refreshView();
     parts_.settings.setLanguage(languageId);
@@ -170,6 +174,7 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
         {UM_SET_FEEDBACK,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
+        {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
         {UM_UNUSED_1617, kAcceptOnly},
         {UM_UNUSED_1618, kAcceptOnly},
         {UM_DEVMONITOR_EVENT,
@@ -217,6 +222,7 @@ void CMainWnd::onMenuCommand(std::uintptr_t record)
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: bringToFront(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
+    case MenuCommandTarget::BatteryView: openBatteryView(); break;
     case MenuCommandTarget::Page: page_->onMenuCommand(name); break;
     case MenuCommandTarget::Ignored: break;
     }

@@ -40,6 +40,8 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName)
         return MenuCommandTarget::ShowWindow;
     if (itemName == kTrayItemExit)
         return MenuCommandTarget::Exit;
+    if (itemName == kTrayItemBatteryHistory)
+        return MenuCommandTarget::BatteryView;
     const std::size_t shorter = std::min(itemName.size(), kPagePrefix.size());
     if (itemName.substr(0, shorter) == kPagePrefix.substr(0, shorter))
         return MenuCommandTarget::Page;

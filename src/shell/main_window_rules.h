@@ -44,12 +44,14 @@ constexpr std::optional<TimerOwner> timerOwner(unsigned id)
 // The items of the tray menu ("traymenu.xml").
 inline constexpr std::string_view kTrayItemConfiguration = "configuration";
 inline constexpr std::string_view kTrayItemExit = "exit";
+inline constexpr std::string_view kTrayItemBatteryHistory = "battery_history";
 // The tray menu opens this far above the pointer, so that it does not cover the icon.
 inline constexpr int kTrayMenuLift = 50;
 
 enum class MenuCommandTarget {
     ShowWindow, // "configuration", in any letter case
     Exit,       // "exit"
+    BatteryView, // "battery_history"
     Page,       // the device page's assignment menu
     Ignored,
 };

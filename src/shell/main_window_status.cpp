@@ -1,12 +1,17 @@
-// The main window's view of the mouse for the desktop: the tray tooltip and the notifications
-// follow the connections and the battery after every change the page shows.
+// The main window's view of the mouse for the desktop: the tray tooltip, the notifications and
+// the battery history follow the connections and the battery after every change the page shows.
 
 #include "shell/main_window.h"
 
+#include "battery/battery_estimate.h"
+#include "battery/battery_recorder.h"
+#include "battery/battery_texts.h"
 #include "protocol/connection_mode.h"
 #include "page/device_page_core.h"
 #include "page/device_runtime.h"
 #include "shell/alert_texts.h"
+#include "shell/battery_clocks.h"
+#include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
 #include "shell/settings_check_texts.h"
 #include "ui/resource_manager.h"
@@ -18,6 +23,28 @@
 #include <cstdio>
 
 namespace kestrova {
+
+namespace {
+
+// The look that extends the span of a status that does not change; under the gap after which the
+// history counts the time as not seen.
+constexpr int kBatteryHeartbeatMs = 5 * 60 * 1000;
+
+// The link a battery status is recorded with: the first of the connections that are up.
+std::optional<HistoryLink> historyLink(std::uint8_t connections)
+{
+    const std::pair<MouseConnection, HistoryLink> links[] = {{MouseConnection::Cable, HistoryLink::Cable},
+                                                             {MouseConnection::Receiver24, HistoryLink::Receiver24},
+                                                             {MouseConnection::Receiver4kA, HistoryLink::Receiver4k},
+                                                             {MouseConnection::Receiver4kB, HistoryLink::Receiver4k},
+                                                             {MouseConnection::Bluetooth, HistoryLink::Bluetooth}};
+    for (const auto& [connection, link] : links)
+        if (connections & connectionBit(connection))
+            return link;
+    return std::nullopt;
+}
+
+} // namespace
 
 DesktopMouseStatus CMainWnd::mouseStatus() const
 {
@@ -47,10 +74,12 @@ void CMainWnd::updateDesktopStatus()
     if (shutDown_)
         return;
     const DesktopMouseStatus status = mouseStatus();
+    if (recordBattery(status, false) && batteryView_ && batteryView_->isVisible())
+        batteryView_->refresh();
     settingsVerified_ =
         verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
     settingsVerifiedLabel_.setText(settingsVerified_);
-    const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String()));
+    const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String(), timeLeft_));
     if (tray_ && tip != trayToolTip_) {
         tray_->setToolTip(tip);
         trayToolTip_ = tip;
@@ -68,6 +97,55 @@ void CMainWnd::updateDesktopStatus()
         const NotificationText text = alertText(alert, resources());
         parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
     }
+}
+
+bool CMainWnd::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
+{
+    BatteryHistory* history = parts_.batteryHistory;
+    if (!history)
+        return false;
+    if (!batteryRecorder_) {
+        batteryRecorder_ = std::make_unique<BatteryRecorder>(*history);
+        batteryHeartbeat_ = std::make_unique<QTimer>();
+        QObject::connect(batteryHeartbeat_.get(), &QTimer::timeout, batteryHeartbeat_.get(), [this] {
+            if (shutDown_)
+                return;
+            recordBattery(mouseStatus(), true);
+            if (batteryView_ && batteryView_->isVisible())
+                batteryView_->refresh();
+        });
+        batteryHeartbeat_->start(kBatteryHeartbeatMs);
+    }
+    const ClockReading now = readBatteryClocks();
+    batteryRecorder_->observe(now, {historyLink(status.connections), status.level, status.charging});
+    const std::pair shown{status.level, status.charging};
+    const bool changed = lastBatteryShown_ != shown;
+    if (!changed && !heartbeat)
+        return false;
+    lastBatteryShown_ = shown;
+    timeLeft_ = status.level ? timeLeftText(estimateBattery(history->recordsSince(0), now.wall), resources())
+                             : std::u16string();
+    return changed;
+}
+
+void CMainWnd::openBatteryView()
+{
+    if (!parts_.batteryHistory || shutDown_)
+        return;
+    if (!batteryView_) {
+        auto view = std::make_unique<CBatteryWnd>(resources(), *parts_.batteryHistory,
+                                                  [] { return readBatteryClocks().wall; });
+        if (const ui::UiStatus created = view->create(nullptr, ui::WindowStyle::Dialog); !created) {
+            report(created.error());
+            return;
+        }
+        view->centerWindow();
+        batteryView_ = std::move(view);
+    }
+    batteryView_->setLanguage(settings().languageId);
+    batteryView_->refresh();
+    batteryView_->show();
+    batteryView_->bringToFront();
 }
 
 void CMainWnd::tellDesktop(const NotificationText& text)

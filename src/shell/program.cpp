@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "battery/memory_battery_history.h"
 #include "common/messages.h"
 #include "install_layout.h"
 #include "platform/control_socket.h"
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
+#include "platform/sqlite/sqlite_battery_history.h"
 #include "platform/store_lock.h"
+#include "shell/battery_clocks.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
@@ -66,6 +69,29 @@ std::unique_ptr<DeviceBackend> makeBackend(const ProgramOptions& options)
         std::fflush(stdout);
     }
     return backend;
+}
+
+// The battery history: in memory for the simulated mouse, whose battery is no real one; else the
+// SQLite file, whose troubles the user hears of once, as a notification and in the log.
+std::unique_ptr<BatteryHistory> makeBatteryHistory(const ProgramOptions& options, ui::ResourceManager& resources,
+                                                   DesktopNotifier& notifier)
+{
+    if (options.simulate)
+        return std::make_unique<MemoryBatteryHistory>();
+    const QString path = QString::fromStdString(batteryHistoryFile().string());
+    auto tell = [&resources, &notifier](HistoryProblem problem, const QString& detail) {
+        const char* key = problem == HistoryProblem::MovedAside ? "battery_history_moved_text" : "battery_history_unwritable_text";
+        const QString text = resources.getText(key).replace(QStringLiteral("%1"), detail);
+        log(text);
+        notifier.show(resources.getText("battery_history_text"), text, false);
+    };
+    return std::make_unique<SqliteBatteryHistory>(
+        path,
+        [tell](HistoryProblem problem, const QString& detail) {
+            // From the history's writer thread to the UI thread.
+            QMetaObject::invokeMethod(qApp, [tell, problem, detail] { tell(problem, detail); }, Qt::QueuedConnection);
+        },
+        [] { return readBatteryClocks().wall; });
 }
 
 } // namespace
@@ -166,12 +192,13 @@ int runProgram(int argc, char** argv)
     if (!globalHook)
         log(QStringLiteral("input hook: %1; recording sees only the program's own windows")
                 .arg(QString::fromStdString(hook.loadError())));
+    const std::unique_ptr<BatteryHistory> batteryHistory = makeBatteryHistory(options, resources, notifier);
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier, options.background});
+                                    &notifier, options.background, batteryHistory.get()});
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
     // stores through this program while it runs.
     ProgramMouseHost host(window);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QUiLoader>
 
+#include "ui/battery_plot_widget.h"
 #include "ui/color_palette_widget.h"
 #include "ui/mouse_view_widget.h"
 #include "ui/progress_ring_widget.h"
@@ -32,6 +33,8 @@ public:
             widget = makeChildWidget<ProgressRingWidget>(parent);
         else if (className == QLatin1String(skin_property::kMouseViewClass))
             widget = makeChildWidget<MouseViewWidget>(parent, folder_);
+        else if (className == QLatin1String(skin_property::kBatteryPlotClass))
+            widget = makeChildWidget<BatteryPlotWidget>(parent);
         else
             return QUiLoader::createWidget(className, parent, name);
         widget->setObjectName(name);

@@ -36,5 +36,6 @@ inline constexpr char kFrameless[] = "frameless";
 inline constexpr char kColorPaletteClass[] = "ColorPalette";
 inline constexpr char kProgressRingClass[] = "ProgressRing";
 inline constexpr char kMouseViewClass[] = "MouseView";
+inline constexpr char kBatteryPlotClass[] = "BatteryPlot";
 
 } // namespace kestrova::ui::skin_property

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battery/memory_battery_history.h"
 #include "common/messages.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
@@ -52,12 +53,13 @@ protected:
     {
         prepareData();
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        window = std::make_unique<CMainWnd>(
-            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
-                                       [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr, nullptr,
-                                       false, [this](std::string_view title, std::string_view text) {
-                                           told.push_back(std::string(title) + " " + std::string(text));
-                                       }});
+        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+                              [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr, nullptr,
+                              false, [this](std::string_view title, std::string_view text) {
+                                  told.push_back(std::string(title) + " " + std::string(text));
+                              }};
+        parts.batteryHistory = &batteryHistory;
+        window = std::make_unique<CMainWnd>(resources, std::move(parts));
         const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
@@ -133,6 +135,7 @@ protected:
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     std::unique_ptr<DeviceBackend> backend;
+    MemoryBatteryHistory batteryHistory;
     std::unique_ptr<CMainWnd> window;
     CMS_5_Page* page = nullptr;
     std::unique_ptr<RecordingTarget> recorder;

@@ -131,7 +131,8 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
     for (const QAction* action : first->menu()->actions())
         if (!action->isSeparator())
             items << action->objectName() + '=' + action->text();
-    EXPECT_EQ(items, QStringList({QStringLiteral("configuration=Configuration"), QStringLiteral("exit=Exit")}));
+    EXPECT_EQ(items, QStringList({QStringLiteral("configuration=Configuration"),
+                                  QStringLiteral("battery_history=Battery history"), QStringLiteral("exit=Exit")}));
     QMenu* firstMenu = first->menu();
     QPointer<QMenu> watch(firstMenu);
     window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);

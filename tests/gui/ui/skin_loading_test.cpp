@@ -7,7 +7,11 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
 #include "ui/color_palette_widget.h"
+#include "ui/language_file.h"
 #include "ui/progress_ring_widget.h"
 #include "ui/skin_check.h"
 #include "ui_test_support.h"
@@ -55,6 +59,26 @@ INSTANTIATE_TEST_SUITE_P(Skins, BadSkinTest,
                              std::string name = param.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// A pipe where a skin or a language file should be is refused at once: nothing
+// waits for a writer before the window is there.
+TEST(SkinLoading, APipeInPlaceOfASkinOrALanguageFileIsRefusedWithoutWaiting)
+{
+    kestrova::test::TempDir folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.xml").c_str(), 0600), 0);
+    const QString path = QString::fromStdString(folder.path().string());
+    ResourceManager resources(path);
+    RecordingWindow window(resources, QStringLiteral("pipe.xml"));
+    const UiStatus created = window.create(nullptr, WindowStyle::Main);
+    EXPECT_FALSE(created.ok());
+    EXPECT_TRUE(created.error().contains(QLatin1String("not a regular file"))) << created.error().toStdString();
+
+    const LanguageFile language = readLanguageFile(QDir(path).filePath(QStringLiteral("pipe.xml")));
+    EXPECT_FALSE(language.status.ok());
+    EXPECT_TRUE(language.texts.empty());
+    EXPECT_TRUE(language.status.error().contains(QLatin1String("not a regular file")))
+        << language.status.error().toStdString();
+}
 
 // Every skin the program ships passes the check the loader makes.
 TEST(SkinLoading, EveryShippedSkinHasTheStructureTheLoaderNeeds)

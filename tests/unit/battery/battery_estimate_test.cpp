@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battery/battery_estimate.h"
-#include "battery_rig.h"
+#include "support/battery_rig.h"
 
 namespace kestrova::test {
 namespace {

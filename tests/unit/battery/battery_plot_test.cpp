@@ -2,7 +2,7 @@
 
 #include "battery/battery_plot.h"
 #include "battery/battery_texts.h"
-#include "battery_rig.h"
+#include "support/battery_rig.h"
 
 namespace kestrova::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battery_rig.h"
+#include "support/battery_rig.h"
 
 namespace kestrova::test {
 namespace {
@@ -31,6 +31,33 @@ TEST(BatteryRecorder, EqualStatusesFoldIntoOneSpanThatReachesTheLastLook)
     EXPECT_EQ(records.spans[0], (BatterySpan{kMonday, kMonday + 30 * kMsPerMinute, 80, false, HistoryLink::Receiver24}));
     EXPECT_EQ(records.spans[1].level, 79);
     EXPECT_EQ(kinds(records), std::vector{BatteryEventKind::Connected});
+}
+
+TEST(BatteryRecorder, AStatusSeenEveryFewSecondsIsWrittenAboutOnceAMinute)
+{
+    struct CountingHistory final : BatteryHistory {
+        MemoryBatteryHistory memory;
+        int spanWrites = 0;
+        void putSpan(const BatterySpan& span) override { ++spanWrites, memory.putSpan(span); }
+        void putEvent(const BatteryEvent& event) override { memory.putEvent(event); }
+        BatteryRecords recordsSince(EpochMs since) override { return memory.recordsSince(since); }
+    } history;
+    BatteryRecorder recorder(history);
+    ClockReading clock{kMonday, std::chrono::hours(1), std::chrono::hours(1)};
+    const auto after = [&](int seconds) {
+        clock.wall += seconds * 1000;
+        clock.awake += std::chrono::seconds(seconds);
+        clock.sinceBoot += std::chrono::seconds(seconds);
+    };
+    for (int i = 0; i < 300; ++i) { // ten minutes
+        recorder.observe(clock, {HistoryLink::Bluetooth, 64, false});
+        after(2);
+    }
+    EXPECT_LE(history.spanWrites, 11);
+    recorder.observe(clock, {HistoryLink::Bluetooth, 63, false});
+    const BatteryRecords records = history.recordsSince(0);
+    ASSERT_EQ(records.spans.size(), 2u);
+    EXPECT_EQ(records.spans[0].end, kMonday + 598'000) << "the closed span reaches its last reading";
 }
 
 TEST(BatteryRecorder, EventsExplainTheGaps)

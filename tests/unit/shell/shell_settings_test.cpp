@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,6 +76,21 @@ TEST_F(ShellSettingsFixture, FirstStartOnATurkishSystemWritesTheChosenLanguage)
     EXPECT_EQ(languageFile(settings.current().languageId), "lan/TR.xml");
     EXPECT_EQ(config(), "[SETTING]\nlanId=3\n");
     EXPECT_TRUE(log.empty());
+}
+
+// Writes of CONFIG.ini and of the autostart entry that were cut short before this start left
+// their temporaries; the start removes them, as the stores do theirs.
+TEST_F(ShellSettingsFixture, TheStartRemovesWhatInterruptedWritesOfTheSettingsLeft)
+{
+    const std::vector<fs::path> leftovers = {dir / "Data" / ".CONFIG.ini.a1B2c3", dir / "Data" / ".CONFIG.ini.Zz9yX8",
+                                             entryPath.parent_path() / ("." + entryPath.filename().string() + ".q4W5e6")};
+    for (const fs::path& file : leftovers) {
+        writeText(file, "partial");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    settings.loadAtStartup("en_US");
+    for (const fs::path& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
 }
 
 TEST_F(ShellSettingsFixture, RestoringTheSettingsIsOnUntilTurnedOffAndThatIsKept)
