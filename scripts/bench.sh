@@ -21,7 +21,7 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'instal
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target kestrova_bench_runtime kestrova_bench_ui kestrova kestrova-ctl
+cmake --build "$build" -j "$jobs" --target kestrova_bench_runtime kestrova_bench_ui kestrova_bench_battery kestrova kestrova-ctl
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,6 +30,8 @@ KESTROVA_BENCH_DIR=$build "$build/tests/bench/kestrova_bench_runtime" --benchmar
   --benchmark_out="$work/runtime.json" --benchmark_out_format=json "$@"
 "$build/tests/bench/kestrova_bench_ui" --benchmark_counters_tabular=true \
   --benchmark_out="$work/ui.json" --benchmark_out_format=json 2> >(grep -v -e propagateSizeHints -e systemTrayWindowChanged -e 'support raise' >&2)
+"$build/tests/bench/kestrova_bench_battery" --benchmark_counters_tabular=true \
+  --benchmark_out="$work/battery.json" --benchmark_out_format=json
 KESTROVA_BUILD_DIR=$build "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
 
 command -v python3 >/dev/null || exit 0
@@ -38,7 +40,7 @@ import json, os, sys
 
 work = sys.argv[1]
 runs = {}
-for name in ("runtime.json", "ui.json"):
+for name in ("runtime.json", "ui.json", "battery.json"):
     for b in json.load(open(os.path.join(work, name)))["benchmarks"]:
         runs[b["name"]] = b
 figures = {}
@@ -105,4 +107,12 @@ for name, label in (("BM_FullApplyCable", "full apply, cable: time / required pa
     b = find(name)
     if b and "worst_ratio" in b:
         line(label, f"{b['worst_ratio']:.4f}", "x", "<= 1.02", b["worst_ratio"] <= 1.02)
+b = find("BM_BatteryYearOnDisk")
+if b and "bytes_on_disk" in b:
+    line(f"battery history, a year ({b['spans_recorded']:.0f} spans, {b['events']:.0f} events), on disk",
+         f"{b['bytes_on_disk'] / 1024:.0f}", "KiB", "-", None)
+b = find("BM_BatteryPlotPaint30Days")
+if b:
+    line(f"battery plot, 30 days of heavy use ({b['steps_drawn']:.0f} steps): one paint", f"{b['real_time']:.2f}", "ms",
+         "<= 8", b["real_time"] <= 8)
 PY

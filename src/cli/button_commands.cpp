@@ -153,7 +153,7 @@ int buttonSet(const Args& args, std::ostream& out, std::ostream& err)
     if (!keepsOneLeftClick(*record, button, code)) {
         err << "kestrova-ctl: refused: button " << slot
             << " is the last left click of buttons 1 to 16, and one of them must stay a left click\n";
-        return kExitFailure;
+        return kExitBreaksRules;
     }
     ButtonBinding& binding = record->buttons[button];
     binding.functionCode = code;

@@ -39,6 +39,9 @@ inline constexpr int kExitProgramRuns = 16;
 inline constexpr int kExitStoresBusy = 17;
 // battery: the program has recorded no battery history (it has not yet seen the mouse).
 inline constexpr int kExitNoHistory = 18;
+// Refused: the profile would break the rules every profile keeps (a value out of its range, an
+// enabled DPI stage at 0 or none enabled, no name, no left click among buttons 1 to 16).
+inline constexpr int kExitBreaksRules = 19;
 
 int profileCommand(const Args& args, std::ostream& out, std::ostream& err);
 int reportsCommand(const Args& args, std::ostream& out, std::ostream& err);

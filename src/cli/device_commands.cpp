@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -8,6 +9,7 @@
 #include "cli/store_writing.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_ranges.h"
 #include "protocol/read_back_check.h"
 #include "sim/simulated_devices.h"
 #include "platform/platform_store_files.h"
@@ -297,6 +299,16 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
         if (!record) {
             err << "kestrova-ctl: " << error << "\n";
             return kExitFailure;
+        }
+        // The same rules as the window's edits and imports; a profile that breaks them is not
+        // sent at all rather than sent as the file has it.
+        auto checked = std::make_unique<ProfileConfig>(*record);
+        const std::vector<ProfileCorrection> broken = correctProfile(*checked);
+        if (!broken.empty()) {
+            err << "kestrova-ctl: refused: " << d.words[0] << " breaks the rules every profile keeps:\n";
+            for (const ProfileCorrection& c : broken)
+                err << "kestrova-ctl:   " << c.field << ": " << c.held << " (must be " << c.rule << ")\n";
+            return kExitBreaksRules;
         }
     } else if (!d.words.empty()) {
         err << "kestrova-ctl: usage: " << command << " [--simulate[=LIST]]\n";

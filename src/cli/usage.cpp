@@ -93,7 +93,11 @@ void printUsage(std::ostream& out)
            "      as it is; the program, or macro import, moves it aside)\n"
            "  16  macro import: the program is running (use its macro editor, or end it first)\n"
            "  17  macro import: another kestrova-ctl kept changing the macros for 5 seconds\n"
-           "  18  battery: no battery history has been recorded yet\n";
+           "  18  battery: no battery history has been recorded yet\n"
+           "  19  refused: the profile would break the rules every profile keeps (a value out\n"
+           "      of its range, an enabled DPI stage at 0 or none enabled, an empty name, no\n"
+           "      left click among buttons 1 to 16); apply names each value and sends nothing,\n"
+           "      button set leaves the file as it was\n";
 }
 
 } // namespace kestrova::cli

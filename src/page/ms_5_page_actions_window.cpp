@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "macros/macro_editor_window.h"
@@ -149,16 +150,39 @@ void CMS_5_Page::deleteProfile()
         showMessage(refusal->titleKey, refusal->textKey);
         return;
     }
-    if (dialogs_.ask && dialogs_.ask(kDeleteQuestion.titleKey, kDeleteQuestion.textKey))
-        carryOut(kestrova::deleteProfile(profiles_));
+    if (!dialogs_.ask || !dialogs_.ask(kDeleteQuestion.titleKey, kDeleteQuestion.textKey))
+        return;
+    const std::u16string name = selectedProfileName(profiles_);
+    const ProfileOperationResult result = kestrova::deleteProfile(profiles_);
+    carryOut(result);
+    if (result.done && events_.deleted)
+        events_.deleted(name);
 }
 
 void CMS_5_Page::renameProfile()
 {
     if (!dialogs_.askName)
         return;
-    if (const auto name = dialogs_.askName(kRenameProfileTitleKey, profileNames(profiles_)))
-        carryOut(kestrova::renameProfile(profiles_, *name));
+    const auto name = dialogs_.askName(kRenameProfileTitleKey, profileNames(profiles_));
+    if (!name)
+        return;
+    const std::u16string before = selectedProfileName(profiles_);
+    const ProfileOperationResult result = kestrova::renameProfile(profiles_, *name);
+    carryOut(result);
+    if (result.done && events_.renamed)
+        events_.renamed(before, selectedProfileName(profiles_));
+}
+
+bool CMS_5_Page::selectProfileByName(std::u16string_view name)
+{
+    const std::vector<std::u16string> names = profileNames(profiles_);
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return false;
+    const auto index = static_cast<std::size_t>(found - names.begin());
+    const ProfileOperationResult result = kestrova::selectProfile(profiles_, index, SelectionApply::ChangesOnly);
+    carryOut(result);
+    return result.done;
 }
 
 void CMS_5_Page::importProfile()
@@ -166,7 +190,9 @@ void CMS_5_Page::importProfile()
     if (!dialogs_.chooseFile)
         return;
     if (const auto path = dialogs_.chooseFile(ProfileFileDialog::Import))
-        carryOut(kestrova::importProfile(profiles_, macros_, *path));
+        carryOut(kestrova::importProfile(profiles_, macros_, *path, [this](const MessageBoxText& question) {
+            return dialogs_.ask && dialogs_.ask(question.titleKey, question.textKey);
+        }));
 }
 
 void CMS_5_Page::exportProfile()

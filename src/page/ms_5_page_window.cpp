@@ -296,7 +296,10 @@ void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 void CMS_5_Page::onItemSelect(const ui::Notification& n)
 {
     if (n.sender == "ms_5_list_profile") {
-        carryOut(profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam)));
+        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam));
+        carryOut(result);
+        if (result.done && events_.chosenByHand)
+            events_.chosenByHand();
         return;
     }
     const int item = static_cast<int>(n.wParam);

@@ -87,6 +87,14 @@ struct DesktopCommand {
 };
 std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop);
 
+// What the page tells beyond its window about the profiles, for the application rules.
+struct ProfileEvents {
+    std::function<void(const std::u16string& from, const std::u16string& to)> renamed;
+    std::function<void(const std::u16string& name)> deleted;
+    // The user picked a profile in the list.
+    std::function<void()> chosenByHand;
+};
+
 class CMS_5_Page final : public DevicePageHooks {
 public:
     CMS_5_Page(ui::WindowImplBase& window, SharedProfiles& profiles, const ConnectionMode& mode, MacroList& macros);
@@ -102,6 +110,10 @@ public:
     void startPage();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    void setProfileEvents(ProfileEvents events) { events_ = std::move(events); }
+    // Makes the profile named name current as a click in the list does, except that the apply
+    // sends only what differs from what the mouse has. False when no profile has that name.
+    bool selectProfileByName(std::u16string_view name);
     const PageDialogs& dialogs() const { return dialogs_; }
     // A profile operation that came from elsewhere (the session service): the list and the view
     // follow it as after the page's own.
@@ -179,6 +191,7 @@ private:
     std::optional<SettingsScroll> settingsScroll_;
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
+    ProfileEvents events_;
     ApplyFailureMessages applyMessages_;
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;

@@ -13,6 +13,7 @@
 #include "page/device_page_controls.h"
 #include "page/page_sections.h"
 #include "page/settings_access.h"
+#include "profiles/profile_ranges.h"
 #include "protocol/report_frame.h"
 #include "protocol/worker_jobs.h"
 #include "common/ascii_text.h"
@@ -182,6 +183,8 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
         if (!decodeBleQueryReply(*reported, value))
             return false;
         mergeReadBack(record, *reported, record, last);
+        // As for every read-back: lastApplied keeps what the mouse said, the record the rules.
+        bringReadBackIntoRange(record);
         return true;
     });
     if (stored) {

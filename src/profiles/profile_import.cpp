@@ -32,7 +32,8 @@ std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros)
     return added;
 }
 
-ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path)
+ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path,
+                                     const ImportConfirmation& confirm)
 {
     ProfileOperationResult result;
     std::optional<ProfileConfig> read = readProfileFile(profiles.files(), path, &result.error);
@@ -50,6 +51,8 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
         result.message = warningBox(kProfileLimitTextKey);
         return result;
     }
+    if (corrected && confirm && !confirm(kImportCorrectedQuestion))
+        return result;
 
     // The macro list belongs to the UI thread, so the bindings are settled before the record
     // joins the shared list; the worker only ever sees the finished profile.
@@ -70,7 +73,7 @@ ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros
     });
 
     result.done = true;
-    if (corrected)
+    if (corrected && !confirm)
         result.message = warningBox(kProfileCorrectedTextKey);
     result.listChange = ProfileListChange::Append;
     result.selectEntry = result.entry;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 
 #include "macros/macro_list.h"
 #include "profiles/profile_operations.h"
@@ -22,10 +23,20 @@ inline constexpr std::size_t kImportedMacroSlots = 18;
 // caller saves the list. Returns how many macros were appended.
 std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros);
 
-// Reads path (exactly one record, else refused with "import_fail_text" and nothing changes),
-// brings its values into range (and then says so with "profile_corrected_text"), re-creates its macros and saves macro.data when it added any, appends the profile under a
-// unique name, makes it current with fullApply set, and saves pro.data. Refused with
-// "profile_limit_text", before anything changes, when the list is full.
-ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path);
+// The question asked before a profile whose values had to be brought into the rules is imported.
+inline constexpr MessageBoxText kImportCorrectedQuestion{kWarningTitleKey, "profile_correct_question_text"};
+
+// Answers a question of the import: true to go on.
+using ImportConfirmation = std::function<bool(const MessageBoxText& question)>;
+
+// Reads path (exactly one record, else refused with "import_fail_text" and nothing changes) and
+// brings it under the rules every profile keeps (correctProfile). When that changed anything,
+// confirm is asked kImportCorrectedQuestion first: a "no" imports nothing and asks for no apply;
+// without confirm the import goes on and says so with "profile_corrected_text". Then re-creates
+// its macros and saves macro.data when it added any, appends the profile under a unique name,
+// makes it current with fullApply set, and saves pro.data. Refused with "profile_limit_text",
+// before anything changes, when the list is full.
+ProfileOperationResult importProfile(SharedProfiles& profiles, MacroList& macros, const std::filesystem::path& path,
+                                     const ImportConfirmation& confirm = {});
 
 } // namespace kestrova

@@ -39,6 +39,13 @@ std::vector<std::u16string> profileNames(SharedProfiles& profiles)
     });
 }
 
+std::u16string selectedProfileName(SharedProfiles& profiles)
+{
+    return profiles.withLock([](ProfileStore& store, ProfileConfig&) {
+        return store.profileCount() == 0 ? std::u16string() : wideText(store.selectedRecord().profileName);
+    });
+}
+
 ProfileOperationResult addProfile(SharedProfiles& profiles, std::u16string_view name)
 {
     // Built before taking the mutex; a record is too large for the stack.
@@ -145,13 +152,15 @@ ProfileOperationResult restoreProfile(SharedProfiles& profiles)
     return result;
 }
 
-ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index)
+ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index, SelectionApply apply)
 {
     ProfileOperationResult result;
     result.done = profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {
         if (!store.selectProfile(index))
             return false;
-        fullApply = true;
+        // A full apply already asked for stays asked for.
+        if (apply == SelectionApply::Full)
+            fullApply = true;
         return true;
     });
     if (!result.done)

@@ -76,6 +76,8 @@ struct ProfileOperationResult {
 
 // The names of the profiles in list order, for the name dialog.
 std::vector<std::u16string> profileNames(SharedProfiles& profiles);
+// The current profile's name; empty while the list is.
+std::u16string selectedProfileName(SharedProfiles& profiles);
 
 // Appends a default profile named name and makes it current. Refused with the name dialog's
 // message when the name is not acceptable, and with "profile_limit_text" when the list is full.
@@ -95,9 +97,14 @@ ProfileOperationResult renameProfile(SharedProfiles& profiles, std::u16string_vi
 // Returns the current profile to the defaults; its name stays.
 ProfileOperationResult restoreProfile(SharedProfiles& profiles);
 
+// What the apply after a selection sends: everything (the user's choice in the list), or only
+// what differs from what the mouse was last given (a profile the application rules chose, so
+// that following the focus costs a few reports).
+enum class SelectionApply { Full, ChangesOnly };
 // The profile list's selection: profile index becomes current. Nothing for an index outside
 // the list.
-ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index);
+ProfileOperationResult selectProfile(SharedProfiles& profiles, std::size_t index,
+                                     SelectionApply apply = SelectionApply::Full);
 
 // Takes the current profile's record and has the background saver write it to path
 // (atomically), so that the thread that asks never waits for the disk; done says the write was

@@ -80,12 +80,12 @@ void correctStages(ProfileConfig& r, Corrections& out)
         out.clamp(indexed("dpiValueCopy", i), r.dpiValueCopy[i], kStageValueRange);
         out.clamp(indexed("stageEnabled", i), r.stageEnabled[i], kSwitchRange);
         if (r.stageEnabled[i] == 1 && r.dpiValue[i] == 0) {
-            out.add(indexed("stageEnabled", i), "an enabled stage of 0 DPI", "disabled");
+            out.add(indexed("stageEnabled", i), "enabled at 0 DPI", "disabled, or a value of 50 DPI or more");
             r.stageEnabled[i] = 0;
         }
     }
     if (std::none_of(r.stageEnabled.begin(), r.stageEnabled.end(), [](std::int32_t e) { return e == 1; })) {
-        out.add("stageEnabled", "no enabled stage", "the default stages");
+        out.add("stageEnabled", "no stage enabled", "at least one enabled stage (the default stages are taken)");
         // A record is 101,540 bytes: not on the stack of whichever thread corrects one.
         const auto defaults = std::make_unique<ProfileConfig>(defaultProfile(u""));
         r.dpiValue = defaults->dpiValue;
@@ -93,11 +93,6 @@ void correctStages(ProfileConfig& r, Corrections& out)
         r.stageEnabled = defaults->stageEnabled;
     }
     out.clamp("currentStage", r.currentStage, kCurrentStageRange);
-    if (r.stageEnabled[static_cast<std::size_t>(r.currentStage)] != 1) {
-        const auto first = std::find(r.stageEnabled.begin(), r.stageEnabled.end(), 1);
-        out.add("currentStage", std::to_string(r.currentStage), "an enabled stage");
-        r.currentStage = static_cast<std::int32_t>(first - r.stageEnabled.begin());
-    }
 }
 
 void correctButtons(ProfileConfig& r, Corrections& out)
@@ -120,23 +115,8 @@ void correctButtons(ProfileConfig& r, Corrections& out)
     }
 }
 
-} // namespace
-
-bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode)
+void correctSettings(ProfileConfig& r, Corrections& out)
 {
-    for (std::size_t slot = 1; slot <= kLeftClickRuleButtons; ++slot) {
-        const std::uint8_t code = slot == button + 1 ? newCode : buttonSlot(record, slot).functionCode;
-        if (code == kFunctionLeftClick)
-            return true;
-    }
-    return false;
-}
-
-std::vector<ProfileCorrection> correctProfile(ProfileConfig& r)
-{
-    Corrections out;
-    correctName(r.profileName, out);
-    correctStages(r, out);
     const std::pair<const char*, std::pair<std::int32_t ProfileConfig::*, SettingRange>> settings[] = {
         {"lightBrightness", {&ProfileConfig::lightBrightness, kBrightnessRange}},
         {"breathSpeed", {&ProfileConfig::breathSpeed, kBreathSpeedRange}},
@@ -154,8 +134,36 @@ std::vector<ProfileCorrection> correctProfile(ProfileConfig& r)
     };
     for (const auto& [name, setting] : settings)
         out.clamp(name, r.*setting.first, setting.second);
+}
+
+} // namespace
+
+bool keepsOneLeftClick(const ProfileConfig& record, std::size_t button, std::uint8_t newCode)
+{
+    for (std::size_t slot = 1; slot <= kLeftClickRuleButtons; ++slot) {
+        const std::uint8_t code = slot == button + 1 ? newCode : buttonSlot(record, slot).functionCode;
+        if (code == kFunctionLeftClick)
+            return true;
+    }
+    return false;
+}
+
+std::vector<ProfileCorrection> correctProfile(ProfileConfig& r)
+{
+    Corrections out;
+    correctName(r.profileName, out);
+    correctStages(r, out);
+    correctSettings(r, out);
     correctButtons(r, out);
     return out.take();
+}
+
+bool bringReadBackIntoRange(ProfileConfig& r)
+{
+    Corrections out;
+    correctStages(r, out);
+    correctSettings(r, out);
+    return !out.take().empty();
 }
 
 bool bringProfileIntoRange(ProfileConfig& record) { return !correctProfile(record).empty(); }

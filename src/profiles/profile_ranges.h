@@ -50,8 +50,7 @@ struct ProfileCorrection {
 
 // The rules every profile keeps, the same as the page's own edits: every setting in its range (a
 // value outside goes to the nearer end); a DPI stage that is enabled has a value (one at 0 is
-// disabled), at least one stage is enabled (else the stages become the defaults) and the current
-// stage is one of them; a button of an unknown function goes back to its default, and when none of
+// disabled) and at least one stage is enabled (else the stages become the defaults); a button of an unknown function goes back to its default, and when none of
 // buttons 1 to 16 is a left click, button 1 becomes one again; a macro copy holds at most 190
 // actions; the name is cut at its first character that is not text (a control character, a lone
 // surrogate, a non-character), and an empty name becomes kCorrectedProfileName. Returns what was
@@ -60,5 +59,9 @@ std::vector<ProfileCorrection> correctProfile(ProfileConfig& record);
 
 // correctProfile, answering whether anything changed.
 bool bringProfileIntoRange(ProfileConfig& record);
+
+// The same rules for the settings and stages a read-back carries, and no others: a pending edit
+// of a button or of the name is left as the user made it.
+bool bringReadBackIntoRange(ProfileConfig& record);
 
 } // namespace kestrova

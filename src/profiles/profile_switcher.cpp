@@ -13,11 +13,12 @@ bool sameApplication(const FocusedWindow& a, const FocusedWindow& b)
 
 } // namespace
 
-ProfileSwitcher::ProfileSwitcher(std::string ownAppId) : ownAppId_(normalisedAppId(ownAppId)) {}
+ProfileSwitcher::ProfileSwitcher(std::string ownAppId) : ownAppId_(std::move(ownAppId)) {}
 
+// Compared as a rule would compare it, so that the X11 class ("kestrova") counts too.
 bool ProfileSwitcher::isOwn(const FocusedWindow& window) const
 {
-    return !ownAppId_.empty() && normalisedAppId(window.appId) == ownAppId_;
+    return !ownAppId_.empty() && matches(AppMatch{ownAppId_, "", ""}, window);
 }
 
 std::optional<Milliseconds> ProfileSwitcher::focusChanged(const FocusedWindow& reported, Milliseconds now)

@@ -5,6 +5,7 @@
 
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_ranges.h"
 #include "protocol/apply_profile.h"
 #include "protocol/read_back_check.h"
 
@@ -241,6 +242,10 @@ void SharedProfiles::storeReadBack(const JobSnapshot& from, const ProfileConfig&
         // lastApplied, but the newly selected record is left as the user made it.
         if (store_.profileCount() > 0 && store_.selectedProfile() == from.selectedProfile) {
             mergeReadBack(from.selected, reported, store_.selectedRecord(), *lastApplied_);
+            // What the page cannot show is brought into the rules in the record only:
+            // lastApplied keeps what the mouse said, so the corrected value is sent by the next
+            // apply.
+            bringReadBackIntoRange(store_.selectedRecord());
         } else {
             auto scratch = std::make_unique<ProfileConfig>(from.selected);
             mergeReadBack(from.selected, reported, *scratch, *lastApplied_);

@@ -16,6 +16,7 @@
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "profiles/message_box_text.h"
+#include "shell/app_switching.h"
 #include "battery/battery_recorder.h"
 #include "shell/battery_clocks.h"
 #include "shell/battery_window.h"
@@ -94,6 +95,7 @@ void CMainWnd::initWindow()
         createTrayIcon();
     findControls();
     startPage();
+    startAppSwitching();
     startDeviceEvents();
     startSleepEvents();
     enumerateReceivers();
@@ -309,6 +311,8 @@ void CMainWnd::shutdown()
         return;
     shutDown_ = true;
     closeDpiPopup();
+    // Nothing is selected any more once the page's side goes.
+    switching_.reset();
     // No key or button is reported to a window that is going away.
     if (parts_.hook) {
         parts_.hook->removeMouseHook();

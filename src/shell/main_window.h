@@ -28,6 +28,7 @@
 #include "page/dpi_msg_window.h"
 #include "page/page_control_view.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_switcher.h"
 #include "protocol/settings_reconciler.h"
 #include "shell/alert_texts.h"
 #include "shell/desktop_alerts.h"
@@ -44,6 +45,7 @@ class TrayIcon;
 
 namespace kestrova {
 
+class AppSwitching;
 class BatteryHistory;
 class BatteryRecorder;
 class CBatteryWnd;
@@ -95,6 +97,9 @@ struct MainWindowParts {
     // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
     // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
     BatteryHistory* batteryHistory = nullptr;
+    // Profiles follow the application in front as the rules in the Data folder ask (off in
+    // tests that do not test it: it connects to the desktop and the session bus).
+    bool followFocus = false;
 };
 
 // What the window tells the session service. Each may be empty.
@@ -144,6 +149,8 @@ public:
     // The device page the window built; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
     MacroList& macros() { return *macros_; }
+    // The profiles that follow the application in front; null unless the parts ask for it.
+    AppSwitching* appSwitching() { return switching_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
     // The connections and the battery as the page shows them now.
     DesktopMouseStatus mouseStatus() const;
@@ -166,6 +173,9 @@ private:
     void findControls();
     void startPage();
     void startDeviceEvents();
+    void startAppSwitching();
+    SwitchState switchState() const;
+    void openAppRules();
     void enumerateReceivers();
     void updateAccessNotice();
     void fitToScreen();
@@ -221,6 +231,7 @@ private:
     std::unique_ptr<DeviceRuntime> runtime_;
     std::unique_ptr<DeviceDiscovery> discovery_;
     std::unique_ptr<MacroList> macros_;
+    std::unique_ptr<AppSwitching> switching_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
     DpiPopup dpiPopup_{*this, *this};

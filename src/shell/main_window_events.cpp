@@ -72,6 +72,8 @@ void CMainWnd::onClick(const std::string& sender)
             parts_.openUrl(qt(websiteAddress(parts_.settings.file().path(), parts_.websiteAddress)));
     } else if (sender == "about_btn") {
         openAbout();
+    } else if (sender == "btn_app_rules") {
+        openAppRules();
     }
 }
 

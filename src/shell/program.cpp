@@ -198,7 +198,7 @@ int runProgram(int argc, char** argv)
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier, options.background, batteryHistory.get()});
+                                    &notifier, options.background, batteryHistory.get(), true});
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
     // stores through this program while it runs.
     ProgramMouseHost host(window);

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -30,6 +29,27 @@ QColor markColour(PlotMarkKind kind, const QPalette& palette)
         return QColor(0xc8, 0x3c, 0x3c);
     }
     return palette.color(QPalette::Text);
+}
+
+// Adds a point to a step line in pixels. Over 30 days many steps fall into one column: a point
+// that only lengthens the last stroke (same column or same row, same direction) replaces its end,
+// so the line costs what the pixels need, not what the history holds.
+void addPoint(QPolygon& points, QPoint next)
+{
+    const qsizetype n = points.size();
+    if (n > 0 && points[n - 1] == next)
+        return;
+    if (n >= 2) {
+        const QPoint a = points[n - 2];
+        const QPoint b = points[n - 1];
+        const bool column = a.x() == b.x() && b.x() == next.x() && (b.y() - a.y() > 0) == (next.y() - b.y() > 0);
+        const bool row = a.y() == b.y() && b.y() == next.y() && (b.x() - a.x() > 0) == (next.x() - b.x() > 0);
+        if (column || row) {
+            points[n - 1] = next;
+            return;
+        }
+    }
+    points.append(next);
 }
 
 } // namespace
@@ -67,9 +87,19 @@ void BatteryPlotWidget::setHoverText(const QString& text)
 
 QRect BatteryPlotWidget::dataArea() const
 {
-    const int left = fontMetrics().horizontalAdvance(locale_.toString(100) + QStringLiteral(" %")) + 2 * kAxisGap;
-    const int bottom = 2 * fontMetrics().height() + 3 * kAxisGap;
-    return rect().adjusted(left, kTopMargin, -kRightMargin, -bottom);
+    // Every point drawn is mapped through the area: the text measured for it is measured once
+    // for each size, font and language.
+    const QString widest = locale_.toString(100) + QStringLiteral(" %");
+    if (areaFor_ != size() || areaFont_ != font() || areaText_ != widest) {
+        const QFontMetrics fm = fontMetrics();
+        const int left = fm.horizontalAdvance(widest) + 2 * kAxisGap;
+        const int bottom = 2 * fm.height() + 3 * kAxisGap;
+        area_ = rect().adjusted(left, kTopMargin, -kRightMargin, -bottom);
+        areaFor_ = size();
+        areaFont_ = font();
+        areaText_ = widest;
+    }
+    return area_;
 }
 
 int BatteryPlotWidget::xOf(EpochMs time) const
@@ -141,21 +171,16 @@ void BatteryPlotWidget::paintEvent(QPaintEvent*)
         p.drawLine(x, area.top(), x, area.bottom());
     }
 
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(line, kLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     for (const PlotLine& steps : plot_.lines) {
-        QPainterPath path;
-        bool first = true;
+        QPolygon points;
+        points.reserve(static_cast<qsizetype>(2 * steps.size()));
         for (const PlotStep& s : steps) {
-            const QPointF from(xOf(s.from), yOf(s.level));
-            if (first)
-                path.moveTo(from);
-            else
-                path.lineTo(from); // the vertical stroke of a change
-            path.lineTo(QPointF(xOf(s.to), yOf(s.level)));
-            first = false;
+            const int y = yOf(s.level);
+            addPoint(points, QPoint(xOf(s.from), y));
+            addPoint(points, QPoint(xOf(s.to), y));
         }
-        p.drawPath(path);
+        p.drawPolyline(points);
     }
 
     if (plot_.lines.empty() && plot_.charging.empty() && !noData_.isEmpty()) {

@@ -4,6 +4,7 @@
 // and the percent axis on the left. It draws a BatteryPlot as it is given; what the hovered time
 // shows is the owner's to say (hovered(), then setHoverText()). UI thread only.
 
+#include <QFont>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -53,6 +54,10 @@ private:
     std::array<QString, 4> markNames_;
     QString hoverText_;
     int hoverX_ = -1;
+    mutable QRect area_;
+    mutable QSize areaFor_;
+    mutable QFont areaFont_;
+    mutable QString areaText_;
 };
 
 } // namespace kestrova::ui

@@ -46,7 +46,7 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     send("ms_5_profile_import_btn", ui::notify::kClick);
     idle();
 
-    EXPECT_THAT(asked, ElementsAre("warning_title_text profile_corrected_text"));
+    EXPECT_THAT(asked, ElementsAre("warning_title_text profile_correct_question_text"));
     const ProfileConfig imported = selected();
     EXPECT_EQ(wideText(imported.profileName), u"Imported");
     EXPECT_EQ(imported.lightOffTimer, 1);
@@ -59,6 +59,70 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":26000,"));
     EXPECT_THAT(mouseState(), HasSubstr("\"reports\":{\"accepted\":"));
     EXPECT_THAT(mouseState(), HasSubstr("\"refused\":0,"));
+}
+
+// Answered with Cancel, the question about values brought into range imports nothing and sends
+// nothing: for a file with impossible values and for a file of zeros.
+TEST_F(ProfileFilesTest, CancelAtTheCorrectionQuestionImportsAndSendsNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> image;
+    };
+    const Case cases[] = {
+        {"impossible values", profileImage(impossibleProfile())},
+        {"a record of zeros", std::vector<std::uint8_t>(profile_layout::kSize, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = dir / "refused.pro";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.image.data()), static_cast<std::streamsize>(c.image.size()));
+        }
+        const std::size_t profilesBefore = window->runtime()->profiles().withLock(
+            [](ProfileStore& s, ProfileConfig&) { return s.profileCount(); });
+        const int acceptedBefore = backend->simulation()->mouse().acceptedCount();
+        asked.clear();
+        recorder->clear();
+        answer = false;
+        chosenFile = file;
+        send("ms_5_profile_import_btn", ui::notify::kClick);
+        idle();
+
+        EXPECT_THAT(asked, ElementsAre("warning_title_text profile_correct_question_text"));
+        EXPECT_EQ(window->runtime()->profiles().withLock([](ProfileStore& s, ProfileConfig&) { return s.profileCount(); }),
+                  profilesBefore);
+        EXPECT_THAT(recorder->log(), IsEmpty()) << "no apply is asked for";
+        EXPECT_EQ(backend->simulation()->mouse().acceptedCount(), acceptedBefore);
+    }
+}
+
+// Answered with OK, a file of zeros becomes a profile the mouse can take: a name, a left click on
+// button 1 and the default DPI stages, and that is what the mouse is given.
+TEST_F(ProfileFilesTest, AFileOfZerosImportsUnderTheRules)
+{
+    const std::filesystem::path file = dir / "zeros.pro";
+    {
+        const std::vector<std::uint8_t> zeros(profile_layout::kSize, 0);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(zeros.data()), static_cast<std::streamsize>(zeros.size()));
+    }
+    chosenFile = file;
+    send("ms_5_profile_import_btn", ui::notify::kClick);
+    idle();
+    const ProfileConfig imported = selected();
+    EXPECT_FALSE(wideText(imported.profileName).empty());
+    EXPECT_EQ(buttonSlot(imported, 1).functionCode, kFunctionLeftClick);
+    const DeviceState mouse = backend->simulation()->mouse().state();
+    for (std::size_t i = 0; i < kStageCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mouse.stages[i].enabled, imported.stageEnabled[i] == 1);
+        if (mouse.stages[i].enabled) {
+            EXPECT_GT(mouse.stages[i].dpi, 0);
+        }
+    }
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
 }
 
 TEST_F(ProfileFilesTest, AValidFileImportsByteForByte)

@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonSetCase{"Shortcut", {"4", "shortcut:ctrl+shift+f5"}, 0, 4, 16, 3, 0x3E, ""},
         ButtonSetCase{"ShortcutAllFourOnF4", {"4", "shortcut:ctrl+shift+alt+win+f4"}, 0, 4, 16, 15, 0x3D, ""},
         ButtonSetCase{"ModifierOnly", {"4", "shortcut:alt"}, 0, 4, 16, 4, 0, ""},
-        ButtonSetCase{"LastLeftClick", {"1", "right-click"}, 1, 0, 0, 0, 0, "left click"},
+        ButtonSetCase{"LastLeftClick", {"1", "right-click"}, 19, 0, 0, 0, 0, "left click"},
+        ButtonSetCase{"LastLeftClickOff", {"1", "off"}, 19, 0, 0, 0, 0, "left click"},
         ButtonSetCase{"UnknownFunction", {"3", "teleport"}, 2, 0, 0, 0, 0, "button list"},
         ButtonSetCase{"MacroNeedsTheWindow", {"3", "select-macro"}, 2, 0, 0, 0, 0, "button list"},
         ButtonSetCase{"TwoKeys", {"4", "shortcut:a+b"}, 2, 0, 0, 0, 0, "shortcut:ctrl+shift+f5"},
@@ -240,6 +241,41 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonSetCase{"SlotNineteen", {"19", "left-click"}, 2, 0, 0, 0, 0, "1 to 18"},
         ButtonSetCase{"SlotNotANumber", {"3x", "left-click"}, 2, 0, 0, 0, 0, "1 to 18"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A profile that breaks the rules is refused before anything is sent, with the code --help
+// gives for that refusal and every value named: a file of zeros and one of impossible values.
+TEST_F(CtlFixture, ApplyRefusesAProfileThatBreaksTheRules)
+{
+    const auto help = ctl({"--help"});
+    ASSERT_NE(help.out.find("  19  refused: the profile would break the rules"), std::string::npos) << help.out;
+
+    ProfileConfig impossible = defaultProfile(u"Odd");
+    impossible.lightMode = 99;
+    impossible.debounceTime = 200;
+    impossible.lightOffTimer = 250;
+    impossible.dpiValue[5] = 53392 / 50;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> named;
+    };
+    const std::vector<std::uint8_t> image = profileImage(impossible);
+    const Case cases[] = {
+        {"zeros", std::string(profile_layout::kSize, '\0'), {"profileName", "stageEnabled", "button 1"}},
+        {"impossible values", std::string(image.begin(), image.end()),
+         {"lightMode: 99", "debounceTime: 200", "lightOffTimer: 250", "dpiValue[5]: 1067"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("broken.pro", c.bytes);
+        const auto r = ctl({"apply", path("broken.pro"), "--verify", "--simulate=cable"});
+        EXPECT_EQ(r.exitCode, 19) << r.err;
+        for (const std::string& field : c.named)
+            EXPECT_NE(r.err.find(field), std::string::npos) << field << "\n" << r.err;
+        EXPECT_EQ(r.out.find("verified"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("applied"), std::string::npos) << r.out;
+    }
+}
 
 TEST_F(CtlFixture, ButtonListNamesEveryFunctionOfTheMenuOnceWithItsCode)
 {

@@ -44,7 +44,7 @@ TEST(ProfileRanges, ASettingOutsideItsRangeGoesToTheNearerEnd)
         {"speed", &ProfileConfig::breathSpeed, -1, 0},
         {"debounce", &ProfileConfig::debounceTime, 200, 15},
         {"stage", &ProfileConfig::currentStage, -4, 0},
-        {"stage high", &ProfileConfig::currentStage, 6, 0}, // stage 7 of the defaults is not enabled
+        {"stage high", &ProfileConfig::currentStage, 8, 7},
         {"polling", &ProfileConfig::pollingRate, 4, 3},
         {"high-speed polling", &ProfileConfig::highSpeedPollingRate, 7, 6},
         {"lighting mode", &ProfileConfig::lightMode, 12, 11},
@@ -81,8 +81,8 @@ TEST(ProfileRanges, StagesButtonsAndMacroCopiesAreCorrected)
 }
 
 // The rules the page's own edits keep, for a record that comes from elsewhere: no enabled stage
-// at 0 DPI, at least one enabled stage and the current one among them, a left click among buttons
-// 1 to 16, a name. Each correction is named.
+// at 0 DPI, at least one enabled stage, a left click among buttons 1 to 16, a name. Each
+// correction is named.
 TEST(ProfileRanges, TheRulesOfThePageHoldForEveryRecord)
 {
     struct Case {
@@ -96,8 +96,6 @@ TEST(ProfileRanges, TheRulesOfThePageHoldForEveryRecord)
          [](const ProfileConfig& r) { EXPECT_EQ(r.stageEnabled[2], 0); }, {"stageEnabled[2]"}},
         {"no enabled stage", [](ProfileConfig& r) { r.stageEnabled.fill(0); },
          [](const ProfileConfig& r) { EXPECT_EQ(r.stageEnabled, defaultProfile(u"").stageEnabled); }, {"stageEnabled"}},
-        {"the current stage disabled", [](ProfileConfig& r) { r.currentStage = 3; r.stageEnabled[3] = 0; r.stageEnabled[0] = 0; },
-         [](const ProfileConfig& r) { EXPECT_EQ(r.currentStage, 1); }, {"currentStage"}},
         {"no left click", [](ProfileConfig& r) { buttonSlot(r, 1).functionCode = 0; },
          [](const ProfileConfig& r) { EXPECT_EQ(buttonSlot(r, 1), defaultButtonBinding(1)); }, {"button 1"}},
         {"a left click elsewhere", [](ProfileConfig& r) { buttonSlot(r, 1).functionCode = 0; buttonSlot(r, 16).functionCode = kFunctionLeftClick; },

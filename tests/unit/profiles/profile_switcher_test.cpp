@@ -78,6 +78,7 @@ TEST_F(ProfileSwitcherTest, TheProgramsOwnWindowAndItsDialogsPauseSwitching)
     switcher.focusChanged(app("xclock"), now);
     now += 100ms;
     EXPECT_EQ(switcher.focusChanged(app("org.kestrova.Kestrova"), now), std::nullopt);
+    EXPECT_EQ(switcher.focusChanged({"Kestrova", "kestrova", "kestrova", ""}, now), std::nullopt); // on X11
     now += 1s;
     EXPECT_FALSE(settleNow().select);
 

@@ -49,7 +49,10 @@ TEST(PageBleNotifications, QueryReplyUpdatesRecordAndLastAppliedAndHidesTheRing)
     EXPECT_EQ(record.pollingRate, 2);
     EXPECT_EQ(record.currentStage, 2);
     EXPECT_EQ(record.dpiValue[0], 32);
-    EXPECT_EQ(record.liftOffDistance, 2);
+    // The mouse's 2 is beyond the page's switch: the record takes the nearer end, lastApplied
+    // what the mouse said.
+    EXPECT_EQ(record.liftOffDistance, 1);
+    EXPECT_EQ(last.liftOffDistance, 2);
     EXPECT_EQ(record.lightMode, 3);
     EXPECT_EQ(record.breathSpeed, 7);
     // What the mouse reported is what it holds.

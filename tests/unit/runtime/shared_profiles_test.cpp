@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "profiles/profile_defaults.h"
+#include "profiles/profile_ranges.h"
 #include "profiles/shared_profiles.h"
 #include "support/temp_dir.h"
 #include "support/disk_store_files.h"
@@ -80,6 +81,35 @@ TEST(PageSharedProfiles, AnUnconfirmedGroupStaysUnknownUntilSentOrRead)
     ChangeSet rest = ChangeSet::all();
     rest.dpi = rest.lighting = rest.polling = false;
     EXPECT_EQ(profiles.unconfirmed(), rest);
+}
+
+// Values the mouse reports that the page does not take (a light mode of 14, a sleep timer of
+// 200, a stage of 100,000 DPI) reach the record brought into the rules, while lastApplied keeps
+// what the mouse said, so that the next apply puts the mouse right.
+TEST(PageSharedProfiles, AReadBackOutsideTheRulesIsCorrectedInTheRecordOnly)
+{
+    TempDir dir;
+    SharedProfiles profiles(test::diskFiles(), dir / "pro.data");
+    NoTexts texts;
+    profiles.load(texts);
+    const JobSnapshot from = *profiles.takeSnapshot();
+    ProfileConfig reported = from.selected;
+    reported.lightMode = 14;
+    reported.sleepTimer = 200;
+    reported.dpiValue[1] = 2000;
+    ReadBackResult read;
+    read.read = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+    profiles.storeReadBack(from, reported, read);
+
+    const JobSnapshot after = *profiles.takeSnapshot();
+    EXPECT_EQ(after.selected.lightMode, kLightModeRange.highest);
+    EXPECT_EQ(after.selected.sleepTimer, kSleepTimerRange.highest);
+    EXPECT_EQ(after.selected.dpiValue[1], kStageValueRange.highest);
+    EXPECT_EQ(after.lastApplied.lightMode, 14);
+    EXPECT_EQ(after.lastApplied.dpiValue[1], 2000);
+    const ChangeSet pending = detectChanges(after.selected, after.lastApplied, false, after.unconfirmed);
+    EXPECT_TRUE(pending.lighting);
+    EXPECT_TRUE(pending.dpi);
 }
 
 TEST(PageSharedProfiles, BackgroundSavesWriteTheNewestImageAndNoneIsLostAtTheEnd)

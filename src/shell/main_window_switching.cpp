@@ -1,0 +1,100 @@
+// The main window's part in the profiles that follow the application in front: what it tells
+// the switcher (the selected profile, whether the user is busy with the program), the selection
+// made as a click in the list would make it, and the rules window.
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "page/device_runtime.h"
+#include "page/ms_5_page_window.h"
+#include "platform/program_folders.h"
+#include "profiles/profile_operations.h"
+#include "shell/app_rules_window.h"
+#include "shell/app_switching.h"
+#include "shell/desktop_notifier.h"
+#include "shell/main_window.h"
+#include "ui/resource_manager.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The KWin script and the GNOME Shell extension: beside the program (build tree, portable
+// unpack) or beside the installed skin folder.
+std::filesystem::path helperFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path beside = moduleFolder() / "desktop";
+    if (std::filesystem::is_directory(beside, ec))
+        return beside;
+    return skinFolder().parent_path().parent_path() / "desktop";
+}
+
+} // namespace
+
+void CMainWnd::startAppSwitching()
+{
+    if (!parts_.followFocus || !ownPage_)
+        return;
+    const auto log = [](const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); };
+    switching_ = std::make_unique<AppSwitching>(AppSwitchingParts{
+        storeFiles_,
+        parts_.dataFolder,
+        helperFolder(),
+        FocusSession{environment("WAYLAND_DISPLAY"), environment("DISPLAY"), environment("XDG_CURRENT_DESKTOP")},
+        [this] { return switchState(); },
+        [this](const std::u16string& name) { return ownPage_->selectProfileByName(name); },
+        [this, log](const QString& textKey) {
+            const QString text = QString::fromStdU16String(resources().text(textKey.toStdString()));
+            log(text);
+            if (parts_.notifier)
+                parts_.notifier->show(QString::fromStdU16String(resources().text("app_rules_title_text")), text, false);
+        },
+        log});
+    ownPage_->setProfileEvents({[this](const std::u16string& from, const std::u16string& to) { switching_->profileRenamed(from, to); },
+                                [this](const std::u16string& name) { switching_->profileDeleted(name); },
+                                [this] { switching_->manualSelection(); }});
+    switching_->start();
+    paintManager().findControl("btn_app_rules").setVisible(true);
+}
+
+SwitchState CMainWnd::switchState() const
+{
+    SwitchState state;
+    SharedProfiles& profiles = runtime_->profiles();
+    state.profiles = profileNames(profiles);
+    const std::u16string selected = selectedProfileName(profiles);
+    if (!selected.empty())
+        state.selectedProfile = selected;
+    // The user is at work in the program: a dialog, a menu or the window itself has the focus.
+    state.paused = QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow();
+    // The 4 kHz receivers take no settings; the other links do.
+    const ConnectionMode& mode = runtime_->mode();
+    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.bleConnected;
+    state.writable = writableLink || !(mode.dongle4kAConnected || mode.dongle4kBConnected);
+    return state;
+}
+
+void CMainWnd::openAppRules()
+{
+    if (!switching_)
+        return;
+    CAppRulesWnd rules(resources(), *switching_);
+    if (const ui::UiStatus created = rules.create(this, ui::WindowStyle::Dialog); !created) {
+        report(created.error());
+        return;
+    }
+    rules.centerWindow();
+    rules.showModal();
+}
+
+} // namespace kestrova
