@@ -12,7 +12,7 @@ jobs=${KESTROVA_JOBS:-$(nproc)}
 python3 "$root/scripts/check_layers.py"
 
 threaded=(test_unit_runtime test_unit_connection test_unit_sim test_integration_sim test_unit_simrt
-  test_unit_event_loop test_integration_runtime test_integration_hook)
+  test_unit_event_loop test_integration_runtime test_integration_hook test_unit_battery_store)
 tsan="$build-tsan"
 # Optimised a little, with line tables for the reports: the sanitizers need no more.
 cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=thread \
@@ -26,7 +26,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 # The sanitizer build is shared with scripts/fuzz.sh (scripts/asan_build.sh).
 asan_suites=${KESTROVA_ASAN_SUITES:-test_unit_protocol test_unit_profiles test_unit_profile_ops test_unit_macros
-  test_unit_page_logic test_unit_sim test_integration_sim test_unit_runtime}
+  test_unit_page_logic test_unit_sim test_integration_sim test_unit_runtime test_unit_battery test_unit_battery_store}
 if [ "$asan_suites" != none ]; then
   if [ "$asan_suites" = all ]; then
     "$root/scripts/asan_build.sh"

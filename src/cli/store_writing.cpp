@@ -3,7 +3,10 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "macros/macro_list.h"
+#include "platform/platform_store_files.h"
 #include "platform/program_folders.h"
+#include "profiles/profile_store.h"
 
 namespace kestrova::cli {
 
@@ -42,9 +45,11 @@ std::optional<std::string> outputFileProblem(const std::string& path)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return std::nullopt;
+    const PlatformStoreFiles files;
     const fs::path data = dataFolder();
-    const fs::path store = storeFolder(data);
-    for (const fs::path& own : {store / "pro.data", store / "macro.data", data / "CONFIG.ini"}) {
+    // The settings file's name is the shell's; the tool names it here only to keep off it.
+    for (const fs::path& own : {ProfileStore::filePathIn(files, data), MacroList::filePathIn(files, data),
+                                data / "CONFIG.ini"}) {
         if (fs::equivalent(path, own, ec))
             return path + " is one of the program's own files (" + own.string() + "); write to another file";
     }

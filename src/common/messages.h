@@ -27,13 +27,6 @@ inline constexpr unsigned UM_QUEUE_WORKER_JOB = 1621;
 inline constexpr unsigned UM_DEVICE_CONNECTED = 1622;
 inline constexpr unsigned WM_QUIT = 0x0012;
 
-// Numbers the main window accepts and does nothing with: nothing in this program sends them.
-inline constexpr unsigned UM_UNUSED_1292 = 1292;
-inline constexpr unsigned UM_UNUSED_1617 = 1617;
-inline constexpr unsigned UM_UNUSED_1618 = 1618;
-inline constexpr unsigned UM_UNUSED_1623 = 1623;
-inline constexpr unsigned UM_UNUSED_5121 = 5121;
-
 // The jobs of the page's worker. UM_QUEUE_WORKER_JOB and UM_WORKER_JOB carry one in wParam:
 // 0 asks for an apply, 2 in the low byte for a settings check (the byte above says how; see
 // checkParam in protocol/worker.h), any other value for a read-back.

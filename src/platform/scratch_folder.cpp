@@ -32,6 +32,7 @@ ScratchFolder::ScratchFolder(const std::string& prefix)
 
 ScratchFolder::~ScratchFolder()
 {
+    stopping_ = true;
     pthread_kill(watcher_.native_handle(), kStopSignal);
     watcher_.join();
     std::error_code ec;
@@ -43,7 +44,8 @@ ScratchFolder::~ScratchFolder()
 void ScratchFolder::watch()
 {
     int signal = 0;
-    while (sigwait(&signals_, &signal) != 0) {
+    // A stop signal that someone else sent is not ours to obey.
+    while (sigwait(&signals_, &signal) != 0 || (signal == kStopSignal && !stopping_)) {
     }
     if (signal == kStopSignal)
         return;

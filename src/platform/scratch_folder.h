@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@ private:
     std::filesystem::path path_;
     sigset_t signals_{};
     sigset_t previousMask_{};
+    std::atomic<bool> stopping_{false};
     std::thread watcher_;
 };
 

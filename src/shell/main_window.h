@@ -100,6 +100,9 @@ struct MainWindowParts {
     // Profiles follow the application in front as the rules in the Data folder ask (off in
     // tests that do not test it: it connects to the desktop and the session bus).
     bool followFocus = false;
+    // Hears the level while the mouse is connected over Bluetooth, and none otherwise (the
+    // desktop's power panel shows it through BlueZ); empty: nobody.
+    std::function<void(std::optional<int> level)> bluetoothBattery = nullptr;
 };
 
 // What the window tells the session service. Each may be empty.

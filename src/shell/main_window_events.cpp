@@ -163,22 +163,17 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
         unsigned message;
         Handler handle;
     };
-    static constexpr Handler kAcceptOnly = [](CMainWnd&, std::uintptr_t, std::intptr_t) {};
     static constexpr Route kRoutes[] = {
         {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
         {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
-        {UM_HOOK_EVENT, kAcceptOnly},
         {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
         {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
         {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
-        {UM_UNUSED_1292, kAcceptOnly},
         {UM_SET_LANGUAGE, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
         {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
         {UM_SET_FEEDBACK,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
         {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
-        {UM_UNUSED_1617, kAcceptOnly},
-        {UM_UNUSED_1618, kAcceptOnly},
         {UM_DEVMONITOR_EVENT,
          [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
         {UM_DEVMONITOR_STATE,
@@ -195,8 +190,6 @@ bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std:
                  if (SettingsReconciler* checks = w.runtime_->settingsCheck())
                      checks->trigger();
          }},
-        {UM_UNUSED_1623, kAcceptOnly},
-        {UM_UNUSED_5121, kAcceptOnly},
     };
     for (const Route& route : kRoutes) {
         if (route.message == message) {

@@ -76,6 +76,8 @@ void CMainWnd::updateDesktopStatus()
     const DesktopMouseStatus status = mouseStatus();
     if (recordBattery(status, false) && batteryView_ && batteryView_->isVisible())
         batteryView_->refresh();
+    if (parts_.bluetoothBattery)
+        parts_.bluetoothBattery((status.connections & connectionBit(MouseConnection::Bluetooth)) ? status.level : std::nullopt);
     settingsVerified_ =
         verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
     settingsVerifiedLabel_.setText(settingsVerified_);

@@ -18,6 +18,7 @@
 #include "platform/control_socket.h"
 #include "platform/hook_module.h"
 #include "platform/program_folders.h"
+#include "connection/bluez/bluez_battery_provider.h"
 #include "platform/sqlite/sqlite_battery_history.h"
 #include "platform/store_lock.h"
 #include "shell/battery_clocks.h"
@@ -193,12 +194,20 @@ int runProgram(int argc, char** argv)
         log(QStringLiteral("input hook: %1; recording sees only the program's own windows")
                 .arg(QString::fromStdString(hook.loadError())));
     const std::unique_ptr<BatteryHistory> batteryHistory = makeBatteryHistory(options, resources, notifier);
+    // The desktop's power panel learns the mouse's level over Bluetooth from BlueZ.
+    std::unique_ptr<BluezBatteryProvider> batteryProvider;
+    if (!options.simulate)
+        batteryProvider = std::make_unique<BluezBatteryProvider>(log);
     CMainWnd window(resources,
                     MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                     [] { QCoreApplication::exit(kExitNormal); },
                                     [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
                                     nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier, options.background, batteryHistory.get(), true});
+                                    &notifier, options.background, batteryHistory.get(), true,
+                                    [&batteryProvider](std::optional<int> level) {
+                                        if (batteryProvider)
+                                            batteryProvider->setLevel(level);
+                                    }});
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
     // stores through this program while it runs.
     ProgramMouseHost host(window);

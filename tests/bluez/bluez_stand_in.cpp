@@ -125,6 +125,14 @@ MouseObjects BluezStandIn::addDevice(const QString& address, const QString& moda
     return o;
 }
 
+void BluezStandIn::offerBatteryProviderManager()
+{
+    for (const char* method : {"RegisterBatteryProvider", "UnregisterBatteryProvider"})
+        call(QStringLiteral("/org/bluez/hci0"), kMock, QStringLiteral("AddMethod"),
+             {QStringLiteral("org.bluez.BatteryProviderManager1"), QLatin1String(method), QStringLiteral("o"), QString(),
+              QString()});
+}
+
 void BluezStandIn::setProperties(const QString& path, const QString& interface, const QVariantMap& properties)
 {
     call(path, kMock, QStringLiteral("UpdateProperties"), {interface, properties});

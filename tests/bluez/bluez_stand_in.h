@@ -60,6 +60,9 @@ public:
     void notify(const QString& characteristic, const QByteArray& value);
     // Unpairs: the adapter removes the device and its objects go.
     void removeDevice(const QString& device);
+    // The adapter offers org.bluez.BatteryProviderManager1, as BlueZ with its experimental
+    // features does.
+    void offerBatteryProviderManager();
     // The Bluetooth service leaves the bus, as when it is stopped.
     void stopBluez();
 

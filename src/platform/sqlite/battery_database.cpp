@@ -194,14 +194,15 @@ bool BatteryDatabase::thin(EpochMs now)
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const qint64 cutoff = now - kThinAfter;
     const qint64 yearAgo = now - kKeptFor;
+    // Each statement in parentheses: its lines are one literal.
     const char* statements[] = {
         // The first span of each hour keeps the hour, to the end of the hour's last span.
-        "UPDATE spans SET end_ms = (SELECT MAX(o.end_ms) FROM spans o WHERE o.end_ms < :cutoff "
-        "AND o.start_ms / 3600000 = spans.start_ms / 3600000) "
-        "WHERE end_ms < :cutoff AND start_ms IN "
-        "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)",
-        "DELETE FROM spans WHERE end_ms < :cutoff AND start_ms NOT IN "
-        "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)",
+        ("UPDATE spans SET end_ms = (SELECT MAX(o.end_ms) FROM spans o WHERE o.end_ms < :cutoff "
+         "AND o.start_ms / 3600000 = spans.start_ms / 3600000) "
+         "WHERE end_ms < :cutoff AND start_ms IN "
+         "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)"),
+        ("DELETE FROM spans WHERE end_ms < :cutoff AND start_ms NOT IN "
+         "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)"),
         "DELETE FROM spans WHERE end_ms < :yearAgo",
         "DELETE FROM events WHERE time_ms < :yearAgo",
     };

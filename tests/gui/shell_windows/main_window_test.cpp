@@ -182,13 +182,14 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
         EXPECT_EQ(menuCommandTarget(c.name), c.target) << c.name;
 }
 
-TEST_F(MainWindowTest, MessagesWithoutAMeaningAreAcceptedAndChangeNothing)
+TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
 {
     window->hide();
     const UserSettings before = window->settings();
     const std::string configBefore = config();
-    for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1622u, 1623u, 5121u})
-        EXPECT_TRUE(window->handleCustomMessage(message, 1, 1)) << message;
+    EXPECT_TRUE(window->handleCustomMessage(UM_DEVICE_CONNECTED, 1, 1)) << "a mouse that connected is taken";
+    for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1623u, 5121u})
+        EXPECT_FALSE(window->handleCustomMessage(message, 1, 1)) << message;
     EXPECT_FALSE(window->handleCustomMessage(1299, 1, 1));
     EXPECT_FALSE(window->handleCustomMessage(0x400, 1, 1));
     settle();

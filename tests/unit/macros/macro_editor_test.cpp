@@ -96,6 +96,9 @@ TEST_F(Rig, RenameRules)
         {u"JUMP", u"Jump", u"Jump"},         // same name in other capitals: nothing happens
         {u"reload", u"Jump", u"Jump"},       // another macro's name, ignoring case: refused
         {u"   ", u"Jump", u"Jump"},          // no name at all: refused
+        {u"\xFFFF\xFFFF\xFFFF", u"Jump", u"Jump"}, // noncharacters show nothing: no name either
+        {u"\x07\xFDD0 ", u"Jump", u"Jump"},
+        {u"\xD83D\xDE00", u"\xD83D\xDE00", u"\xD83D\xDE00"}, // a whole surrogate pair is a character
         {u"Dash", u"Dash", u"Dash"},
         {u"A name far longer than twenty-three", u"A name far longer than ", u"A name far longer than "},
     };
