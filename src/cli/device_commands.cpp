@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 // seconds to send; Bluetooth takes its notifications two seconds after it is seen.
 constexpr auto kConnectLimit = 8s;
 constexpr auto kBleReplyLimit = 5s;
+// The cable settles for a second before it opens; a receiver is bound by the mouse's first
+// status packet, which it sends every two seconds or so.
+constexpr auto kSettleLimit = 2500ms;
+constexpr auto kBatteryLimit = 2500ms;
 
 struct DeviceArgs {
     std::optional<std::vector<LinkKind>> simulate;
@@ -163,19 +167,21 @@ std::string groupText(const GroupDelivery& g)
 
 int listCommand(DeviceSession& s, std::ostream& out)
 {
-    for (const std::string& name : connectionNames(s.mode()))
+    s.waitForConnectionsToSettle(kSettleLimit);
+    for (const std::string& name : s.connectionNames())
         out << name << "\n";
     return kExitOk;
 }
 
 int statusCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out)
 {
-    // The battery is reported with the mouse's status packets; give one time to come.
-    if (s.battery().label == PowerLabel::Empty)
-        s.runFor(2500ms);
+    s.waitForConnectionsToSettle(kSettleLimit);
+    // The level comes with the mouse's status packets (the page shows "charging" from the
+    // cable's arrival until the first one); give one time to come.
+    s.waitForBatteryLevel(kBatteryLimit);
     const BatteryDisplay b = s.battery();
     OutputTree t;
-    const auto names = connectionNames(s.mode());
+    const auto names = s.connectionNames();
     t.add("connection", names.empty() ? std::string("none") : names.front());
     OutputTree all = OutputTree::list();
     for (const auto& n : names)

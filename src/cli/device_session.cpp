@@ -79,22 +79,6 @@ private:
 
 } // namespace
 
-std::vector<std::string> connectionNames(const ConnectionMode& mode)
-{
-    std::vector<std::string> names;
-    if (mode.wiredState == WIRED_OPEN)
-        names.push_back("cable");
-    if (mode.dongle24Connected)
-        names.push_back("2.4g");
-    if (mode.dongle4kAConnected)
-        names.push_back("4k-a");
-    if (mode.dongle4kBConnected)
-        names.push_back("4k-b");
-    if (mode.bleConnected)
-        names.push_back("ble");
-    return names;
-}
-
 // Declared in the order they must be built; members are destroyed in reverse, so listeners
 // stop before the runtime, the runtime before the transports and devices it uses.
 struct DeviceSession::Parts {
@@ -227,6 +211,55 @@ void DeviceSession::runFor(std::chrono::milliseconds duration)
 }
 
 const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode(); }
+
+namespace {
+
+constexpr std::pair<FamilyKind, const char*> kReceiverNames[] = {
+    {FamilyKind::Receiver24, "2.4g"}, {FamilyKind::Receiver4kA, "4k-a"}, {FamilyKind::Receiver4kB, "4k-b"}};
+
+} // namespace
+
+std::vector<std::string> DeviceSession::connectionNames() const
+{
+    const Parts& p = *parts_;
+    const ConnectionMode& m = p.runtime->mode();
+    std::vector<std::string> names;
+    if (m.wiredState == WIRED_OPEN || p.runtime->page().cableOpen())
+        names.push_back("cable");
+    const int flags[] = {m.dongle24Connected.load(), m.dongle4kAConnected.load(), m.dongle4kBConnected.load()};
+    for (std::size_t i = 0; i < std::size(kReceiverNames); ++i) {
+        // A receiver is up once the mouse has been heard through it (it is bound), whether or
+        // not the page writes through it.
+        if (flags[i] || !p.discovery->family(kReceiverNames[i].first).boundSlot().empty())
+            names.push_back(kReceiverNames[i].second);
+    }
+    if (m.bleConnected)
+        names.push_back("ble");
+    return names;
+}
+
+void DeviceSession::waitForConnectionsToSettle(std::chrono::milliseconds limit)
+{
+    Parts& p = *parts_;
+    p.loop.runUntil(
+        [&p] {
+            if (p.runtime->page().cableArrivalPending())
+                return false;
+            for (const auto& [kind, name] : kReceiverNames) {
+                ReceiverFamily& family = p.discovery->family(kind);
+                if (family.openHandleCount() > 0 && family.boundSlot().empty())
+                    return false;
+            }
+            return true;
+        },
+        limit);
+}
+
+void DeviceSession::waitForBatteryLevel(std::chrono::milliseconds limit)
+{
+    Parts& p = *parts_;
+    p.loop.runUntil([&p] { return p.runtime->page().battery().label == PowerLabel::Level; }, limit);
+}
 
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 

@@ -18,8 +18,6 @@
 
 namespace kestrova::cli {
 
-// The connections that are up, in the order the transport prefers them.
-std::vector<std::string> connectionNames(const ConnectionMode& mode);
 
 class DeviceSession {
 public:
@@ -35,6 +33,15 @@ public:
     void runFor(std::chrono::milliseconds duration);
 
     const ConnectionMode& mode() const;
+    // Every connection to the mouse that is up, in the order the transport prefers them: also a
+    // receiver the page does not write through while the mouse charges on its cable, and the
+    // cable while Bluetooth takes the writes.
+    std::vector<std::string> connectionNames() const;
+    // Lets a cable that is settling open and plugged receivers hear from the mouse, so that
+    // connectionNames names them; at most limit.
+    void waitForConnectionsToSettle(std::chrono::milliseconds limit);
+    // Lets the mouse report its battery level when the page shows none yet; at most limit.
+    void waitForBatteryLevel(std::chrono::milliseconds limit);
     BatteryDisplay battery() const;
     bool bluetooth() const;
     // Settings would go over Bluetooth: neither the cable nor a 2.4 GHz receiver is up.

@@ -51,6 +51,7 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
     }
     if (cable && cable->openFeatureDevice()) {
         mode_.wiredState = WIRED_OPEN;
+        cableOpen_ = true;
         showChargingText();
         target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
         view_.showLink(MouseLink::Cable, true);

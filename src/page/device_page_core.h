@@ -90,6 +90,9 @@ public:
 
     BatteryDisplay battery() const;
     bool cableArrivalPending() const { return cableArrivalPending_.load(); }
+    // The cable device is open, whether or not writes go through it (Bluetooth takes them when
+    // it is up).
+    bool cableOpen() const { return cableOpen_.load(); }
 
     // Teardown: the cable module is about to go; later cable events find no module.
     void forgetCable() { cable_.store(nullptr); }
@@ -130,6 +133,7 @@ private:
     BleQueryReplies* bleReplies_;
 
     std::atomic<bool> cableArrivalPending_{false};
+    std::atomic<bool> cableOpen_{false};
     std::atomic<int> chargeCounter_{0};
     std::atomic<int> progress_{0};
     std::atomic<PowerLabel> label_{PowerLabel::Empty};

@@ -223,7 +223,7 @@ void DevicePageCore::completeCableArrival()
 {
     mode_.wiredState = WIRED_OPEN;
     if (CableLibrary* cable = cable_.load())
-        cable->openFeatureDevice();
+        cableOpen_ = cable->openFeatureDevice() != 0;
     view_.showLink(MouseLink::Cable, true);
     linksChanged();
     chargeCounter_ = 0;
@@ -244,6 +244,7 @@ void DevicePageCore::cableRemoved()
     // A removal within the settling pause cancels the arrival: the device is not opened.
     if (cableArrivalPending_.exchange(false))
         target_.killTimer(TIMER_CABLE_ARRIVAL);
+    cableOpen_ = false;
     if (mode_.wiredState == WIRED_CLOSED)
         return;
     mode_.wiredState = WIRED_CLOSED;

@@ -113,10 +113,19 @@ TEST(CtlSimulateFaults, LateAnswersAreStillVerified)
 
 TEST(CtlSimulateFaults, ListAndStatusOfAReceiverAndACable)
 {
+    // Every connection that is up, in the order the transport prefers them: the receiver too,
+    // although the mouse charging on its cable takes the writes, and the cable while Bluetooth
+    // does.
     const auto list = runProgram(KESTROVA_CTL_PATH, {"list", "--simulate=cable,2.4g"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    // The cable comes first, in the order the transport prefers the connections.
-    EXPECT_EQ(list.out.substr(0, 6), "cable\n") << list.out;
+    EXPECT_EQ(list.out, "cable\n2.4g\n");
+    const auto many = runProgram(KESTROVA_CTL_PATH, {"list", "--simulate=cable,2.4g,4k-a,ble"});
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.out, "cable\n2.4g\n4k-a\nble\n");
+    // Over the cable the battery is the level the page shows, not "charging" until it comes.
+    const auto cabled = runProgram(KESTROVA_CTL_PATH, {"status", "--json", "--simulate=cable"});
+    EXPECT_EQ(cabled.exitCode, 0) << cabled.err;
+    EXPECT_NE(cabled.out.find("\"battery\": 100,"), std::string::npos) << cabled.out;
     // Options go before the command as well as after it; JSON numbers are numbers.
     const auto status = runProgram(KESTROVA_CTL_PATH, {"--simulate=2.4g", "--json", "status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
