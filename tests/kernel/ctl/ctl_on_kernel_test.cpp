@@ -46,6 +46,15 @@ std::string describe(const ProgramResult& r)
     return "exit " + std::to_string(r.exitCode) + "\nout: " + r.out + "\nerr: " + r.err;
 }
 
+// The line of `text` that starts with `field` (which begins with a line break), or empty.
+std::string lineOf(const std::string& text, const std::string& field)
+{
+    const auto at = ("\n" + text).find(field);
+    if (at == std::string::npos)
+        return {};
+    return text.substr(at, text.find('\n', at) - at);
+}
+
 // The reports an apply of `config` hands the transport, in order, as the in-process runs send them.
 std::vector<std::vector<std::uint8_t>> inProcessReports(const ProfileConfig& config)
 {
@@ -91,15 +100,15 @@ TEST_P(CtlOnKernel, ListReadAndStatusAreThoseOfTheInProcessMouse)
         EXPECT_EQ(kernel.out, inProcess.out) << describe(kernel) << "\nin process: " << describe(inProcess);
     }
 
-    // Battery and charging come from the mouse's input reports.
+    // Battery and charging come from the mouse's input reports, and read as they do in process.
     ASSERT_EQ(rig.command("battery 57"), "ok");
-    const ProgramResult status = runCtl({"status"});
-    ASSERT_EQ(status.exitCode, 0) << describe(status);
-    if (kind == LinkKind::Cable) {
-        EXPECT_NE(status.out.find("charging: true"), std::string::npos) << status.out;
-    } else {
-        EXPECT_NE(status.out.find("battery: 57%"), std::string::npos) << status.out;
-        EXPECT_NE(status.out.find("charging: false"), std::string::npos) << status.out;
+    const ProgramResult kernel = runCtl({"status"});
+    const ProgramResult inProcess = runCtl({"status", simulate(kind), "--sim=battery 57"});
+    ASSERT_EQ(kernel.exitCode, 0) << describe(kernel);
+    for (const char* field : {"\nbattery: ", "\ncharging: "}) {
+        SCOPED_TRACE(field);
+        EXPECT_NE(lineOf(kernel.out, field), "") << kernel.out;
+        EXPECT_EQ(lineOf(kernel.out, field), lineOf(inProcess.out, field)) << "in process: " << inProcess.out;
     }
 }
 
