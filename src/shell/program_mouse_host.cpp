@@ -1,5 +1,7 @@
 #include "shell/program_mouse_host.h"
 
+#include "shell/app_switching.h"
+
 #include <QApplication>
 
 #include "common/unique_name.h"
@@ -13,6 +15,7 @@
 #include "profiles/profile_ranges.h"
 #include "protocol/byte_io.h"
 #include "service/caller_paths.h"
+#include "shell/app_switching.h"
 #include "shell/main_window.h"
 
 namespace kestrova {
@@ -123,6 +126,10 @@ Outcome<Done> ProgramMouseHost::selectProfile(const std::string& name)
     if (!index)
         return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
     show(kestrova::selectProfile(window_.runtime()->profiles(), *index));
+    // A profile chosen through the service is the user's choice: the application rules hold
+    // off until another application takes the focus.
+    if (AppSwitching* switching = window_.appSwitching())
+        switching->manualSelection();
     return Done{};
 }
 
