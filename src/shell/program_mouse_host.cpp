@@ -240,4 +240,17 @@ Outcome<Done> ProgramMouseHost::exportMacro(const std::string& name, const std::
     return Done{};
 }
 
+Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std::string& executable,
+                                            const std::string& title)
+{
+    // Empty ids are the desktop itself in front; others must be ids a rule could name.
+    if (!appId.empty() || !executable.empty()) {
+        if (std::string problem = matchProblem({appId, executable, ""}); !problem.empty())
+            return Failure{ServiceError::InvalidArgument, problem};
+    }
+    if (AppSwitching* switching = window_.appSwitching())
+        switching->reportedOverDBus(cleanedWindow({appId, "", executable, title}));
+    return Done{};
+}
+
 } // namespace kestrova
