@@ -81,12 +81,13 @@ void CShortcutWnd::notify(const ui::Notification& n)
     }
 }
 
-bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t)
+bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (message != UM_HOOK_EVENT)
         return false;
-    // Presses and releases alike: the last key wins. A key the table does not know gives none.
-    choice_.key = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), layout_).value_or(0);
+    choice_ = withCapturedKey(choice_, static_cast<VirtualKey>(wParam), lParam == kHookKeyDown, layout_);
+    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
+        paintManager().find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
     showKey();
     return true;
 }
