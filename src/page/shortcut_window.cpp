@@ -70,6 +70,8 @@ void CShortcutWnd::notify(const ui::Notification& n)
             close(kShortcutConfirmed);
         else if (n.sender == "btn_cancel" || n.sender == "btn_exit")
             close(kShortcutCancelled);
+        else if (n.sender == "btn_key_enter")
+            setKey(VK_RETURN);
     } else if (n.type == t::kCheckClick) {
         for (std::size_t i = 0; i < kFlagNames.size(); ++i)
             if (n.sender == kFlagNames[i])
@@ -81,14 +83,27 @@ void CShortcutWnd::notify(const ui::Notification& n)
     }
 }
 
-bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t)
+bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (message != UM_HOOK_EVENT)
         return false;
-    // Presses and releases alike: the last key wins. A key the table does not know gives none.
-    choice_.key = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), layout_).value_or(0);
-    showKey();
+    const auto key = static_cast<VirtualKey>(wParam);
+    // Enter confirms the dialog as everywhere else; the Enter key itself has its own button.
+    if (key == VK_RETURN) {
+        if (lParam == kHookKeyDown)
+            close(kShortcutConfirmed);
+        return true;
+    }
+    // Presses and releases alike: the last key wins.
+    setKey(key);
     return true;
+}
+
+void CShortcutWnd::setKey(VirtualKey key)
+{
+    // A key the table does not know gives none.
+    choice_.key = VirtualKeyToUsage(key, layout_).value_or(0);
+    showKey();
 }
 
 void CShortcutWnd::onFinalMessage() { endKeyCapture(); }
