@@ -107,6 +107,13 @@ for name, label in (("BM_FullApplyCable", "full apply, cable: time / required pa
     b = find(name)
     if b and "worst_ratio" in b:
         line(label, f"{b['worst_ratio']:.4f}", "x", "<= 1.02", b["worst_ratio"] <= 1.02)
+for name, label in (("BM_VerifiedAfterResumeHeld", "wake-up to settings verified, 2.4 GHz, mouse held them"),
+                    ("BM_VerifiedAfterResumeForgot", "  the same, mouse forgot them (restored)"),
+                    ("BM_VerifiedAfterReplugHeld", "replug to settings verified, 2.4 GHz, mouse held them"),
+                    ("BM_VerifiedAfterReplugForgot", "  the same, mouse forgot them (restored)")):
+    b = find(name)
+    if b and "real_time" in b:
+        line(label, f"{b['real_time']:.0f}", "ms", "-", None)
 b = find("BM_BatteryYearOnDisk")
 if b and "bytes_on_disk" in b:
     line(f"battery history, a year ({b['spans_recorded']:.0f} spans, {b['events']:.0f} events), on disk",

@@ -11,6 +11,9 @@ packages=(g++ cmake ninja-build pkg-config
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   # The hook module: XInput 2 raw events.
   libx11-dev libxi-dev
+  # The window in front: X11 over xcb, wlroots compositors over libwayland-client with the
+  # protocol's client code made by wayland-scanner.
+  libxcb1-dev libwayland-dev libwayland-bin
   librsvg2-bin)
 if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
   # dpkg-shlibdeps for the package's dependencies, lintian to check it.
@@ -30,6 +33,10 @@ if [ "${1:-build}" = test ]; then
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
+  # The focus tests: an EWMH window manager and X clients, a headless wlroots compositor and its
+  # command tool, util-linux's setpriv (sway refuses to run as root), and gjs for the GNOME Shell
+  # extension and the KWin script.
+  packages+=(openbox sway util-linux gjs)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -25,6 +25,9 @@ expected=(
   ./usr/bin/kestrova ./usr/bin/kestrova-ctl ./usr/lib/kestrova/libhiddriver_5.so ./usr/lib/kestrova/libHook.so
   ./usr/share/kestrova/res/main.xml ./usr/share/kestrova/res/lan/EN.xml
   ./usr/lib/udev/rules.d/70-kestrova.rules
+  ./usr/share/kestrova/desktop/kwin/kestrova-focus.js
+  ./usr/share/kestrova/desktop/gnome-shell/focus@kestrova.org/extension.js
+  ./usr/share/kestrova/desktop/gnome-shell/focus@kestrova.org/metadata.json
   ./usr/share/applications/org.kestrova.Kestrova.desktop
   ./usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/org.kestrova.Kestrova.svg

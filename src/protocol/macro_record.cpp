@@ -48,12 +48,8 @@ void writeMacroActions(Bytes b, const MacroActions& actions)
 
 MacroRecord readMacroRecord(ConstBytes b)
 {
-    using namespace macro_record_layout;
     MacroRecord r;
-    readWide(b, kName, r.name);
-    r.importedRepeat = readU32(b, kImportedRepeat);
-    r.actionCount = readU32(b, kActionCount);
-    readMacroActions(b.subspan(kActions), r.actions);
+    readStored(b.first(macro_record_layout::kSize), r);
     return r;
 }
 
@@ -77,12 +73,8 @@ void setMacroName(MacroRecord& record, std::u16string_view name)
 
 std::array<std::uint8_t, macro_record_layout::kSize> writeMacroRecord(const MacroRecord& r)
 {
-    using namespace macro_record_layout;
-    std::array<std::uint8_t, kSize> image{};
-    writeWide(image, kName, r.name);
-    writeU32(image, kImportedRepeat, r.importedRepeat);
-    writeU32(image, kActionCount, r.actionCount);
-    writeMacroActions(Bytes(image).subspan(kActions), r.actions);
+    std::array<std::uint8_t, macro_record_layout::kSize> image{};
+    writeStored(Bytes(image), r);
     return image;
 }
 

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "protocol/byte_io.h"
+#include "protocol/record_fields.h"
 
 namespace kestrova {
 
@@ -56,21 +58,33 @@ struct MacroRecord {
     friend bool operator==(const MacroRecord&, const MacroRecord&) = default;
 };
 
-namespace macro_record_layout {
-inline constexpr std::size_t kName = 0;
-inline constexpr std::size_t kImportedRepeat = 48;
-inline constexpr std::size_t kActionCount = 52;
-inline constexpr std::size_t kActions = 56;
-inline constexpr std::size_t kSize = 3096;
-static_assert(kActions + kMaxMacroActions * macro_action_layout::kSize == kSize);
-static_assert(kImportedRepeat - kName == 24 * 2);
-} // namespace macro_record_layout
-
 MacroAction readMacroAction(ConstBytes image);
 void writeMacroAction(Bytes image, const MacroAction& action);
 
 void readMacroActions(ConstBytes image, MacroActions& actions);
 void writeMacroActions(Bytes image, const MacroActions& actions);
+
+// The actions are stored by their own writer, which a save of many profiles needs fast.
+template <>
+struct FieldCodec<MacroActions> {
+    static constexpr std::size_t kSize = kMaxMacroActions * macro_action_layout::kSize;
+    static void read(ConstBytes b, MacroActions& actions) { readMacroActions(b, actions); }
+    static void write(Bytes b, const MacroActions& actions) { writeMacroActions(b, actions); }
+};
+
+// The stored order of a macro's fields; each takes its own size.
+template <>
+struct RecordFields<MacroRecord> {
+    using M = MacroRecord;
+    static constexpr std::tuple list{&M::name, &M::importedRepeat, &M::actionCount, &M::actions};
+};
+
+namespace macro_record_layout {
+inline constexpr std::size_t kSize = storedSize<MacroRecord>();
+// The image as the macro files have always held it.
+static_assert(kSize == 3096 && offsetOf<&MacroRecord::importedRepeat> == 48);
+static_assert(offsetOf<&MacroRecord::actionCount> == 52 && offsetOf<&MacroRecord::actions> == 56);
+} // namespace macro_record_layout
 
 // Reads a 3,096-byte image as it stands (actionCount not clamped).
 MacroRecord readMacroRecord(ConstBytes image);

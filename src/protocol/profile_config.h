@@ -97,13 +97,6 @@ struct RecordFields<Colour> {
     static constexpr std::tuple list{&Colour::red, &Colour::green, &Colour::blue, &Colour::spare};
 };
 
-template <>
-struct FieldCodec<MacroActions> {
-    static constexpr std::size_t kSize = kMaxMacroActions * macro_action_layout::kSize;
-    static void read(ConstBytes b, MacroActions& actions) { readMacroActions(b, actions); }
-    static void write(Bytes b, const MacroActions& actions) { writeMacroActions(b, actions); }
-};
-
 // The stored order of a binding's fields; each takes its own size.
 template <>
 struct RecordFields<ButtonBinding> {

@@ -181,6 +181,7 @@ QVariantMap MouseService::propertyMap(const MouseState& s) const
         {qs(propertyName(MouseProperty::Bluetooth)), QString::fromStdString(s.bluetooth)},
         {qs(propertyName(MouseProperty::Profiles)), qs(s.profiles)},
         {qs(propertyName(MouseProperty::SelectedProfile)), QString::fromStdString(s.selectedProfile)},
+        {qs(propertyName(MouseProperty::SettingsLastVerified)), static_cast<qlonglong>(s.settingsLastVerified)},
     };
 }
 
@@ -212,6 +213,14 @@ void MouseService::applied(const ApplyResult& result)
                << QVariant::fromValue(toBus(result.notSent));
         send(signal);
     }, Qt::QueuedConnection);
+}
+
+void MouseService::settingsChecked(const std::string& outcome, const std::string& connection,
+                                   const std::string& reason)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(qs(kMousePath), qs(kInterface), QStringLiteral("SettingsChecked"));
+    signal << QString::fromStdString(outcome) << QString::fromStdString(connection) << QString::fromStdString(reason);
+    send(signal);
 }
 
 void MouseService::batteryLow(int level)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "service/mouse_host.h"
 #include "service/mouse_state.h"
@@ -39,6 +40,10 @@ public:
     // Every apply's end, the window's own included (any thread).
     void applied(const ApplyResult& result);
     void batteryLow(int level);
+    // A settings check told the user something (UI thread): outcome "verified", "restored" or
+    // "failed"; connection as in Connections ("4k" for either 4 kHz receiver); reason a delivery
+    // word or "no-answer" for a failure, else "".
+    void settingsChecked(const std::string& outcome, const std::string& connection, const std::string& reason);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

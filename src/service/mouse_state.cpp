@@ -20,6 +20,7 @@ constexpr auto kNames = std::to_array<std::pair<MouseProperty, std::string_view>
     {MouseProperty::Bluetooth, "Bluetooth"},
     {MouseProperty::Profiles, "Profiles"},
     {MouseProperty::SelectedProfile, "SelectedProfile"},
+    {MouseProperty::SettingsLastVerified, "SettingsLastVerified"},
 });
 
 } // namespace
@@ -44,6 +45,7 @@ std::vector<MouseProperty> changedProperties(const MouseState& a, const MouseSta
         {MouseProperty::Bluetooth, a.bluetooth != b.bluetooth},
         {MouseProperty::Profiles, a.profiles != b.profiles},
         {MouseProperty::SelectedProfile, a.selectedProfile != b.selectedProfile},
+        {MouseProperty::SettingsLastVerified, a.settingsLastVerified != b.settingsLastVerified},
     };
     std::vector<MouseProperty> out;
     for (const auto& [property, changed] : differs)

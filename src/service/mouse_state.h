@@ -3,6 +3,7 @@
 // one after every change the page shows, and the properties that differ from the last one are
 // announced with PropertiesChanged.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct MouseState {
     std::string bluetooth;                // "connected" or "not connected"
     std::vector<std::string> profiles;
     std::string selectedProfile;
+    // When a settings check last found the mouse holding its settings (Unix time, seconds);
+    // 0 while none has in this run.
+    std::int64_t settingsLastVerified = 0;
     bool operator==(const MouseState&) const = default;
 };
 
@@ -35,6 +39,7 @@ enum class MouseProperty {
     Bluetooth,
     Profiles,
     SelectedProfile,
+    SettingsLastVerified,
 };
 
 std::string_view propertyName(MouseProperty property);

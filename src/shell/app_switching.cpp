@@ -221,8 +221,14 @@ void AppSwitching::settle()
     const SwitchDecision decision = switcher_.settle(rules_, parts_.state(), clock_.now());
     if (decision.tellNotWritable)
         parts_.tell(QStringLiteral("app_rules_4k_text"));
-    if (decision.select && !parts_.select(*decision.select))
-        parts_.log(QStringLiteral("focus: the profile %1 could not be selected").arg(QString::fromStdU16String(*decision.select)));
+    if (decision.select) {
+        const QString name = QString::fromStdU16String(*decision.select);
+        const QString app = switcher_.focused() ? qt(switcher_.focused()->appId) : QString();
+        if (parts_.select(*decision.select))
+            parts_.log(QStringLiteral("focus: %1 is in front, profile %2 selected").arg(app, name));
+        else
+            parts_.log(QStringLiteral("focus: the profile %1 could not be selected").arg(name));
+    }
     if (decision.retryAt)
         settleTimer_.start(static_cast<int>(std::max<Milliseconds::rep>(1, (*decision.retryAt - clock_.now()).count())));
 }

@@ -125,7 +125,8 @@ void CMainWnd::buildRuntime()
         });
     }
     Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
-    DeviceRuntimePorts ports{*this, view_, transportClock, &backend.hid(), ble_.get(), {}, &settingsCheckNotices_};
+    DeviceRuntimePorts ports{*this,          view_, transportClock, &backend.hid(), ble_.get(), {}, &settingsCheckNotices_,
+                             parts_.settingsCheckTiming};
     if (CableLibrary* simulated = backend.simulatedCable())
         runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, simulated);
     else

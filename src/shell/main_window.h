@@ -103,6 +103,8 @@ struct MainWindowParts {
     // Hears the level while the mouse is connected over Bluetooth, and none otherwise (the
     // desktop's power panel shows it through BlueZ); empty: nobody.
     std::function<void(std::optional<int> level)> bluetoothBattery = nullptr;
+    // The settings checks' pauses: settling, verifying, the tries after a failure.
+    ReconcileTiming settingsCheckTiming = {};
 };
 
 // What the window tells the session service. Each may be empty.
@@ -114,6 +116,10 @@ struct ServiceEvents {
     std::function<void(const ReadBackResult&)> readBackEnded;
     // The battery fell to a low mark (UI thread).
     std::function<void(int level)> batteryLow;
+    // A settings check told the user something (UI thread): "verified", "restored" or "failed",
+    // the connection's word and, for a failure, the reason's.
+    std::function<void(const std::string& outcome, const std::string& connection, const std::string& reason)>
+        settingsChecked;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -160,6 +166,8 @@ public:
     const QString& trayToolTip() const { return trayToolTip_; }
     // "Settings last verified at 14:05", empty until a check has verified them.
     const QString& settingsVerifiedText() const { return settingsVerified_; }
+    // When a check last verified them, in seconds since 1970; 0 before the first.
+    std::int64_t settingsLastVerified() const { return verifiedAtEpoch_; }
     // The Battery view, once it has been opened.
     CBatteryWnd* batteryView() { return batteryView_.get(); }
     void openBatteryView();
@@ -218,6 +226,7 @@ private:
         CMainWnd& window_;
     };
     void tellDesktop(const NotificationText& text);
+    void tellService(const char* outcome, std::optional<MouseLink> link, const std::string& reason);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;
@@ -251,6 +260,7 @@ private:
     std::unique_ptr<CBatteryWnd> batteryView_;
     SettingsCheckNotices settingsCheckNotices_{*this};
     QString verifiedAt_;
+    std::int64_t verifiedAtEpoch_ = 0;
     QString settingsVerified_;
     bool sleepEventsStarted_ = false;
     bool background_ = false;

@@ -13,12 +13,13 @@
 #include "shell/battery_clocks.h"
 #include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
+#include "service/apply_result_words.h"
 #include "shell/settings_check_texts.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/qt_text.h"
 
-#include <QTime>
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -157,14 +158,38 @@ void CMainWnd::tellDesktop(const NotificationText& text)
         parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
 }
 
-void CMainWnd::SettingsCheckNotices::settingsVerified(MouseLink)
+namespace {
+
+std::string linkWord(MouseLink link)
+{
+    switch (link) {
+    case MouseLink::Cable: return "cable";
+    case MouseLink::Receiver24: return "2.4g";
+    case MouseLink::Receiver4k: return "4k";
+    case MouseLink::Bluetooth: return "ble";
+    }
+    return "";
+}
+
+} // namespace
+
+void CMainWnd::tellService(const char* outcome, std::optional<MouseLink> link, const std::string& reason)
+{
+    if (serviceEvents_.settingsChecked)
+        serviceEvents_.settingsChecked(outcome, link ? linkWord(*link) : std::string(), reason);
+}
+
+void CMainWnd::SettingsCheckNotices::settingsVerified(MouseLink link)
 {
     CMainWnd& w = window_;
-    w.postTask([&w] {
+    w.postTask([&w, link] {
         if (w.shutDown_)
             return;
-        w.verifiedAt_ = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        const QDateTime now = QDateTime::currentDateTime();
+        w.verifiedAt_ = now.toString(QStringLiteral("HH:mm"));
+        w.verifiedAtEpoch_ = now.toSecsSinceEpoch();
         w.updateDesktopStatus();
+        w.tellService("verified", link, "");
     });
 }
 
@@ -172,17 +197,22 @@ void CMainWnd::SettingsCheckNotices::settingsRestored(MouseLink link)
 {
     CMainWnd& w = window_;
     w.postTask([&w, link] {
-        if (!w.shutDown_)
-            w.tellDesktop(settingsRestoredText(link, w.resources()));
+        if (w.shutDown_)
+            return;
+        w.tellDesktop(settingsRestoredText(link, w.resources()));
+        w.tellService("restored", link, "");
     });
 }
 
 void CMainWnd::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
 {
     CMainWnd& w = window_;
-    w.postTask([&w, reason] {
-        if (!w.shutDown_)
-            w.tellDesktop(settingsRestoreFailedText(reason, w.resources()));
+    const std::optional<MouseLink> link = w.runtime_ ? linkInUse(w.runtime_->mode()) : std::nullopt;
+    w.postTask([&w, reason, link] {
+        if (w.shutDown_)
+            return;
+        w.tellDesktop(settingsRestoreFailedText(reason, w.resources()));
+        w.tellService("failed", link, reason ? std::string(service::deliveryWord(*reason)) : std::string("no-answer"));
     });
 }
 

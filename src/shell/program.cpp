@@ -215,7 +215,10 @@ int runProgram(int argc, char** argv)
     window.setServiceEvents({[&service] { service.stateChanged(); },
                              [&service](const ApplyResult& result) { service.applied(result); },
                              [&host](const ReadBackResult& result) { host.readBackEnded(result); },
-                             [&service](int level) { service.batteryLow(level); }});
+                             [&service](int level) { service.batteryLow(level); },
+                             [&service](const std::string& outcome, const std::string& connection, const std::string& reason) {
+                                 service.settingsChecked(outcome, connection, reason);
+                             }});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),

@@ -37,6 +37,7 @@ service::MouseState ProgramMouseHost::state()
     if (!runtime)
         return {};
     service::MouseState s = service::connectionState(runtime->mode(), runtime->page().battery());
+    s.settingsLastVerified = window_.settingsLastVerified();
     runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
             s.profiles.push_back(utf16ToUtf8(wideText(store.profile(i).profileName)));

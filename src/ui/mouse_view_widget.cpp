@@ -19,59 +19,93 @@ namespace kestrova::ui {
 
 namespace {
 
-constexpr QSizeF kDrawingSize{200, 320}; // the drawing's own units
-constexpr int kRows = MouseViewWidget::kButtonCount / 2;
 constexpr int kBadgeRadius = 10;
 constexpr int kGap = 44; // between a column of callouts and the drawing: badge and line
 constexpr int kMinCalloutWidth = 96;
 constexpr int kMaxCalloutWidth = 220;
 constexpr int kMinDrawingWidth = 100;
 
-// Where each button sits on the drawing, and in which column and row its callout stands. The
-// columns are ordered from the front of the mouse to the back, so no two lines cross.
-struct CalloutPlace {
-    int button;
-    bool rightColumn;
-    int row;
-    QPointF anchor;
-};
-
-constexpr std::array<CalloutPlace, MouseViewWidget::kButtonCount> kPlaces{{
-    {17, false, 0, {100, 42}},  {1, false, 1, {58, 70}},    {10, false, 2, {15, 94}},
-    {5, false, 3, {13, 124}},   {11, false, 4, {70, 155}},  {4, false, 5, {13, 156}},
-    {6, false, 6, {15, 184}},   {13, false, 7, {70, 201}},  {15, false, 8, {82, 245}},
-    {3, true, 0, {100, 67}},    {2, true, 1, {142, 70}},    {18, true, 2, {100, 92}},
-    {9, true, 3, {100, 116}},   {7, true, 4, {187, 123}},   {8, true, 5, {187, 153}},
-    {12, true, 6, {130, 155}},  {14, true, 7, {130, 201}},  {16, true, 8, {118, 245}},
-}};
-
-const CalloutPlace& placeOf(int button)
-{
-    return *std::find_if(kPlaces.begin(), kPlaces.end(), [&](const CalloutPlace& p) { return p.button == button; });
-}
-
-const QColor kLine{0x3a, 0x40, 0x4c};
-const QColor kAccent{0x3f, 0xb8, 0xa8};
-const QColor kBadge{0x25, 0x29, 0x32};
-const QColor kNumber{0x9a, 0xa3, 0xb2};
-
 } // namespace
 
 MouseViewWidget::MouseViewWidget(QString skinFolder, QWidget* parent)
     : QWidget(parent), skinFolder_(std::move(skinFolder)), renderer_(std::make_unique<QSvgRenderer>())
 {
-    for (int button = 1; button <= kButtonCount; ++button) {
-        auto* callout = makeChildWidget<QPushButton>(this);
-        callout->setObjectName(QStringLiteral("ms_5_btn_key_%1").arg(button));
-        const bool clickable = button <= kClickableButtons;
-        callout->setProperty("class", clickable ? "key-function" : "key-function fixed");
-        callout->setProperty(skin_property::kAccessibleKey, "button_assignment_text");
-        callout->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        callout->setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
-        callout->installEventFilter(this);
-        callouts_[button - 1] = callout;
+    // Until the style sheet gives its own, the colours come from the palette.
+    line_ = palette().color(QPalette::Light);
+    accent_ = palette().color(QPalette::Highlight);
+    badge_ = palette().color(QPalette::Button);
+    number_ = palette().color(QPalette::PlaceholderText);
+}
+
+void MouseViewWidget::setDrawingSize(QSizeF size)
+{
+    if (size.width() > 0 && size.height() > 0)
+        drawingSize_ = size;
+    placeCallouts();
+    update();
+}
+
+void MouseViewWidget::setCalloutName(const QString& prefix)
+{
+    calloutName_ = prefix;
+    dressCallouts();
+}
+
+void MouseViewWidget::setClickable(int count)
+{
+    clickable_ = count;
+    dressCallouts();
+}
+
+void MouseViewWidget::setCallouts(const QString& text)
+{
+    calloutsText_ = text;
+    for (Place& place : places_) {
+        if (place.callout) {
+            place.callout->hide();
+            place.callout->setObjectName(QString());
+            place.callout->deleteLater();
+        }
     }
-    setDrawing(QStringLiteral("MS/MS_5/mouse.svg"));
+    places_.clear();
+    for (const QString& item : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.simplified().split(u' ');
+        const QStringList at = parts.value(3).split(u',');
+        Place place;
+        bool button = false, row = false, x = false, y = false;
+        place.button = parts.value(0).toInt(&button);
+        place.rightColumn = parts.value(1) == QLatin1String("R");
+        place.row = parts.value(2).toInt(&row);
+        place.anchor = {at.value(0).toDouble(&x), at.value(1).toDouble(&y)};
+        const bool column = parts.value(1) == QLatin1String("L") || place.rightColumn;
+        if (parts.size() != 4 || !button || !column || !row || !x || !y || place.button < 1 || callout(place.button))
+            continue; // an item the widget cannot place is left out
+        auto* c = makeChildWidget<QPushButton>(this);
+        c->setProperty(skin_property::kAccessibleKey, "button_assignment_text");
+        c->installEventFilter(this);
+        place.callout = c;
+        places_.push_back(place);
+    }
+    dressCallouts();
+}
+
+// Names and the clickable ones' looks follow whichever of the properties came last.
+void MouseViewWidget::dressCallouts()
+{
+    for (const Place& place : places_) {
+        QPushButton* c = place.callout;
+        if (!c)
+            continue;
+        c->setObjectName(calloutName_ + QString::number(place.button));
+        const bool clickable = place.button <= clickable_;
+        c->setProperty("class", clickable ? "key-function" : "key-function fixed");
+        c->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        c->setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+        c->style()->unpolish(c);
+        c->style()->polish(c);
+    }
+    placeCallouts();
+    update();
 }
 
 MouseViewWidget::~MouseViewWidget() = default;
@@ -91,12 +125,23 @@ bool MouseViewWidget::hasDrawing() const { return renderer_->isValid(); }
 
 QPushButton* MouseViewWidget::callout(int button) const
 {
-    return button >= 1 && button <= kButtonCount ? callouts_[button - 1].data() : nullptr;
+    for (const Place& place : places_)
+        if (place.button == button)
+            return place.callout.data();
+    return nullptr;
+}
+
+int MouseViewWidget::rows() const
+{
+    int rows = 0;
+    for (const Place& place : places_)
+        rows = std::max(rows, place.row + 1);
+    return rows;
 }
 
 void MouseViewWidget::setOpenButton(int button)
 {
-    if (button < 0 || button > kButtonCount)
+    if (!callout(button))
         button = 0;
     if (button == open_)
         return;
@@ -111,31 +156,31 @@ void MouseViewWidget::setOpenButton(int button)
     update();
 }
 
-QSize MouseViewWidget::sizeHint() const { return {2 * 150 + 2 * kGap + 200, kRows * 38}; }
+QSize MouseViewWidget::sizeHint() const { return {2 * 150 + 2 * kGap + 200, rows() * 38}; }
 
 QSize MouseViewWidget::minimumSizeHint() const
 {
-    return {2 * kMinCalloutWidth + 2 * kGap + kMinDrawingWidth, kRows * 34};
+    return {2 * kMinCalloutWidth + 2 * kGap + kMinDrawingWidth, rows() * 34};
 }
 
 QRectF MouseViewWidget::drawingRect() const
 {
     const qreal roomWidth = width() - 2.0 * (kMinCalloutWidth + kGap);
     qreal h = height();
-    qreal w = h * kDrawingSize.width() / kDrawingSize.height();
+    qreal w = h * drawingSize_.width() / drawingSize_.height();
     if (w > roomWidth && roomWidth > 0) {
         w = roomWidth;
-        h = w * kDrawingSize.height() / kDrawingSize.width();
+        h = w * drawingSize_.height() / drawingSize_.width();
     }
     return {(width() - w) / 2.0, (height() - h) / 2.0, w, h};
 }
 
-QPointF MouseViewWidget::anchorOnScreen(int button) const
+QPointF MouseViewWidget::anchorOnScreen(const Place& place) const
 {
     const QRectF area = drawingRect();
-    const QPointF a = placeOf(button).anchor;
-    return {area.left() + a.x() * area.width() / kDrawingSize.width(),
-            area.top() + a.y() * area.height() / kDrawingSize.height()};
+    const QPointF a = place.anchor;
+    return {area.left() + a.x() * area.width() / drawingSize_.width(),
+            area.top() + a.y() * area.height() / drawingSize_.height()};
 }
 
 void MouseViewWidget::placeCallouts()
@@ -143,12 +188,15 @@ void MouseViewWidget::placeCallouts()
     const QRectF area = drawingRect();
     const int columnWidth = std::clamp(int(area.left()) - kGap, kMinCalloutWidth, kMaxCalloutWidth);
     int rowHeight = 0;
-    for (const auto& c : callouts_)
-        rowHeight = std::max(rowHeight, c->sizeHint().height());
-    const int step = kRows > 1 ? std::max(rowHeight, (height() - rowHeight) / (kRows - 1)) : rowHeight;
-    for (const CalloutPlace& place : kPlaces) {
+    for (const Place& place : places_)
+        if (place.callout)
+            rowHeight = std::max(rowHeight, place.callout->sizeHint().height());
+    const int rowCount = rows();
+    const int step = rowCount > 1 ? std::max(rowHeight, (height() - rowHeight) / (rowCount - 1)) : rowHeight;
+    for (const Place& place : places_) {
         const int x = place.rightColumn ? width() - columnWidth : 0;
-        callouts_[place.button - 1]->setGeometry(x, place.row * step, columnWidth, rowHeight);
+        if (place.callout)
+            place.callout->setGeometry(x, place.row * step, columnWidth, rowHeight);
     }
 }
 
@@ -181,15 +229,17 @@ void MouseViewWidget::paintEvent(QPaintEvent*)
     QFont numberFont = font();
     numberFont.setPointSizeF(std::max(7.0, font().pointSizeF() - 1.5));
     painter.setFont(numberFont);
-    for (const CalloutPlace& place : kPlaces) {
-        const QRect button = callouts_[place.button - 1]->geometry();
+    for (const Place& place : places_) {
+        if (!place.callout)
+            continue;
+        const QRect button = place.callout->geometry();
         const bool lit = place.button == open_ || place.button == hovered_;
-        const QColor colour = lit ? kAccent : kLine;
+        const QColor colour = lit ? accent_ : line_;
         const qreal y = button.center().y() + 0.5;
         const qreal side = place.rightColumn ? -1.0 : 1.0;
         const QPointF badge(place.rightColumn ? button.left() - 4 - kBadgeRadius : button.right() + 4 + kBadgeRadius, y);
         const QPointF elbow(place.rightColumn ? area.right() + 6 : area.left() - 6, y);
-        const QPointF anchor = anchorOnScreen(place.button);
+        const QPointF anchor = anchorOnScreen(place);
 
         QPainterPath line(badge + QPointF(side * kBadgeRadius, 0));
         line.lineTo(elbow);
@@ -201,9 +251,9 @@ void MouseViewWidget::paintEvent(QPaintEvent*)
         painter.drawEllipse(anchor, 3.0, 3.0);
 
         painter.setPen(QPen(colour, 1.2));
-        painter.setBrush(lit ? kAccent.darker(220) : kBadge);
+        painter.setBrush(lit ? accent_.darker(220) : badge_);
         painter.drawEllipse(badge, kBadgeRadius, kBadgeRadius);
-        painter.setPen(lit ? QColor(Qt::white) : kNumber);
+        painter.setPen(lit ? palette().color(QPalette::BrightText) : number_);
         painter.drawText(QRectF(badge.x() - kBadgeRadius, badge.y() - kBadgeRadius, 2 * kBadgeRadius, 2 * kBadgeRadius),
                          Qt::AlignCenter, QString::number(place.button));
     }
@@ -221,9 +271,9 @@ bool MouseViewWidget::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        for (int button = 1; button <= kButtonCount; ++button)
-            if (callouts_[button - 1] == watched)
-                setHovered(event->type() == QEvent::Enter ? button : 0);
+        for (const Place& place : places_)
+            if (place.callout == watched)
+                setHovered(event->type() == QEvent::Enter ? place.button : 0);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -20,8 +20,10 @@
 // Custom widget classes (declare them under <customwidgets> with <extends>QWidget</extends>):
 //   ColorPalette   a hue, saturation and brightness picker (ColorPaletteWidget)
 //   ProgressRing   a busy or progress ring (ProgressRingWidget)
-//   MouseView      the mouse drawing with its 18 button callouts "ms_5_btn_key_1" to "_18"
-//                  (MouseViewWidget); property "drawing": the SVG file in the skin folder
+//   MouseView      the mouse drawing with a callout per button (MouseViewWidget); properties
+//                  "drawing" (the SVG file in the skin folder), "drawingsize" (its own units),
+//                  "calloutname" (the callouts' name prefix), "clickable" (how many open a
+//                  menu) and "callouts" (where each stands); its colours come from the sheet
 
 namespace kestrova::ui::skin_property {
 

@@ -190,13 +190,14 @@ void SendStamp::receiverReport(int, CollectionRole role, const std::vector<std::
 
 std::chrono::nanoseconds processCpuTime() { return statCpuTime("/proc/self/stat"); }
 
-RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_(currentThreads())
+RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections, bool settingsChecks) : knownThreads_(currentThreads())
 {
     sim_ = std::make_unique<SimulatedDevices>(connections);
     labelNewThreads("pump");
 
     runtime_ = std::make_unique<DeviceRuntime>(test::diskFiles(), scratch_ / "pro.data",
-                                               DeviceRuntimePorts{loop_, view_, workerClock_, &sim_->hidApi()},
+                                               DeviceRuntimePorts{loop_, view_, workerClock_, &sim_->hidApi(), nullptr, {},
+                                                                  settingsChecks ? &checks_ : nullptr},
                                                &sim_->cable());
     labelNewThreads("worker");
     runtime_->profiles().withLock([](ProfileStore& store, ProfileConfig& last) {
@@ -216,15 +217,23 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
                 discovery_->onDeviceTabsUpdate();
             else if (message == UM_QUEUE_WORKER_JOB)
                 runtime_->requestJob(jobOfParam(wParam), lParam);
+            else if (message == UM_DEVICE_CONNECTED && runtime_->settingsCheck())
+                runtime_->settingsCheck()->trigger();
         },
         [this](unsigned id) {
-            if (!discovery_->onTimer(id))
+            SettingsReconciler* checks = runtime_->settingsCheck();
+            if (!discovery_->onTimer(id) && !(checks && checks->onTimer(id)))
                 runtime_->page().handleTimer(id);
         });
     page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { loop_.post(message, w, l); },
                           false);
     discovery_->enumerateAll();
     labelNewThreads("listener");
+    // Replugs reach discovery on the loop's thread, as the program's hot-plug events do.
+    if (settingsChecks)
+        sim_->deviceEvents().start([this](const DeviceChange& change) {
+            loop_.invoke([this, change] { discovery_->onDeviceChange(change); });
+        });
 
     // The program's UI thread: it sleeps until a message or a timer is due.
     loopThread_ = std::thread([this] {
@@ -236,6 +245,7 @@ RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections) : knownThreads_
 
 RuntimeRig::~RuntimeRig()
 {
+    sim_->deviceEvents().stop();
     stopping_ = true;
     loop_.invoke([] {});
     loopThread_.join();

@@ -100,6 +100,17 @@ public:
     void receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report) override;
 };
 
+// Stamps what the settings checks tell: verified (held or restored), restored, failed.
+class StampingChecks final : public SettingsCheckListener {
+public:
+    Stamp verified;
+    Stamp restored;
+    Stamp failed;
+    void settingsVerified(MouseLink) override { verified.mark(); }
+    void settingsRestored(MouseLink) override { restored.mark(); }
+    void restoreFailed(std::optional<Delivery>) override { failed.mark(); }
+};
+
 struct ThreadCpu {
     std::string name;
     pid_t tid = 0;
@@ -112,7 +123,9 @@ std::chrono::nanoseconds processCpuTime();
 class RuntimeRig {
 public:
     // connections: as --simulate takes them; the program's side is started and enumerated.
-    explicit RuntimeRig(const std::vector<LinkKind>& connections);
+    // With settingsChecks the runtime checks the settings as the program does (UM_DEVICE_CONNECTED
+    // triggers a check) and what the checks tell goes to checks().
+    explicit RuntimeRig(const std::vector<LinkKind>& connections, bool settingsChecks = false);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
@@ -132,6 +145,7 @@ public:
     PauseSummingClock& workerClock() { return workerClock_; }
     StampingView& view() { return view_; }
     StampingSink& sink() { return sink_; }
+    StampingChecks& checks() { return checks_; }
 
 private:
     void labelNewThreads(const std::string& name);
@@ -143,6 +157,7 @@ private:
     EventLoop loop_;
     StampingView view_;
     StampingSink sink_;
+    StampingChecks checks_;
     PauseSummingClock workerClock_;
     std::unique_ptr<SimulatedDevices> sim_;
     std::unique_ptr<DeviceRuntime> runtime_;

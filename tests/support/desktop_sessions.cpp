@@ -60,6 +60,11 @@ std::string OpenboxDesktop::startWindow(const std::string& program, const std::v
     std::vector<std::string> all{"-display", display()};
     all.insert(all.end(), args.begin(), args.end());
     clients_.push_back(std::make_unique<ChildProcess>(program, all));
+    return findWindow(instance);
+}
+
+std::string OpenboxDesktop::findWindow(const std::string& instance)
+{
     const ProgramResult found = runProgram("/usr/bin/timeout", {"20", "/usr/bin/xdotool", "search", "--sync",
                                                                 "--classname", "^" + instance + "$"});
     const std::string out = trimmedLine(found.out);

@@ -27,6 +27,8 @@ public:
     // Starts an X program on this display (xclock, xmessage) and returns its window once mapped,
     // found by its WM_CLASS instance; empty when it did not appear.
     std::string startWindow(const std::string& program, const std::vector<std::string>& args, const std::string& instance);
+    // The window whose WM_CLASS instance is instance, once there is one (bounded); empty if none.
+    std::string findWindow(const std::string& instance);
     // Gives window the input focus (xdotool windowfocus), which openbox follows with
     // _NET_ACTIVE_WINDOW. (openbox turns down xdotool's windowactivate on Xvfb: its request
     // carries no user time, and openbox keeps the focus where it is.)
@@ -44,7 +46,8 @@ private:
 
 class SwayDesktop {
 public:
-    // runtime: a private folder for the compositor's sockets.
+    // runtime: a private folder for the compositor's sockets, right inside the test's own folder
+    // (whose permissions it opens for the compositor's user to pass).
     explicit SwayDesktop(const std::filesystem::path& runtime);
     const std::string& problem() const { return problem_; }
     // The Wayland display's socket name in the runtime folder.

@@ -8,11 +8,15 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "battery/battery_plot.h"
+#include "platform/sqlite/battery_database.h"
 #include "platform/sqlite/sqlite_battery_history.h"
 #include "support/battery_rig.h"
 #include "support/temp_dir.h"
@@ -119,6 +123,60 @@ void BM_BatteryPlotBuild30Days(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BatteryPlotBuild30Days)->Unit(benchmark::kMillisecond);
+
+// A history file grown to KESTROVA_BENCH_LARGE_HISTORY_MB (1024 for the 1 GB case; unset: not
+// run): how long the writer takes to open, thin and read it, and how long the program's own calls
+// (a span put, a read for the view) take meanwhile, which must not wait for the file.
+void BM_BatteryLargeFileOpen(benchmark::State& state)
+{
+    const char* megabytes = std::getenv("KESTROVA_BENCH_LARGE_HISTORY_MB");
+    if (!megabytes) {
+        state.SkipWithError("KESTROVA_BENCH_LARGE_HISTORY_MB is not set");
+        return;
+    }
+    const char* folder = std::getenv("KESTROVA_BENCH_DIR");
+    TempDir dir;
+    const std::filesystem::path file = (folder ? std::filesystem::path(folder) : dir.path()) / "large-battery.sqlite";
+    const QString path = QString::fromStdString(file.string());
+    const EpochMs now = kMonday;
+    {
+        BatteryDatabase db;
+        db.open(path, BatteryDatabase::Mode::ReadWrite);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grow"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        // A span a second over the last year, until the file has its size.
+        const long long rows = std::atoll(megabytes) * 1024 * 1024 / 40;
+        q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "INSERT OR REPLACE INTO spans SELECT %2 - i * 1000, %2 - i * 1000 + 500, 50 + i % 50, 0, 1 FROM n")
+                   .arg(rows)
+                   .arg(now));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("grow"));
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        SqliteBatteryHistory history(path, {}, [now] { return now; });
+        double slowestCall = 0;
+        for (int i = 0; i < 100; ++i) {
+            const auto before = std::chrono::steady_clock::now();
+            history.putSpan({now + i, now + i, 40, false, HistoryLink::Receiver24});
+            benchmark::DoNotOptimize(history.recordsSince(now - kMsPerDay));
+            slowestCall = std::max(slowestCall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        }
+        history.flush();
+        state.counters["ready_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["slowest_call_meanwhile_ms"] = slowestCall;
+        state.counters["spans_in_memory"] = static_cast<double>(history.recordsSince(0).spans.size());
+    }
+    state.counters["file_mb_after"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_BatteryLargeFileOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kestrova::test

@@ -100,6 +100,23 @@ TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
     EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
 }
 
+TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
+{
+    auto* box = widget<QCheckBox>("check_restore");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "Restore my settings after sleep and reconnect");
+    ASSERT_NE(window->runtime()->settingsCheck(), nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+    box->click();
+    EXPECT_NE(config().find("RestoreSettings=0"), std::string::npos) << config();
+    EXPECT_FALSE(window->settings().restoreSettings);
+    EXPECT_FALSE(window->runtime()->settingsCheck()->enabled());
+    box->click();
+    EXPECT_NE(config().find("RestoreSettings=1"), std::string::npos) << config();
+    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+}
+
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 {
     window->post(UM_SET_AUTOSTART, 1);

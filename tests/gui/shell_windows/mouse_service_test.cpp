@@ -18,6 +18,7 @@
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
 #include "shell/program_mouse_host.h"
+#include "page/device_runtime.h"
 
 namespace kestrova::test {
 namespace {
@@ -33,7 +34,12 @@ class ChangeRecorder : public QObject {
 public:
     std::vector<QVariantMap> changes;
     std::vector<int> batteryLow;
+    std::vector<std::string> settingsChecked;
 public slots:
+    void checked(const QString& outcome, const QString& connection, const QString& reason)
+    {
+        settingsChecked.push_back((outcome + u' ' + connection + (reason.isEmpty() ? QString() : u' ' + reason)).toStdString());
+    }
     void changed(const QString&, const QVariantMap& values, const QStringList&) { changes.push_back(values); }
     void low(int level) { batteryLow.push_back(level); }
 };
@@ -51,13 +57,18 @@ protected:
         parts.tell = [](std::string_view, std::string_view) {};
         // As the program runs with --background: the page's messages go to the log, no dialog waits.
         parts.background = true;
+        // The checks' pauses are real timers of the window: kept short.
+        parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
         window = std::make_unique<CMainWnd>(resources, std::move(parts));
         host = std::make_unique<ProgramMouseHost>(*window);
         service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
         window->setServiceEvents({[this] { service->stateChanged(); },
                                   [this](const ApplyResult& r) { service->applied(r); },
                                   [this](const ReadBackResult& r) { host->readBackEnded(r); },
-                                  [this](int level) { service->batteryLow(level); }});
+                                  [this](int level) { service->batteryLow(level); },
+                                  [this](const std::string& o, const std::string& c, const std::string& r) {
+                                      service->settingsChecked(o, c, r);
+                                  }});
         ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
         settle();
         service->start(bus.connect(QStringLiteral("program")));
@@ -67,6 +78,8 @@ protected:
                        QStringLiteral("PropertiesChanged"), &recorder,
                        SLOT(changed(QString, QVariantMap, QStringList)));
         client.connect(kService, kPath, kService, QStringLiteral("BatteryLow"), &recorder, SLOT(low(int)));
+        client.connect(kService, kPath, kService, QStringLiteral("SettingsChecked"), &recorder,
+                       SLOT(checked(QString, QString, QString)));
         // Receivers bind with the mouse's first battery report.
         backend->simulation()->clock().advance(2100ms);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !property("Connections").toStringList().isEmpty(); }, 5000));
@@ -170,6 +183,37 @@ TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
     const QString text = xml.arguments().value(0).toString();
     for (const char* member : {"name=\"SelectProfile\"", "name=\"Apply\"", "name=\"BatteryLevel\"", "name=\"Applied\""})
         EXPECT_TRUE(text.contains(QLatin1String(member))) << member;
+}
+
+// A check after the mouse came back: held, it is told as verified, with the time; forgotten,
+// the settings go out again and it is told as restored.
+TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProperty)
+{
+    start({LinkKind::Cable});
+    EXPECT_EQ(property("SettingsLastVerified").toLongLong(), 0);
+    // Settings a mouse that forgets them no longer holds.
+    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+        store.selectedRecord().lightMode = 5;
+        store.selectedRecord().dpiValue[0] = 30;
+    });
+    ASSERT_EQ(call(QStringLiteral("Apply")).type(), QDBusMessage::ReplyMessage);
+    const auto signalled = [&](std::size_t n) {
+        return QTest::qWaitFor([&] { return recorder.settingsChecked.size() >= n; }, 10000);
+    };
+    // The cable plugged in again: the connection coming up is the trigger.
+    ASSERT_EQ(sim("unplug cable"), "ok");
+    ASSERT_EQ(sim("plug cable"), "ok");
+    ASSERT_TRUE(signalled(1));
+    EXPECT_EQ(recorder.settingsChecked, (std::vector<std::string>{"verified cable"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return property("SettingsLastVerified").toLongLong() > 0; }, 5000));
+    EXPECT_FALSE(window->settingsVerifiedText().isEmpty());
+
+    ASSERT_EQ(sim("forget"), "ok");
+    window->runtime()->settingsCheck()->trigger();
+    ASSERT_TRUE(signalled(3));
+    EXPECT_EQ(recorder.settingsChecked,
+              (std::vector<std::string>{"verified cable", "verified cable", "restored cable"}));
+    EXPECT_EQ(backend->simulation()->mouse().state().lighting.mode, 5);
 }
 
 // What Apply answers over the connections whose answers do not race the virtual clock (a

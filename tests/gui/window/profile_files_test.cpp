@@ -10,6 +10,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
 #include "protocol/button_functions.h"
+#include "sim/virtual_mouse.h"
 #include "skin_copy_start.h"
 #include "support/disk_store_files.h"
 #include "support/file_size_limit.h"
@@ -18,7 +19,6 @@ namespace kestrova::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // A record as a faulty tool or a damaged disk leaves it: every value impossible.
@@ -56,9 +56,10 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     EXPECT_EQ(imported.pollingRate, 3);
     EXPECT_EQ(buttonSlot(imported, 3), defaultButtonBinding(3));
     EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 30 seconds"));
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":26000,"));
-    EXPECT_THAT(mouseState(), HasSubstr("\"reports\":{\"accepted\":"));
-    EXPECT_THAT(mouseState(), HasSubstr("\"refused\":0,"));
+    const VirtualMouse& mouse = backend->simulation()->mouse();
+    EXPECT_EQ(mouse.state().stages[4].dpi, 26000) << "the corrected profile reached the mouse";
+    EXPECT_GT(mouse.acceptedCount(), 0);
+    EXPECT_EQ(mouse.refusedCount(), 0);
 }
 
 // Answered with Cancel, the question about values brought into range imports nothing and sends
@@ -157,7 +158,7 @@ TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse
     }
     EXPECT_THAT(told, ElementsAre("warning_title_text save_fail_text")) << "once, not at every save";
     EXPECT_EQ(selected().dpiValue[0], 22) << "the settings stay in memory";
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1100,"));
+    EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1100) << "and they reached the mouse";
 
     applyStage(1200); // saved
     {
@@ -166,7 +167,7 @@ TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse
     }
     EXPECT_THAT(told, ElementsAre("warning_title_text save_fail_text", "warning_title_text save_fail_text"))
         << "told again after a later success";
-    EXPECT_THAT(mouseState(), HasSubstr("{\"dpi\":1300,"));
+    EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1300);
 }
 
 using StoreOnLoadTest = SkinCopyStart;

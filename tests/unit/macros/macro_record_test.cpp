@@ -27,6 +27,27 @@ TEST(MacroSize, CountsUnitsOfTheMacroReport)
     }
 }
 
+// The image of macro.data and .macro files: the name (24 UTF-16 units), the repeat count, the
+// action count, then 190 actions of 16 bytes, little-endian.
+TEST(MacroImage, FieldsSitAtTheirOffsetsAndEveryByteSurvives)
+{
+    MacroRecord r;
+    setMacroName(r, u"Jp");
+    r.importedRepeat = 0x01020304;
+    r.actionCount = 2;
+    r.actions[1] = move(-2, 300, 500);
+    r.actions[189] = press(0x04, 7);
+    const auto image = writeMacroRecord(r);
+    ASSERT_EQ(image.size(), 3096u);
+    const std::pair<std::size_t, std::uint8_t> bytes[] = {
+        {0, 'J'}, {2, 'p'}, {4, 0}, {48, 0x04}, {51, 0x01}, {52, 2}, {56 + 16 + 4, 500 & 0xFF},
+        {56 + 16 + 8, 0xFE}, {56 + 16 + 12, 300 & 0xFF}, {56 + 189 * 16 + 1, 0x04}, {56 + 189 * 16 + 4, 7},
+    };
+    for (const auto& [offset, value] : bytes)
+        EXPECT_EQ(image[offset], value) << "offset " << offset;
+    EXPECT_EQ(readMacroRecord(image), r);
+}
+
 TEST(StoredMacroRecord, ClampsTheCountAndTerminatesTheName)
 {
     MacroRecord r = macroNamed(u"Fine", {press(4, 10)});

@@ -1,0 +1,178 @@
+// The program against the virtual mouse on two desktops, with three profiles that differ in
+// their debounce time and rules for two applications: on openbox over Xvfb (X11) and on headless
+// sway (wlroots), focus moved by the desktop's own tools. The selected profile follows the
+// application in front, and so does the mouse; every other window gets the default profile.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/control_socket.h"
+#include "profiles/app_rules_file.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_store.h"
+#include "protocol/byte_io.h"
+#include "support/child_process.h"
+#include "support/desktop_sessions.h"
+#include "support/disk_store_files.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kSocketLine[] = "Simulated mouse control socket: ";
+
+// No text is looked up when the store loads a file that holds profiles.
+class NoTexts final : public TextLookup {
+public:
+    std::u16string text(std::string_view) override { return u"Profile"; }
+};
+
+// Profiles Start, Desktop, Clock and Message with debounce 3, 1, 5 and 9; Start is selected (the
+// program's first read-back gives it the mouse's own values).
+void writeStores(const fs::path& data, const std::string& clockApp, const std::string& messageApp)
+{
+    const StoreFiles& files = diskFiles();
+    ProfileStore store(files, ProfileStore::filePathIn(files, data));
+    const std::pair<const char16_t*, int> profiles[] = {{u"Start", 3}, {u"Desktop", 1}, {u"Clock", 5}, {u"Message", 9}};
+    for (const auto& [name, debounce] : profiles) {
+        ProfileConfig p = defaultProfile(name);
+        p.debounceTime = debounce;
+        store.appendProfile(p);
+    }
+    ASSERT_TRUE(store.save());
+    AppRules rules;
+    ASSERT_EQ(rules.add({{clockApp, "", ""}, u"Clock", false}), "");
+    ASSERT_EQ(rules.add({{messageApp, "", ""}, u"Message", false}), "");
+    rules.setDefault({u"Desktop", false});
+    ASSERT_TRUE(AppRulesFile(files, AppRulesFile::filePathIn(files, data)).save(rules));
+}
+
+// The virtual mouse's debounce once it is `want` (bounded); the last one seen otherwise.
+int mouseDebounce(const std::string& socket, int want)
+{
+    int seen = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string state = sendControlCommand(socket, "state").value_or("");
+        const std::size_t at = state.find("\"debounce\":");
+        if (at != std::string::npos)
+            seen = std::atoi(state.c_str() + at + 11);
+        if (seen == want)
+            return seen;
+        std::this_thread::sleep_for(100ms);
+    }
+    return seen;
+}
+
+class ProfileFollowsFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
+        ::setenv("LANGUAGE", "en_US", 1);
+        // A session bus of nobody's: the program's D-Bus method is not what this test drives.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
+    }
+
+    // Starts the program and returns its control socket.
+    std::string startProgram()
+    {
+        program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--simulate=2.4g"});
+        const std::optional<std::string> line = program->readLine(20s);
+        EXPECT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
+        return line ? line->substr(sizeof kSocketLine - 1) : std::string();
+    }
+
+    TempDir dir;
+    fs::path runtime = dir / "runtime";
+    fs::path data = dir / "Data";
+    std::optional<ChildProcess> program;
+};
+
+TEST_F(ProfileFollowsFocus, OnX11)
+{
+    OpenboxDesktop desktop;
+    ASSERT_EQ(desktop.problem(), "");
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    writeStores(data, "kclock", "kmessage");
+    const std::string socket = startProgram();
+    ASSERT_FALSE(socket.empty());
+
+    const std::string clock = desktop.startWindow("/usr/bin/xclock", {"-name", "kclock"}, "kclock");
+    const std::string message = desktop.startWindow("/usr/bin/xmessage", {"-name", "kmessage", "hello"}, "kmessage");
+    const std::string other = desktop.startWindow("/usr/bin/xlogo", {"-name", "klogo"}, "klogo");
+    ASSERT_FALSE(clock.empty() || message.empty() || other.empty());
+    // The program's window takes the focus when it appears; the test moves it on after that.
+    ASSERT_FALSE(desktop.findWindow("kestrova").empty());
+
+    ASSERT_TRUE(desktop.activate(clock));
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
+    ASSERT_TRUE(desktop.activate(message));
+    EXPECT_EQ(mouseDebounce(socket, 9), 9);
+    ASSERT_TRUE(desktop.activate(other));
+    EXPECT_EQ(mouseDebounce(socket, 1), 1) << "the default for every other window";
+    ASSERT_TRUE(desktop.activate(clock));
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
+
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->waitForExit(20s).value_or(-2), 0);
+    // The selection the rules made is the program's own, kept as any other.
+    const StoreFiles& files = diskFiles();
+    ProfileStore store(files, ProfileStore::filePathIn(files, data));
+    NoTexts texts;
+    store.load(texts);
+    ASSERT_EQ(store.profileCount(), 4u);
+    EXPECT_EQ(wideText(store.selectedRecord().profileName), u"Clock");
+}
+
+TEST_F(ProfileFollowsFocus, OnSway)
+{
+    SwayDesktop desktop(dir / "sway");
+    ASSERT_EQ(desktop.problem(), "");
+    // The program keeps a runtime folder of the test's own (its single-instance lock is there);
+    // the compositor's socket is named by its full path.
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", (dir / "sway" / desktop.display()).c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+    ::unsetenv("DISPLAY");
+    writeStores(data, "org.example.Clock", "org.example.Message");
+    ASSERT_TRUE(desktop.startWindow("org.example.Clock"));
+    ASSERT_TRUE(desktop.startWindow("org.example.Message"));
+    ASSERT_TRUE(desktop.startWindow("org.example.Other"));
+    const std::string socket = startProgram();
+    ASSERT_FALSE(socket.empty());
+    // The program's window takes the focus when it appears; the test moves it on after that.
+    bool shown = false;
+    for (int attempt = 0; attempt < 100 && !shown; ++attempt) {
+        shown = desktop.swaymsg({"-t", "get_tree"}).out.find("\"org.kestrova.Kestrova\"") != std::string::npos;
+        if (!shown)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(shown);
+
+    ASSERT_TRUE(desktop.focus("org.example.Clock"));
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
+    ASSERT_TRUE(desktop.focus("org.example.Message"));
+    EXPECT_EQ(mouseDebounce(socket, 9), 9);
+    ASSERT_TRUE(desktop.focus("org.example.Other"));
+    EXPECT_EQ(mouseDebounce(socket, 1), 1);
+
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->waitForExit(20s).value_or(-2), 0);
+}
+
+} // namespace
+} // namespace kestrova::test
