@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "macros/key_names.h"
 #include "macros/macro_list.h"
 #include "page/macro_bindings_sync.h"
 #include "page/select_macro_rules.h"
@@ -57,6 +58,28 @@ Assignment assignMacro(const ButtonBinding& binding, const MacroList& macros, co
 }
 
 } // namespace
+
+ShortcutChoice withCapturedKey(ShortcutChoice choice, VirtualKey key, bool down, const KeyboardLayout& layout)
+{
+    if (!down)
+        return choice;
+    switch (key) {
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: choice.ctrl = true; return choice;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT: choice.shift = true; return choice;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: choice.alt = true; return choice;
+    case VK_LWIN:
+    case VK_RWIN: choice.win = true; return choice;
+    default: break;
+    }
+    choice.key = VirtualKeyToUsage(key, layout).value_or(0);
+    return choice;
+}
 
 std::uint8_t ShortcutChoice::modifiers() const
 {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "macros/keyboard_layout.h"
+#include "macros/virtual_keys.h"
 #include "profiles/profile_ranges.h"
 #include "protocol/profile_config.h"
 
@@ -32,6 +34,12 @@ struct ShortcutChoice {
     static ShortcutChoice from(std::uint8_t modifiers, std::uint8_t key);
     friend bool operator==(const ShortcutChoice&, const ShortcutChoice&) = default;
 };
+
+// A key event while the shortcut dialog captures the keyboard. A modifier key going down ticks
+// its flag (a flag ticked before stays ticked), so that Ctrl+Shift+F5 typed is Ctrl+Shift+F5;
+// any other key going down becomes the key (none when the key table does not know it); a key
+// going up changes nothing.
+ShortcutChoice withCapturedKey(ShortcutChoice choice, VirtualKey key, bool down, const KeyboardLayout& layout);
 
 // What the select-macro dialog shows and returns.
 struct MacroChoice {

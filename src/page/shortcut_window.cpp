@@ -94,14 +94,15 @@ bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, 
             close(kShortcutConfirmed);
         return true;
     }
-    // Presses and releases alike: the last key wins.
-    setKey(key);
+    choice_ = withCapturedKey(choice_, key, lParam == kHookKeyDown, layout_);
+    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
+        paintManager().find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
+    showKey();
     return true;
 }
 
 void CShortcutWnd::setKey(VirtualKey key)
 {
-    // A key the table does not know gives none.
     choice_.key = VirtualKeyToUsage(key, layout_).value_or(0);
     showKey();
 }

@@ -1,5 +1,6 @@
 #include "platform/control_socket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kBacklog = 8;
 // More clients than this wait in the backlog until one goes.
-constexpr std::size_t kClientLimit = 16;
 constexpr int kClientTimeoutSeconds = 5;
 constexpr std::string_view kTooLong = "error: line too long\n";
 
@@ -139,8 +139,9 @@ std::filesystem::path controlSocketPath(const std::filesystem::path& folder)
 
 // ---- the server
 
-ControlSocketServer::ControlSocketServer(std::filesystem::path path, Handler handler)
-    : path_(std::move(path)), handler_(std::move(handler))
+ControlSocketServer::ControlSocketServer(std::filesystem::path path, Handler handler,
+                                         std::chrono::milliseconds idleLimit)
+    : path_(std::move(path)), handler_(std::move(handler)), idleLimit_(idleLimit)
 {
     if (listen())
         thread_ = std::thread([this] { serve(); });
@@ -223,12 +224,22 @@ void ControlSocketServer::removeSocketFile()
 void ControlSocketServer::serve()
 {
     nameThisThread("sim-control");
+    using Clock = std::chrono::steady_clock;
     std::vector<Client> clients;
     std::vector<pollfd> polls;
     while (!stopping_) {
+        // Wake for the first client that will have been idle too long.
+        int timeoutMs = -1;
+        if (!clients.empty()) {
+            const auto oldest = std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
+                                    return a.lastActive < b.lastActive;
+                                })->lastActive;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(oldest + idleLimit_ - Clock::now());
+            timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, 60000));
+        }
         polls.clear();
         polls.push_back(pollfd{wakeRead_.get(), POLLIN, 0});
-        polls.push_back(pollfd{listening_.get(), static_cast<short>(clients.size() < kClientLimit ? POLLIN : 0), 0});
+        polls.push_back(pollfd{listening_.get(), POLLIN, 0});
         for (const Client& c : clients) {
             short events = 0;
             if (!c.closing && c.outgoing.size() < kControlReplyBacklog)
@@ -237,7 +248,7 @@ void ControlSocketServer::serve()
                 events |= POLLOUT;
             polls.push_back(pollfd{c.fd.get(), events, 0});
         }
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
+        if (::poll(polls.data(), polls.size(), timeoutMs) < 0) {
             if (errno == EINTR)
                 continue;
             return;
@@ -245,15 +256,20 @@ void ControlSocketServer::serve()
         if (polls[0].revents != 0)
             return;
 
+        const auto now = Clock::now();
         std::vector<Client> kept;
         for (std::size_t i = 0; i < clients.size(); ++i) {
             Client& c = clients[i];
             const short events = polls[i + 2].revents;
             bool keep = true;
+            if (events != 0)
+                c.lastActive = now;
             if ((events & POLLOUT) != 0)
                 keep = flush(c) && runLines(c); // taken replies make room for the lines that waited
             if (keep && (events & (POLLIN | POLLHUP | POLLERR)) != 0)
                 keep = readFrom(c);
+            if (keep && events == 0 && now - c.lastActive >= idleLimit_)
+                keep = false;
             if (keep)
                 kept.push_back(std::move(c));
         }
@@ -261,8 +277,14 @@ void ControlSocketServer::serve()
 
         if ((polls[1].revents & POLLIN) != 0) {
             UniqueFd client(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (client)
-                clients.push_back(Client{std::move(client), {}, {}, false});
+            if (client) {
+                // All places taken: the one idle longest makes room for the newcomer.
+                if (clients.size() >= kControlClientLimit)
+                    clients.erase(std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
+                        return a.lastActive < b.lastActive;
+                    }));
+                clients.push_back(Client{std::move(client), {}, {}, false, now});
+            }
         }
     }
 }

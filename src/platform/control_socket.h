@@ -7,9 +7,13 @@
 // blocking; a client that stops taking them is served no further until it does. A reply never spans lines
 // (line breaks inside it become spaces; `state` is one line of JSON). A line longer than
 // kControlLineLimit bytes is answered with "error: line too long" and the client is dropped; a
-// client that goes away in the middle of a line has that part thrown away.
+// client that goes away in the middle of a line has that part thrown away. At most
+// kControlClientLimit clients are served at once: a client that has sent nothing and taken no
+// reply for the idle limit is dropped, and when a new one comes while all places are taken, the
+// one idle longest makes room, so that idle connections never lock anyone out.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,6 +27,8 @@
 namespace kestrova {
 
 inline constexpr std::size_t kControlLineLimit = 4096;
+inline constexpr std::size_t kControlClientLimit = 16;
+inline constexpr std::chrono::milliseconds kControlIdleLimit{30000};
 inline constexpr std::size_t kControlReplyBacklog = 64 * 1024;
 
 // Where the control socket goes: $XDG_RUNTIME_DIR when it names a folder that only its owner
@@ -44,7 +50,8 @@ public:
     // one line at a time, until the destructor returns; clients are served side by side, so an
     // idle one keeps nobody waiting. A stale socket file at `path` is replaced; a socket that someone still
     // serves, or any other kind of file, is left alone and refused. Check ok().
-    ControlSocketServer(std::filesystem::path path, Handler handler);
+    ControlSocketServer(std::filesystem::path path, Handler handler,
+                        std::chrono::milliseconds idleLimit = kControlIdleLimit);
     // Stops the thread, drops the clients and removes the socket file (when it is still ours).
     ~ControlSocketServer();
     ControlSocketServer(const ControlSocketServer&) = delete;
@@ -63,6 +70,7 @@ private:
         std::string pending;  // what came after the last line that was run
         std::string outgoing; // replies not yet taken
         bool closing = false; // refused: dropped once its last reply is out
+        std::chrono::steady_clock::time_point lastActive;
     };
 
     bool listen();
@@ -75,6 +83,7 @@ private:
 
     std::filesystem::path path_;
     Handler handler_;
+    std::chrono::milliseconds idleLimit_;
     std::string error_;
     UniqueFd listening_;
     // A byte on it wakes the thread to stop.

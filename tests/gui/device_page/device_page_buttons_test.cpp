@@ -179,6 +179,33 @@ TEST_F(DevicePageButtonsTest, TheLastLeftClickIsKeptWithAMessageAndNothingSent)
     EXPECT_TRUE(recorder->log().empty());
 }
 
+// Typed as a whole, Ctrl+Shift+F5 keeps its modifiers: they tick their boxes, the releases that
+// follow the key change nothing.
+TEST_F(DevicePageButtonsTest, AShortcutTypedWithItsModifiersKeepsThem)
+{
+    whenDialogOpens("shortcut_window", [](QWidget& dialog) {
+        auto* key = dialog.findChild<QLineEdit*>(QStringLiteral("edit_key"));
+        QApplication::setActiveWindow(dialog.window());
+        key->setFocus();
+        QTest::keyPress(key, Qt::Key_Control);
+        QTest::keyPress(key, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyClick(key, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyRelease(key, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyRelease(key, Qt::Key_Control);
+        QTimer::singleShot(0, &dialog, [&dialog, key] {
+            EXPECT_EQ(key->text(), QStringLiteral("F5"));
+            dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+        });
+    });
+    ASSERT_NO_FATAL_FAILURE(pick(4, "ms_5_shortcut"));
+
+    const ButtonBinding b = buttonSlot(selected(), 4);
+    EXPECT_EQ(b.functionCode, kFunctionShortcut);
+    EXPECT_EQ(b.shortcutModifiers, kModifierCtrl | kModifierShift);
+    EXPECT_EQ(b.shortcutKey, 0x3E);
+    EXPECT_EQ(text("ms_5_btn_key_4"), QStringLiteral("Ctrl+Shift+F5"));
+}
+
 TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndTheMouseGetsThem)
 {
     whenDialogOpens("shortcut_window", [](QWidget& dialog) {
@@ -189,7 +216,8 @@ TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndT
         key->setFocus();
         QTest::keyPress(key, Qt::Key_Control);
         QTimer::singleShot(0, &dialog, [&dialog, key] {
-            EXPECT_EQ(key->text(), QStringLiteral("Left Ctrl")) << "the left Ctrl key, pressed";
+            EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("check_flag_1"))->isChecked())
+                << "a modifier pressed is a flag, not the key";
             QTest::keyRelease(key, Qt::Key_Control);
             QTest::keyClick(key, Qt::Key_F5);
             QTest::keyClick(key, Qt::Key_F4); // the last key wins

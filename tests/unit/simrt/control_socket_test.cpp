@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <thread>
 
 #include <cerrno>
@@ -224,6 +226,37 @@ TEST_F(ControlSocket, ClientsComeAndGoWithoutHarm)
     EXPECT_EQ(idle.receiveLine(), "did third\n");
 
     EXPECT_EQ(lines(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// Idle connections never lock anyone out: with every place taken by clients that say nothing,
+// a newcomer is served (the one idle longest makes room), and a client idle for the limit is
+// dropped.
+TEST_F(ControlSocket, IdleClientsMakeRoomAndAreDroppedAfterTheLimit)
+{
+    {
+        ControlSocketServer server(path, handler());
+        ASSERT_TRUE(server.ok()) << server.error();
+        std::vector<std::unique_ptr<RawClient>> idle;
+        for (std::size_t i = 0; i < kControlClientLimit + 1; ++i) {
+            idle.push_back(std::make_unique<RawClient>(path));
+            ASSERT_TRUE(idle.back()->connected());
+        }
+        EXPECT_EQ(sendControlCommand(path, "press dpi"), "did press dpi");
+        EXPECT_EQ(sendControlCommand(path, "state"), "{\"battery\":   {\"level\":80}}");
+        // The first idle clients made room; the newest are still served.
+        EXPECT_TRUE(idle.front()->closedByServer());
+        idle.back()->send("third\n");
+        EXPECT_EQ(idle.back()->receiveLine(), "did third\n");
+    }
+    {
+        ControlSocketServer server(path, handler(), std::chrono::milliseconds(100));
+        ASSERT_TRUE(server.ok()) << server.error();
+        RawClient idle(path);
+        ASSERT_TRUE(idle.connected());
+        // Waits at most the client's five-second read bound for the server to close.
+        EXPECT_TRUE(idle.closedByServer());
+        EXPECT_EQ(sendControlCommand(path, "press dpi"), "did press dpi");
+    }
 }
 
 // A client that sends command after command and never reads its replies fills its socket and
