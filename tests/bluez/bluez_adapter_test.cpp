@@ -150,6 +150,33 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_TRUE(rig.port.devices().empty());
 }
 
+// The mouse is known by what it is, not by where: paired on a second adapter, its link coming
+// back is the same arrival, which brings the connection up (and with it the settings check).
+TEST_F(BluezAdapter, TheMouseOnASecondAdapterComesBackTheSame)
+{
+    standIn().addAdapter(QStringLiteral("hci1"));
+    const QStringList write{QStringLiteral("write"), QStringLiteral("write-without-response")};
+    const QStringList notify{QStringLiteral("read"), QStringLiteral("notify")};
+    const MouseObjects mouse = standIn().addDevice(kMouseAddress, kMouseModalias, false, write, notify, QStringLiteral("hci1"));
+    ASSERT_TRUE(mouse.device.startsWith(QStringLiteral("/org/bluez/hci1/"))) << mouse.device.toStdString();
+    AdapterRig rig;
+    rig.start();
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+
+    standIn().setConnected(mouse.device, true);
+    const auto arrival = rig.nextChange();
+    ASSERT_TRUE(arrival);
+    EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
+    EXPECT_NE(arrival->name.find("VID&02045E"), std::string::npos) << arrival->name;
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+
+    standIn().setConnected(mouse.device, false);
+    const auto removal = rig.nextChange();
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+}
+
 TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
 {
     const MouseObjects other = standIn().addDevice(QStringLiteral("00:11:22:33:44:55"),

@@ -80,17 +80,16 @@ QString BluezStandIn::call(const QString& path, const QString& interface, const 
 
 void BluezStandIn::reset() { call(QStringLiteral("/"), kMock, QStringLiteral("Reset"), {}); }
 
-void BluezStandIn::addAdapter()
+void BluezStandIn::addAdapter(const QString& name)
 {
-    call(QStringLiteral("/"), kBluezMock, QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("kestrova-test")});
+    call(QStringLiteral("/"), kBluezMock, QStringLiteral("AddAdapter"), {name, QStringLiteral("kestrova-test")});
 }
 
 MouseObjects BluezStandIn::addDevice(const QString& address, const QString& modalias, bool connected,
-                                     const QStringList& writeFlags, const QStringList& notifyFlags)
+                                     const QStringList& writeFlags, const QStringList& notifyFlags, const QString& adapter)
 {
     MouseObjects o;
-    o.device = call(QStringLiteral("/"), kBluezMock, QStringLiteral("AddDevice"),
-                    {QStringLiteral("hci0"), address, QStringLiteral("Mouse")});
+    o.device = call(QStringLiteral("/"), kBluezMock, QStringLiteral("AddDevice"), {adapter, address, QStringLiteral("Mouse")});
     setProperties(o.device, kDevice, {{QStringLiteral("Modalias"), modalias}, {QStringLiteral("Paired"), true}});
     o.service = o.device + QStringLiteral("/service0010");
     o.write = o.service + QStringLiteral("/char0011");
@@ -153,7 +152,8 @@ void BluezStandIn::setConnected(const QString& device, bool connected)
 
 void BluezStandIn::removeDevice(const QString& device)
 {
-    call(QStringLiteral("/org/bluez/hci0"), QStringLiteral("org.bluez.Adapter1"), QStringLiteral("RemoveDevice"),
+    // The adapter's object is the device's parent.
+    call(device.section(u'/', 0, -2), QStringLiteral("org.bluez.Adapter1"), QStringLiteral("RemoveDevice"),
          {QVariant::fromValue(QDBusObjectPath(device))});
 }
 

@@ -49,11 +49,12 @@ public:
 
     // Back to the template's start: no adapter, no devices.
     void reset();
-    void addAdapter();
+    void addAdapter(const QString& name = QStringLiteral("hci0"));
     // A device with the vendor service: 0xFEE3 with writeFlags, 0xFEE4 with notifyFlags.
     MouseObjects addDevice(const QString& address, const QString& modalias, bool connected,
                            const QStringList& writeFlags = {QStringLiteral("write"), QStringLiteral("write-without-response")},
-                           const QStringList& notifyFlags = {QStringLiteral("read"), QStringLiteral("notify")});
+                           const QStringList& notifyFlags = {QStringLiteral("read"), QStringLiteral("notify")},
+                           const QString& adapter = QStringLiteral("hci0"));
     // Changes properties and announces them with PropertiesChanged, as BlueZ does.
     void setProperties(const QString& path, const QString& interface, const QVariantMap& properties);
     void setConnected(const QString& device, bool connected);

@@ -194,15 +194,18 @@ bool BatteryDatabase::thin(EpochMs now)
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     const qint64 cutoff = now - kThinAfter;
     const qint64 yearAgo = now - kKeptFor;
-    // Each statement in parentheses: its lines are one literal.
+    // The hours are gathered once: the first span of each hour keeps the hour, to the end of the
+    // hour's last span. (A query per hour over the old spans would take the writer minutes on a
+    // large file.)
     const char* statements[] = {
-        // The first span of each hour keeps the hour, to the end of the hour's last span.
-        ("UPDATE spans SET end_ms = (SELECT MAX(o.end_ms) FROM spans o WHERE o.end_ms < :cutoff "
-         "AND o.start_ms / 3600000 = spans.start_ms / 3600000) "
-         "WHERE end_ms < :cutoff AND start_ms IN "
-         "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)"),
-        ("DELETE FROM spans WHERE end_ms < :cutoff AND start_ms NOT IN "
-         "(SELECT MIN(start_ms) FROM spans WHERE end_ms < :cutoff GROUP BY start_ms / 3600000)"),
+        "CREATE TEMP TABLE IF NOT EXISTS hours(first INTEGER PRIMARY KEY, last INTEGER NOT NULL)",
+        "DELETE FROM hours",
+        ("INSERT INTO hours SELECT MIN(start_ms), MAX(end_ms) FROM spans WHERE end_ms < :cutoff "
+         "GROUP BY start_ms / 3600000"),
+        "DELETE FROM spans WHERE end_ms < :cutoff AND start_ms NOT IN (SELECT first FROM hours)",
+        ("UPDATE spans SET end_ms = (SELECT last FROM hours WHERE first = spans.start_ms) "
+         "WHERE start_ms IN (SELECT first FROM hours)"),
+        "DELETE FROM hours",
         "DELETE FROM spans WHERE end_ms < :yearAgo",
         "DELETE FROM events WHERE time_ms < :yearAgo",
     };

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "common/messages.h"
+#include "connection/device_events.h"
 #include "connection/device_discovery.h"
 #include "page/device_page_core.h"
 #include "page/device_runtime.h"
@@ -115,6 +116,26 @@ TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
     box->click();
     EXPECT_NE(config().find("RestoreSettings=1"), std::string::npos) << config();
     EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+}
+
+// Which device changes are the mouse arriving (and so a reason to check its settings).
+TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
+{
+    struct Case {
+        unsigned event;
+        const char* name;
+        bool arrival;
+    };
+    const Case cases[] = {
+        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", true},
+        {DBT_DEVICEARRIVAL, "\\\\?\\hid#vid_1d57&pid_2403#8&2c#{4d1e55b2}", true},
+        {DBT_DEVICEARRIVAL, "\\\\?\\BTHLEDEVICE#{00001812}_DEV_VID&02045E_PID&0403_REV&0001_D4F1A8C2B3E0", true},
+        {DBT_DEVICEREMOVECOMPLETE, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", false},
+        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_046D&PID_C52B#7&1a2b#{4d1e55b2}", false},
+        {DBT_DEVICEARRIVAL, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isMouseArrival(c.event, c.name), c.arrival) << c.name;
 }
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)

@@ -185,8 +185,9 @@ TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
         EXPECT_TRUE(text.contains(QLatin1String(member))) << member;
 }
 
-// A check after the mouse came back: held, it is told as verified, with the time; forgotten,
-// the settings go out again and it is told as restored.
+// A check after the mouse came back (the cable plugged in again, the computer awake): held, it
+// is told as verified, with the time; forgotten, the settings go out again and it is told as
+// restored.
 TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProperty)
 {
     start({LinkKind::Cable});
@@ -208,8 +209,9 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
     EXPECT_TRUE(QTest::qWaitFor([&] { return property("SettingsLastVerified").toLongLong() > 0; }, 5000));
     EXPECT_FALSE(window->settingsVerifiedText().isEmpty());
 
+    // Forgotten over a sleep of the computer: its wake-up is the trigger.
     ASSERT_EQ(sim("forget"), "ok");
-    window->runtime()->settingsCheck()->trigger();
+    ASSERT_EQ(sim("resume"), "ok");
     ASSERT_TRUE(signalled(3));
     EXPECT_EQ(recorder.settingsChecked,
               (std::vector<std::string>{"verified cable", "verified cable", "restored cable"}));
