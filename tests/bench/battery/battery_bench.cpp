@@ -160,7 +160,7 @@ void BM_BatteryLargeFileOpen(benchmark::State& state)
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        SqliteBatteryHistory history(path, {}, [now] { return now; });
+        SqliteBatteryHistory history(path, {}, [at = now] { return at; });
         double slowestCall = 0;
         for (int i = 0; i < 100; ++i) {
             const auto before = std::chrono::steady_clock::now();
