@@ -246,6 +246,20 @@ void DeviceSession::waitForConnectionsToSettle(std::chrono::milliseconds limit)
 void DeviceSession::waitForBatteryLevel(std::chrono::milliseconds limit)
 {
     Parts& p = *parts_;
+    if (p.sim) {
+        // The virtual mouse's first packet may still be on its way when a --sim line changed its
+        // battery: wait for the page to show what the mouse holds now, not just any level.
+        p.loop.runUntil(
+            [&p] {
+                const BatteryDisplay shown = p.runtime->page().battery();
+                const DeviceState held = p.sim->mouse().state();
+                if (held.charging)
+                    return shown.label == PowerLabel::Charging;
+                return shown.label == PowerLabel::Level && shown.level == held.batteryLevel;
+            },
+            limit);
+        return;
+    }
     p.loop.runUntil([&p] { return p.runtime->page().battery().label == PowerLabel::Level; }, limit);
 }
 
