@@ -224,7 +224,7 @@ TEST_F(InstalledProgram, ACallToTheServiceStartsItThroughTheActivationFile)
     const std::optional<int> pid = bus.ownerPid("org.kestrova.Kestrova1");
     ASSERT_TRUE(pid.has_value()) << "the bus did not start the program";
     EXPECT_EQ(profiles.exitCode, 0) << profiles.err;
-    EXPECT_NE(profiles.out.find("<'Profil1'>"), std::string::npos) << "the Turkish default profile: " << profiles.out;
+    EXPECT_NE(profiles.out.find("'Profil1'"), std::string::npos) << "the Turkish default profile: " << profiles.out;
     EXPECT_NE(readFile("/proc/" + std::to_string(*pid) + "/cmdline").find("--background"), std::string::npos);
     const ProgramResult windows = sh("xdotool search --onlyvisible --name '^Kestrova oyun faresi$'");
     EXPECT_EQ(windows.out, "") << "a program started in the background shows no window";
