@@ -151,6 +151,14 @@ mkdir -p "$run/rules.d"
 [ -f "$rule" ] || fail "no udev rule at $rule"
 cp "$rule" "$run/rules.d/"
 cp "$root/scripts/kernel_guest_job.sh" "$run/job.sh"
+# The guest's /tmp and /run are its own; the folders of the host's there that the command needs
+# (the source tree, the working folder, the command itself) are shared through, each by its
+# first folder below /tmp or /run.
+for path in "$root" "$PWD" "$(dirname "$(readlink -f "$(command -v "$1" || echo "$1")")")"; do
+  case "$path" in
+    /tmp/?* | /run/?*) echo "$path" | cut -d/ -f1-3 ;;
+  esac
+done | { grep -v -x /run/job || true; } | sort -u >"$run/keep"
 
 {
   echo "cd $(printf '%q' "$PWD")"

@@ -24,8 +24,22 @@ mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts
 mount -t tmpfs tmpfs /newroot/dev/shm
 mount -t devpts devpts /newroot/dev/pts
+# The tmpfs on /tmp and /run would hide a tree of the host's that lives there (a checkout or
+# build under /tmp): keep those folders, bound aside first and moved back on top.
+n=0
+[ -f /job/keep ] && while read -r path; do
+  n=$((n + 1))
+  mkdir -p "/keep/$n"
+  mount --bind "/newroot$path" "/keep/$n"
+done </job/keep
 mount -t tmpfs -o mode=1777 tmpfs /newroot/tmp
 mount -t tmpfs -o mode=755 tmpfs /newroot/run
+n=0
+[ -f /job/keep ] && while read -r path; do
+  n=$((n + 1))
+  mkdir -p "/newroot$path"
+  mount --move "/keep/$n" "/newroot$path"
+done </job/keep
 mkdir -p /newroot/run/job
 mount --move /job /newroot/run/job
 mount --bind /newroot/run/job/rules.d /newroot/etc/udev/rules.d
