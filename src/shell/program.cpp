@@ -233,7 +233,10 @@ int runProgram(int argc, char** argv)
         paints = std::make_unique<PaintReport>(window.widget());
     if (!options.background) {
         window.centerWindow();
-        window.show();
+        if (options.autostart)
+            window.startInTray();
+        else
+            window.show();
         if (!window.startupProblems().isEmpty() && !terminating)
             QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
     }
