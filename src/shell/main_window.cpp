@@ -89,6 +89,8 @@ void CMainWnd::initWindow()
     // The icon theme's lookup takes several milliseconds and is no part of the first frame: it
     // runs once the event loop runs, after the window is shown.
     postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    alerts_.setStarting(true);
+    setTimer(TIMER_START_SETTLED, kStartSettledMs);
     loadLanguageAndSettings();
     setTitle(resources().getText("mouse_name_text"));
     if (!background_)
@@ -362,6 +364,8 @@ void CMainWnd::onSaveOutcome(bool saved)
     else
         CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailTextKey);
 }
+
+bool CMainWnd::bluetoothReady() const { return ble_ && ble_->hasRegistration(); }
 
 bool CMainWnd::hasTray() const { return tray_ && ui::TrayIcon::isAvailable(); }
 

@@ -142,6 +142,8 @@ public:
     // Shows the window (and, after a start in the background, creates the tray icon first).
     void showWindow();
     bool inBackground() const { return background_; }
+    // The start at login: the window stays in the tray, or is minimised where there is none.
+    void startInTray();
     // Pauses the listeners, tears the runtime down (the worker is joined before the cable
     // module goes) and removes the tray icon. Safe to call more than once.
     void shutdown();
@@ -152,6 +154,8 @@ public:
 
     DeviceRuntime* runtime() { return runtime_.get(); }
     DeviceDiscovery* discovery() { return discovery_.get(); }
+    // Bluetooth takes reports once the mouse's notifications are subscribed.
+    bool bluetoothReady() const;
     const UserSettings& settings() const { return parts_.settings.current(); }
     bool hasTray() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
@@ -203,6 +207,7 @@ private:
     void onDeviceTabsUpdate();
     void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void hideToTray();
+    bool trayNoticeShown_ = false;
     void openAbout();
     void openTrayMenu();
     void applyLanguage(int languageId);
