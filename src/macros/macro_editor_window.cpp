@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "macros/macro_editor_clicks.h"
 #include "macros/macro_file.h"
 #include "common/digit_filters.h"
 #include "ui/file_dialog.h"
@@ -182,45 +183,28 @@ void CMS_5_Macro::notify(const ui::Notification& n)
 
 void CMS_5_Macro::onClick(const std::string& sender)
 {
+    const std::optional<MacroEditorClickEvent> event = macroEditorClick(sender);
+    if (!event)
+        return;
     MacroEditor& e = *editor_;
-    if (sender == "btn_exit") {
-        close(1);
-    } else if (sender == "ms_5_macro_add_btn") {
-        e.addMacro();
-    } else if (sender == "ms_5_macro_delete_btn") {
-        e.deleteMacro();
-    } else if (sender == "ms_5_macro_record_btn") {
-        e.toggleRecording(editNumber(defaultDelayEdit_));
-    } else if (sender == "ms_5_record_delay_btn") {
-        e.setDelayMode(DELAY_RECORDED);
-    } else if (sender == "ms_5_default_delay_btn") {
-        e.setDelayMode(DELAY_DEFAULT);
-    } else if (sender == "ms_5_no_delay_btn") {
-        e.setDelayMode(DELAY_NONE);
-    } else if (sender == "ms_5_macro_up_btn") {
-        e.moveActionUp();
-    } else if (sender == "ms_5_macro_down_btn") {
-        e.moveActionDown();
-    } else if (sender == "ms_5_macro_delete_action_btn") {
-        e.deleteAction();
-    } else if (sender == "ms_5_macro_clear_action_btn") {
-        e.clearActions();
-    } else if (sender == "ms_5_macro_move_btn") {
-        e.insertMovement(editNumber(moveX_), editNumber(moveY_));
-    } else if (sender == "ms_5_macro_save_btn") {
-        e.saveEdits();
-    } else if (sender == "ms_5_macro_cancel_btn") {
-        e.cancelEdits();
-    } else if (sender == "ms_5_macro_import_btn") {
-        importFile();
-    } else if (sender == "ms_5_macro_export_btn") {
-        exportFile();
-    } else {
-        constexpr std::string_view prefix = "ms_5_macro_key";
-        if (sender.size() == prefix.size() + 5 && sender.starts_with(prefix) && sender.ends_with("_btn")) {
-            const int button = sender[prefix.size()] - '0';
-            e.insertClick(button, editNumber(defaultDelayEdit_));
-        }
+    switch (event->click) {
+    case MacroEditorClick::Close: close(1); break;
+    case MacroEditorClick::AddMacro: e.addMacro(); break;
+    case MacroEditorClick::DeleteMacro: e.deleteMacro(); break;
+    case MacroEditorClick::ToggleRecording: e.toggleRecording(editNumber(defaultDelayEdit_)); break;
+    case MacroEditorClick::RecordedDelays: e.setDelayMode(DELAY_RECORDED); break;
+    case MacroEditorClick::DefaultDelays: e.setDelayMode(DELAY_DEFAULT); break;
+    case MacroEditorClick::NoDelays: e.setDelayMode(DELAY_NONE); break;
+    case MacroEditorClick::MoveActionUp: e.moveActionUp(); break;
+    case MacroEditorClick::MoveActionDown: e.moveActionDown(); break;
+    case MacroEditorClick::DeleteAction: e.deleteAction(); break;
+    case MacroEditorClick::ClearActions: e.clearActions(); break;
+    case MacroEditorClick::InsertMovement: e.insertMovement(editNumber(moveX_), editNumber(moveY_)); break;
+    case MacroEditorClick::SaveEdits: e.saveEdits(); break;
+    case MacroEditorClick::CancelEdits: e.cancelEdits(); break;
+    case MacroEditorClick::ImportFile: importFile(); break;
+    case MacroEditorClick::ExportFile: exportFile(); break;
+    case MacroEditorClick::InsertClick: e.insertClick(event->number, editNumber(defaultDelayEdit_)); break;
     }
 }
 
