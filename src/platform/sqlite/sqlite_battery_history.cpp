@@ -14,6 +14,9 @@ namespace {
 
 constexpr EpochMs kKeptFor = 365 * kMsPerDay;
 constexpr EpochMs kThinEvery = kMsPerDay;
+// The newest spans and events the run keeps in memory. A year as the program records it is some
+// thousands of spans; a file grown far beyond that by other means is not all read.
+constexpr int kRecordsInMemory = 200'000;
 
 } // namespace
 
@@ -141,7 +144,7 @@ void SqliteBatteryHistory::run()
         const EpochMs now = now_();
         db.thin(now);
         lastThin = now;
-        std::optional<BatteryRecords> stored = db.readSince(now - kKeptFor);
+        std::optional<BatteryRecords> stored = db.readSince(now - kKeptFor, kRecordsInMemory);
         if (!stored && db.lastErrorIsDamage() && openOrReplace(db))
             stored = BatteryRecords{};
         if (stored) {
