@@ -37,6 +37,10 @@ if [ "${1:-build}" = test ]; then
   # command tool, util-linux's setpriv (sway refuses to run as root), and gjs for the GNOME Shell
   # extension and the KWin script.
   packages+=(openbox sway util-linux gjs)
+  # The Linux guest of the kernel suites (scripts/kernel_guest.sh): qemu, the initramfs's shell,
+  # depmod and modprobe for the unpacked kernel's modules, cpio for the initramfs, and udevd with
+  # udevadm, which run inside the guest from the host's root.
+  packages+=(qemu-system-x86 busybox-static kmod cpio udev)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -19,9 +19,10 @@ cmake -S "$root" -B "$tsan" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON -D
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
 # The Bluetooth adapter's suite runs on Qt's D-Bus threads, which are not instrumented; it is
-# not built here, and its tests (one per fixture, not discovered) are left out by name.
+# not built here, and its tests (one per fixture, not discovered) are left out by name, as are
+# the suites of the Linux guest, which run once, in the plain build.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT|^integration_bluez\.'
+  ctest --test-dir "$tsan" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT|^integration_bluez\.|^kernel_guest\.'
 
 # The sanitizer build is shared with scripts/fuzz.sh (scripts/asan_build.sh).
 asan_suites=${KESTROVA_ASAN_SUITES:-test_unit_protocol test_unit_profiles test_unit_profile_ops test_unit_macros
@@ -35,8 +36,8 @@ if [ "$asan_suites" != none ]; then
   fi
   # Suites not built here are left out: the discovered ones by their _NOT_BUILT stand-ins, the
   # Bluetooth adapter's (one test per fixture) by name.
-  skip='_NOT_BUILT'
-  [ "$asan_suites" = all ] || skip='_NOT_BUILT|^integration_bluez\.'
+  skip='_NOT_BUILT|^kernel_guest\.'
+  [ "$asan_suites" = all ] || skip='_NOT_BUILT|^integration_bluez\.|^kernel_guest\.'
   ASAN_OPTIONS="detect_leaks=1 abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
     ctest --test-dir "$build-asan" --output-on-failure -j "$jobs" --timeout 300 -E "$skip"

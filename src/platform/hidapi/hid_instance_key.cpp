@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/collection_naming.h"
 #include "platform/udev/udev_handles.h"
 
@@ -39,7 +41,21 @@ std::string hidrawNodeInstanceKey(const std::string& nodePath)
         return {};
     if (std::string uniq = text(udev_device_get_property_value(hid, "HID_UNIQ")); !uniq.empty())
         return uniq;
+    if (std::string device = physicalDeviceOf(text(udev_device_get_property_value(hid, "HID_PHYS"))); !device.empty())
+        return device;
     return text(udev_device_get_syspath(hid));
+}
+
+std::string physicalDeviceOf(std::string_view phys)
+{
+    constexpr std::string_view kInterface = "/input";
+    const std::size_t at = phys.rfind(kInterface);
+    if (at == std::string_view::npos || at == 0)
+        return std::string(phys);
+    const std::string_view number = phys.substr(at + kInterface.size());
+    const bool interfaceNumber =
+        !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::string(interfaceNumber ? phys.substr(0, at) : phys);
 }
 
 } // namespace kestrova

@@ -2,9 +2,8 @@
 // pauses (seconds each), so they are few.
 #include <gtest/gtest.h>
 
-#include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
-#include "protocol/button_functions.h"
+#include "support/changed_profile.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/disk_store_files.h"
@@ -14,39 +13,10 @@ namespace {
 
 using test::runProgram;
 
-// Every setting the read-back carries differs from the defaults the virtual mouse starts with.
-ProfileConfig everySettingChanged()
-{
-    ProfileConfig c = defaultProfile(u"Changed");
-    c.liftOffDistance = 1;
-    c.rippleControl = 0;
-    c.angleSnap = 1;
-    c.motionSync = 0;
-    c.stageEnabled = {1, 0, 1, 0, 1, 0, 1, 1};
-    c.dpiValue = {2, 30, 77, 120, 301, 400, 519, 520};
-    c.currentStage = 5;
-    for (std::size_t i = 0; i < kStageCount; ++i)
-        c.dpiColour[i] = Colour{static_cast<std::uint8_t>(10 + i), static_cast<std::uint8_t>(100 + i),
-                                static_cast<std::uint8_t>(200 + i), 0};
-    c.lightMode = 1;
-    c.lightBrightness = 11;
-    c.breathSpeed = 2;
-    c.sleepTimer = 0x3C;
-    c.lightColour = Colour{12, 34, 56, 0};
-    c.lightOffTimer = 9;
-    c.debounceTime = 7;
-    c.pollingRate = 1;
-    ButtonBinding& shortcut = buttonSlot(c, 2);
-    shortcut.functionCode = kFunctionShortcut;
-    shortcut.shortcutModifiers = kModifierCtrl;
-    shortcut.shortcutKey = 6; // C
-    return c;
-}
-
 struct CtlSimulate : ::testing::TestWithParam<const char*> {
     test::TempDir dir;
     std::string file = (dir / "changed.pro").string();
-    CtlSimulate() { EXPECT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged())); }
+    CtlSimulate() { EXPECT_TRUE(writeProfileFile(test::diskFiles(), file, test::everySettingChanged())); }
 };
 
 TEST_P(CtlSimulate, ApplyIsVerifiedByTheReadBack)
@@ -78,7 +48,7 @@ TEST(CtlSimulateBluetooth, ThePollingRateIsNamedWhenTheLinkCannotSetIt)
     test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.simulate) + " " + c.fault + " polling " + std::to_string(c.polling));
-        ProfileConfig profile = everySettingChanged();
+        ProfileConfig profile = test::everySettingChanged();
         profile.pollingRate = c.polling;
         const std::string file = (dir / "ble.pro").string();
         ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, profile));
@@ -114,7 +84,7 @@ TEST(CtlSimulateFaults, AnApplyThatDoesNotReachTheMouseSaysWhy)
     };
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, test::everySettingChanged()));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.simulate) + " " + c.fault);
         std::vector<std::string> args{"apply", file, "--verify", std::string("--simulate=") + c.simulate};
@@ -134,7 +104,7 @@ TEST(CtlSimulateFaults, LateAnswersAreStillVerified)
 {
     test::TempDir dir;
     const std::string file = (dir / "changed.pro").string();
-    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, everySettingChanged()));
+    ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, test::everySettingChanged()));
     const auto r =
         runProgram(KESTROVA_CTL_PATH, {"apply", file, "--verify", "--simulate=cable", "--sim=fault late-answers 1500"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

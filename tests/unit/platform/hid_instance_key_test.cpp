@@ -50,3 +50,28 @@ TEST(HidInstanceKey, LinuxPathsThatAreNoHidrawNodeHaveNoKey)
 
 } // namespace
 } // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The interfaces of one USB device share a physical path up to their "/inputN".
+TEST(HidInstanceKey, PhysicalPathsLoseOnlyTheirInterface)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"usb-0000:00:14.0-2/input1", "usb-0000:00:14.0-2"},
+        {"usb-0000:00:14.0-2/input0", "usb-0000:00:14.0-2"},
+        {"usb-0000:00:14.0-2/input12", "usb-0000:00:14.0-2"},
+        {"usb-0000:00:14.0-2", "usb-0000:00:14.0-2"},
+        {"usb-0000:00:14.0-2/inputx", "usb-0000:00:14.0-2/inputx"}, // not an interface number
+        {"usb-0000:00:14.0-2/input", "usb-0000:00:14.0-2/input"},
+        {"/input1", "/input1"}, // nothing would be left
+        {"", ""},
+    };
+    for (const auto& [phys, device] : cases) {
+        SCOPED_TRACE(phys);
+        EXPECT_EQ(physicalDeviceOf(phys), device);
+    }
+}
+
+} // namespace
+} // namespace kestrova
