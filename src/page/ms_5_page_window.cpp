@@ -6,6 +6,7 @@
 
 #include "common/digit_filters.h"
 #include "page/macro_bindings_sync.h"
+#include "page/page_clicks.h"
 #include "page/page_fill_window.h"
 #include "page/page_values.h"
 #include "page/settings_access.h"
@@ -255,34 +256,25 @@ void CMS_5_Page::carryOut(const PageEdit& edit)
 
 void CMS_5_Page::onClick(const std::string& sender)
 {
-    if (sender == "ms_5_profile_add_btn")
-        addProfile();
-    else if (sender == "ms_5_profile_delete_btn")
-        deleteProfile();
-    else if (sender == "ms_5_profile_rename_btn")
-        renameProfile();
-    else if (sender == "ms_5_profile_import_btn")
-        importProfile();
-    else if (sender == "ms_5_profile_export_btn")
-        exportProfile();
-    else if (sender == "ms_5_apply_btn" || sender == "ms_5_btn_apply_dpi")
-        requestApply(*target_);
-    else if (sender == "ms_5_btn_reset_dpi")
-        carryOut(editSelected([](ProfileConfig& r) { return applyDpiReset(r); }));
-    else if (sender == "ms_5_btn_mouse_attribute")
-        openMouseSettings();
-    else if (sender == "ms_5_profile_reset_btn" || sender == "ms_5_btn_reset")
-        restoreProfile();
-    else if (sender == "ms_5_btn_macro")
-        openMacroEditor();
-    else if (sender == "ms_5_battery_history_btn")
-        target_->post(UM_SHOW_BATTERY_VIEW);
-    else if (sender == "ms_5_btn_light_color")
-        pickLightColour();
-    else if (const auto stage = controlNumber(sender, "ms_5_btn_dpi_color_", 8))
-        pickStageColour(*stage);
-    else if (const auto button = controlNumber(sender, "ms_5_btn_key_", static_cast<int>(kAssignableButtons)))
-        openButtonMenu(static_cast<std::size_t>(*button - 1));
+    const std::optional<PageClickEvent> event = pageClick(sender);
+    if (!event)
+        return;
+    switch (event->click) {
+    case PageClick::AddProfile: addProfile(); break;
+    case PageClick::DeleteProfile: deleteProfile(); break;
+    case PageClick::RenameProfile: renameProfile(); break;
+    case PageClick::ImportProfile: importProfile(); break;
+    case PageClick::ExportProfile: exportProfile(); break;
+    case PageClick::Apply: requestApply(*target_); break;
+    case PageClick::ResetDpi: carryOut(editSelected([](ProfileConfig& r) { return applyDpiReset(r); })); break;
+    case PageClick::MouseSettings: openMouseSettings(); break;
+    case PageClick::RestoreProfile: restoreProfile(); break;
+    case PageClick::MacroEditor: openMacroEditor(); break;
+    case PageClick::BatteryHistory: target_->post(UM_SHOW_BATTERY_VIEW); break;
+    case PageClick::LightColour: pickLightColour(); break;
+    case PageClick::StageColour: pickStageColour(event->number); break;
+    case PageClick::ButtonMenu: openButtonMenu(static_cast<std::size_t>(event->number - 1)); break;
+    }
 }
 
 void CMS_5_Page::onSelectChanged(const ui::Notification& n)

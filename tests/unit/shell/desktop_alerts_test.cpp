@@ -120,6 +120,10 @@ TEST(AlertTexts, TrayTooltipNamesTheConnectionsAndTheBattery)
     EXPECT_EQ(trayToolTip(charging(), texts), u"Mouse\n2.4 GHz receiver - Charging");
     EXPECT_EQ(trayToolTip({on({C::Cable, C::Receiver4kA, C::Receiver4kB}), std::nullopt, false}, texts),
               u"Mouse\nUSB cable, 4 kHz receiver");
+    // The time left follows the level, never the charger, and comes before the verified line.
+    EXPECT_EQ(trayToolTip(level(40), texts, u"Verified at 14:05", u"About 9 to 12 hours left"),
+              u"Mouse\n2.4 GHz receiver - Battery: 40 %\nAbout 9 to 12 hours left\nVerified at 14:05");
+    EXPECT_EQ(trayToolTip(charging(), texts, {}, u"About 9 to 12 hours left"), u"Mouse\n2.4 GHz receiver - Charging");
 }
 
 TEST(AlertTexts, OnlyTheNearlyEmptyBatteryIsUrgent)
