@@ -93,9 +93,15 @@ public:
         sendAll([&](std::span<const std::uint8_t> report) {
             if (worst != Delivery::Sent && worst != Delivery::NotCarried && worst != Delivery::NotAcknowledged)
                 return; // the pages after a failed one are not sent
-            const Delivery d = write_(report).delivery;
+            Delivery d = write_(report).delivery;
+            // The connection that took an earlier report of this apply is gone: the mouse went
+            // away during the apply, not before it.
+            if (d == Delivery::NotConnected && anyArrived_)
+                d = Delivery::DeviceGone;
             if (d != Delivery::Sent)
                 worst = d;
+            else
+                anyArrived_ = true;
         });
         if (worst == Delivery::Sent || (worst == Delivery::NotCarried && knownOnMouse)) {
             result_.sent.push_back({g, button, worst, true});
@@ -118,6 +124,7 @@ private:
     const ReportWriter& write_;
     ApplyResult& result_;
     std::optional<Delivery> stoppedBy_;
+    bool anyArrived_ = false;
 };
 
 } // namespace

@@ -378,6 +378,25 @@ TEST(ApplyProfile, AGroupThatCannotHaveArrivedEndsTheApply)
     }
 }
 
+// No connection for a report after earlier ones of the same apply arrived: the mouse went away
+// during the apply (a hot-plug between two reports), which is not the same as no mouse at all.
+TEST(ApplyProfile, AConnectionLostBetweenTwoReportsIsTheMouseGoingAway)
+{
+    const std::pair<std::uint8_t, Delivery> cases[] = {{0x05, Delivery::DeviceGone}, {0x0C, Delivery::NotConnected}};
+    const ProfileConfig c = sampleRecord();
+    for (const auto& [lostAt, told] : cases) {
+        SCOPED_TRACE(static_cast<int>(lostAt));
+        bool lost = false;
+        const ApplyResult r = applyProfile(c, c, true, [&](std::span<const std::uint8_t> report) {
+            lost = lost || report[0] == lostAt;
+            return WriteResult{lost ? Delivery::NotConnected : Delivery::Sent};
+        });
+        ASSERT_FALSE(r.notSent.empty());
+        for (const GroupDelivery& g : r.notSent)
+            EXPECT_EQ(g.delivery, told);
+    }
+}
+
 // The polling rate over Bluetooth: the link sets it, so the report never goes. That counts as
 // done only when the mouse is known to hold the profile's value; otherwise it is named as not
 // set, the groups after it still go, and a reason that stops the apply still comes first.

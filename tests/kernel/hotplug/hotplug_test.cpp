@@ -1,0 +1,120 @@
+// Unplugging and plugging the virtual mouse's kernel devices while kestrova-ctl is idle, in the
+// middle of a read and in the middle of an apply: every command ends with its own exit code
+// within its bound, and the next one works.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kernel_rig.h"
+#include "profiles/profile_file.h"
+#include "support/changed_profile.h"
+#include "support/child_process.h"
+#include "support/disk_store_files.h"
+#include "support/temp_dir.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ProgramResult;
+using test::runCtl;
+
+constexpr auto kEndsWithin = 10s;
+constexpr int kDisconnected = 9;
+
+std::string describe(const ProgramResult& r)
+{
+    return "exit " + std::to_string(r.exitCode) + "\nout: " + r.out + "\nerr: " + r.err;
+}
+
+// Bounded: true once `done` holds.
+template <typename Condition>
+bool waitFor(Condition done, std::chrono::milliseconds limit = 30s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+struct Connection {
+    const char* name;
+    LinkKind kind;
+};
+
+const Connection kConnections[] = {{"cable", LinkKind::Cable}, {"receiver24", LinkKind::Receiver24}};
+
+class HotPlug : public ::testing::TestWithParam<Connection> {
+protected:
+    void SetUp() override
+    {
+        ::setenv("KESTROVA_DATA_DIR", (dir / "Data").c_str(), 1);
+        ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, test::everySettingChanged()));
+        ASSERT_TRUE(rig.ready()) << rig.error();
+    }
+
+    std::string plugLine(bool plugged) const
+    {
+        return std::string(plugged ? "plug " : "unplug ") + std::string(linkName(GetParam().kind));
+    }
+    void replug(bool plugged)
+    {
+        ASSERT_EQ(rig.command(plugLine(plugged)), "ok");
+        ASSERT_TRUE(rig.settle(plugged ? nodes : 0)) << test::mouseNodes().size() << " nodes";
+    }
+
+    // kestrova-ctl with `args`, the mouse unplugged once it has taken its first report.
+    void unplugDuring(const std::vector<std::string>& args)
+    {
+        rig.mouse().clearLog();
+        test::ChildProcess ctl(KESTROVA_CTL_PATH, args);
+        ASSERT_TRUE(ctl.started());
+        ASSERT_TRUE(waitFor([&] { return !rig.mouse().log().empty(); })) << "nothing reached the mouse";
+        const auto unplugged = std::chrono::steady_clock::now();
+        replug(false);
+        const std::optional<int> code = ctl.waitForExit(kEndsWithin);
+        ASSERT_TRUE(code.has_value()) << "still running " << kEndsWithin.count() << " s after the unplug";
+        EXPECT_EQ(*code, kDisconnected);
+        EXPECT_LE(std::chrono::steady_clock::now() - unplugged, kEndsWithin);
+        replug(true);
+    }
+
+    test::TempDir dir;
+    std::string file = (dir / "changed.pro").string();
+    test::UhidRig rig{{GetParam().kind}, ReceiverLayout::OneDevice};
+    std::size_t nodes = test::nodeCount({GetParam().kind}, ReceiverLayout::OneDevice);
+};
+
+TEST_P(HotPlug, UnpluggedWhileIdleTheMouseIsGoneAndBackOnTheReplug)
+{
+    replug(false);
+    const ProgramResult gone = runCtl({"list"});
+    EXPECT_EQ(gone.exitCode, 5) << describe(gone);
+    replug(true);
+    const ProgramResult back = runCtl({"apply", file});
+    EXPECT_EQ(back.exitCode, 0) << describe(back);
+}
+
+TEST_P(HotPlug, UnpluggedDuringAReadTheReadEndsAndTheNextWorks)
+{
+    unplugDuring({"read"});
+    const ProgramResult next = runCtl({"read"});
+    EXPECT_EQ(next.exitCode, 0) << describe(next);
+}
+
+TEST_P(HotPlug, UnpluggedDuringAnApplyTheApplyEndsAndTheNextWorks)
+{
+    unplugDuring({"apply", file});
+    const ProgramResult next = runCtl({"apply", file, "--verify"});
+    EXPECT_EQ(next.exitCode, 0) << describe(next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, HotPlug, ::testing::ValuesIn(kConnections),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+} // namespace
+} // namespace kestrova
