@@ -49,6 +49,10 @@ int macroCommand(const Args& args, std::ostream& out, std::ostream& err);
 int buttonCommand(const Args& args, std::ostream& out, std::ostream& err);
 // The battery as the program recorded it, and the estimate; --history lists the records.
 int batteryCommand(const Args& args, std::ostream& out, std::ostream& err);
+// The application rules in the Data folder: list them, add one (APP PROFILE), remove one (N).
+int rulesCommand(const Args& args, std::ostream& out, std::ostream& err);
+// profile select NAME: the stored selection becomes NAME.
+int profileSelectCommand(const Args& args, std::ostream& out, std::ostream& err);
 // list, status, read, apply: the commands that talk to a mouse.
 int deviceCommand(const std::string& command, const Args& args, std::ostream& out, std::ostream& err);
 

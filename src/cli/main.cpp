@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         return buttonCommand(rest, std::cout, std::cerr);
     if (command == "battery")
         return batteryCommand(rest, std::cout, std::cerr);
+    if (command == "rules")
+        return rulesCommand(rest, std::cout, std::cerr);
     std::cerr << "kestrova-ctl: unknown command '" << command << "'\n";
     printUsage(std::cerr);
     return kExitUsage;

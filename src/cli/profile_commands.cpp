@@ -85,7 +85,9 @@ int profileCommand(const Args& args, std::ostream& out, std::ostream& err)
         return profileNew(rest, out, err);
     if (!args.empty() && args[0] == "show")
         return profileShow(rest, out, err);
-    err << "kestrova-ctl: usage: profile new NAME -o FILE.pro | profile show FILE.pro [--json]\n";
+    if (!args.empty() && args[0] == "select")
+        return profileSelectCommand(rest, out, err);
+    err << "kestrova-ctl: usage: profile new NAME -o FILE.pro | profile show FILE.pro [--json] | profile select NAME\n";
     return kExitUsage;
 }
 

@@ -60,6 +60,14 @@ public:
     virtual Outcome<std::string> importMacro(const std::filesystem::path& path) = 0;
     virtual Outcome<Done> exportMacro(const std::string& name, const std::filesystem::path& path) = 0;
 
+    // The window in front changed, as a desktop helper reports it. A host that does not follow
+    // the focus takes the report and does nothing with it.
+    virtual Outcome<Done> focusChanged(const std::string& appId, const std::string& executable, const std::string& title)
+    {
+        (void)appId, (void)executable, (void)title;
+        return Done{};
+    }
+
 protected:
     MouseHost() = default;
     MouseHost(const MouseHost&) = default;

@@ -414,6 +414,14 @@ void MouseService::callMethod(const QDBusMessage& message)
                  return s.fail(m, *f);
              s.send(m.createReply(QString::fromStdString(std::get<std::string>(outcome))));
          }},
+        {"FocusChanged", "sss",
+         [](MouseService& s, const QDBusMessage& m) {
+             const auto outcome = s.host_.focusChanged(firstString(m).toStdString(), firstString(m, 1).toStdString(),
+                                                       firstString(m, 2).toStdString());
+             if (const Failure* f = failureOf(outcome))
+                 return s.fail(m, *f);
+             s.send(m.createReply());
+         }},
         {"ExportMacro", "ss",
          [](MouseService& s, const QDBusMessage& m) {
              const auto outcome = s.host_.exportMacro(firstString(m).toStdString(), firstString(m, 1).toStdString());

@@ -8,7 +8,6 @@
 
 #include "platform/focus/wlr_focus_source.h"
 #include "platform/focus/x11_focus_source.h"
-#include "shell/focus_service.h"
 #include "shell/kwin_focus_script.h"
 
 namespace kestrova {
@@ -99,16 +98,6 @@ void AppSwitching::startSources()
 {
     running_ = true;
     unavailable_.clear();
-    // The D-Bus method is always offered: any desktop's script may feed it.
-    service_ = std::make_unique<FocusService>([this](const FocusedWindow& w) {
-        dbusCalled_ = true;
-        focusReported(w);
-    });
-    QString busError;
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!service_->registerOn(bus, busError) || !busError.isEmpty())
-        parts_.log(QStringLiteral("focus: %1").arg(busError));
-
     ways_ = focusWays(parts_.session);
     QStringList why;
     for (const FocusWay way : {ways_.first, ways_.then}) {
@@ -125,7 +114,7 @@ void AppSwitching::startSources()
             }
         } else if (way == FocusWay::KWinScript) {
             const QString script = qt((parts_.helperFolder / "kwin" / "kestrova-focus.js").string());
-            kwin_ = std::make_unique<KWinFocusScript>(bus, script);
+            kwin_ = std::make_unique<KWinFocusScript>(QDBusConnection::sessionBus(), script);
             kwinState_ = QStringLiteral("loading");
             kwin_->load([this](bool runningNow, const QString& reason) {
                 kwinState_ = runningNow ? QString() : reason;
@@ -178,9 +167,6 @@ void AppSwitching::stopSources()
     if (kwin_)
         kwin_->unload();
     kwin_.reset();
-    if (service_)
-        service_->unregister();
-    service_.reset();
 }
 
 QString AppSwitching::sourceName() const
@@ -203,6 +189,12 @@ std::vector<FocusedWindow> AppSwitching::openWindows() const
         for (const FocusedWindow& w : source_->openWindows())
             windows.push_back(cleanedWindow(w));
     return windows;
+}
+
+void AppSwitching::reportedOverDBus(const FocusedWindow& window)
+{
+    dbusCalled_ = true;
+    focusReported(window);
 }
 
 void AppSwitching::focusReported(const FocusedWindow& window)

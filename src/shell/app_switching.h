@@ -1,7 +1,8 @@
 #pragma once
 // Profiles that follow the application in front, put together for a run: the rules and their
-// file, the desktop's focus source (chosen at start), the public D-Bus method, the KWin script
-// on KDE, and the switcher that decides. The page is reached only through the parts' functions:
+// file, the desktop's focus source (chosen at start), the KWin script on KDE, the reports of the
+// session service's FocusChanged (from the KWin script, the GNOME Shell extension or anybody's
+// helper), and the switcher that decides. The page is reached only through the parts' functions:
 // what is selected now, and a selection made as the user would make it. UI thread only.
 
 #include <QObject>
@@ -24,7 +25,6 @@
 
 namespace kestrova {
 
-class FocusService;
 class KWinFocusScript;
 
 struct AppSwitchingParts {
@@ -48,7 +48,7 @@ public:
     explicit AppSwitching(AppSwitchingParts parts);
     ~AppSwitching() override;
 
-    // Loads the rules; when they ask for anything, starts a focus source and the D-Bus method.
+    // Loads the rules; when they ask for anything, starts a focus source.
     void start();
     bool running() const { return running_; }
 
@@ -76,8 +76,10 @@ public:
     void profileRenamed(const std::u16string& from, const std::u16string& to);
     void profileDeleted(const std::u16string& name);
 
-    // A report of the window in front (from a source or the D-Bus method).
+    // A report of the window in front from the source.
     void focusReported(const FocusedWindow& window);
+    // A report through the session service's FocusChanged.
+    void reportedOverDBus(const FocusedWindow& window);
     // Writes what is still to be written.
     void flush();
 
@@ -104,7 +106,6 @@ private:
     FocusWays ways_;
     std::unique_ptr<FocusSource> source_;
     std::unique_ptr<QSocketNotifier> sourceEvents_;
-    std::unique_ptr<FocusService> service_;
     std::unique_ptr<KWinFocusScript> kwin_;
     QString kwinState_;
     QString unavailable_;

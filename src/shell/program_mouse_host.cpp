@@ -1,5 +1,7 @@
 #include "shell/program_mouse_host.h"
 
+#include "shell/app_switching.h"
+
 #include <QApplication>
 
 #include "common/unique_name.h"
@@ -13,6 +15,7 @@
 #include "profiles/profile_ranges.h"
 #include "protocol/byte_io.h"
 #include "service/caller_paths.h"
+#include "shell/app_switching.h"
 #include "shell/main_window.h"
 
 namespace kestrova {
@@ -124,6 +127,10 @@ Outcome<Done> ProgramMouseHost::selectProfile(const std::string& name)
     if (!index)
         return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
     show(kestrova::selectProfile(window_.runtime()->profiles(), *index));
+    // A profile chosen through the service is the user's choice: the application rules hold
+    // off until another application takes the focus.
+    if (AppSwitching* switching = window_.appSwitching())
+        switching->manualSelection();
     return Done{};
 }
 
@@ -231,6 +238,19 @@ Outcome<Done> ProgramMouseHost::exportMacro(const std::string& name, const std::
     std::string error;
     if (!writeMacroFile(list.files(), path, list.macro(*found), &error))
         return Failure{ServiceError::Failed, error};
+    return Done{};
+}
+
+Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std::string& executable,
+                                            const std::string& title)
+{
+    // Empty ids are the desktop itself in front; others must be ids a rule could name.
+    if (!appId.empty() || !executable.empty()) {
+        if (std::string problem = matchProblem({appId, executable, ""}); !problem.empty())
+            return Failure{ServiceError::InvalidArgument, problem};
+    }
+    if (AppSwitching* switching = window_.appSwitching())
+        switching->reportedOverDBus(cleanedWindow({appId, "", executable, title}));
     return Done{};
 }
 

@@ -30,6 +30,8 @@ public:
     std::vector<service::MacroSummary> macros() override;
     service::Outcome<std::string> importMacro(const std::filesystem::path& path) override;
     service::Outcome<service::Done> exportMacro(const std::string& name, const std::filesystem::path& path) override;
+    service::Outcome<service::Done> focusChanged(const std::string& appId, const std::string& executable,
+                                                 const std::string& title) override;
 
     // A read-back over Bluetooth ends when the mouse's reply arrives (on the Bluetooth thread).
     void readBackEnded(const ReadBackResult& result);

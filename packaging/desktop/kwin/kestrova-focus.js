@@ -3,8 +3,8 @@
 // Plasma 6 names the signal windowActivated, Plasma 5 clientActivated.
 
 const kestrovaService = "org.kestrova.Kestrova1";
-const kestrovaPath = "/org/kestrova/Kestrova1/Focus";
-const kestrovaInterface = "org.kestrova.Kestrova1.Focus";
+const kestrovaPath = "/org/kestrova/Kestrova1/mouse0";
+const kestrovaInterface = "org.kestrova.Kestrova1";
 
 function kestrovaReport(window) {
     // No window in front: the desktop itself.

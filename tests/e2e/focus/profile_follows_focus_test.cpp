@@ -20,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/desktop_sessions.h"
 #include "support/disk_store_files.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
@@ -86,9 +87,9 @@ protected:
     }
 
     // Starts the program and returns its control socket.
-    std::string startProgram()
+    std::string startProgram(std::vector<std::string> args = {"--simulate=2.4g"})
     {
-        program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--simulate=2.4g"});
+        program.emplace(KESTROVA_PROGRAM_PATH, args);
         const std::optional<std::string> line = program->readLine(20s);
         EXPECT_TRUE(line.has_value() && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
         return line ? line->substr(sizeof kSocketLine - 1) : std::string();
@@ -169,6 +170,65 @@ TEST_F(ProfileFollowsFocus, OnSway)
     EXPECT_EQ(mouseDebounce(socket, 9), 9);
     ASSERT_TRUE(desktop.focus("org.example.Other"));
     EXPECT_EQ(mouseDebounce(socket, 1), 1);
+
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->waitForExit(20s).value_or(-2), 0);
+}
+
+// A desktop helper (the KWin script, the GNOME Shell extension, anybody's) through the public
+// D-Bus method, on a session bus of the test's own, without any other focus source; and a
+// profile chosen through the session service, which holds until another application is in front.
+TEST_F(ProfileFollowsFocus, ThroughTheDBusMethod)
+{
+    ChildProcess bus("/usr/bin/dbus-daemon", {"--session", "--nofork", "--nosyslog", "--print-address=1"});
+    const std::string address = bus.readLine(20s).value_or("");
+    ASSERT_FALSE(address.empty());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    writeStores(data, "org.example.Clock", "org.example.Message");
+    // Without a window: one that has the focus (as the offscreen platform's always has) pauses
+    // the switching.
+    const std::string socket = startProgram({"--simulate=2.4g", "--background"});
+    ASSERT_FALSE(socket.empty());
+
+    const auto send = [](const std::vector<std::string>& call) {
+        std::vector<std::string> args{"--session", "--print-reply", "--reply-timeout=5000", "--dest=org.kestrova.Kestrova1"};
+        args.insert(args.end(), call.begin(), call.end());
+        return runProgram("/usr/bin/dbus-send", args);
+    };
+    const auto focus = [&](const std::string& app, const std::string& title) {
+        return send({"/org/kestrova/Kestrova1/mouse0", "org.kestrova.Kestrova1.FocusChanged", "string:" + app,
+                     "string:", "string:" + title});
+    };
+    // The program's name appears on the bus once its window is up; the first call may come
+    // before that, and is repeated.
+    bool answered = false;
+    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+        answered = focus("org.example.Clock", "one").exitCode == 0;
+        if (!answered)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
+
+    const ProgramResult refused = focus("bad\x1b[2J", "");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.err.find("org.kestrova.Kestrova1.Error.InvalidArgument"), std::string::npos) << refused.err;
+
+    // Chosen by the user (kestrova-ctl, a script) while the clock is in front.
+    const ProgramResult chosen =
+        send({"/org/kestrova/Kestrova1/mouse0", "org.kestrova.Kestrova1.SelectProfile", "string:Message"});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(mouseDebounce(socket, 9), 9);
+    // The clock again with another title, then another application: the choice held until then.
+    EXPECT_EQ(focus("org.example.Clock", "two").exitCode, 0);
+    EXPECT_EQ(focus("org.example.Other", "").exitCode, 0);
+    EXPECT_EQ(mouseDebounce(socket, 1), 1);
+    EXPECT_EQ(focus("org.example.Clock", "").exitCode, 0);
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
 
     program->signal(SIGTERM);
     EXPECT_EQ(program->waitForExit(20s).value_or(-2), 0);

@@ -1,7 +1,8 @@
-// The KWin and GNOME paths: the public D-Bus method on a private session bus, driven as the
-// script and the extension call it, with its introspection compared with the calls the two
-// helpers really make (run under gjs against stand-ins of KWin and GNOME Shell); and the KWin
-// script's loading against a KWin stand-in, a missing KWin and one that answers with an error.
+// The KWin and GNOME paths: the session service's FocusChanged on a private session bus, with
+// its introspection compared with the calls the two helpers really make (run under gjs against
+// stand-ins of KWin and GNOME Shell) and those calls replayed on the bus; and the KWin script's
+// loading against a KWin stand-in, a missing KWin and one that answers with an error. (The
+// program's own checks of what FocusChanged is given are driven end to end.)
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,10 @@
 #include <QXmlStreamReader>
 
 #include "../shell_windows/notification_stand_in.h"
-#include "profiles/app_rules.h"
-#include "shell/focus_service.h"
+#include "profiles/focus_source.h"
+#include "service/mouse_host.h"
+#include "service/mouse_service.h"
+#include "service/service_names.h"
 #include "shell/kwin_focus_script.h"
 #include "support/run_program.h"
 
@@ -27,6 +30,38 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kHelpers = QStringLiteral(KESTROVA_SOURCE_DIR "/packaging/desktop/");
+const QString kBus = QString::fromUtf8(service::kBusName.data(), service::kBusName.size());
+const QString kPath = QString::fromUtf8(service::kMousePath.data(), service::kMousePath.size());
+const QString kInterface = QString::fromUtf8(service::kInterface.data(), service::kInterface.size());
+
+// A host that keeps the focus reports and has nothing else.
+class FocusReportsHost final : public service::MouseHost {
+public:
+    std::vector<FocusedWindow> reports;
+
+    service::MouseState state() override { return {}; }
+    void apply(JobDone) override {}
+    void readBack(std::function<void(const service::ReadBackDone&)>) override {}
+    service::Outcome<service::Done> selectProfile(const std::string&) override { return service::Done{}; }
+    service::Outcome<service::Done> useProfileFile(const std::filesystem::path&) override { return service::Done{}; }
+    service::Outcome<std::string> importProfile(const std::filesystem::path&) override { return std::string(); }
+    service::Outcome<service::Done> exportProfile(const std::string&, const std::filesystem::path&) override
+    {
+        return service::Done{};
+    }
+    std::vector<service::MacroSummary> macros() override { return {}; }
+    service::Outcome<std::string> importMacro(const std::filesystem::path&) override { return std::string(); }
+    service::Outcome<service::Done> exportMacro(const std::string&, const std::filesystem::path&) override
+    {
+        return service::Done{};
+    }
+    service::Outcome<service::Done> focusChanged(const std::string& appId, const std::string& executable,
+                                                 const std::string& title) override
+    {
+        reports.push_back({appId, "", executable, title});
+        return service::Done{};
+    }
+};
 
 // The program's side answers on this thread's event loop, so a call waits for it there.
 QDBusMessage callAndWait(QDBusConnection& bus, const QDBusMessage& call)
@@ -47,15 +82,21 @@ std::vector<Method> methodsOf(const QString& xml, const QString& interface)
     std::vector<Method> methods;
     QXmlStreamReader r(xml);
     bool inside = false;
+    bool inMethod = false;
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == QLatin1String("interface"))
+        if (r.isStartElement() && r.name() == QLatin1String("interface")) {
             inside = r.attributes().value(QLatin1String("name")) == interface;
-        else if (inside && r.isStartElement() && r.name() == QLatin1String("method"))
-            methods.push_back({r.attributes().value(QLatin1String("name")).toString(), {}});
-        else if (inside && r.isStartElement() && r.name() == QLatin1String("arg") && !methods.empty() &&
-                 r.attributes().value(QLatin1String("direction")) != QLatin1String("out"))
+        } else if (r.isStartElement() && r.name() == QLatin1String("method")) {
+            inMethod = inside;
+            if (inMethod)
+                methods.push_back({r.attributes().value(QLatin1String("name")).toString(), {}});
+        } else if (r.isEndElement() && r.name() == QLatin1String("method")) {
+            inMethod = false;
+        } else if (inMethod && r.isStartElement() && r.name() == QLatin1String("arg") &&
+                   r.attributes().value(QLatin1String("direction")) != QLatin1String("out")) {
             methods.back().signature += r.attributes().value(QLatin1String("type"));
+        }
     }
     return methods;
 }
@@ -77,28 +118,26 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(bus.address().isEmpty());
-        QString error;
-        ASSERT_TRUE(service.registerOn(program, error)) << error.toStdString();
-        EXPECT_EQ(error, QString());
+        service.start(program);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.interface()->isServiceRegistered(kBus).value(); }, 10000));
     }
 
     PrivateSessionBus bus;
     QDBusConnection program = bus.connect(QStringLiteral("program"));
     QDBusConnection client = bus.connect(QStringLiteral("client"));
-    std::vector<FocusedWindow> reports;
-    FocusService service{[this](const FocusedWindow& w) { reports.push_back(w); }};
+    FocusReportsHost host;
+    service::MouseService service{host, [](const QString&) {}};
 };
 
 TEST_F(FocusServiceTest, TheHelpersCallTheMethodAsItIsPublished)
 {
-    QDBusMessage introspect = QDBusMessage::createMethodCall(QLatin1String(kFocusServiceName), QLatin1String(kFocusObjectPath),
-                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
+    QDBusMessage introspect = QDBusMessage::createMethodCall(kBus, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                                              QStringLiteral("Introspect"));
     const QDBusReply<QString> xml = callAndWait(client, introspect);
     ASSERT_TRUE(xml.isValid()) << xml.error().message().toStdString();
-    const std::vector<Method> methods = methodsOf(xml.value(), QLatin1String(kFocusInterface));
+    std::vector<Method> methods = methodsOf(xml.value(), kInterface);
+    std::erase_if(methods, [](const Method& m) { return m.name != QLatin1String("FocusChanged"); });
     ASSERT_EQ(methods.size(), 1u) << xml.value().toStdString();
-    EXPECT_EQ(methods[0].name, QStringLiteral("FocusChanged"));
     EXPECT_EQ(methods[0].signature, QStringLiteral("sss"));
 
     const std::pair<const char*, QString> helpers[] = {
@@ -111,55 +150,22 @@ TEST_F(FocusServiceTest, TheHelpersCallTheMethodAsItIsPublished)
         // One call for the window in front at the start (none: the desktop), one for the game.
         ASSERT_EQ(calls.size(), 2u);
         for (const QJsonObject& call : calls) {
-            EXPECT_EQ(call[QLatin1String("service")].toString(), QLatin1String(kFocusServiceName));
-            EXPECT_EQ(call[QLatin1String("path")].toString(), QLatin1String(kFocusObjectPath));
-            EXPECT_EQ(call[QLatin1String("interface")].toString(), QLatin1String(kFocusInterface));
+            EXPECT_EQ(call[QLatin1String("service")].toString(), kBus);
+            EXPECT_EQ(call[QLatin1String("path")].toString(), kPath);
+            EXPECT_EQ(call[QLatin1String("interface")].toString(), kInterface);
             EXPECT_EQ(call[QLatin1String("method")].toString(), methods[0].name);
             EXPECT_EQ(call[QLatin1String("signature")].toString(), methods[0].signature);
         }
         // The call as the helper made it, replayed on the bus, reaches the program.
-        reports.clear();
+        host.reports.clear();
         const QJsonArray args = calls[1][QLatin1String("args")].toArray();
         ASSERT_EQ(args.size(), 3);
-        QDBusMessage replay = QDBusMessage::createMethodCall(QLatin1String(kFocusServiceName), QLatin1String(kFocusObjectPath),
-                                                             QLatin1String(kFocusInterface), QStringLiteral("FocusChanged"));
+        QDBusMessage replay = QDBusMessage::createMethodCall(kBus, kPath, kInterface, QStringLiteral("FocusChanged"));
         replay << args[0].toString() << args[1].toString() << args[2].toString();
         EXPECT_EQ(callAndWait(client, replay).type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].appId, "org.example.Game");
-        EXPECT_EQ(reports[0].title, "A title");
-    }
-}
-
-TEST_F(FocusServiceTest, BadInputIsRefusedByNameOrCut)
-{
-    struct Case {
-        const char* what;
-        QString appId;
-        QString title;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"control characters", QStringLiteral("game\x1b[2J"), QString(), true},
-        {"an over-long id", QString(300, u'a'), QString(), true},
-        {"a 10 kB title", QStringLiteral("game"), QString(10'000, u't'), false},
-        {"the desktop", QString(), QString(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        reports.clear();
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kFocusServiceName), QLatin1String(kFocusObjectPath),
-                                                           QLatin1String(kFocusInterface), QStringLiteral("FocusChanged"));
-        call << c.appId << QString() << c.title;
-        const QDBusMessage reply = callAndWait(client, call);
-        if (c.refused) {
-            EXPECT_EQ(reply.errorName(), QLatin1String(kInvalidArgumentError));
-            EXPECT_TRUE(reports.empty());
-        } else {
-            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-            ASSERT_EQ(reports.size(), 1u);
-            EXPECT_LE(reports[0].title.size(), kMaxTitleLength);
-        }
+        ASSERT_EQ(host.reports.size(), 1u);
+        EXPECT_EQ(host.reports[0].appId, "org.example.Game");
+        EXPECT_EQ(host.reports[0].title, "A title");
     }
 }
 

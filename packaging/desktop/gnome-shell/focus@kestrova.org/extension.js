@@ -6,8 +6,8 @@
 const { Gio, GLib } = imports.gi;
 
 const kestrovaService = 'org.kestrova.Kestrova1';
-const kestrovaPath = '/org/kestrova/Kestrova1/Focus';
-const kestrovaInterface = 'org.kestrova.Kestrova1.Focus';
+const kestrovaPath = '/org/kestrova/Kestrova1/mouse0';
+const kestrovaInterface = 'org.kestrova.Kestrova1';
 
 function programOf(window) {
     try {
