@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "macros/hook_library.h"
@@ -130,7 +131,9 @@ public:
     // Recording and key capture.
     void toggleRecording(int defaultDelay);
     void onPointerOverRecordButton(bool entered);
-    void onHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
+    // ownInput: the event is input to the editor itself (a click on it, a key typed into one of
+    // its fields); a recording leaves it out, except the release of a press it recorded.
+    void onHookEvent(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput = false);
     void beginKeyCapture();
     void endKeyCapture();
 
@@ -166,7 +169,8 @@ private:
 
     void startRecording();
     void stopRecording();
-    void record(std::uintptr_t wParam, std::intptr_t lParam);
+    void record(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput);
+    void recordAction(std::uint8_t code, ActionKind kind);
     void captureKey(std::uintptr_t wParam);
     // The action that takes the delay of the event now recorded, or -1.
     int delayedActionIndex() const;
@@ -191,6 +195,8 @@ private:
     bool capturingKey_ = false;
     HookTarget hookTarget_ = HookTarget::None;
     std::uint32_t lastEventTime_ = 0;
+    // The keys and buttons the recording holds down, so that each press gets its release.
+    std::vector<std::uint8_t> held_;
 };
 
 // The edit rules that need no editor state.

@@ -1,5 +1,8 @@
 #include "macros/macro_editor_window.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -121,8 +124,23 @@ bool CMS_5_Macro::handleCustomMessage(unsigned message, std::uintptr_t wParam, s
     if (message != UM_HOOK_EVENT)
         return WindowImplBase::handleCustomMessage(message, wParam, lParam);
     if (editor_)
-        editor_->onHookEvent(wParam, lParam);
+        editor_->onHookEvent(wParam, lParam, isOwnInput(wParam));
     return true;
+}
+
+bool CMS_5_Macro::isOwnInput(std::uintptr_t wParam) const
+{
+    QWidget* window = widget();
+    const auto inWindow = [window](const QWidget* w) { return w && (w == window || window->isAncestorOf(w)); };
+    const bool mouseButton = wParam >= WM_LBUTTONDOWN && wParam <= WM_XBUTTONUP;
+    if (mouseButton) {
+        // The in-window capture sees only clicks on the editor itself.
+        return ownHook_ != nullptr || inWindow(QApplication::widgetAt(QCursor::pos()));
+    }
+    // Keys typed into one of the editor's fields; keys pressed while the editor is in front but
+    // no field takes them are what a recording in the editor is for.
+    return QApplication::activeWindow() == window && qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+           inWindow(QApplication::focusWidget());
 }
 
 int CMS_5_Macro::editNumber(const ui::Edit& edit) const { return leadingInteger(edit.text().toStdU16String()); }

@@ -67,6 +67,8 @@ protected:
     void initWindow() override;
     void notify(const ui::Notification& notification) override;
     bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    // Whether a hook event is input to the editor itself, which a recording leaves out.
+    bool isOwnInput(std::uintptr_t wParam) const;
 
 private:
     void onClick(const std::string& sender);

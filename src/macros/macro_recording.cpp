@@ -5,6 +5,7 @@
 // capture: the key pressed while the key action's edit has the focus replaces its key.
 
 #include <algorithm>
+#include <utility>
 
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
@@ -81,10 +82,17 @@ void MacroEditor::startRecording()
     ports_.hook.enableHook(true);
     ports_.hook.mouseWheelEnable(false);
     lastEventTime_ = tickCount();
+    held_.clear();
 }
 
 void MacroEditor::stopRecording()
 {
+    // A key or button still down at Stop (the click on Stop itself, say) is released there, so
+    // that the mouse never plays a press without its release.
+    const std::vector<std::uint8_t> held = std::exchange(held_, {});
+    for (std::uint8_t code : held)
+        if (editCount_ < static_cast<int>(kMaxMacroActions))
+            recordAction(code, ACTION_RELEASE);
     lastEventTime_ = 0;
     recording_ = false;
     view_.showRecording(false);
@@ -103,11 +111,11 @@ void MacroEditor::onPointerOverRecordButton(bool entered)
         ports_.hook.enableMouseHook(!entered);
 }
 
-void MacroEditor::onHookEvent(std::uintptr_t wParam, std::intptr_t lParam)
+void MacroEditor::onHookEvent(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput)
 {
     // Events still on their way when the hook was let go are not acted on.
     if (hookTarget_ == HookTarget::Recorder && recording_)
-        record(wParam, lParam);
+        record(wParam, lParam, ownInput);
     else if (hookTarget_ == HookTarget::KeyCapture && capturingKey_)
         captureKey(wParam);
 }
@@ -121,8 +129,21 @@ int MacroEditor::delayedActionIndex() const
     return index >= 0 && index < editCount_ ? index : -1;
 }
 
-void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam)
+void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput)
 {
+    RecordedKey key;
+    if (const auto button = mouseButton(wParam, lParam)) {
+        key = *button;
+    } else {
+        key.code = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), ports_.layout).value_or(0);
+        key.kind = lParam == kHookKeyDown ? ACTION_PRESS : ACTION_RELEASE;
+    }
+    const auto heldAt = std::find(held_.begin(), held_.end(), key.code);
+    // The editor's own input is not recorded; nor is a release whose press was not, so that
+    // every release follows its press. The release of a recorded press always is.
+    if (key.kind == ACTION_RELEASE ? heldAt == held_.end() : ownInput)
+        return;
+
     RecorderMemory& memory = ports_.memory;
     // A held key repeats its key-down event; only the first one counts.
     if (memory.lastWParam == wParam && memory.lastLParam == lParam)
@@ -136,14 +157,18 @@ void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam)
         return;
     }
 
-    RecordedKey key;
-    if (const auto button = mouseButton(wParam, lParam)) {
-        key = *button;
-    } else {
-        key.code = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), ports_.layout).value_or(0);
-        key.kind = lParam == kHookKeyDown ? ACTION_PRESS : ACTION_RELEASE;
-    }
+    if (key.kind == ACTION_RELEASE)
+        held_.erase(heldAt);
+    else if (heldAt == held_.end())
+        held_.push_back(key.code);
+    recordAction(key.code, key.kind);
+    if (editCount_ >= static_cast<int>(kMaxMacroActions))
+        stopRecording();
+    refreshActionList();
+}
 
+void MacroEditor::recordAction(std::uint8_t code, ActionKind kind)
+{
     const std::uint32_t now = tickCount();
     std::uint16_t d = 1;
     if (delayMode_ == DELAY_RECORDED) {
@@ -155,15 +180,11 @@ void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam)
     if (const int delayed = delayedActionIndex(); delayed >= 0)
         editActions_[static_cast<std::size_t>(delayed)].delay = d;
 
-    insertAction({0, key.code, key.kind, 0, d, 0, 0, 0});
+    insertAction({0, code, kind, 0, d, 0, 0, 0});
     // Every recorded action carries 1 until the next event gives it its real delay.
     const int inserted = insertIndex_ == -1 ? editCount_ - 1 : insertIndex_ - 1;
     editActions_[static_cast<std::size_t>(inserted)].delay = 1;
-
     lastEventTime_ = now;
-    if (editCount_ >= static_cast<int>(kMaxMacroActions))
-        stopRecording();
-    refreshActionList();
 }
 
 void MacroEditor::beginKeyCapture()

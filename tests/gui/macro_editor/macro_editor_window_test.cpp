@@ -255,6 +255,27 @@ TEST_F(MacroEditorWindow, ExportAndImportRoundTrip)
     EXPECT_EQ(messages.back(), "macro_export_fail_text");
 }
 
+// Digits typed into one of the editor's own fields while it records are the user's editing, not
+// the macro; a key pressed while the editor is in front with no field focused is recorded.
+TEST_F(MacroEditorWindow, KeysTypedIntoTheEditorsFieldsAreNotRecorded)
+{
+    click("ms_5_no_delay_btn");
+    click("ms_5_macro_record_btn");
+    QApplication::setActiveWindow(window->widget());
+    get<QLineEdit>("ms_5_default_delay_edit")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == get<QLineEdit>("ms_5_default_delay_edit"); }, 2000));
+    hook.keyDown(VK_0 + 5);
+    hook.keyUp(VK_0 + 5);
+    deliver();
+    get<QWidget>("ms_5_macro_action_list")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == get<QWidget>("ms_5_macro_action_list"); }, 2000));
+    hook.keyDown(VK_A);
+    hook.keyUp(VK_A);
+    deliver();
+    click("ms_5_macro_record_btn");
+    EXPECT_EQ(storedActions(0), (std::vector<MacroAction>{press(4, 1), release(4, 1)}));
+}
+
 TEST_F(MacroEditorWindow, WithoutAGlobalHookKeysAreRecordedInTheEditorsOwnWindow)
 {
     window.reset();

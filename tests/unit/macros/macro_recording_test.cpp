@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "macro_editor_rig.h"
 #include "macros/key_code_table.h"
@@ -59,10 +60,11 @@ TEST_F(Recording, DelayModes)
         std::vector<std::uint16_t> delays;
     };
     const Case cases[] = {
-        {DELAY_RECORDED, 40, {250, 400, 1}},
-        {DELAY_DEFAULT, 40, {40, 40, 1}},
-        {DELAY_DEFAULT, 0, {1, 1, 1}}, // the default delay edit's 0 counts as 1
-        {DELAY_NONE, 40, {1, 1, 1}},
+        // B, still down at Stop, is released there.
+        {DELAY_RECORDED, 40, {250, 400, 1, 1}},
+        {DELAY_DEFAULT, 40, {40, 40, 40, 1}},
+        {DELAY_DEFAULT, 0, {1, 1, 1, 1}}, // the default delay edit's 0 counts as 1
+        {DELAY_NONE, 40, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -171,11 +173,12 @@ TEST_F(Recording, StopsWhenTheSizeReaches190)
     editor->toggleRecording(10);
     hook.keyDown(VK_A);            // size 190
     EXPECT_TRUE(editor->recording());
-    hook.keyUp(VK_A);              // stops, and is not recorded
+    hook.keyUp(VK_A);              // stops; the held A gets its release there
     EXPECT_FALSE(editor->recording());
     const std::vector<MacroAction> actions = storedActions(0);
-    ASSERT_EQ(actions.size(), 64u);
-    EXPECT_EQ(actions.back(), press(kA, 1));
+    ASSERT_EQ(actions.size(), 65u);
+    EXPECT_EQ(actions[63], press(kA, 1));
+    EXPECT_EQ(actions.back(), release(kA, 1));
     // Recorded after the selected last action, which keeps its own delay.
     EXPECT_EQ(actions[62], move(1, 1, 10));
 }
@@ -195,10 +198,11 @@ TEST_F(Recording, TheLastEventIsNotRecordedAgainByTheNextRecording)
     editor->onMacroRowSelected(0);
     editor->onActionRowSelected(-1);
     editor->toggleRecording(10);
-    hook.keyUp(VK_A);  // the same event as the last one handled: dropped
+    hook.keyUp(VK_A);  // the same event as the last one handled (and no press of this recording): dropped
     hook.keyDown(VK_A + 1);
     editor->toggleRecording(10);
-    EXPECT_EQ(storedActions(0), std::vector<MacroAction>{press(kB, 1)});
+    // B, down at Stop, is released there, after the default delay.
+    EXPECT_EQ(storedActions(0), (std::vector<MacroAction>{press(kB, 10), release(kB, 1)}));
 }
 
 TEST_F(Recording, MouseButtonsAfterThePointerLeavesTheRecordButton)
@@ -206,7 +210,7 @@ TEST_F(Recording, MouseButtonsAfterThePointerLeavesTheRecordButton)
     struct Case {
         std::uintptr_t message;
         std::intptr_t side;
-        MacroAction action;
+        std::optional<MacroAction> action;
     };
     const Case cases[] = {
         {WM_LBUTTONDOWN, 0, press(CODE_MOUSE_LEFT, 1)},        {WM_LBUTTONUP, 7, release(CODE_MOUSE_LEFT, 1)},
@@ -214,7 +218,9 @@ TEST_F(Recording, MouseButtonsAfterThePointerLeavesTheRecordButton)
         {WM_MBUTTONDOWN, 0, press(CODE_MOUSE_MIDDLE, 1)},      {WM_MBUTTONUP, 0, release(CODE_MOUSE_MIDDLE, 1)},
         {WM_XBUTTONDOWN, 2, press(CODE_MOUSE_BACK, 1)},        {WM_XBUTTONUP, 2, release(CODE_MOUSE_BACK, 1)},
         {WM_XBUTTONDOWN, 1, press(CODE_MOUSE_FORWARD, 1)},     {WM_XBUTTONUP, 1, release(CODE_MOUSE_FORWARD, 1)},
-        {WM_XBUTTONDOWN, 3, release(0, 1)}, // an unknown side button is taken as a key nobody knows
+        // An unknown side button is taken as a key nobody knows going up, and a release that
+        // follows no recorded press is not recorded.
+        {WM_XBUTTONDOWN, 3, std::nullopt},
     };
     open({macroNamed(u"M")});
     editor->onMacroRowSelected(0);
@@ -226,12 +232,43 @@ TEST_F(Recording, MouseButtonsAfterThePointerLeavesTheRecordButton)
     std::vector<MacroAction> expected;
     for (const Case& c : cases) {
         ASSERT_TRUE(hook.button(c.message, c.side));
-        expected.push_back(c.action);
+        if (c.action)
+            expected.push_back(*c.action);
     }
     editor->onPointerOverRecordButton(true); // on the way to stop it
     editor->toggleRecording(10);
     EXPECT_EQ(storedActions(0), expected);
     EXPECT_EQ(std::count(hook.calls.begin(), hook.calls.end(), "enablemousehook(1)"), 1);
+}
+
+// The editor's own input is never recorded: a click on one of its buttons or a digit typed into
+// one of its fields is left out, and so is the release of such a press; the release of a press
+// that was recorded still is, wherever it happens. A press still down at Stop (the click on Stop
+// itself) is released there.
+TEST_F(Recording, TheEditorsOwnInputIsLeftOutAndEveryPressGetsItsRelease)
+{
+    open({macroNamed(u"M")});
+    editor->onMacroRowSelected(0);
+    editor->setDelayMode(DELAY_NONE);
+    editor->toggleRecording(10);
+    editor->onPointerOverRecordButton(false);
+    const auto event = [&](std::uintptr_t wParam, std::intptr_t lParam, bool own) {
+        editor->onHookEvent(wParam, lParam, own);
+    };
+    event(WM_LBUTTONDOWN, 0, true);  // a click on the editor's "Insert" button
+    event(WM_LBUTTONUP, 0, true);
+    event(VK_0 + 5, kHookKeyDown, true);  // a digit typed into the delay field
+    event(VK_0 + 5, 1, true);
+    event(VK_A, kHookKeyDown, false);     // A pressed in the game
+    event(VK_A, 1, true);                 // and let go over the editor: still A's release
+    event(WM_RBUTTONDOWN, 0, false);      // a right press elsewhere
+    event(WM_LBUTTONDOWN, 0, false);      // the press on Stop, as the hook saw it
+    editor->toggleRecording(10);
+
+    EXPECT_EQ(storedActions(0),
+              (std::vector<MacroAction>{press(kA, 1), release(kA, 1), press(CODE_MOUSE_RIGHT, 1),
+                                        press(CODE_MOUSE_LEFT, 1), release(CODE_MOUSE_RIGHT, 1),
+                                        release(CODE_MOUSE_LEFT, 1)}));
 }
 
 TEST_F(Recording, ClosingTheWindowDuringARecordingLetsGoAndStoresNothing)
