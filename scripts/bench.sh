@@ -33,6 +33,10 @@ KESTROVA_BENCH_DIR=$build "$build/tests/bench/kestrova_bench_runtime" --benchmar
 "$build/tests/bench/kestrova_bench_battery" --benchmark_counters_tabular=true \
   --benchmark_out="$work/battery.json" --benchmark_out_format=json
 KESTROVA_BUILD_DIR=$build "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
+# The program's idle wake-ups on a real kernel node, in the Linux guest (a figure, no budget).
+cmake --build "$build" -j "$jobs" --target test_kernel_program
+KESTROVA_GUEST_CACHE=$build/kernel-guest "$root/scripts/kernel_guest.sh" "$build/tests/kernel/test_kernel_program" \
+  --gtest_filter='*.Benchmark*' | grep 'wake-ups/s' || echo "kernel guest: no wake-up figure (see above)"
 
 command -v python3 >/dev/null || exit 0
 python3 - "$work" <<'PY'

@@ -382,18 +382,22 @@ TEST(ApplyProfile, AGroupThatCannotHaveArrivedEndsTheApply)
 // during the apply (a hot-plug between two reports), which is not the same as no mouse at all.
 TEST(ApplyProfile, AConnectionLostBetweenTwoReportsIsTheMouseGoingAway)
 {
-    const std::pair<std::uint8_t, Delivery> cases[] = {{0x05, Delivery::DeviceGone}, {0x0C, Delivery::NotConnected}};
+    struct Case {
+        std::uint8_t lostAt;
+        Delivery told;
+    };
+    const Case cases[] = {{0x05, Delivery::DeviceGone}, {0x0C, Delivery::NotConnected}};
     const ProfileConfig c = sampleRecord();
-    for (const auto& [lostAt, told] : cases) {
-        SCOPED_TRACE(static_cast<int>(lostAt));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.lostAt));
         bool lost = false;
         const ApplyResult r = applyProfile(c, c, true, [&](std::span<const std::uint8_t> report) {
-            lost = lost || report[0] == lostAt;
+            lost = lost || report[0] == k.lostAt;
             return WriteResult{lost ? Delivery::NotConnected : Delivery::Sent};
         });
         ASSERT_FALSE(r.notSent.empty());
         for (const GroupDelivery& g : r.notSent)
-            EXPECT_EQ(g.delivery, told);
+            EXPECT_EQ(g.delivery, k.told);
     }
 }
 
