@@ -63,6 +63,11 @@ inline constexpr unsigned TIMER_WATCHDOG_4K_B = 597;
 inline constexpr unsigned TIMER_BLE_SUBSCRIBE = 598;
 // The settings check: the settling time after a trigger, the pause before verifying, the back-off.
 inline constexpr unsigned TIMER_SETTINGS_CHECK = 599;
+// The end of the start, after which a connection coming up or a finished charge is news.
+inline constexpr unsigned TIMER_START_SETTLED = 600;
+// The cable settles for a second before it opens and a receiver is up once it has heard from the
+// mouse; by then the links found at start are all up.
+inline constexpr unsigned kStartSettledMs = 4000;
 
 inline constexpr unsigned kWatchdogMs = 6000;
 inline constexpr unsigned kChargeAnimationMs = 30;

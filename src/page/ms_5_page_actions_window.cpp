@@ -32,8 +32,8 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.ask = [&window](std::string_view titleKey, std::string_view textKey) {
         return CMsgWnd::ask(window, titleKey, textKey) == kMsgOk;
     };
-    d.askName = [&window](std::string_view titleKey, std::vector<std::u16string> names) {
-        return CMS_5_ProfileName::ask(window, titleKey, std::move(names));
+    d.askName = [&window](std::string_view titleKey, std::vector<std::u16string> names, std::u16string shownName) {
+        return CMS_5_ProfileName::ask(window, titleKey, std::move(names), std::move(shownName));
     };
     d.chooseFile = [&window](ProfileFileDialog kind) {
         return ui::askFile(window.widget(), kind == ProfileFileDialog::Export ? ui::FileDialogMode::Save : ui::FileDialogMode::Open,
@@ -140,7 +140,7 @@ void CMS_5_Page::addProfile()
 {
     if (!dialogs_.askName)
         return;
-    if (const auto name = dialogs_.askName(kNewProfileTitleKey, profileNames(profiles_)))
+    if (const auto name = dialogs_.askName(kNewProfileTitleKey, profileNames(profiles_), {}))
         carryOut(kestrova::addProfile(profiles_, *name));
 }
 
@@ -163,10 +163,10 @@ void CMS_5_Page::renameProfile()
 {
     if (!dialogs_.askName)
         return;
-    const auto name = dialogs_.askName(kRenameProfileTitleKey, profileNames(profiles_));
+    const std::u16string before = selectedProfileName(profiles_);
+    const auto name = dialogs_.askName(kRenameProfileTitleKey, profileNames(profiles_), before);
     if (!name)
         return;
-    const std::u16string before = selectedProfileName(profiles_);
     const ProfileOperationResult result = kestrova::renameProfile(profiles_, *name);
     carryOut(result);
     if (result.done && events_.renamed)

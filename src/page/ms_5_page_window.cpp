@@ -324,6 +324,10 @@ void CMS_5_Page::onKillFocus(const ui::Notification& n)
         return;
     const std::u16string text = n.control.text().toStdU16String();
     carryOut(editSelected([&](ProfileConfig& r) { return applyDpiEdit(n.sender, text, r); }));
+    // Enter confirms the value typed, as the DPI apply button does; leaving the field keeps it
+    // for that button like a slider's move.
+    if (n.type == ui::notify::kReturn && target_)
+        requestApply(*target_);
 }
 
 void CMS_5_Page::onTextChanged(const ui::Notification& n)

@@ -57,7 +57,9 @@ struct PageDialogs {
     // A message box; true for OK.
     std::function<bool(std::string_view titleKey, std::string_view textKey)> ask;
     // The name dialog with titleKey; nothing when cancelled.
-    std::function<std::optional<std::u16string>(std::string_view titleKey, std::vector<std::u16string> names)> askName;
+    std::function<std::optional<std::u16string>(std::string_view titleKey, std::vector<std::u16string> names,
+                                                     std::u16string shownName)>
+        askName;
     // The profile file to read or write; nothing when cancelled.
     std::function<std::optional<std::filesystem::path>(ProfileFileDialog kind)> chooseFile;
     // The colour dialog under button, starting from current; nothing when cancelled.

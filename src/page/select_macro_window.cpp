@@ -43,6 +43,7 @@ void CMS_5_SelectMacro::initWindow()
 {
     ui::PaintManager& pm = paintManager();
     list_ = pm.find<ui::List>("list_macro");
+    ok_ = pm.find<ui::Button>("btn_ok");
     loopTime_ = pm.find<ui::Container>("hor_loop_time");
     count_ = pm.find<ui::Edit>("edit_loop_time");
     for (const MacroRecord& macro : macros_.macros())
@@ -52,6 +53,9 @@ void CMS_5_SelectMacro::initWindow()
     pm.find<ui::Option>("repeat_" + std::to_string(mode + 1)).select(ui::Notify::Yes);
     if (choice_.selectedMacro >= 0 && choice_.selectedMacro < list_.count())
         list_.select(choice_.selectedMacro, ui::Notify::No);
+    else
+        choice_.selectedMacro = -1;
+    showOkState();
     count_.setText(QString::number(choice_.repeatCount));
     showPlayMode();
 }
@@ -61,6 +65,8 @@ void CMS_5_SelectMacro::notify(const ui::Notification& n)
     namespace t = ui::notify;
     if (n.type == t::kClick) {
         if (n.sender == "btn_ok") {
+            if (choice_.selectedMacro < 0)
+                return; // a click that came before the button was disabled
             readRepeatCount();
             close(kSelectMacroConfirmed);
         } else if (n.sender == "btn_cancel" || n.sender == "btn_exit") {
@@ -73,6 +79,7 @@ void CMS_5_SelectMacro::notify(const ui::Notification& n)
         }
     } else if (n.type == t::kItemSelect && n.sender == "list_macro") {
         choice_.selectedMacro = static_cast<int>(n.wParam);
+        showOkState();
     } else if (n.type == t::kTextChanged && n.sender == "edit_loop_time") {
         const FilteredText digits = DigitsOnlyFilter(count_.text().toStdU16String());
         if (digits.changed) {
@@ -83,6 +90,9 @@ void CMS_5_SelectMacro::notify(const ui::Notification& n)
         readRepeatCount();
     }
 }
+
+// OK is there to confirm a chosen macro; without one it would close and change nothing.
+void CMS_5_SelectMacro::showOkState() { ok_.setEnabled(choice_.selectedMacro >= 0); }
 
 void CMS_5_SelectMacro::showPlayMode() { loopTime_.setVisible(choice_.playMode == 0); }
 

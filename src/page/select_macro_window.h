@@ -35,12 +35,14 @@ protected:
     void notify(const ui::Notification& notification) override;
 
 private:
+    void showOkState();
     void showPlayMode();
     void readRepeatCount();
 
     const MacroList& macros_;
     MacroChoice choice_;
     ui::List list_;
+    ui::Button ok_;
     ui::Container loopTime_;
     ui::Edit count_;
 };

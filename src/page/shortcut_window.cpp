@@ -70,6 +70,8 @@ void CShortcutWnd::notify(const ui::Notification& n)
             close(kShortcutConfirmed);
         else if (n.sender == "btn_cancel" || n.sender == "btn_exit")
             close(kShortcutCancelled);
+        else if (n.sender == "btn_key_enter")
+            setKey(VK_RETURN);
     } else if (n.type == t::kCheckClick) {
         for (std::size_t i = 0; i < kFlagNames.size(); ++i)
             if (n.sender == kFlagNames[i])
@@ -85,11 +87,24 @@ bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, 
 {
     if (message != UM_HOOK_EVENT)
         return false;
-    choice_ = withCapturedKey(choice_, static_cast<VirtualKey>(wParam), lParam == kHookKeyDown, layout_);
+    const auto key = static_cast<VirtualKey>(wParam);
+    // Enter confirms the dialog as everywhere else; the Enter key itself has its own button.
+    if (key == VK_RETURN) {
+        if (lParam == kHookKeyDown)
+            close(kShortcutConfirmed);
+        return true;
+    }
+    choice_ = withCapturedKey(choice_, key, lParam == kHookKeyDown, layout_);
     for (std::size_t i = 0; i < kFlagNames.size(); ++i)
         paintManager().find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
     showKey();
     return true;
+}
+
+void CShortcutWnd::setKey(VirtualKey key)
+{
+    choice_.key = VirtualKeyToUsage(key, layout_).value_or(0);
+    showKey();
 }
 
 void CShortcutWnd::onFinalMessage() { endKeyCapture(); }

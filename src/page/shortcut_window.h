@@ -1,8 +1,9 @@
 #pragma once
 // The shortcut dialog: the modifier keys (Ctrl, Shift, Alt, Super) and the key of a button's
 // keyboard shortcut. While the key field has the focus the keyboard is captured through the
-// input hook and the last key pressed or released becomes the shortcut's key. Without a hook
-// module the dialog captures keys inside its own window. Modal, for one question.
+// input hook: a pressed modifier ticks its box and the last other key pressed becomes the
+// shortcut's key, but Enter confirms the dialog; the button beside the field sets Enter as the key. Without a hook module the
+// dialog captures keys inside its own window. Modal, for one question.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,7 @@ protected:
 private:
     void beginKeyCapture();
     void endKeyCapture();
+    void setKey(VirtualKey key);
     void showKey();
 
     ShortcutChoice choice_;

@@ -9,15 +9,19 @@
 namespace kestrova {
 
 CMS_5_ProfileName::CMS_5_ProfileName(ui::ResourceManager& resources, std::string titleKey,
-                                     std::vector<std::u16string> profileNames)
-    : WindowImplBase(resources), titleKey_(std::move(titleKey)), profileNames_(std::move(profileNames))
+                                     std::vector<std::u16string> profileNames, std::u16string shownName)
+    : WindowImplBase(resources),
+      titleKey_(std::move(titleKey)),
+      profileNames_(std::move(profileNames)),
+      shownName_(std::move(shownName))
 {
 }
 
 std::optional<std::u16string> CMS_5_ProfileName::ask(ui::WindowImplBase& owner, std::string_view titleKey,
-                                                     std::vector<std::u16string> profileNames)
+                                                     std::vector<std::u16string> profileNames,
+                                                     std::u16string shownName)
 {
-    CMS_5_ProfileName dialog(owner.resources(), std::string(titleKey), std::move(profileNames));
+    CMS_5_ProfileName dialog(owner.resources(), std::string(titleKey), std::move(profileNames), std::move(shownName));
     if (ui::runModal(dialog, owner) != kProfileNameConfirmed)
         return std::nullopt;
     return dialog.resultName();
@@ -35,15 +39,17 @@ void CMS_5_ProfileName::initWindow()
     title_.setResourceText(true);
     title_.setText(qt(titleKey_));
     setTitle(resources().displayText(qt(titleKey_)));
+    // Selected, so that typing replaces it and an arrow key keeps it for editing.
+    name_.setText(QString::fromStdU16String(shownName_));
+    name_.setSelection(0, -1);
     name_.setFocus();
 }
 
 void CMS_5_ProfileName::notify(const ui::Notification& n)
 {
+    // Enter presses OK, the default button; Escape cancels through the window's own close.
     if (n.type == ui::notify::kClick)
         onClick(n.sender);
-    else if (n.is(ui::notify::kReturn, "edit_name"))
-        confirm(); // Enter confirms like OK; Escape cancels through the window's own close
 }
 
 void CMS_5_ProfileName::onClick(const std::string& sender)

@@ -20,8 +20,9 @@ inline constexpr int kProfileNameCancelled = 0;
 class CMS_5_ProfileName final : public ui::WindowImplBase {
 public:
     // titleKey: kNewProfileTitleKey or kRenameProfileTitleKey; profileNames: every profile's
-    // name, for the duplicate test.
-    CMS_5_ProfileName(ui::ResourceManager& resources, std::string titleKey, std::vector<std::u16string> profileNames);
+    // name, for the duplicate test; shownName: the name the field starts with, selected.
+    CMS_5_ProfileName(ui::ResourceManager& resources, std::string titleKey, std::vector<std::u16string> profileNames,
+                      std::u16string shownName = {});
 
     std::string_view windowClassName() const override { return "MS_5_ProfileName"; }
     QString skinFile() const override { return QStringLiteral("MS/MS_5/profilename.xml"); }
@@ -33,7 +34,7 @@ public:
     // user cancelled (or the dialog's skin is missing, which is reported on stderr and to the
     // user).
     static std::optional<std::u16string> ask(ui::WindowImplBase& owner, std::string_view titleKey,
-                                             std::vector<std::u16string> profileNames);
+                                             std::vector<std::u16string> profileNames, std::u16string shownName = {});
 
 protected:
     void initWindow() override;
@@ -45,6 +46,7 @@ private:
 
     std::string titleKey_;
     std::vector<std::u16string> profileNames_;
+    std::u16string shownName_;
     std::u16string resultName_;
     ui::Button ok_;
     ui::Button cancel_;

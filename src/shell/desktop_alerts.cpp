@@ -26,10 +26,12 @@ std::vector<Alert> DesktopAlerts::observe(const DesktopMouseStatus& status)
             lowArmed_ = true;
     }
 
-    if (last_.charging && !status.charging && status.level == 100)
+    if (last_.charging && !status.charging && status.level == 100 && belowFull_ && !starting_)
         alerts.push_back({AlertKind::ChargingFinished, 100});
+    if (status.level)
+        belowFull_ = *status.level < 100;
 
-    const std::uint8_t added = status.connections & static_cast<std::uint8_t>(~last_.connections);
+    const std::uint8_t added = starting_ ? 0 : status.connections & static_cast<std::uint8_t>(~last_.connections);
     for (int c = 0; c < kMouseConnectionCount; ++c) {
         const auto connection = static_cast<MouseConnection>(c);
         if (added & connectionBit(connection))

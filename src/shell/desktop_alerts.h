@@ -3,6 +3,8 @@
 // fall; a level must climb clear of the mark again before the next fall counts, so a level that
 // wavers around it does not repeat the alert), charging finished, and the mouse coming up on a
 // connection it was not on. The window feeds it what the page shows after every change.
+// "Fully charged" needs a charge that began below full; while the program starts, what it finds
+// (the connections coming up one by one, a charge already done) is taken in without alerts.
 
 #include <cstdint>
 #include <optional>
@@ -42,9 +44,13 @@ class DesktopAlerts {
 public:
     // The alerts this change of status brings, most urgent first; none when nothing changed.
     std::vector<Alert> observe(const DesktopMouseStatus& status);
+    // While starting, only the battery warnings come.
+    void setStarting(bool starting) { starting_ = starting; }
 
 private:
     DesktopMouseStatus last_;
+    bool starting_ = false;
+    bool belowFull_ = false; // a level under 100 was seen since the battery was last full
     bool lowArmed_ = true;
     bool criticalArmed_ = true;
 };

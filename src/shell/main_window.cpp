@@ -89,6 +89,8 @@ void CMainWnd::initWindow()
     // The icon theme's lookup takes several milliseconds and is no part of the first frame: it
     // runs once the event loop runs, after the window is shown.
     postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    alerts_.setStarting(true);
+    setTimer(TIMER_START_SETTLED, kStartSettledMs);
     loadLanguageAndSettings();
     setTitle(resources().getText("mouse_name_text"));
     if (!background_)

@@ -142,6 +142,8 @@ public:
     // Shows the window (and, after a start in the background, creates the tray icon first).
     void showWindow();
     bool inBackground() const { return background_; }
+    // The start at login: the window stays in the tray, or is minimised where there is none.
+    void startInTray();
     // Pauses the listeners, tears the runtime down (the worker is joined before the cable
     // module goes) and removes the tray icon. Safe to call more than once.
     void shutdown();
@@ -203,6 +205,7 @@ private:
     void onDeviceTabsUpdate();
     void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void hideToTray();
+    bool trayNoticeShown_ = false;
     void openAbout();
     void openTrayMenu();
     void applyLanguage(int languageId);

@@ -12,6 +12,7 @@
 #include "page/dpi_popup_text.h"
 #include "shell/about_window.h"
 #include "shell/battery_window.h"
+#include "shell/desktop_notifier.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "ui/menu_wnd.h"
@@ -87,9 +88,21 @@ bool CMainWnd::onCloseRequest()
 // Without a tray the window could not be brought back from there, so it is minimised instead.
 void CMainWnd::hideToTray()
 {
-    if (hasTray())
-        hide();
-    else
+    if (!hasTray()) {
+        minimize();
+        return;
+    }
+    hide();
+    // Once a run: a window that vanishes reads as a program that ended, unless it says so.
+    if (trayNoticeShown_ || !parts_.notifier || !settings().notifications)
+        return;
+    trayNoticeShown_ = true;
+    parts_.notifier->show(resources().getText("tray_notice_title_text"), resources().getText("tray_notice_text"), false);
+}
+
+void CMainWnd::startInTray()
+{
+    if (!hasTray())
         minimize();
 }
 
@@ -258,6 +271,10 @@ void CMainWnd::onTimer(unsigned id)
     case TimerOwner::SettingsCheck:
         if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
             checks->onTimer(id);
+        break;
+    case TimerOwner::Window:
+        killTimer(id);
+        alerts_.setStarting(false);
         break;
     }
 }

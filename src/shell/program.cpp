@@ -229,7 +229,10 @@ int runProgram(int argc, char** argv)
     service.start(QDBusConnection::sessionBus());
     if (!options.background) {
         window.centerWindow();
-        window.show();
+        if (options.autostart)
+            window.startInTray();
+        else
+            window.show();
         if (!window.startupProblems().isEmpty() && !terminating)
             QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
     }

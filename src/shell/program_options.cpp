@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "shell/autostart_entry.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova {
@@ -21,6 +22,8 @@ ProgramOptions parseProgramOptions(std::span<const std::string> args)
             options.help = true;
         } else if (a == "--background") {
             options.background = true;
+        } else if (a == kAutostartArgument) {
+            options.autostart = true;
         } else if (a == "--version") {
             options.version = true;
         } else if (a == kSimulate || (a.size() > kSimulate.size() && a.substr(0, kSimulate.size() + 1) == "--simulate=")) {

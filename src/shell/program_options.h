@@ -1,8 +1,8 @@
 #pragma once
-// What the program makes of its command line. Only --simulate[=...], --background, --help and
-// --version mean
-// something; everything else (" -auto" from the autostart entry, Qt's own options, anything
-// unknown) is left alone, so that such a start behaves like one without arguments.
+// What the program makes of its command line. Only --simulate[=...], --background, --help,
+// --version and the autostart entry's "-auto" mean something; everything else (Qt's own
+// options, anything unknown) is left alone, so that such a start behaves like one without
+// arguments.
 
 #include <optional>
 #include <span>
@@ -18,6 +18,8 @@ struct ProgramOptions {
     std::optional<std::vector<LinkKind>> simulate;
     // No window and no tray icon until the program is started again (or asked over D-Bus).
     bool background = false;
+    // Started by the autostart entry at login: in the tray (minimised without one), not in front.
+    bool autostart = false;
     bool help = false;
     bool version = false;
     std::string error; // a value that was refused; empty when the line was taken

@@ -14,6 +14,8 @@
 //   caption     (bool)    dragging this control moves the window (for skins with their own
 //                                         title bar)
 //   frameless   (bool, on the skin root)  the window has no decoration from the window manager
+//   default     (bool, on a push button)  Enter and keypad Enter anywhere in the dialog press it
+//                                         (while it is enabled)
 //
 // Custom widget classes (declare them under <customwidgets> with <extends>QWidget</extends>):
 //   ColorPalette   a hue, saturation and brightness picker (ColorPaletteWidget)
@@ -34,6 +36,7 @@ inline constexpr char kTitleKey[] = "titlekey";
 inline constexpr char kGroup[] = "group";
 inline constexpr char kCaption[] = "caption";
 inline constexpr char kFrameless[] = "frameless";
+inline constexpr char kDefaultButton[] = "default";
 
 inline constexpr char kColorPaletteClass[] = "ColorPalette";
 inline constexpr char kProgressRingClass[] = "ProgressRing";

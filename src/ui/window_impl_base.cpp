@@ -5,7 +5,12 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -45,6 +50,30 @@ Qt::WindowFlags flagsFor(WindowStyle style, bool frameless)
     if (frameless)
         flags |= Qt::FramelessWindowHint;
     return flags;
+}
+
+bool usable(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
+
+QAbstractButton* defaultButtonOf(const QWidget* window)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->property(skin_property::kDefaultButton).toBool() && usable(button))
+            return button;
+    return nullptr;
+}
+
+// The first field the user types into or chooses from, in the order Tab walks.
+QWidget* firstFieldOf(QWidget* window)
+{
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        if (!usable(widget) || !(widget->focusPolicy() & Qt::TabFocus) || !window->isAncestorOf(widget))
+            continue;
+        if (const auto* line = qobject_cast<QLineEdit*>(widget); line && !line->isReadOnly())
+            return widget;
+        if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -87,10 +116,18 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape && window_.style_ != WindowStyle::Main) {
+        const bool dialog = window_.style_ != WindowStyle::Main;
+        if (event->key() == Qt::Key_Escape && dialog) {
             event->accept();
             window_.requestClose();
             return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && dialog) {
+            if (QAbstractButton* button = defaultButtonOf(this)) {
+                event->accept();
+                button->click();
+                return;
+            }
         }
         QWidget::keyPressEvent(event);
     }
@@ -263,12 +300,23 @@ int WindowImplBase::showModal()
     modalLoop_ = &loop;
     host_->show();
     raise();
+    focusFirstField();
     if (!closed_)
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
     if (host_)
         host_->setWindowModality(Qt::NonModal);
     return result_;
+}
+
+void WindowImplBase::focusFirstField()
+{
+    if (!host_)
+        return;
+    if (QWidget* field = firstFieldOf(host_))
+        field->setFocus(Qt::ActiveWindowFocusReason);
+    else if (QAbstractButton* button = defaultButtonOf(host_))
+        button->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void WindowImplBase::close(int result)

@@ -99,8 +99,12 @@ public:
     void setTitle(const QString& title);
     void setIcon(const QIcon& icon);
 
+    // The keyboard focus on the first field the user types into, else on the default button
+    // (skin property "default"); showModal() does it once the dialog is shown.
+    void focusFirstField();
+
     // Shows the window modal to its parent (to the whole program without one) and returns the
-    // result given to close(). Returns at once when the window was already closed, and 0
+    // result given to close(). Enter presses the default button, Escape cancels. Returns at once when the window was already closed, and 0
     // when it was never created.
     int showModal();
     void close(int result = 0);

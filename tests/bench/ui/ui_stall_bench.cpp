@@ -143,7 +143,7 @@ public:
             return;
         PageDialogs dialogs;
         dialogs.ask = [](std::string_view, std::string_view) { return true; };
-        dialogs.askName = [this](std::string_view, std::vector<std::u16string>) {
+        dialogs.askName = [this](std::string_view, std::vector<std::u16string>, std::u16string) {
             return std::optional<std::u16string>(u"Added " + std::u16string(1, static_cast<char16_t>(u'A' + added_++ % 26)));
         };
         dialogs.chooseFile = [this](ProfileFileDialog) { return std::optional(dir_ / "import.pro"); };

@@ -12,8 +12,8 @@ namespace {
 
 TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
 {
-    // " -auto" and an unknown argument start the program like no arguments would.
-    ChildProcess first(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g", "-auto", "--no-such-option"});
+    // An unknown argument starts the program like no arguments would.
+    ChildProcess first(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g", "--no-such-option"});
     ASSERT_TRUE(first.started());
 
     const std::optional<std::string> line = first.readLine(20s);

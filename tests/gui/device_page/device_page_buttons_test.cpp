@@ -257,6 +257,10 @@ TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChanges
         EXPECT_TRUE(dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->selectedItems().isEmpty());
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("macro_list_label"))->text(), QStringLiteral("Macros"))
             << "not the editor's \"Macro list\"";
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"));
+        EXPECT_FALSE(ok->isEnabled()) << "nothing chosen, nothing to confirm";
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "Enter does not confirm an empty choice";
         dialog.findChild<QPushButton*>(QStringLiteral("btn_cancel"))->click();
     });
     ASSERT_NO_FATAL_FAILURE(pick(5, "ms_5_select_macro"));
@@ -267,6 +271,7 @@ TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChanges
         auto* count = dialog.findChild<QLineEdit*>(QStringLiteral("edit_loop_time"));
         EXPECT_EQ(count->text(), QStringLiteral("1"));
         dialog.findChild<QListWidget*>(QStringLiteral("list_macro"))->setCurrentRow(1);
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("btn_ok"))->isEnabled());
         dialog.findChild<QRadioButton*>(QStringLiteral("repeat_2"))->click();
         EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("hor_loop_time"))->isHidden());
         dialog.findChild<QRadioButton*>(QStringLiteral("repeat_1"))->click();

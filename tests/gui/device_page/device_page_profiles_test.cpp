@@ -46,6 +46,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
 
     typedName = u"Second";
     click("ms_5_profile_add_btn");
+    EXPECT_TRUE(nameShown.empty()) << "a new profile's name starts empty";
     ASSERT_EQ(list().count(), 2);
     EXPECT_EQ(list().rowText(1), QStringLiteral("Second"));
     EXPECT_EQ(list().currentIndex(), 1);
@@ -60,8 +61,10 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
 TEST_F(DevicePageProfilesTest, RenamingChangesTheEntryAndTheFileAndSendsNothing)
 {
     const std::string before = mouseState();
+    const QString old = list().rowText(0);
     typedName = u"Renamed";
     click("ms_5_profile_rename_btn");
+    EXPECT_EQ(QString::fromStdU16String(nameShown), old) << "the rename dialog opens with the current name";
     EXPECT_EQ(list().rowText(0), QStringLiteral("Renamed"));
     EXPECT_EQ(wideText(selected().profileName), u"Renamed");
     EXPECT_EQ(storedName(0), u"Renamed");

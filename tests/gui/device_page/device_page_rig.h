@@ -74,7 +74,10 @@ protected:
             asked.push_back(std::string(title) + " " + std::string(text));
             return answer;
         };
-        dialogs.askName = [this](std::string_view, std::vector<std::u16string>) { return std::optional(typedName); };
+        dialogs.askName = [this](std::string_view, std::vector<std::u16string>, std::u16string shown) {
+            nameShown = std::move(shown);
+            return std::optional(typedName);
+        };
         dialogs.chooseFile = [this](ProfileFileDialog) { return chosenFile; };
         dialogs.askColour = [](const ui::Control&, Argb) { return std::optional<Argb>(); };
         dialogs.startDetached = [this](const QString& program, const QStringList& arguments) {
@@ -145,6 +148,7 @@ protected:
     std::vector<std::string> told;
     bool answer = true;
     std::u16string typedName = u"Typed";
+    std::u16string nameShown; // what the last name dialog opened with
     std::optional<std::filesystem::path> chosenFile;
     std::vector<std::string> started;
 

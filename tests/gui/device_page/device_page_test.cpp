@@ -51,6 +51,17 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
     EXPECT_EQ(stage(3).dpi, 50);
 }
 
+TEST_F(DevicePageTest, EnterInADpiFieldSendsTheValueTyped)
+{
+    auto* edit = widget<QLineEdit>("ms_5_edit_dpi_2");
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1600"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    idle();
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
+    EXPECT_EQ(stage(2).dpi, 1600);
+}
+
 TEST_F(DevicePageTest, ADpiEditKeepsOnlyDigitsWithTheCaretAtTheEnd)
 {
     auto* edit = widget<QLineEdit>("ms_5_edit_dpi_1");

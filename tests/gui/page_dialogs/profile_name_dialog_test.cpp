@@ -64,7 +64,7 @@ TEST_F(ProfileNameDialogTest, RefusesEmptyLongAndTakenNamesWithAMessageAndStaysO
         {"the renamed profile's own name", {u"Game", u"Work"}, QStringLiteral("Game"), "A profile with this name already exists."},
         {"blanks are part of the name", {u"Game"}, QStringLiteral(" Game "), nullptr},
         {"99 characters", {u"Game"}, longest, nullptr},
-        {"100 characters", {u"Game"}, longest + QLatin1Char('n'), "The name is too long."},
+        {"100 characters", {u"Game"}, longest + QLatin1Char('n'), "The name is too long: at most 99 characters."},
         {"not ASCII", {u"Game"}, QStringLiteral("Spiel \u00e4\u00f6\u00fc \u6e38\u620f"), nullptr},
     };
     for (const Case& c : cases) {

@@ -30,6 +30,7 @@ protected:
         // The receiver binds with the mouse's first battery report.
         backend->simulation()->clock().advance(2100ms);
         ASSERT_TRUE(QTest::qWaitFor([this] { return window->mouseStatus().level.has_value(); }, 5000));
+        window->onTimer(TIMER_START_SETTLED);
     }
 
     virtual bool serviceRunning() const { return true; }
@@ -58,7 +59,7 @@ protected:
     int failures = 0;
 };
 
-TEST_F(NotificationsTest, BatteryFallsChargingAndTheConnectionReachTheDesktop)
+TEST_F(NotificationsTest, BatteryFallsAndChargingReachTheDesktopButNotWhatTheStartFound)
 {
     battery(40);
     battery(15);
@@ -68,16 +69,15 @@ TEST_F(NotificationsTest, BatteryFallsChargingAndTheConnectionReachTheDesktop)
     send("charging on", QStringLiteral(" - Charging"));
     battery(100);
 
-    const std::vector<NotifyCall> calls = callsOnce(4);
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].summary, QStringLiteral("The mouse is connected."));
-    EXPECT_EQ(calls[0].body, QStringLiteral("2.4 GHz receiver"));
-    EXPECT_EQ(calls[1].summary, QStringLiteral("Mouse battery low"));
-    EXPECT_EQ(calls[1].body, QStringLiteral("Battery: 15 %. Connect the USB cable to charge it."));
-    EXPECT_EQ(calls[1].urgency, 1);
-    EXPECT_EQ(calls[2].summary, QStringLiteral("Mouse battery almost empty"));
-    EXPECT_EQ(calls[2].urgency, 2);
-    EXPECT_EQ(calls[3].body, QStringLiteral("The mouse is fully charged."));
+    EXPECT_EQ(notifier->sent(), 3) << "nothing for the receiver the start found";
+    const std::vector<NotifyCall> calls = callsOnce(3);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].summary, QStringLiteral("Mouse battery low"));
+    EXPECT_EQ(calls[0].body, QStringLiteral("Battery: 15 %. Connect the USB cable to charge it."));
+    EXPECT_EQ(calls[0].urgency, 1);
+    EXPECT_EQ(calls[1].summary, QStringLiteral("Mouse battery almost empty"));
+    EXPECT_EQ(calls[1].urgency, 2);
+    EXPECT_EQ(calls[2].body, QStringLiteral("The mouse is fully charged."));
     for (const NotifyCall& call : calls) {
         EXPECT_EQ(call.appIcon, QStringLiteral("org.kestrova.Kestrova"));
         EXPECT_EQ(call.desktopEntry, QStringLiteral("org.kestrova.Kestrova"));
@@ -115,8 +115,8 @@ TEST_F(NoNotificationServiceTest, ADesktopWithoutTheServiceIsNotAnError)
 {
     battery(15);
     battery(4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures >= 3; }, 5000)) << failures;
-    EXPECT_EQ(notifier->sent(), 3) << "the connection and both battery marks were still tried";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures >= 2; }, 5000)) << failures;
+    EXPECT_EQ(notifier->sent(), 2) << "both battery marks were still tried";
     ASSERT_EQ(logged.size(), 1u) << "logged once, not for every notification";
     EXPECT_TRUE(logged[0].contains(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"))) << logged[0].toStdString();
     EXPECT_TRUE(window->startupProblems().isEmpty());

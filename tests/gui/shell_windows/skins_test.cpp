@@ -69,13 +69,14 @@ TEST(ProgramOptions, OnlyTheProgramsOwnOptionsMeanSomething)
         std::vector<std::string> args;
         std::optional<std::vector<LinkKind>> simulate;
         bool refused;
+        bool autostart = false;
     };
     const Case cases[] = {
         {{}, std::nullopt, false},
-        {{"-auto"}, std::nullopt, false},
+        {{"-auto"}, std::nullopt, false, true},
         {{" -auto", "--no-such-option", "-platform", "xcb"}, std::nullopt, false},
         {{"--simulate"}, std::vector{LinkKind::Receiver24}, false},
-        {{"-auto", "--simulate=cable,ble"}, std::vector{LinkKind::Cable, LinkKind::Bluetooth}, false},
+        {{"-auto", "--simulate=cable,ble"}, std::vector{LinkKind::Cable, LinkKind::Bluetooth}, false, true},
         {{"--simulate=4k-a,4k-a"}, std::vector{LinkKind::Receiver4kA, LinkKind::Receiver4kA}, false},
         {{"--simulate=mouse"}, std::nullopt, true},
         {{"--simulatex"}, std::nullopt, false},
@@ -85,6 +86,7 @@ TEST(ProgramOptions, OnlyTheProgramsOwnOptionsMeanSomething)
         const std::string shown = c.args.empty() ? "(none)" : c.args.back();
         EXPECT_EQ(options.simulate, c.simulate) << shown;
         EXPECT_EQ(!options.error.empty(), c.refused) << shown << ": " << options.error;
+        EXPECT_EQ(options.autostart, c.autostart) << shown;
     }
     EXPECT_TRUE(parseProgramOptions(std::vector<std::string>{"--help"}).help);
 }

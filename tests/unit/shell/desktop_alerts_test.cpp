@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         AlertCase{"ChargingFinished",
                   {{level(14), {low(14)}}, {charging(), {}}, {level(100), {kChargingFinished}}, {charging(), {}},
                    {level(60), {}}, {level(100), {}}, {level(15), {low(15)}}}},
+        // The cable plugged into a full mouse: it charges for a moment and is full again, which
+        // is no news.
+        AlertCase{"AFullMouseOnTheCableIsNotFinishedAgain",
+                  {{level(100), {}}, {charging(), {}}, {level(100), {}}, {charging(), {}}, {level(100), {}}}},
         // A level that is unknown (the mouse gone quiet) neither alerts nor re-arms.
         AlertCase{"UnknownLevelChangesNothing",
                   {{level(15), {low(15)}}, {{on({C::Receiver24}), std::nullopt, false}, {}}, {level(14), {}}}}),
@@ -87,6 +91,21 @@ TEST(DesktopAlerts, EachConnectionTheMouseComesUpOnIsAnnouncedOnce)
     EXPECT_TRUE(alerts.observe({on({C::Cable}), 50, false}).empty());
     EXPECT_EQ(alerts.observe({on({C::Bluetooth, C::Receiver4kB}), 50, false}),
               (std::vector<Alert>{connected(C::Receiver4kB), connected(C::Bluetooth)}));
+}
+
+TEST(DesktopAlerts, WhatTheStartFindsIsTakenInQuietlyButABatteryWarningStillComes)
+{
+    DesktopAlerts alerts;
+    alerts.setStarting(true);
+    EXPECT_TRUE(alerts.observe({on({C::Cable}), std::nullopt, true}).empty());
+    EXPECT_TRUE(alerts.observe({on({C::Cable, C::Receiver24}), std::nullopt, true}).empty());
+    EXPECT_TRUE(alerts.observe({on({C::Cable, C::Receiver24, C::Bluetooth}), 100, false}).empty())
+        << "neither the links found nor a charge already done";
+    EXPECT_EQ(alerts.observe({on({C::Receiver24, C::Bluetooth}), 4, false}), std::vector<Alert>{critical(4)});
+    alerts.setStarting(false);
+    EXPECT_TRUE(alerts.observe({on({C::Receiver24, C::Bluetooth}), 3, false}).empty());
+    EXPECT_EQ(alerts.observe({on({C::Cable, C::Receiver24, C::Bluetooth}), 3, false}), std::vector<Alert>{connected(C::Cable)})
+        << "after the start a new link is news";
 }
 
 class Texts final : public TextLookup {
