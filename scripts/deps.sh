@@ -33,6 +33,8 @@ if [ "${1:-build}" = test ]; then
   # The installed tree's checks (the distributions' validators), the notification service and
   # BlueZ stand-ins on private buses, the headless Wayland compositor and Qt's Wayland platform.
   packages+=(desktop-file-utils appstream dbus dbus-daemon python3-dbusmock weston qt6-wayland)
+  # The session service's tests wait for its name and call it with gdbus.
+  packages+=(libglib2.0-bin)
   # The focus tests: an EWMH window manager and X clients, a headless wlroots compositor and its
   # command tool, util-linux's setpriv (sway refuses to run as root), and gjs for the GNOME Shell
   # extension and the KWin script.

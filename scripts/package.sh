@@ -30,6 +30,9 @@ expected=(
   ./usr/share/kestrova/desktop/gnome-shell/focus@kestrova.org/metadata.json
   ./usr/share/applications/org.kestrova.Kestrova.desktop
   ./usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml
+  ./usr/share/dbus-1/interfaces/org.kestrova.Kestrova1.xml
+  ./usr/share/dbus-1/services/org.kestrova.Kestrova1.service
+  ./usr/lib/systemd/user/kestrova.service
   ./usr/share/icons/hicolor/scalable/apps/org.kestrova.Kestrova.svg
   ./usr/share/icons/hicolor/symbolic/apps/org.kestrova.Kestrova-symbolic.svg
 )

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/device_session.h"
+#include "cli/mouse_session.h"
 #include "cli/english_texts.h"
 #include "cli/profile_view.h"
 #include "cli/store_writing.h"
@@ -24,10 +25,8 @@ using namespace std::chrono_literals;
 // seconds to send; Bluetooth takes its notifications two seconds after it is seen.
 constexpr auto kConnectLimit = 8s;
 constexpr auto kBleReplyLimit = 5s;
-// The cable settles for a second before it opens; a receiver is bound by the mouse's first
-// status packet, which it sends every two seconds or so.
-constexpr auto kSettleLimit = 2500ms;
-constexpr auto kBatteryLimit = 2500ms;
+// The program answers an apply when the mouse has taken it; its retries are bounded well below.
+constexpr auto kServiceCallLimit = 120s;
 
 struct DeviceArgs {
     std::optional<std::vector<LinkKind>> simulate;
@@ -35,6 +34,7 @@ struct DeviceArgs {
     std::vector<std::string> words;
     bool json = false;
     bool verify = false;
+    bool direct = false; // open the mouse even while the program runs
     std::optional<std::string> output; // -o FILE
     std::string error;
 };
@@ -55,6 +55,8 @@ DeviceArgs parseDeviceArgs(const Args& args)
             d.json = true;
         } else if (a == "--verify") {
             d.verify = true;
+        } else if (a == "--direct") {
+            d.direct = true;
         } else if (a == "-o" && i + 1 < args.size()) {
             d.output = args[++i];
         } else if (!a.empty() && a[0] == '-') {
@@ -68,9 +70,24 @@ DeviceArgs parseDeviceArgs(const Args& args)
     return d;
 }
 
+void sayNoMouse(std::ostream& err) { err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n"; }
+
 // Opens the session and waits for the mouse; prints why not and returns nothing on failure.
-std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, int& failure)
+// While the program runs (its service has an owner) the program does the work, unless --direct
+// or --simulate asks for the tool's own session.
+std::unique_ptr<MouseSession> connect(const DeviceArgs& d, std::ostream& err, int& failure)
 {
+    if (!d.simulate && !d.direct) {
+        if (auto client = service::ServiceClient::ifRunning(kServiceCallLimit)) {
+            const bool connected = client->waitForConnection(kConnectLimit);
+            auto session = programSession(std::move(*client));
+            if (connected)
+                return session;
+            sayNoMouse(err);
+            err << "kestrova-ctl: Bluetooth " << session->bluetoothState() << "\n";
+            return nullptr;
+        }
+    }
     auto session = std::make_unique<DeviceSession>(d.simulate);
     if (session->waitUntilReady(kConnectLimit)) {
         for (const std::string& line : d.simCommands) {
@@ -81,14 +98,14 @@ std::unique_ptr<DeviceSession> connect(const DeviceArgs& d, std::ostream& err, i
                 return nullptr;
             }
         }
-        return session;
+        return directSession(std::move(session));
     }
     // A node of the mouse that is there but refuses opening is said instead of "no mouse".
     const std::vector<std::string> problems = session->accessProblems();
     if (!problems.empty())
         failure = kExitNoAccess;
     else
-        err << "kestrova-ctl: no mouse found: plug in its cable or receiver and switch the mouse on\n";
+        sayNoMouse(err);
     for (const std::string& problem : problems)
         err << "kestrova-ctl: " << problem << "\n";
     err << "kestrova-ctl: Bluetooth " << session->bluetoothState() << "\n";
@@ -165,23 +182,18 @@ std::string groupText(const GroupDelivery& g)
     return name;
 }
 
-int listCommand(DeviceSession& s, std::ostream& out)
+int listCommand(MouseSession& s, std::ostream& out)
 {
-    s.waitForConnectionsToSettle(kSettleLimit);
-    for (const std::string& name : s.connectionNames())
+    for (const std::string& name : s.connections())
         out << name << "\n";
     return kExitOk;
 }
 
-int statusCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out)
+int statusCommand(MouseSession& s, const DeviceArgs& d, std::ostream& out)
 {
-    s.waitForConnectionsToSettle(kSettleLimit);
-    // The level comes with the mouse's status packets (the page shows "charging" from the
-    // cable's arrival until the first one); give one time to come.
-    s.waitForBatteryLevel(kBatteryLimit);
+    const auto names = s.connections();
     const BatteryDisplay b = s.battery();
     OutputTree t;
-    const auto names = s.connectionNames();
     t.add("connection", names.empty() ? std::string("none") : names.front());
     OutputTree all = OutputTree::list();
     for (const auto& n : names)
@@ -190,12 +202,13 @@ int statusCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out)
     t.add("battery", d.json ? batteryJson(b) : OutputTree(batteryText(b)));
     t.add("charging", b.label == PowerLabel::Charging);
     t.add("bluetooth", s.bluetoothState());
+    t.add("via", std::string(s.path()));
     out << (d.json ? t.json() + "\n" : t.text());
     return kExitOk;
 }
 
 // Reads the mouse back into a record; prints what did not come back and returns its exit code.
-int readMouse(DeviceSession& s, ProfileConfig into, std::optional<ProfileConfig>& read, std::ostream& err)
+int readMouse(MouseSession& s, ProfileConfig into, std::optional<ProfileConfig>& read, std::ostream& err)
 {
     const auto back = s.readBack(into, kBleReplyLimit);
     if (!back) {
@@ -219,7 +232,7 @@ int readMouse(DeviceSession& s, ProfileConfig into, std::optional<ProfileConfig>
     return kExitOk;
 }
 
-int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::ostream& err)
+int readCommand(MouseSession& s, const DeviceArgs& d, std::ostream& out, std::ostream& err)
 {
     std::optional<ProfileConfig> read;
     if (const int code = readMouse(s, defaultProfile(u"Read from the mouse"), read, err); code != kExitOk)
@@ -238,14 +251,14 @@ int readCommand(DeviceSession& s, const DeviceArgs& d, std::ostream& out, std::o
     return kExitOk;
 }
 
-int applyCommand(DeviceSession& s, const ProfileConfig& record, const DeviceArgs& d, std::ostream& out,
+int applyCommand(MouseSession& s, const ProfileConfig& record, const std::string& file, const DeviceArgs& d, std::ostream& out,
                  std::ostream& err)
 {
     // Bluetooth cannot set the polling rate; whether the mouse holds the profile's already is
     // read first. Without an answer it stays unknown, and the apply says it could not set it.
     if (s.writesOverBluetooth())
         s.readBack(record, kBleReplyLimit);
-    const std::optional<ApplyResult> applied = s.apply(record);
+    const std::optional<ApplyResult> applied = s.apply(record, file);
     if (!applied) {
         err << "kestrova-ctl: the mouse did not finish the apply in time\n";
         return kExitTimedOut;
@@ -337,7 +350,7 @@ int deviceCommand(const std::string& command, const Args& args, std::ostream& ou
         return statusCommand(*session, d, out);
     if (command == "read")
         return readCommand(*session, d, out, err);
-    return applyCommand(*session, *record, d, out, err);
+    return applyCommand(*session, *record, d.words[0], d, out, err);
 }
 
 } // namespace kestrova::cli

@@ -22,6 +22,7 @@
 #include "platform/udev/udev_device_events.h"
 #include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
+#include "service/mouse_state.h"
 #include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
@@ -222,20 +223,7 @@ constexpr std::pair<FamilyKind, const char*> kReceiverNames[] = {
 std::vector<std::string> DeviceSession::connectionNames() const
 {
     const Parts& p = *parts_;
-    const ConnectionMode& m = p.runtime->mode();
-    std::vector<std::string> names;
-    if (m.wiredState == WIRED_OPEN || p.runtime->page().cableOpen())
-        names.push_back("cable");
-    const int flags[] = {m.dongle24Connected.load(), m.dongle4kAConnected.load(), m.dongle4kBConnected.load()};
-    for (std::size_t i = 0; i < std::size(kReceiverNames); ++i) {
-        // A receiver is up once the mouse has been heard through it (it is bound), whether or
-        // not the page writes through it.
-        if (flags[i] || !p.discovery->family(kReceiverNames[i].first).boundSlot().empty())
-            names.push_back(kReceiverNames[i].second);
-    }
-    if (m.bleConnected)
-        names.push_back("ble");
-    return names;
+    return service::connectionNames(service::linksUp(p.runtime->mode(), p.runtime->page(), *p.discovery));
 }
 
 void DeviceSession::waitForConnectionsToSettle(std::chrono::milliseconds limit)

@@ -18,7 +18,6 @@
 
 namespace kestrova::cli {
 
-
 class DeviceSession {
 public:
     // simulate: the connections of a virtual mouse to run against; nothing means the hardware.

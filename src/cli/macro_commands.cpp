@@ -10,6 +10,7 @@
 #include "macros/macro_list.h"
 #include "platform/program_folders.h"
 #include "platform/platform_store_files.h"
+#include "service/service_client.h"
 
 namespace kestrova::cli {
 
@@ -114,40 +115,86 @@ std::optional<MacroList> loadStore(const StoreFiles& files, MacroList::Unusable 
     return list;
 }
 
+using namespace std::chrono_literals;
+
+// While the program runs it owns the macros: list, import and export go through it, so that
+// what the tool adds is in the program's list and its next save keeps it.
+std::optional<service::ServiceClient> runningProgram(bool direct)
+{
+    if (direct)
+        return std::nullopt;
+    return service::ServiceClient::ifRunning(30s);
+}
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::absolute(path, ec).string();
+}
+
+// A failed call to the program: its message, and the exit code its error stands for.
+int programFailed(const service::CallFailure& f, int badFileCode, std::ostream& err)
+{
+    err << "kestrova-ctl: " << (f.message.empty() ? f.name : f.message) << "\n";
+    if (!f.error)
+        return kExitFailure;
+    switch (*f.error) {
+    case service::ServiceError::NoSuchMacro: return kExitNoSuchMacro;
+    case service::ServiceError::BadFile: return badFileCode;
+    case service::ServiceError::Busy: return kExitStoresBusy;
+    default: return kExitFailure;
+    }
+}
+
+void printMacroList(const std::vector<service::MacroSummary>& list, bool json, std::ostream& out)
+{
+    if (json) {
+        OutputTree macros = OutputTree::list();
+        for (const service::MacroSummary& m : list) {
+            OutputTree item;
+            item.add("name", m.name);
+            item.add("actionCount", static_cast<std::int64_t>(m.actionCount));
+            item.add("size", static_cast<int>(m.size));
+            macros.push(std::move(item));
+        }
+        OutputTree tree;
+        tree.add("macros", std::move(macros));
+        out << tree.json() << "\n";
+        return;
+    }
+    for (const service::MacroSummary& m : list)
+        out << m.name << " (" << m.actionCount << " actions, size " << m.size << ")\n";
+}
+
 // macro list [--json]
-int listMacros(const Args& args, std::ostream& out, std::ostream& err)
+int listMacros(const Args& args, bool direct, std::ostream& out, std::ostream& err)
 {
     const bool json = args.size() == 2 && args[1] == "--json";
     if (args.size() > 2 || (args.size() == 2 && !json)) {
         err << "kestrova-ctl: usage: macro list [--json]\n";
         return kExitUsage;
     }
+    if (auto program = runningProgram(direct)) {
+        auto listed = program->macros();
+        if (auto* failure = std::get_if<service::CallFailure>(&listed))
+            return programFailed(*failure, kExitFailure, err);
+        printMacroList(std::get<std::vector<service::MacroSummary>>(listed), json, out);
+        return kExitOk;
+    }
     const PlatformStoreFiles files;
     const auto list = loadStore(files, MacroList::Unusable::Leave, err);
     if (!list)
         return kExitUnusableStore;
-    OutputTree macros = OutputTree::list();
-    for (const MacroRecord& m : list->macros()) {
-        OutputTree item;
-        item.add("name", utf16ToUtf8(macroName(m)));
-        item.add("actionCount", static_cast<std::int64_t>(m.actionCount));
-        item.add("size", macroSize(m.actions, m.actionCount));
-        macros.push(std::move(item));
-    }
-    if (json) {
-        OutputTree tree;
-        tree.add("macros", std::move(macros));
-        out << tree.json() << "\n";
-    } else {
-        for (const MacroRecord& m : list->macros())
-            out << utf16ToUtf8(macroName(m)) << " (" << m.actionCount << " actions, size "
-                << macroSize(m.actions, m.actionCount) << ")\n";
-    }
+    std::vector<service::MacroSummary> summaries;
+    for (const MacroRecord& m : list->macros())
+        summaries.push_back({utf16ToUtf8(macroName(m)), m.actionCount,
+                             static_cast<std::uint32_t>(macroSize(m.actions, m.actionCount))});
+    printMacroList(summaries, json, out);
     return kExitOk;
 }
 
 // macro export NAME -o FILE.macro
-int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
+int exportMacro(const Args& args, bool direct, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 4 || args[2] != "-o") {
         err << "kestrova-ctl: usage: macro export NAME -o FILE.macro\n";
@@ -156,6 +203,13 @@ int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
     if (const std::optional<std::string> problem = outputFileProblem(args[3])) {
         err << "kestrova-ctl: " << *problem << "\n";
         return kExitFailure;
+    }
+    if (auto program = runningProgram(direct)) {
+        auto exported = program->exportMacro(args[1], absolutePath(args[3]));
+        if (auto* failure = std::get_if<service::CallFailure>(&exported))
+            return programFailed(*failure, kExitFailure, err);
+        out << "exported " << std::get<std::string>(exported) << " to " << args[3] << "\n";
+        return kExitOk;
     }
     const PlatformStoreFiles files;
     const auto list = loadStore(files, MacroList::Unusable::Leave, err);
@@ -176,7 +230,7 @@ int exportMacro(const Args& args, std::ostream& out, std::ostream& err)
 }
 
 // macro import FILE.macro
-int importMacro(const Args& args, std::ostream& out, std::ostream& err)
+int importMacro(const Args& args, bool direct, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 2) {
         err << "kestrova-ctl: usage: macro import FILE.macro\n";
@@ -187,6 +241,13 @@ int importMacro(const Args& args, std::ostream& out, std::ostream& err)
     if (!record) {
         err << "kestrova-ctl: " << error << "\n";
         return kExitNotAMacroFile;
+    }
+    if (auto program = runningProgram(direct)) {
+        auto imported = program->importMacro(absolutePath(args[1]));
+        if (auto* failure = std::get_if<service::CallFailure>(&imported))
+            return programFailed(*failure, kExitNotAMacroFile, err);
+        out << "imported as " << std::get<std::string>(imported) << "\n";
+        return kExitOk;
     }
     const PlatformStoreFiles files;
     // Held from the read of the store to the end of its write.
@@ -207,17 +268,25 @@ int importMacro(const Args& args, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int macroCommand(const Args& args, std::ostream& out, std::ostream& err)
+int macroCommand(const Args& allArgs, std::ostream& out, std::ostream& err)
 {
+    Args args;
+    bool direct = false;
+    for (const std::string& a : allArgs) {
+        if (a == "--direct")
+            direct = true;
+        else
+            args.push_back(a);
+    }
     const std::string sub = args.empty() ? std::string() : args[0];
     if (sub == "show")
         return showMacroFile(args, out, err);
     if (sub == "list")
-        return listMacros(args, out, err);
+        return listMacros(args, direct, out, err);
     if (sub == "export")
-        return exportMacro(args, out, err);
+        return exportMacro(args, direct, out, err);
     if (sub == "import")
-        return importMacro(args, out, err);
+        return importMacro(args, direct, out, err);
     err << "kestrova-ctl: usage: macro show|list|export|import (see kestrova-ctl --help)\n";
     return kExitUsage;
 }

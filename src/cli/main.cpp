@@ -34,8 +34,11 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return deviceCommand(command, rest, std::cout, std::cerr);
     }
-    if (command == "macro")
+    if (command == "macro") {
+        // While the program runs, the program's macros are reached over its session service.
+        QCoreApplication app(argc, argv);
         return macroCommand(rest, std::cout, std::cerr);
+    }
     if (command == "button")
         return buttonCommand(rest, std::cout, std::cerr);
     if (command == "battery")

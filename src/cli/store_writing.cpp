@@ -26,7 +26,8 @@ std::optional<int> holdStoresForWriting(StoreLock& lock, std::ostream& err)
         return std::nullopt;
     case StoreLock::Result::ProgramRuns:
         err << "kestrova-ctl: the program is running; it owns the macros while it runs and would replace "
-               "what this command wrote. Use its macro editor, or end the program and run this again.\n";
+               "what this command wrote. Run this without --direct (it then goes through the program over the "
+               "session bus), use its macro editor, or end the program and run this again.\n";
         return kExitProgramRuns;
     case StoreLock::Result::Busy:
         err << "kestrova-ctl: another kestrova-ctl is still changing the macros; try again\n";

@@ -12,7 +12,8 @@
 namespace kestrova::cli {
 
 // Takes the stores' lock for a read, change and write. While the program runs it alone writes
-// the stores (its next save would replace what this tool wrote), so the tool refuses; another
+// the stores (its next save would replace what this tool wrote), so the tool refuses (without
+// --direct the store commands go through the program's session service instead); another
 // kestrova-ctl that writes is waited for, a few seconds at most. Nothing when the lock is held;
 // else the exit code, the reason said on err.
 std::optional<int> holdStoresForWriting(StoreLock& lock, std::ostream& err);

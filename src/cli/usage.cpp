@@ -9,7 +9,7 @@ namespace {
 // The options that mean the same for every command.
 bool globalOption(const std::string& a)
 {
-    return a == "--json" || a == "--simulate" || a.rfind("--simulate=", 0) == 0 || a.rfind("--sim=", 0) == 0;
+    return a == "--json" || a == "--direct" || a == "--simulate" || a.rfind("--simulate=", 0) == 0 || a.rfind("--sim=", 0) == 0;
 }
 
 } // namespace
@@ -50,8 +50,7 @@ void printUsage(std::ostream& out)
            "                                      button list, or shortcut:ctrl+shift+f5; one of buttons\n"
            "                                      1 to 16 must stay a left click\n"
            "\n"
-           "The program's macros (in its Data folder; while the program runs it owns them, and\n"
-           "macro import refuses):\n"
+           "The program's macros (in its Data folder; while the program runs, these go through it):\n"
            "  macro list [--json]                 every macro with its number of actions and size\n"
            "  macro export NAME -o FILE.macro     write the macro named NAME (any case) to a file\n"
            "  macro import FILE.macro             add the macro in the file; a taken name gets _1, _2, ...\n"
@@ -61,15 +60,19 @@ void printUsage(std::ostream& out)
            "                                      the recorded spans and events (DATE: 2027-01-03 or\n"
            "                                      2027-01-03T14:05, local time)\n"
            "\n"
-           "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead):\n"
+           "With a mouse (add --simulate[=cable,2.4g,4k-a,4k-b,ble] to use a virtual mouse instead;\n"
+           "while the program runs, these go through it and apply makes the file's profile its current one):\n"
            "  list                                the connections to the mouse that are up\n"
-           "  status [--json]                     connection, battery and charging\n"
+           "  status [--json]                     connection, battery and charging, and whether the tool\n"
+           "                                      went through the running program or opened the mouse\n"
            "  read [--json] [-o FILE.pro]         read the mouse's settings back and show or save them\n"
            "  apply FILE.pro [--verify]           write every setting of a profile to the mouse; with\n"
            "                                      --verify read it back and compare\n"
            "\n"
            "Options (before or after the command):\n"
            "  --json                              print JSON instead of text\n"
+           "  --direct                            open the mouse and the macros directly even while the\n"
+           "                                      program runs (macro import then refuses)\n"
            "  --simulate[=LIST]                   use a virtual mouse with these connections\n"
            "  --sim=LINE                          with --simulate: a command for the virtual mouse once\n"
            "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"

@@ -52,7 +52,7 @@ std::vector<std::string> pageControlNames()
         names.push_back(numbered("ms_5_btn_key_", n));
     for (int n = 1; n <= 8; ++n)
         for (const char* prefix : {"ms_5_slider_dpi_", "ms_5_label_dpi_", "ms_5_option_dpi_step_",
-                                   "ms_5_btn_dpi_color_", "ms_5_edit_dpi_"})
+                                   "ms_5_btn_dpi_color_", "ms_5_edit_dpi_", "ms_5_check_dpi_cycle_"})
             names.push_back(numbered(prefix, n));
     for (int n = 1; n <= 4; ++n)
         names.push_back(numbered("ms_5_btn_prate_", n));
@@ -309,7 +309,10 @@ void CMS_5_Page::onCheckClick(const ui::Notification& n)
             settingsScroll_->start();
         return;
     }
-    carryOut(editSelected([&](ProfileConfig& r) { return applyMoveModeCheck(n.sender, checked, r); }));
+    carryOut(editSelected([&](ProfileConfig& r) {
+        const PageEdit cycle = applyStageCycleCheck(n.sender, checked, r);
+        return cycle.handled ? cycle : applyMoveModeCheck(n.sender, checked, r);
+    }));
 }
 
 void CMS_5_Page::onValueChanged(const ui::Notification& n)

@@ -47,6 +47,8 @@ inline constexpr std::array<Slider, 5> kSliders{{
 inline constexpr std::string_view kLightCombo = "ms_5_combo_light";
 inline constexpr std::string_view kLightColourButton = "ms_5_btn_light_color";
 inline constexpr std::string_view kMoveModeCheck = "ms_5_check_movemode";
+// Whether a stage is in the cycle of the mouse's DPI button.
+inline constexpr std::string_view kDpiCycleCheckPrefix = "ms_5_check_dpi_cycle_";
 inline constexpr std::string_view kSleepLabel = "ms_5_label_sleep_timer";
 inline constexpr std::string_view kLightOffLabel = "ms_5_label_light_off";
 inline constexpr std::string_view kDebounceLabel = "ms_5_label_key_debounce";

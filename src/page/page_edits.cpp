@@ -1,5 +1,6 @@
 #include "page/page_edits.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,26 @@ PageEdit applySliderValue(std::string_view sender, int value, ProfileConfig& rec
         return stageEdit(*stage, value);
     }
     return {};
+}
+
+PageEdit applyStageCycleCheck(std::string_view sender, bool checked, ProfileConfig& record)
+{
+    PageEdit edit;
+    const auto stage = controlNumber(sender, kDpiCycleCheckPrefix, kStages);
+    if (!stage)
+        return edit;
+    const auto i = static_cast<std::size_t>(*stage - 1);
+    edit.handled = true;
+    edit.refreshView = true; // a refused change shows the box as it was
+    const auto enabled = std::count(record.stageEnabled.begin(), record.stageEnabled.end(), 1);
+    if (!checked && record.stageEnabled[i] == 1 && enabled == 1)
+        return edit; // the DPI button needs one stage to cycle through
+    record.stageEnabled[i] = checked ? 1 : 0;
+    // The mouse takes no stage at 0 DPI into its cycle: it starts at the lowest value.
+    if (checked && record.dpiValue[i] == 0)
+        record.dpiValue[i] = 1;
+    edit.apply = ApplyRequest::Now;
+    return edit;
 }
 
 PageEdit applyMoveModeCheck(std::string_view sender, bool checked, ProfileConfig& record)

@@ -61,6 +61,8 @@ PageEdit applySliderValue(std::string_view sender, int value, ProfileConfig& rec
 
 // "checkclick" of the move-mode check box: moveMode = 1 or 0, applied at once. The section
 // headers are handled by sectionToggle().
+// A stage's "in the DPI cycle" box; the last stage in the cycle stays in it.
+PageEdit applyStageCycleCheck(std::string_view sender, bool checked, ProfileConfig& record);
 PageEdit applyMoveModeCheck(std::string_view sender, bool checked, ProfileConfig& record);
 
 // "killfocus" or "return" of a DPI edit: the DPI typed, held in range, becomes the stage value;

@@ -26,6 +26,8 @@ void fillPageControls(ui::PaintManager& controls, const ProfileConfig& record, T
     }
     for (const ControlColour& swatch : shown.backgrounds)
         controls.findControl(swatch.name).setBkColor(swatch.colour);
+    for (const auto& [name, checked] : shown.checks)
+        controls.find<ui::CheckBox>(name).setChecked(checked, ui::Notify::No);
     for (std::size_t button = 0; button < kPageButtonCount; ++button)
         refreshButtonText(controls, record, button, texts, layout);
 }

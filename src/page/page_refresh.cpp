@@ -26,6 +26,7 @@ PageRefresh pageRefresh(const ProfileConfig& record, TextLookup& texts)
         view.texts.push_back({numbered(kDpiLabelPrefix, stage), dpiText(value)});
         view.texts.push_back({numbered(kDpiEditPrefix, stage), dpiText(value)});
         view.backgrounds.push_back({numbered(kDpiColourPrefix, stage), opaqueColour(record.dpiColour[i])});
+        view.checks.emplace_back(numbered(kDpiCycleCheckPrefix, stage), record.stageEnabled[i] == 1);
     }
     view.combo = {std::string(kLightCombo), record.lightMode};
     view.backgrounds.push_back({std::string(kLightColourButton), opaqueColour(record.lightColour)});

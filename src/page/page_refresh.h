@@ -5,6 +5,7 @@
 // from lightingSections and modeVisibility (page_sections.h).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text_lookup.h"
@@ -29,6 +30,8 @@ struct PageRefresh {
     ControlValue combo;
     std::vector<ControlText> texts;
     std::vector<ControlColour> backgrounds;
+    // Check boxes to tick (true) or clear.
+    std::vector<std::pair<std::string, bool>> checks;
 };
 
 PageRefresh pageRefresh(const ProfileConfig& record, TextLookup& texts);

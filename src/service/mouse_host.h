@@ -58,7 +58,8 @@ public:
 
     virtual std::vector<MacroSummary> macros() = 0;
     virtual Outcome<std::string> importMacro(const std::filesystem::path& path) = 0;
-    virtual Outcome<Done> exportMacro(const std::string& name, const std::filesystem::path& path) = 0;
+    // The macro's name as the list keeps it.
+    virtual Outcome<std::string> exportMacro(const std::string& name, const std::filesystem::path& path) = 0;
 
     // The window in front changed, as a desktop helper reports it. A host that does not follow
     // the focus takes the report and does nothing with it.

@@ -427,7 +427,7 @@ void MouseService::callMethod(const QDBusMessage& message)
              const auto outcome = s.host_.exportMacro(firstString(m).toStdString(), firstString(m, 1).toStdString());
              if (const Failure* f = failureOf(outcome))
                  return s.fail(m, *f);
-             s.send(m.createReply());
+             s.send(m.createReply(QString::fromStdString(std::get<std::string>(outcome))));
          }},
     });
     for (const Method& method : methods) {

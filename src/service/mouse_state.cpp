@@ -54,31 +54,39 @@ std::vector<MouseProperty> changedProperties(const MouseState& a, const MouseSta
     return out;
 }
 
-std::vector<std::string> connectionNames(const ConnectionMode& mode)
+LinksUp linksUp(const ConnectionMode& mode, const DevicePageCore& page, DeviceDiscovery& discovery)
 {
+    auto bound = [&](bool flag, FamilyKind kind) { return flag || !discovery.family(kind).boundSlot().empty(); };
+    return {mode.wiredState == WIRED_OPEN || page.cableOpen(),
+            bound(mode.dongle24Connected != 0, FamilyKind::Receiver24),
+            bound(mode.dongle4kAConnected != 0, FamilyKind::Receiver4kA),
+            bound(mode.dongle4kBConnected != 0, FamilyKind::Receiver4kB), mode.bleConnected != 0};
+}
+
+std::vector<std::string> connectionNames(const LinksUp& links)
+{
+    const std::pair<bool, const char*> all[] = {{links.cable, "cable"},
+                                                {links.receiver24, "2.4g"},
+                                                {links.receiver4kA, "4k-a"},
+                                                {links.receiver4kB, "4k-b"},
+                                                {links.bluetooth, "ble"}};
     std::vector<std::string> names;
-    if (mode.wiredState == WIRED_OPEN)
-        names.push_back("cable");
-    if (mode.dongle24Connected)
-        names.push_back("2.4g");
-    if (mode.dongle4kAConnected)
-        names.push_back("4k-a");
-    if (mode.dongle4kBConnected)
-        names.push_back("4k-b");
-    if (mode.bleConnected)
-        names.push_back("ble");
+    for (const auto& [up, name] : all)
+        if (up)
+            names.push_back(name);
     return names;
 }
 
-MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery)
+MouseState connectionState(const LinksUp& links, const ConnectionMode& mode, const BatteryDisplay& battery,
+                           bool bluetoothReady)
 {
     MouseState s;
-    s.connections = connectionNames(mode);
+    s.connections = connectionNames(links);
     // The transport writes through the cable, then the 2.4 GHz receiver, then Bluetooth; a 4 kHz
     // receiver only reads.
     const std::pair<bool, const char*> order[] = {{mode.wiredState == WIRED_OPEN, "cable"},
                                                   {mode.dongle24Connected != 0, "2.4g"},
-                                                  {mode.bleConnected != 0, "ble"},
+                                                  {mode.bleConnected != 0 && bluetoothReady, "ble"},
                                                   {mode.dongle4kAConnected != 0, "4k-a"},
                                                   {mode.dongle4kBConnected != 0, "4k-b"}};
     for (const auto& [up, name] : order) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/device_discovery.h"
 #include "page/device_page_core.h"
 #include "protocol/connection_mode.h"
 
@@ -15,7 +16,7 @@ namespace kestrova::service {
 
 struct MouseState {
     std::vector<std::string> connections; // every connection that is up, by connectionNames()
-    std::string activeConnection;         // the one settings go through first; "" with none
+    std::string activeConnection;         // the one settings go through first; "" while none can take them
     int batteryLevel = -1;                // percent; -1 while unknown or charging
     bool charging = false;
     bool settingsWritable = false;
@@ -46,11 +47,24 @@ std::string_view propertyName(MouseProperty property);
 // In declaration order; empty when nothing changed.
 std::vector<MouseProperty> changedProperties(const MouseState& before, const MouseState& after);
 
-// The connections that are up, in the order kestrova-ctl has always listed them: cable, 2.4g,
-// 4k-a, 4k-b, ble.
-std::vector<std::string> connectionNames(const ConnectionMode& mode);
+// Every connection to the mouse that is up: also a receiver the page does not write through
+// while the mouse charges on its cable (it is bound: the mouse was heard through it), and the
+// cable while it is open though Bluetooth takes the writes.
+struct LinksUp {
+    bool cable = false;
+    bool receiver24 = false;
+    bool receiver4kA = false;
+    bool receiver4kB = false;
+    bool bluetooth = false;
+};
+LinksUp linksUp(const ConnectionMode& mode, const DevicePageCore& page, DeviceDiscovery& discovery);
+
+// In the order kestrova-ctl has always listed them: cable, 2.4g, 4k-a, 4k-b, ble.
+std::vector<std::string> connectionNames(const LinksUp& links);
 
 // The connection state and battery part of the properties (the profiles are the caller's).
-MouseState connectionState(const ConnectionMode& mode, const BatteryDisplay& battery);
+// bluetoothReady: the mouse's notifications are subscribed, so that Bluetooth takes reports.
+MouseState connectionState(const LinksUp& links, const ConnectionMode& mode, const BatteryDisplay& battery,
+                           bool bluetoothReady);
 
 } // namespace kestrova::service

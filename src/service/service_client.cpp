@@ -3,6 +3,9 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
 
 #include "service/bus_types.h"
 #include "service/service_names.h"
@@ -43,10 +46,38 @@ std::optional<T> argument(const QDBusMessage& reply, int index)
     return std::nullopt;
 }
 
+// Ends a local event loop when the mouse object announces a connection that takes reports.
+class ConnectionWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit ConnectionWatch(QEventLoop& loop) : loop_(loop) {}
+public slots:
+    void changed(const QString&, const QVariantMap& values, const QStringList&)
+    {
+        if (!values.value(qs(propertyName(MouseProperty::ActiveConnection))).toString().isEmpty())
+            loop_.quit();
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+// A session with a bus names it, or has it in its runtime folder; without either the tool does
+// not let the bus library start one (autolaunch) only to find no program there.
+bool sessionBusNamed()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(runtime) + QStringLiteral("/bus"));
+}
+
 } // namespace
 
 std::optional<ServiceClient> ServiceClient::ifRunning(std::chrono::milliseconds callLimit)
 {
+    if (!sessionBusNamed())
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return std::nullopt;
@@ -95,6 +126,27 @@ CallOutcome<MouseState> ServiceClient::state()
     return s;
 }
 
+bool ServiceClient::waitForConnection(std::chrono::milliseconds limit)
+{
+    QEventLoop loop;
+    ConnectionWatch watch(loop);
+    bus_.connect(qs(kBusName), qs(kMousePath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                 QStringLiteral("PropertiesChanged"), &watch, SLOT(changed(QString, QVariantMap, QStringList)));
+    // Asked after subscribing, so that a connection that comes in between is not missed.
+    auto now = state();
+    if (const auto* s = std::get_if<MouseState>(&now); s && !s->activeConnection.empty())
+        return true;
+    bool connected = false;
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    now = state();
+    if (const auto* s = std::get_if<MouseState>(&now))
+        connected = !s->activeConnection.empty();
+    bus_.disconnect(qs(kBusName), qs(kMousePath), QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("PropertiesChanged"), &watch, SLOT(changed(QString, QVariantMap, QStringList)));
+    return connected;
+}
+
 CallOutcome<ApplyResult> ServiceClient::applyCall(const QString& method, const QVariantList& args)
 {
     const QDBusMessage reply = call(method, args);
@@ -131,8 +183,11 @@ CallOutcome<ApplyResult> ServiceClient::selectProfile(const std::string& name)
 CallOutcome<std::vector<std::uint8_t>> ServiceClient::readBack()
 {
     const QDBusMessage reply = call(QStringLiteral("ReadBack"), {});
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return failureOf(reply);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        CallFailure f = failureOf(reply);
+        f.groups = strings(reply.arguments().value(1));
+        return f;
+    }
     const QByteArray bytes = reply.arguments().value(0).toByteArray();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
@@ -159,13 +214,15 @@ CallOutcome<std::string> ServiceClient::importMacro(const std::string& absoluteP
     return reply.arguments().value(0).toString().toStdString();
 }
 
-CallOutcome<Done> ServiceClient::exportMacro(const std::string& name, const std::string& absolutePath)
+CallOutcome<std::string> ServiceClient::exportMacro(const std::string& name, const std::string& absolutePath)
 {
     const QDBusMessage reply =
         call(QStringLiteral("ExportMacro"), {QString::fromStdString(name), QString::fromStdString(absolutePath)});
     if (reply.type() != QDBusMessage::ReplyMessage)
         return failureOf(reply);
-    return Done{};
+    return reply.arguments().value(0).toString().toStdString();
 }
 
 } // namespace kestrova::service
+
+#include "service_client.moc"

@@ -23,6 +23,8 @@ struct CallFailure {
     std::string name;
     std::string message;
     ApplyResult apply;
+    // For a read-back: the groups the mouse did not answer for ("polling", "dpi", "lighting").
+    std::vector<std::string> groups;
 };
 
 template <class T>
@@ -36,6 +38,9 @@ public:
     explicit ServiceClient(QDBusConnection bus, std::chrono::milliseconds callLimit);
 
     CallOutcome<MouseState> state();
+    // Waits (bounded) until the program has a connection to the mouse, as the tool would wait
+    // for one itself: the program may have started a moment ago. False when none came in time.
+    bool waitForConnection(std::chrono::milliseconds limit);
     CallOutcome<ApplyResult> apply();
     CallOutcome<ApplyResult> applyProfileFile(const std::string& absolutePath);
     CallOutcome<ApplyResult> selectProfile(const std::string& name);
@@ -43,7 +48,8 @@ public:
     CallOutcome<std::vector<std::uint8_t>> readBack();
     CallOutcome<std::vector<MacroSummary>> macros();
     CallOutcome<std::string> importMacro(const std::string& absolutePath);
-    CallOutcome<Done> exportMacro(const std::string& name, const std::string& absolutePath);
+    // The macro's name as the program keeps it.
+    CallOutcome<std::string> exportMacro(const std::string& name, const std::string& absolutePath);
 
 private:
     QDBusMessage call(const QString& method, const QVariantList& args);

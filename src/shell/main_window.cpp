@@ -365,6 +365,8 @@ void CMainWnd::onSaveOutcome(bool saved)
         CMsgWnd::ask(*this, kWarningTitleKey, kSaveFailTextKey);
 }
 
+bool CMainWnd::bluetoothReady() const { return ble_ && ble_->hasRegistration(); }
+
 bool CMainWnd::hasTray() const { return tray_ && ui::TrayIcon::isAvailable(); }
 
 void CMainWnd::report(const QString& problem)

@@ -154,6 +154,8 @@ public:
 
     DeviceRuntime* runtime() { return runtime_.get(); }
     DeviceDiscovery* discovery() { return discovery_.get(); }
+    // Bluetooth takes reports once the mouse's notifications are subscribed.
+    bool bluetoothReady() const;
     const UserSettings& settings() const { return parts_.settings.current(); }
     bool hasTray() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }

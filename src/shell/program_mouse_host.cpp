@@ -3,6 +3,7 @@
 #include "shell/app_switching.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "common/unique_name.h"
 #include "macros/macro_file.h"
@@ -29,6 +30,9 @@ namespace {
 
 Failure badFile(std::string message) { return {ServiceError::BadFile, std::move(message)}; }
 
+// As long as kestrova-ctl waits for the mouse's reply over Bluetooth.
+constexpr std::chrono::milliseconds kBluetoothReplyLimit{5000};
+
 // Large enough for the macro list's file, which imports and exports never approach.
 constexpr std::uintmax_t kMacroFileLimit = macro_record_layout::kSize;
 
@@ -39,7 +43,9 @@ service::MouseState ProgramMouseHost::state()
     DeviceRuntime* runtime = window_.runtime();
     if (!runtime)
         return {};
-    service::MouseState s = service::connectionState(runtime->mode(), runtime->page().battery());
+    const service::LinksUp links = service::linksUp(runtime->mode(), runtime->page(), *window_.discovery());
+    service::MouseState s =
+        service::connectionState(links, runtime->mode(), runtime->page().battery(), window_.bluetoothReady());
     s.settingsLastVerified = window_.settingsLastVerified();
     runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
@@ -86,37 +92,59 @@ void ProgramMouseHost::apply(JobDone done)
 
 void ProgramMouseHost::readBack(std::function<void(const service::ReadBackDone&)> done)
 {
-    DeviceRuntime* runtime = window_.runtime();
-    runtime->requestJob(WorkerJob::ReadBack, [this, runtime, done = std::move(done)](const JobOutcome& outcome) {
-        ReadBackResult result = outcome.readBack;
+    auto pending = std::make_shared<PendingReadBack>();
+    pending->done = std::move(done);
+    {
+        std::lock_guard lock(waitingMutex_);
+        waiting_.push_back(pending);
+    }
+    window_.runtime()->requestJob(WorkerJob::ReadBack, [this, pending](const JobOutcome& outcome) {
         if (!outcome.ran) {
-            result.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
-            result.reason = Delivery::NotConnected;
-        }
-        if (result.awaitingNotification) {
-            std::lock_guard lock(waitingMutex_);
-            waitingForReply_.push_back(done);
+            ReadBackResult dropped;
+            dropped.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+            dropped.reason = Delivery::NotConnected;
+            answer(pending, dropped);
             return;
         }
-        service::ReadBackDone answer{result, runtime->profiles().withLock(
-                                                 [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
-        done(answer);
+        if (!outcome.readBack.awaitingNotification) {
+            answer(pending, outcome.readBack);
+            return;
+        }
+        // The mouse answers over Bluetooth in its own time, or not at all.
+        window_.postTask([this, pending] {
+            QTimer::singleShot(kBluetoothReplyLimit, [this, pending] {
+                ReadBackResult silent;
+                silent.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
+                answer(pending, silent);
+            });
+        });
     });
+}
+
+void ProgramMouseHost::answer(const std::shared_ptr<PendingReadBack>& pending, const ReadBackResult& result)
+{
+    if (pending->answered.exchange(true))
+        return;
+    {
+        std::lock_guard lock(waitingMutex_);
+        std::erase(waiting_, pending);
+    }
+    const service::ReadBackDone answered{result, window_.runtime()->profiles().withLock(
+                                                     [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
+    pending->done(answered);
 }
 
 void ProgramMouseHost::readBackEnded(const ReadBackResult& result)
 {
-    std::vector<std::function<void(const service::ReadBackDone&)>> waiting;
+    if (result.awaitingNotification)
+        return;
+    std::vector<std::shared_ptr<PendingReadBack>> waiting;
     {
         std::lock_guard lock(waitingMutex_);
-        waiting.swap(waitingForReply_);
+        waiting = waiting_;
     }
-    if (waiting.empty())
-        return;
-    const service::ReadBackDone answer{result, window_.runtime()->profiles().withLock(
-                                                   [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
-    for (const auto& done : waiting)
-        done(answer);
+    for (const auto& pending : waiting)
+        answer(pending, result);
 }
 
 Outcome<Done> ProgramMouseHost::selectProfile(const std::string& name)
@@ -227,7 +255,7 @@ Outcome<std::string> ProgramMouseHost::importMacro(const std::filesystem::path& 
     return utf16ToUtf8(macroName(list.macro(added.index)));
 }
 
-Outcome<Done> ProgramMouseHost::exportMacro(const std::string& name, const std::filesystem::path& path)
+Outcome<std::string> ProgramMouseHost::exportMacro(const std::string& name, const std::filesystem::path& path)
 {
     if (std::string problem = service::writablePathProblem(path); !problem.empty())
         return badFile(problem);
@@ -238,7 +266,7 @@ Outcome<Done> ProgramMouseHost::exportMacro(const std::string& name, const std::
     std::string error;
     if (!writeMacroFile(list.files(), path, list.macro(*found), &error))
         return Failure{ServiceError::Failed, error};
-    return Done{};
+    return utf16ToUtf8(macroName(list.macro(*found)));
 }
 
 Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std::string& executable,

@@ -4,7 +4,9 @@
 // window at once; the window's dialogs are not opened for it (the caller hears of a refusal as
 // an error instead). UI thread, but for the jobs' completions.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,7 +31,7 @@ public:
     service::Outcome<service::Done> exportProfile(const std::string& name, const std::filesystem::path& path) override;
     std::vector<service::MacroSummary> macros() override;
     service::Outcome<std::string> importMacro(const std::filesystem::path& path) override;
-    service::Outcome<service::Done> exportMacro(const std::string& name, const std::filesystem::path& path) override;
+    service::Outcome<std::string> exportMacro(const std::string& name, const std::filesystem::path& path) override;
     service::Outcome<service::Done> focusChanged(const std::string& appId, const std::string& executable,
                                                  const std::string& title) override;
 
@@ -42,9 +44,17 @@ private:
     void show(ProfileOperationResult result);
     std::optional<std::size_t> findProfile(const std::string& name);
 
+    // A read-back's caller, answered once: by the job, by the end the page is told of (over
+    // Bluetooth the reply may come before the job has even returned), or by the time limit.
+    struct PendingReadBack {
+        std::function<void(const service::ReadBackDone&)> done;
+        std::atomic<bool> answered{false};
+    };
+    void answer(const std::shared_ptr<PendingReadBack>& pending, const ReadBackResult& result);
+
     CMainWnd& window_;
     std::mutex waitingMutex_;
-    std::vector<std::function<void(const service::ReadBackDone&)>> waitingForReply_;
+    std::vector<std::shared_ptr<PendingReadBack>> waiting_;
 };
 
 } // namespace kestrova

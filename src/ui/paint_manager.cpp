@@ -57,14 +57,17 @@ QAbstractScrollArea* scrollAreaAround(QWidget* w)
 }
 
 // A wheel over a control of a scrolled page scrolls the page, unless the user has clicked into
-// (or tabbed to) the control: scrolling past a slider must never change a setting.
+// (or tabbed to) the control: scrolling past a slider must never change a setting. Outside a
+// scrolled page the wheel passes such a control by.
 bool scrollPageInstead(QWidget* w, QWheelEvent* wheel)
 {
     if (w->hasFocus() || !turnsOnWheel(w))
         return false;
     QAbstractScrollArea* area = scrollAreaAround(w);
-    if (!area)
-        return false;
+    if (!area) {
+        wheel->ignore();
+        return true;
+    }
     QWidget* viewport = area->viewport();
     QWheelEvent forwarded(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),

@@ -4,7 +4,7 @@
 
 namespace kestrova::test {
 
-std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder)
+std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder, const std::filesystem::path& serviceFolder)
 {
     const std::filesystem::path config = folder / "bus.conf";
     std::ofstream out(config);
@@ -15,8 +15,10 @@ std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder)
            "  <listen>unix:path="
         << (folder / "bus").string()
         << "</listen>\n"
-           "  <auth>EXTERNAL</auth>\n"
-           "  <policy context=\"default\">\n"
+           "  <auth>EXTERNAL</auth>\n";
+    if (!serviceFolder.empty())
+        out << "  <servicedir>" << serviceFolder.string() << "</servicedir>\n";
+    out << "  <policy context=\"default\">\n"
            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
            "    <allow eavesdrop=\"true\"/>\n"
            "    <allow own=\"*\"/>\n"
@@ -25,9 +27,9 @@ std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder)
     return config;
 }
 
-std::vector<std::string> privateBusArguments(const std::filesystem::path& folder)
+std::vector<std::string> privateBusArguments(const std::filesystem::path& folder, const std::filesystem::path& serviceFolder)
 {
-    return {"--config-file=" + writePrivateBusConfig(folder).string(), "--nofork", "--nosyslog", "--print-address=1"};
+    return {"--config-file=" + writePrivateBusConfig(folder, serviceFolder).string(), "--nofork", "--nosyslog", "--print-address=1"};
 }
 
 } // namespace kestrova::test

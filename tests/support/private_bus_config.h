@@ -11,11 +11,14 @@
 
 namespace kestrova::test {
 
-// Writes bus.conf into folder; the bus's socket is folder/bus.
-std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder);
+// Writes bus.conf into folder; the bus's socket is folder/bus. serviceFolder, when not empty, is
+// the one folder of activation files the bus reads (a test of activation points it at its own).
+std::filesystem::path writePrivateBusConfig(const std::filesystem::path& folder,
+                                            const std::filesystem::path& serviceFolder = {});
 
 // dbus-daemon's arguments for the configuration in folder: in the foreground, printing its
 // address once it listens.
-std::vector<std::string> privateBusArguments(const std::filesystem::path& folder);
+std::vector<std::string> privateBusArguments(const std::filesystem::path& folder,
+                                             const std::filesystem::path& serviceFolder = {});
 
 } // namespace kestrova::test

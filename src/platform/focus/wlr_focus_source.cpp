@@ -86,6 +86,7 @@ std::unique_ptr<WlrFocusSource> WlrFocusSource::connect(const std::string& displ
         error = "the compositor does not list its windows (zwlr_foreign_toplevel_manager_v1)";
         return nullptr;
     }
+    source->reportIfChanged();
     return source;
 }
 
@@ -126,8 +127,21 @@ void WlrFocusSource::toplevelDone(Toplevel& toplevel)
         active_ = &toplevel;
     else if (active_ == &toplevel)
         active_ = nullptr;
-    else
-        return;
+}
+
+void WlrFocusSource::toplevelClosed(Toplevel& toplevel)
+{
+    if (active_ == &toplevel)
+        active_ = nullptr;
+    zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
+    toplevels_.remove_if([&](const Toplevel& t) { return &t == &toplevel; });
+}
+
+// Told once per batch of events: a focus that moves from one window to another comes as the
+// old one's deactivation and the new one's activation, and the moment between the two (no
+// window in front) is no change of the user's.
+void WlrFocusSource::reportIfChanged()
+{
     // No window activated is the desktop itself in front.
     FocusedWindow now = active_ ? describe(*active_) : FocusedWindow{};
     if (current_ == now)
@@ -135,19 +149,6 @@ void WlrFocusSource::toplevelDone(Toplevel& toplevel)
     current_ = std::move(now);
     if (observer_)
         observer_(*current_);
-}
-
-void WlrFocusSource::toplevelClosed(Toplevel& toplevel)
-{
-    const bool wasActive = active_ == &toplevel;
-    zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
-    toplevels_.remove_if([&](const Toplevel& t) { return &t == &toplevel; });
-    if (wasActive) {
-        active_ = nullptr;
-        current_ = FocusedWindow{};
-        if (observer_)
-            observer_(*current_);
-    }
 }
 
 void WlrFocusSource::managerFinished()
@@ -174,7 +175,9 @@ bool WlrFocusSource::dispatch()
     } else {
         wl_display_cancel_read(d);
     }
-    return wl_display_dispatch_pending(d) >= 0 && manager_ != nullptr;
+    const bool ok = wl_display_dispatch_pending(d) >= 0 && manager_ != nullptr;
+    reportIfChanged();
+    return ok;
 }
 
 std::vector<FocusedWindow> WlrFocusSource::openWindows() const

@@ -50,6 +50,7 @@ public:
 
 private:
     explicit WlrFocusSource(wl_display* display);
+    void reportIfChanged();
 
     struct Disconnect {
         void operator()(wl_display* d) const;

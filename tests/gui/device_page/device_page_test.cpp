@@ -1,10 +1,14 @@
 // The device page driven through the notifications a user's actions cause, against the virtual
 // mouse: what the record holds, what the controls show and what reached the mouse.
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
 
+#include <algorithm>
 #include <fstream>
 
 #include "device_page_rig.h"
@@ -49,6 +53,40 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
     idle();
     EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(3).dpi, 50);
+}
+
+TEST_F(DevicePageTest, EachStageShowsWhetherItIsInTheCycleAndTheBoxPutsItThere)
+{
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(widget<QCheckBox>(("ms_5_check_dpi_cycle_" + std::to_string(n)).c_str())->isChecked(),
+                  selected().stageEnabled[static_cast<std::size_t>(n - 1)] == 1)
+            << "stage " << n;
+    auto* box = widget<QCheckBox>("ms_5_check_dpi_cycle_7");
+    if (box->isChecked()) {
+        box->click();
+        idle();
+        ASSERT_FALSE(stage(7).enabled);
+        recorder->clear();
+    }
+    box->click();
+    idle();
+    EXPECT_THAT(recorder->log(), ElementsAre("apply"));
+    EXPECT_TRUE(stage(7).enabled);
+    EXPECT_GT(stage(7).dpi, 0) << "a stage at 0 DPI comes into the cycle at the lowest value";
+    EXPECT_EQ(selected().stageEnabled[6], 1);
+}
+
+TEST_F(DevicePageTest, TheLastStageInTheCycleStaysInIt)
+{
+    for (int n = 8; n >= 1; --n) {
+        auto* box = widget<QCheckBox>(("ms_5_check_dpi_cycle_" + std::to_string(n)).c_str());
+        if (box->isChecked())
+            box->click();
+    }
+    idle();
+    const auto enabled = selected().stageEnabled;
+    EXPECT_EQ(std::count(enabled.begin(), enabled.end(), 1), 1);
+    EXPECT_TRUE(widget<QCheckBox>("ms_5_check_dpi_cycle_1")->isChecked()) << "the box shows it is still in";
 }
 
 TEST_F(DevicePageTest, EnterInADpiFieldSendsTheValueTyped)

@@ -51,9 +51,9 @@ public:
     }
     std::vector<service::MacroSummary> macros() override { return {}; }
     service::Outcome<std::string> importMacro(const std::filesystem::path&) override { return std::string(); }
-    service::Outcome<service::Done> exportMacro(const std::string&, const std::filesystem::path&) override
+    service::Outcome<std::string> exportMacro(const std::string&, const std::filesystem::path&) override
     {
-        return service::Done{};
+        return std::string();
     }
     service::Outcome<service::Done> focusChanged(const std::string& appId, const std::string& executable,
                                                  const std::string& title) override

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 
 #include <set>
@@ -28,6 +29,32 @@ QString labelText(CMainWnd& window, const char* name)
 {
     const auto* label = window.widget()->findChild<QLabel*>(QLatin1String(name));
     return label ? label->text() : QString();
+}
+
+TEST_F(LanguageSwitchTest, AWheelPassingOverTheLanguageBoxLeavesTheLanguageUntilTheBoxIsClicked)
+{
+    window->show();
+    window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+    auto* combo = widget<QComboBox>("combo_lan");
+    ASSERT_NE(combo, nullptr);
+    const int before = combo->currentIndex();
+    const auto wheelDown = [combo] {
+        const QPointF local(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(local, combo->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized);
+        QCoreApplication::sendEvent(combo, &wheel);
+        settle();
+    };
+    wheelDown();
+    wheelDown();
+    EXPECT_EQ(combo->currentIndex(), before);
+    EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/EN.xml"));
+
+    combo->setFocus();
+    settle();
+    wheelDown();
+    EXPECT_NE(combo->currentIndex(), before) << "a box the user tabbed into takes the wheel";
 }
 
 TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)

@@ -1,0 +1,177 @@
+// kestrova-ctl while the program runs: the program runs in the background on a private session
+// bus against the virtual mouse (real time), and the tool goes through its service. What the
+// tool prints and its exit code are the same as when it opens a virtual mouse itself.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "macros/macro_file.h"
+#include "macros/macro_list.h"
+#include "platform/control_socket.h"
+#include "profiles/profile_defaults.h"
+#include "profiles/profile_file.h"
+#include "protocol/byte_io.h"
+#include "support/child_process.h"
+#include "support/disk_store_files.h"
+#include "support/private_bus.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kestrova::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kBusName[] = "org.kestrova.Kestrova1";
+constexpr char kSocketLine[] = "Simulated mouse control socket: ";
+
+ProfileConfig changedProfile()
+{
+    ProfileConfig c = defaultProfile(u"Changed");
+    c.dpiValue = {2, 30, 77, 120, 301, 400, 519, 520};
+    c.currentStage = 3;
+    c.lightMode = 1;
+    c.lightBrightness = 11;
+    c.lightColour = Colour{12, 34, 56, 0};
+    c.debounceTime = 7;
+    return c;
+}
+
+class CtlThroughProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ASSERT_TRUE(writeProfileFile(diskFiles(), profile, changedProfile()));
+    }
+    void TearDown() override
+    {
+        if (program)
+            stopProgram();
+    }
+
+    void startProgram(const std::string& connections)
+    {
+        program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--background", "--simulate=" + connections});
+        ASSERT_TRUE(program->started());
+        const std::optional<std::string> line = program->readLine(20s);
+        ASSERT_TRUE(line && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
+        socket = line->substr(sizeof kSocketLine - 1);
+        ASSERT_TRUE(bus.waitForOwner(kBusName)) << "the program did not take its name on the bus";
+    }
+    void stopProgram()
+    {
+        program->signal(SIGTERM);
+        EXPECT_EQ(program->waitForExit(20s), std::optional<int>(0));
+        program.reset();
+    }
+    ProgramResult ctl(const std::vector<std::string>& args) { return runProgram(KESTROVA_CTL_PATH, args); }
+    std::string sim(const std::string& line) { return sendControlCommand(socket, line).value_or(""); }
+
+    PrivateBus bus;
+    TempDir dir;
+    fs::path runtime = dir / "runtime";
+    fs::path data = dir / "Data";
+    std::string profile = (dir / "changed.pro").string();
+    std::optional<ChildProcess> program;
+    std::string socket;
+};
+
+class ApplyThroughProgram : public CtlThroughProgram, public ::testing::WithParamInterface<const char*> {};
+
+// Through the program and on the tool's own virtual mouse, an apply with --verify prints and
+// ends the same; the mouse took every frame it was sent.
+TEST_P(ApplyThroughProgram, IsTheSameAsTheDirectApply)
+{
+    startProgram(GetParam());
+    const ProgramResult status = ctl({"status"});
+    EXPECT_NE(status.out.find("via: the running program"), std::string::npos) << status.out << status.err;
+
+    const ProgramResult through = ctl({"apply", profile, "--verify"});
+    const ProgramResult direct = ctl({"apply", profile, "--verify", "--direct", std::string("--simulate=") + GetParam()});
+    EXPECT_EQ(through.exitCode, direct.exitCode) << through.err << "\n" << direct.err;
+    EXPECT_EQ(through.out, direct.out);
+    EXPECT_EQ(through.err, direct.err);
+    EXPECT_NE(sim("state").find("\"refused\":0"), std::string::npos) << sim("state");
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, ApplyThroughProgram, ::testing::Values("cable", "2.4g", "4k-a", "ble"),
+                         [](const auto& c) {
+                             const std::string name = c.param;
+                             return name == "2.4g" ? std::string("receiver24") : name == "4k-a" ? std::string("receiver4kA") : name;
+                         });
+
+TEST_F(CtlThroughProgram, TwoClientsApplyingAtOnceNeverInterleave)
+{
+    startProgram("2.4g");
+    ChildProcess both("/bin/sh", {"-c", std::string("'") + KESTROVA_CTL_PATH + "' apply '" + profile + "' >/dev/null & '" +
+                                            KESTROVA_CTL_PATH + "' apply '" + profile +
+                                            "' >/dev/null; a=$?; wait $!; b=$?; echo $a $b"});
+    const std::optional<std::string> codes = both.readLine(60s);
+    EXPECT_EQ(codes.value_or("none"), "0 0");
+    const std::string state = sim("state");
+    EXPECT_NE(state.find("\"refused\":0"), std::string::npos) << state;
+}
+
+MacroRecord namedMacro(std::u16string_view name)
+{
+    MacroRecord m;
+    setMacroName(m, name);
+    m.actionCount = 1;
+    m.actions[0].kind = ACTION_PRESS;
+    m.actions[0].code = 0x04;
+    return m;
+}
+
+// An imported macro is in the program's own list: its later saves keep it.
+TEST_F(CtlThroughProgram, MacrosGoThroughTheProgramAndAreKept)
+{
+    startProgram("2.4g");
+    for (const char* name : {"Jump", "Run"}) {
+        const fs::path file = dir / (std::string(name) + ".macro");
+        ASSERT_TRUE(writeMacroFile(diskFiles(), file, namedMacro(utf8ToUtf16(name))));
+        const ProgramResult imported = ctl({"macro", "import", file.string()});
+        EXPECT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(imported.out, std::string("imported as ") + name + "\n");
+    }
+    const ProgramResult refused = ctl({"macro", "import", (dir / "Jump.macro").string(), "--direct"});
+    EXPECT_EQ(refused.exitCode, 16) << "--direct while the program runs must not write its store";
+    const ProgramResult exported = ctl({"macro", "export", "jump", "-o", (dir / "out.macro").string()});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "exported Jump to " + (dir / "out.macro").string() + "\n");
+    const ProgramResult missing = ctl({"macro", "export", "nope", "-o", (dir / "none.macro").string()});
+    EXPECT_EQ(missing.exitCode, 3) << missing.err;
+    const ProgramResult listed = ctl({"macro", "list"});
+    stopProgram();
+
+    const ProgramResult after = ctl({"macro", "list"});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(after.out, listed.out) << "the program's store holds what the tool listed through it";
+    EXPECT_NE(after.out.find("Jump (1 actions"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("Run (1 actions"), std::string::npos) << after.out;
+}
+
+TEST_F(CtlThroughProgram, WithoutAMouseTheToolSaysSoAsWithoutTheProgram)
+{
+    startProgram("2.4g");
+    ASSERT_EQ(sim("unplug 2.4g"), "ok");
+    ProgramResult r;
+    // The program sees the receiver go on its own thread; the tool answers from what it shows.
+    for (int attempt = 0; attempt < 100 && r.exitCode != 5; ++attempt)
+        r = ctl({"list"});
+    EXPECT_EQ(r.exitCode, 5) << r.out << r.err;
+    EXPECT_NE(r.err.find("no mouse found"), std::string::npos) << r.err;
+}
+
+} // namespace
+} // namespace kestrova::test
