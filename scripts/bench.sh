@@ -21,7 +21,7 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'instal
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DKESTROVA_TESTS=ON -DKESTROVA_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target kestrova_bench_runtime kestrova_bench_ui kestrova_bench_battery kestrova kestrova-ctl
+cmake --build "$build" -j "$jobs" --target kestrova_bench_runtime kestrova_bench_ui kestrova_bench_battery kestrova_bench_service kestrova kestrova-ctl
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +33,8 @@ KESTROVA_BENCH_DIR=$build "$build/tests/bench/kestrova_bench_runtime" --benchmar
 "$build/tests/bench/kestrova_bench_battery" --benchmark_counters_tabular=true \
   --benchmark_out="$work/battery.json" --benchmark_out_format=json
 KESTROVA_BUILD_DIR=$build "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
+# The session service: round trips over the bus, and the background program's memory.
+"$build/tests/bench/kestrova_bench_service" 2> >(grep -v -e propagateSizeHints -e 'fd limit' -e '^kestrova:' >&2)
 # The program's idle wake-ups on a real kernel node, in the Linux guest (a figure, no budget).
 cmake --build "$build" -j "$jobs" --target test_kernel_program
 KESTROVA_GUEST_CACHE=$build/kernel-guest "$root/scripts/kernel_guest.sh" "$build/tests/kernel/test_kernel_program" \

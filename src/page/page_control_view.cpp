@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "page/battery_marks.h"
 #include "page/settings_access.h"
 #include "common/unicode_text.h"
 #include "page/control_number.h"
@@ -73,9 +74,16 @@ void PageControlView::showBattery(int progress) { controls_.setProgressValue(con
 void PageControlView::showBatteryLevel(int percent)
 {
     controls_.setControlText(control::kPowerLabel, percentText(percent), false);
+    controls_.setControlState(control::kPowerProgress, percent <= kBatteryCriticalLevel ? "critical"
+                                                       : percent <= kBatteryLowLevel    ? "low"
+                                                                                        : "");
 }
 
-void PageControlView::showCharging() { controls_.setControlText(control::kPowerLabel, kChargingTextKey, true); }
+void PageControlView::showCharging()
+{
+    controls_.setControlText(control::kPowerLabel, kChargingTextKey, true);
+    controls_.setControlState(control::kPowerProgress, "");
+}
 
 void PageControlView::clearBatteryLabel() { controls_.setControlText(control::kPowerLabel, u"", false); }
 

@@ -25,6 +25,8 @@ public:
     // false: text is shown as it is.
     virtual void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) = 0;
     virtual void setProgressValue(std::string_view controlName, int value) = 0;
+    // A look the style sheet gives the control ("low", "critical"; empty for its own).
+    virtual void setControlState(std::string_view controlName, std::string_view state) = 0;
 
     // The main window's device area: shows page `page` of a tab layout; deselects an option,
     // sending its notification (nothing when it is not selected).

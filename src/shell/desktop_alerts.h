@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "page/battery_marks.h"
+
 namespace kestrova {
 
 enum class MouseConnection : std::uint8_t { Cable, Receiver24, Receiver4kA, Receiver4kB, Bluetooth };
@@ -35,8 +37,6 @@ struct Alert {
     bool operator==(const Alert&) const = default;
 };
 
-inline constexpr int kBatteryLowLevel = 15;
-inline constexpr int kBatteryCriticalLevel = 5;
 // How far above a mark the level must climb before a new fall to it counts.
 inline constexpr int kBatteryRearmMargin = 5;
 

@@ -24,8 +24,11 @@ FocusWays focusWays(const FocusSession& session)
     const FocusWay desktops = desktopIs(session.currentDesktop, "KDE")     ? FocusWay::KWinScript
                               : desktopIs(session.currentDesktop, "GNOME") ? FocusWay::GnomeExtension
                                                                            : FocusWay::None;
-    if (!session.waylandDisplay.empty())
-        return {desktops == FocusWay::None ? FocusWay::Wlroots : desktops, desktops == FocusWay::None ? FocusWay::None : FocusWay::Wlroots};
+    if (!session.waylandDisplay.empty()) {
+        if (desktops == FocusWay::None)
+            return {FocusWay::Wlroots, FocusWay::None};
+        return {desktops, FocusWay::Wlroots};
+    }
     if (!session.x11Display.empty())
         return {FocusWay::X11, FocusWay::None};
     return {};

@@ -67,6 +67,13 @@ void QueuedPageView::setProgressValue(std::string_view controlName, int value)
     });
 }
 
+void QueuedPageView::setControlState(std::string_view controlName, std::string_view state)
+{
+    post([this, name = std::string(controlName), state = QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))] {
+        window_.paintManager().findControl(name).setStyleState(state);
+    });
+}
+
 void QueuedPageView::selectTabPage(std::string_view tabLayoutName, int page)
 {
     post([this, name = std::string(tabLayoutName), page] {

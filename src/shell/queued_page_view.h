@@ -36,6 +36,7 @@ public:
     void setControlEnabled(std::string_view controlName, bool enabled) override;
     void setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey) override;
     void setProgressValue(std::string_view controlName, int value) override;
+    void setControlState(std::string_view controlName, std::string_view state) override;
     void selectTabPage(std::string_view tabLayoutName, int page) override;
     void deselectOption(std::string_view controlName) override;
     void refreshView() override;

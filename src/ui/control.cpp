@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QStyle>
 
 #include "ui/control_text.h"
 #include "ui/paint_manager.h"
@@ -195,6 +196,16 @@ void Control::setFixedHeight(int height)
 {
     if (valid())
         widget_->setFixedHeight(height);
+}
+
+void Control::setStyleState(const QString& state)
+{
+    if (!widget_ || widget_->property("state").toString() == state)
+        return;
+    widget_->setProperty("state", state);
+    widget_->style()->unpolish(widget_);
+    widget_->style()->polish(widget_);
+    widget_->update();
 }
 
 } // namespace kestrova::ui

@@ -52,6 +52,8 @@ public:
 
     // ARGB; alpha 0 clears the colour. bkColor() is 0 when none was set.
     void setBkColor(std::uint32_t argb);
+    // The style sheet's [state="..."] for the control (empty: none), applied at once.
+    void setStyleState(const QString& state);
     std::uint32_t bkColor() const;
     // An image attribute string of the skin, "res='skins/move.png' dest='2,2,28,28'": the image
     // (relative to the skin folder) is drawn at dest (left, top, right, bottom) inside the

@@ -40,6 +40,10 @@ public:
     {
         log_.add("progress " + std::string(name) + "=" + std::to_string(value));
     }
+    void setControlState(std::string_view name, std::string_view state) override
+    {
+        log_.add("state " + std::string(name) + "=" + std::string(state));
+    }
     void selectTabPage(std::string_view name, int page) override
     {
         log_.add("tab " + std::string(name) + "=" + std::to_string(page));

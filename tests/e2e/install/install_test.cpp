@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 
 #include "support/child_process.h"
 #include "support/file_text.h"
+#include "support/private_bus.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -196,6 +199,42 @@ TEST_F(InstalledProgram, LoadsTheCableModuleFromTheInstalledModuleFolder)
     const std::string maps = readFile("/proc/" + std::to_string(program.pid()) + "/maps");
     EXPECT_NE(maps.find((prefix() / "lib" / "kestrova" / "libhiddriver_5.so").string()), std::string::npos) << maps;
     endWithSigterm(program);
+}
+
+// The installed activation file starts the installed program in the background when a client
+// calls its service: no window, and the program answers the call.
+TEST_F(InstalledProgram, ACallToTheServiceStartsItThroughTheActivationFile)
+{
+    const fs::path services = share() / "dbus-1" / "services";
+    EXPECT_NE(readFile(services / "org.kestrova.Kestrova1.service")
+                  .find("Exec=\"" + (prefix() / "bin" / "kestrova").string() + "\" --background"),
+              std::string::npos);
+    EXPECT_NE(readFile(prefix() / "lib" / "systemd" / "user" / "kestrova.service").find("BusName=org.kestrova.Kestrova1"),
+              std::string::npos);
+    EXPECT_NE(readFile(share() / "dbus-1" / "interfaces" / "org.kestrova.Kestrova1.xml")
+                  .find("<interface name=\"org.kestrova.Kestrova1\">"),
+              std::string::npos);
+
+    PrivateBus bus(services);
+    ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
+    const ProgramResult profiles = runProgram(
+        "/usr/bin/gdbus", {"call", "--session", "--timeout", "20", "--dest", "org.kestrova.Kestrova1", "--object-path",
+                           "/org/kestrova/Kestrova1/mouse0", "--method", "org.freedesktop.DBus.Properties.Get",
+                           "org.kestrova.Kestrova1", "Profiles"});
+    const std::optional<int> pid = bus.ownerPid("org.kestrova.Kestrova1");
+    ASSERT_TRUE(pid.has_value()) << "the bus did not start the program";
+    EXPECT_EQ(profiles.exitCode, 0) << profiles.err;
+    EXPECT_NE(profiles.out.find("'Profil1'"), std::string::npos) << "the Turkish default profile: " << profiles.out;
+    EXPECT_NE(readFile("/proc/" + std::to_string(*pid) + "/cmdline").find("--background"), std::string::npos);
+    const ProgramResult windows = sh("xdotool search --onlyvisible --name '^Kestrova oyun faresi$'");
+    EXPECT_EQ(windows.out, "") << "a program started in the background shows no window";
+    // Started by the bus, not by this test; ended here all the same, and waited for.
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, *pid, 0));
+    ASSERT_GE(process, 0);
+    ASSERT_EQ(::kill(*pid, SIGTERM), 0);
+    pollfd end{process, POLLIN, 0};
+    EXPECT_EQ(::poll(&end, 1, 20000), 1) << "the program did not end";
+    ::close(process);
 }
 
 } // namespace

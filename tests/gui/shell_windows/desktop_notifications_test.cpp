@@ -86,6 +86,18 @@ TEST_F(NotificationsTest, BatteryFallsAndChargingReachTheDesktopButNotWhatTheSta
     EXPECT_EQ(window->trayToolTip(), QStringLiteral("Kestrova gaming mouse\n2.4 GHz receiver - Battery: 100 %"));
 }
 
+TEST_F(NotificationsTest, TheBatteryBarShowsALowAndANearlyEmptyBatteryAsSuch)
+{
+    const auto bar = [this] { return widget<QWidget>("ms_5_progress_power"); };
+    ASSERT_NE(bar(), nullptr);
+    const std::pair<int, const char*> levels[] = {{40, ""}, {15, "low"}, {6, "low"}, {5, "critical"}, {60, ""}};
+    for (const auto& [level, state] : levels) {
+        battery(level);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->property("state").toString() == QLatin1String(state); }, 5000))
+            << level << " %: " << bar()->property("state").toString().toStdString();
+    }
+}
+
 class NotificationsOffTest : public NotificationsTest {
 protected:
     void SetUp() override

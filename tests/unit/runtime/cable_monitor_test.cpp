@@ -43,7 +43,7 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_OPEN);
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"openFeatureDevice"}));
     EXPECT_EQ(rig.view.calls(),
-              (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]",
+              (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]", "state ms_5_progress_power=",
                                         "hide ms_5_wireless", "modes", "hide ms_5_wireless_4k", "modes"}));
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 591", "set 595 30"}));
     EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);

@@ -36,7 +36,10 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k"));
-    EXPECT_EQ(rig.view.calls().back(), "text ms_5_label_power=100%");
+    const std::vector<std::string> calls = rig.view.calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "text ms_5_label_power=100%");
+    EXPECT_EQ(calls.back(), "state ms_5_progress_power=");
     EXPECT_EQ(rig.core.battery().progress, 100);
     EXPECT_EQ(rig.target.postedMessages().back(), UM_DEVICE_TABS_UPDATE);
     EXPECT_FALSE(rig.cableLog.has("closeFeatureDevice"));
