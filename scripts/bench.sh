@@ -32,7 +32,7 @@ KESTROVA_BENCH_DIR=$build "$build/tests/bench/kestrova_bench_runtime" --benchmar
   --benchmark_out="$work/ui.json" --benchmark_out_format=json 2> >(grep -v -e propagateSizeHints -e systemTrayWindowChanged -e 'support raise' >&2)
 "$build/tests/bench/kestrova_bench_battery" --benchmark_counters_tabular=true \
   --benchmark_out="$work/battery.json" --benchmark_out_format=json
-KESTROVA_BUILD_DIR=$build "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
+KESTROVA_BUILD_DIR=$build KESTROVA_BENCH_BUDGETS=$work/budgets.txt "$root/scripts/bench_startup.sh" | tee "$work/startup.txt"
 # The session service: round trips over the bus, and the background program's memory.
 "$build/tests/bench/kestrova_bench_service" 2> >(grep -v -e propagateSizeHints -e 'fd limit' -e '^kestrova:' >&2)
 # The program's idle wake-ups on a real kernel node, in the Linux guest (a figure, no budget).
@@ -74,6 +74,9 @@ for name, label in (("BM_IdleEightListeners", "idle, 2.4 GHz receivers, eight li
 if "kestrova_idle_pct" in figures:
     v = figures["kestrova_idle_pct"]
     line("idle, whole kestrova --simulate=2.4g on Xvfb", f"{v:.4f}", "%", "<= 0.1", v <= 0.1)
+if "kestrova_rss_kb" in figures:
+    line(f"memory 2 s after start, window shown (bare window {figures['bare_rss_kb'] / 1024:.0f} MB)",
+         f"{figures['kestrova_rss_kb'] / 1024:.1f}", "MB", "-", None)
 b = find("BM_StatusPacketToPage/gap_ms:40")
 if b and "view_p99_ms" in b:
     late = b.get("late", 0)
@@ -94,14 +97,10 @@ for name, label in (("BM_StallFullApply", "UI thread's longest stall: a full app
     b = find(name)
     if b and "longest_stall_ms" in b:
         line(label, f"{b['longest_stall_ms']:.2f}", "ms", "<= 8", b["longest_stall_ms"] <= 8)
-if "bare_startup_ms" in figures and "kestrova_startup_ms" in figures:
-    ratio = figures["kestrova_startup_ms"] / figures["bare_startup_ms"]
-    line(f"start-up to the mapped window: {figures['kestrova_startup_ms']:.0f} ms, bare Qt {figures['bare_startup_ms']:.0f} ms",
-         f"{ratio:.2f}", "x", "<= 1.2", ratio <= 1.2)
-if "bare_rss_kb" in figures and "kestrova_rss_kb" in figures:
-    ratio = figures["kestrova_rss_kb"] / figures["bare_rss_kb"]
-    line(f"memory 2 s after start: {figures['kestrova_rss_kb'] / 1024:.0f} MB, bare Qt {figures['bare_rss_kb'] / 1024:.0f} MB",
-         f"{ratio:.2f}", "x", "<= 1.5", ratio <= 1.5)
+for budget in open(os.path.join(work, "budgets.txt")):
+    label, value, unit, limit, mark = budget.rstrip("\n").split("|")
+    if not label.startswith("idle, whole"):
+        line(label, value, unit, limit, mark == "met")
 save = find("BM_Save200ProfileStore")
 plain = find("BM_WriteAndFsyncSameBytes")
 if save:

@@ -35,7 +35,7 @@ std::u16string sleepLabel(int sleepTimer, TextLookup& texts)
 
 std::u16string debounceLabel(int debounceTime)
 {
-    return decimalText(static_cast<long long>(debounceTime) * kDebounceUnitMs) + u" MS";
+    return decimalText(static_cast<long long>(debounceTime) * kDebounceUnitMs) + u" ms";
 }
 
 Argb opaqueColour(const Colour& c)

@@ -26,6 +26,7 @@
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "shell/paint_report.h"
 #include "service/mouse_service.h"
 #include "shell/program_mouse_host.h"
 #include "shell/program_options.h"
@@ -227,6 +228,9 @@ int runProgram(int argc, char** argv)
         return terminating ? kExitNormal : kExitCannotStart;
     }
     service.start(QDBusConnection::sessionBus());
+    std::unique_ptr<PaintReport> paints;
+    if (PaintReport::wanted())
+        paints = std::make_unique<PaintReport>(window.widget());
     if (!options.background) {
         window.centerWindow();
         if (options.autostart)

@@ -134,7 +134,7 @@ TEST_F(DevicePageTest, ATimerSliderRewritesItsLabel)
     widget<QSlider>("ms_5_slider_sleep_timer")->setValue(6);
     EXPECT_EQ(text("ms_5_label_sleep_timer"), QStringLiteral("Sleep after 6 minutes"));
     widget<QSlider>("ms_5_slider_key_debounce")->setValue(4);
-    EXPECT_EQ(text("ms_5_label_key_debounce"), QStringLiteral("8 MS"));
+    EXPECT_EQ(text("ms_5_label_key_debounce"), QStringLiteral("8 ms"));
 }
 
 struct LightingCase {

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"ms_5_slider_light_off", 2, &ProfileConfig::lightOffTimer,
                                  {{"ms_5_label_light_off", u"Lights off after 60 seconds"}}},
                       SliderCase{"ms_5_slider_key_debounce", 4, &ProfileConfig::debounceTime,
-                                 {{"ms_5_label_key_debounce", u"8 MS"}}}));
+                                 {{"ms_5_label_key_debounce", u"8 ms"}}}));
 
 TEST_F(PageEdits, ADpiSliderChangesItsStageButSendsNothing)
 {

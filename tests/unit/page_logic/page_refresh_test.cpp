@@ -61,7 +61,7 @@ TEST_F(PageRefreshTest, ShowsTheRecordInItsControls)
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_edit_dpi_7", u"0"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_light_off", u"Lights off after 60 seconds"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_sleep_timer", u"Sleep after 6 minutes"}));
-    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_key_debounce", u"8 MS"}));
+    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_key_debounce", u"8 ms"}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_dpi_color_1", 0xFFFF4000}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_dpi_color_8", 0xFFFFFFFF}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_light_color", 0xFF0000FF}));

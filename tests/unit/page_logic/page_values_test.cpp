@@ -39,7 +39,7 @@ TEST(PageLabels, TimersAreShownInTheirUnits)
     EXPECT_EQ(lightOffLabel(2, texts), u"Lights off after 60 seconds");
     EXPECT_EQ(lightOffLabel(0, texts), u"Lights off after 0 seconds");
     EXPECT_EQ(sleepLabel(6, texts), u"Sleep after 6 minutes");
-    EXPECT_EQ(debounceLabel(4), u"8 MS");
+    EXPECT_EQ(debounceLabel(4), u"8 ms");
     EXPECT_EQ(dpiText(16), u"800");
     EXPECT_EQ(dpiText(520), u"26000");
 }

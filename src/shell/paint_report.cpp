@@ -1,0 +1,46 @@
+#include "shell/paint_report.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kestrova {
+
+bool PaintReport::wanted() { return std::getenv("KESTROVA_REPORT_PAINTS") != nullptr; }
+
+PaintReport::PaintReport(QWidget* window) { watch(window); }
+
+void PaintReport::watch(QWidget* window)
+{
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = window;
+    pending_ = true;
+    if (window_)
+        window_->installEventFilter(this);
+}
+
+bool PaintReport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_)
+        return false;
+    if (event->type() == QEvent::Show) {
+        pending_ = true;
+    } else if (event->type() == QEvent::Paint && pending_) {
+        pending_ = false;
+        // The top-level window is painted first; its children and the flush to the server
+        // follow in the same pass, so the time is taken when the event loop is back.
+        QTimer::singleShot(0, this, [] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(stderr, "kestrova: painted %lld\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+            std::fflush(stderr);
+        });
+    }
+    return false;
+}
+
+} // namespace kestrova
