@@ -65,6 +65,8 @@ struct Connection {
     const char* name;
     LinkKind kind;
     MouseLink link;
+    // For an unplug in the middle of an apply: the writes that get through first.
+    int writesFirst = 2;
 };
 
 const Connection kWritable[] = {
@@ -183,16 +185,22 @@ TEST_P(SettingsRestore, AMouseThatKeptItsSettingsIsReadAndNotWritten)
     EXPECT_EQ(settingsWrites(rig.mouse), 0);
 }
 
-// Unplugged in the middle of the apply that a profile change started: the rest goes out once
-// the link is back, and the mouse ends holding the new profile, not a mix of two.
-TEST_P(SettingsRestore, WhatAnUnpluggedApplyStillOwesGoesOutWhenTheLinkIsBack)
+INSTANTIATE_TEST_SUITE_P(Connections, SettingsRestore, ::testing::ValuesIn(kWritable),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Unplugged in the middle of the apply that a profile change started, 0.3 to 1 s into it
+// (one to three writes of 300 or 500 ms through): the rest goes out once the link is back, and
+// the mouse ends holding the new profile, not a mix of two.
+class UnpluggedApply : public SettingsRestore {};
+
+TEST_P(UnpluggedApply, WhatItStillOwesGoesOutWhenTheLinkIsBack)
 {
     const Connection c = GetParam();
     startWithUserProfile(c);
     rig.runtime->profiles().withLock(
         [](ProfileStore& store, ProfileConfig&) { store.appendProfile(userProfile(u"Other", 2)); });
     SimFaults f = rig.mouse.faults();
-    f.unplugAfter = 2;
+    f.unplugAfter = c.writesFirst;
     rig.mouse.setFaults(f);
     ASSERT_TRUE(selectProfile(rig.runtime->profiles(), 2).done);
     rig.runtime->requestJob(WorkerJob::Apply);
@@ -213,7 +221,16 @@ TEST_P(SettingsRestore, WhatAnUnpluggedApplyStillOwesGoesOutWhenTheLinkIsBack)
     EXPECT_NE(after, given);
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, SettingsRestore, ::testing::ValuesIn(kWritable),
+const Connection kUnplugged[] = {
+    {"cable_after1", LinkKind::Cable, MouseLink::Cable, 1},
+    {"cable_after3", LinkKind::Cable, MouseLink::Cable, 3},
+    {"receiver24_after1", LinkKind::Receiver24, MouseLink::Receiver24, 1},
+    {"receiver24_after2", LinkKind::Receiver24, MouseLink::Receiver24, 2},
+    {"bluetooth_after1", LinkKind::Bluetooth, MouseLink::Bluetooth, 1},
+    {"bluetooth_after2", LinkKind::Bluetooth, MouseLink::Bluetooth, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Connections, UnpluggedApply, ::testing::ValuesIn(kUnplugged),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
