@@ -47,7 +47,6 @@ PORTS = {
     "battery/memory_battery_history.h",
     # Not a port but the values the window library's plot widget draws.
     "battery/battery_plot_data.h",
-    "profiles/focus_source.h",
 }
 PORT_USERS = ADAPTERS | {"sim"}
 # Layers whose library kestrova_<layer> builds without Qt (their windows are a library apart).

@@ -105,9 +105,12 @@ BatteryPlot buildBatteryPlot(const BatteryRecords& records, EpochMs now, PlotRan
             if (const auto kind = markOf(e.kind))
                 plot.marks.push_back({e.time, *kind});
 
+    // A tick's label is centred on it: ticks closer than half a step to either end would have
+    // their labels cut by the plot's edges.
     const TickRule rule = tickRule(range);
-    const EpochMs first = floorTo(plot.from + utcOffset, rule.step) + rule.step - utcOffset;
-    for (EpochMs t = first; t <= plot.to; t += rule.step)
+    const EpochMs margin = rule.step / 2;
+    const EpochMs first = floorTo(plot.from + margin + utcOffset, rule.step) + rule.step - utcOffset;
+    for (EpochMs t = first; t <= plot.to - margin; t += rule.step)
         plot.ticks.push_back({t, rule.midnight});
     return plot;
 }

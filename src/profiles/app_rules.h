@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "profiles/focus_source.h"
+#include "common/focus_source.h"
 
 namespace kestrova {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "profiles/focus_source.h"
+#include "common/focus_source.h"
 
 struct wl_display;
 struct wl_registry;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "profiles/focus_source.h"
+#include "common/focus_source.h"
 
 namespace kestrova {
 

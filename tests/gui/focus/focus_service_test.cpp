@@ -17,7 +17,7 @@
 #include <QXmlStreamReader>
 
 #include "../shell_windows/notification_stand_in.h"
-#include "profiles/focus_source.h"
+#include "common/focus_source.h"
 #include "service/mouse_host.h"
 #include "service/mouse_service.h"
 #include "service/service_names.h"

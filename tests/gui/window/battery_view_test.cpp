@@ -80,10 +80,12 @@ TEST_P(BatteryViewTextFitTest, TheTextsAndTheTimeAxisFit)
 {
     window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
     settle();
-    // Two weeks of use and charges, ending now, so that every range has lines, ticks and marks.
+    // Two weeks of use and charges, so that every range has lines, ticks and marks. They end on
+    // a midnight, where a tick falls on the plot's right edge, whatever the time of the run.
     BatteryRig rig;
-    rig.clock.wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                         .count() - 14 * kMsPerDay;
+    const EpochMs now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    rig.clock.wall = now - now % kMsPerDay - 14 * kMsPerDay;
     for (int day = 0; day < 14; ++day) {
         rig.use(8 * 60, 6);
         rig.sleep(15 * 60);

@@ -171,10 +171,10 @@ TEST(CtlOnKernelFaults, AReceiverWithOtherUsagePagesIsIgnored)
     const HidTopCollection keyboard{0x0001, 0x0006, {{0x01, 8, HidReportKind::Input}}};
     const HidTopCollection vendor{0xFF42, 0x0001, {{0x02, 64, HidReportKind::Feature}}};
     const std::vector<HidTopCollection> collections{keyboard, vendor};
-    UhidDeviceSpec spec{"Not the receiver", "usb-other/input1", "", 0x03, 0x1D57, 0xFA60, reportDescriptor(collections)};
+    UhidDeviceSpec device{"Not the receiver", "usb-other/input1", "", 0x03, 0x1D57, 0xFA60, reportDescriptor(collections)};
     const int fd = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const auto create = uhidCreate(spec);
+    const auto create = uhidCreate(device);
     ASSERT_EQ(::write(fd, create.data(), create.size()), static_cast<ssize_t>(create.size()));
     EXPECT_TRUE(watch.settle(1));
 

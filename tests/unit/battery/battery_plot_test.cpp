@@ -67,7 +67,7 @@ TEST_F(PlotDay, TheRangeClipsTheLinesAndSetsTheTicks)
         PlotRange range;
         std::size_t ticks;
         EpochMs step;
-    } cases[] = {{PlotRange::Day, 8, 3 * kMsPerHour}, {PlotRange::Week, 7, kMsPerDay}, {PlotRange::Month, 6, 5 * kMsPerDay}};
+    } cases[] = {{PlotRange::Day, 7, 3 * kMsPerHour}, {PlotRange::Week, 6, kMsPerDay}, {PlotRange::Month, 5, 5 * kMsPerDay}};
     for (const Case& c : cases) {
         const BatteryPlot p = buildBatteryPlot({}, kMonday + 90 * kMsPerMinute, c.range, 2 * kMsPerHour);
         ASSERT_EQ(p.ticks.size(), c.ticks);
