@@ -13,25 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What discovery does when a receiver goes: its connection flag drops.
-class RemovalWatch final : public MouseObserver {
-public:
-    explicit RemovalWatch(ConnectionMode& mode) : mode_(mode) {}
-    void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override
-    {
-        if (!plugged && receiver.kind == LinkKind::Receiver24)
-            mode_.dongle24Connected = 0;
-    }
-    void cablePlugged(bool plugged) override
-    {
-        if (!plugged)
-            mode_.wiredState = WIRED_CLOSED;
-    }
-
-private:
-    ConnectionMode& mode_;
-};
-
 // A profile whose full apply is long: every group and three macros of many pages.
 ProfileConfig longProfile()
 {

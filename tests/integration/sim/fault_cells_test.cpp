@@ -18,30 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What discovery does when a connection goes: its flag drops.
-class RemovalWatch final : public MouseObserver {
-public:
-    explicit RemovalWatch(ConnectionMode& mode) : mode_(mode) {}
-    void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override
-    {
-        if (!plugged && receiver.kind == LinkKind::Receiver24)
-            mode_.dongle24Connected = 0;
-    }
-    void cablePlugged(bool plugged) override
-    {
-        if (!plugged)
-            mode_.wiredState = WIRED_CLOSED;
-    }
-    void bluetoothPresence(bool up) override
-    {
-        if (!up)
-            mode_.bleConnected = 0;
-    }
-
-private:
-    ConnectionMode& mode_;
-};
-
 struct Connections {
     const char* name;
     std::vector<Path> paths;

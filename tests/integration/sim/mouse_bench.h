@@ -37,6 +37,30 @@ private:
     GattPort& port_;
 };
 
+// What discovery does when a connection goes: its flag drops.
+class RemovalWatch final : public MouseObserver {
+public:
+    explicit RemovalWatch(ConnectionMode& mode) : mode_(mode) {}
+    void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override
+    {
+        if (!plugged && receiver.kind == LinkKind::Receiver24)
+            mode_.dongle24Connected = 0;
+    }
+    void cablePlugged(bool plugged) override
+    {
+        if (!plugged)
+            mode_.wiredState = WIRED_CLOSED;
+    }
+    void bluetoothPresence(bool up) override
+    {
+        if (!up)
+            mode_.bleConnected = 0;
+    }
+
+private:
+    ConnectionMode& mode_;
+};
+
 class MouseBench {
 public:
     MouseBench();
