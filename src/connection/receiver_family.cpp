@@ -18,7 +18,7 @@ constexpr FamilyTraits k24Traits{
     .inputUsage = 0x0000,
     .listenerLimit = 6,
     .boundSlot = 4,
-    .watchdogTimer = TIMER_WATCHDOG_24G,
+    .watchdogTimer = TimerId::Watchdog24G,
     .transportOutput = &ConnectionMode::dongle24Output,
     .transportInput = &ConnectionMode::dongle24Input,
 };
@@ -31,7 +31,7 @@ constexpr FamilyTraits k4kATraits{
     .inputUsage = 0x0000,
     .listenerLimit = 1,
     .boundSlot = 0,
-    .watchdogTimer = TIMER_WATCHDOG_4K_A,
+    .watchdogTimer = TimerId::Watchdog4kA,
     .transportOutput = &ConnectionMode::dongle4kAOutput,
     .transportInput = &ConnectionMode::dongle4kAInput,
 };
@@ -44,7 +44,7 @@ constexpr FamilyTraits k4kBTraits{
     .inputUsage = 0x0001,
     .listenerLimit = 1,
     .boundSlot = 0,
-    .watchdogTimer = TIMER_WATCHDOG_4K_B,
+    .watchdogTimer = TimerId::Watchdog4kB,
     .transportOutput = &ConnectionMode::dongle4kBOutput,
     .transportInput = &ConnectionMode::dongle4kBInput,
 };

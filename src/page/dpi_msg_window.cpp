@@ -42,9 +42,9 @@ DpiPopup::DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea wo
 
 DpiPopup::~DpiPopup() { close(); }
 
-ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam)
+ui::UiStatus DpiPopup::show(int dpiUnits)
 {
-    const QString text = qt(dpiPopupText(wParam, lParam));
+    const QString text = qt(dpiPopupText(dpiUnits));
     if (state_.report() == DpiPopupAction::Update && popup_) {
         popup_->setText(text);
         return {};
@@ -59,7 +59,7 @@ ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam)
     return {};
 }
 
-bool DpiPopup::onTimer(unsigned id)
+bool DpiPopup::onTimer(TimerId id)
 {
     if (!state_.onTimer(id))
         return false;

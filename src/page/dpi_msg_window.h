@@ -2,7 +2,7 @@
 // The DPI popup: a small window above all others, in the lower right of the work area, that
 // shows the DPI the mouse reported ("dpi_label" in "DPImsg.xml"); and the popup as the main
 // window keeps it: at most one, created by the first report, refreshed by later ones and closed
-// two seconds after the last (TIMER_DPI_POPUP_CLOSE, on the main window).
+// two seconds after the last (TimerId::DpiPopupClose, on the main window).
 
 #include <QRect>
 #include <QString>
@@ -44,17 +44,17 @@ class DpiPopup {
 public:
     using WorkArea = std::function<QRect()>;
 
-    // owner: the window the popup belongs to; timers: where TIMER_DPI_POPUP_CLOSE runs (the
+    // owner: the window the popup belongs to; timers: where TimerId::DpiPopupClose runs (the
     // owner itself in the program, a fake in tests).
     DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea workArea = ui::primaryWorkArea);
     ~DpiPopup();
     DpiPopup(const DpiPopup&) = delete;
     DpiPopup& operator=(const DpiPopup&) = delete;
 
-    // UM_SHOW_DPI_POPUP. A popup whose skin cannot be loaded gives the failure, and no popup.
-    ui::UiStatus show(std::uintptr_t wParam, std::intptr_t lParam);
-    // A timer of the owner fired: true when it was TIMER_DPI_POPUP_CLOSE, and the popup is gone.
-    bool onTimer(unsigned id);
+    // A DPI report (units of 50). A popup whose skin cannot be loaded gives the failure, and no popup.
+    ui::UiStatus show(int dpiUnits);
+    // A timer of the owner fired: true when it was TimerId::DpiPopupClose, and the popup is gone.
+    bool onTimer(TimerId id);
     // Closes the popup now (at exit); the close timer stops.
     void close();
 

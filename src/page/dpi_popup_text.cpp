@@ -4,14 +4,9 @@
 
 namespace kestrova {
 
-std::string dpiPopupText(std::uintptr_t wParam, std::intptr_t lParam)
+std::string dpiPopupText(int dpiUnits)
 {
-    std::string text(kDpiPopupPrefix);
-    // Unsigned arithmetic, so that a nonsense lParam wraps instead of overflowing.
-    if (wParam == kDpiPopupValueKind)
-        text += std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(lParam) *
-                                                         static_cast<std::uint64_t>(kMouse.dpiUnit)));
-    return text;
+    return std::string(kDpiPopupPrefix) + std::to_string(static_cast<long long>(dpiUnits) * kMouse.dpiUnit);
 }
 
 } // namespace kestrova

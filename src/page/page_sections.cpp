@@ -131,13 +131,13 @@ SectionToggle sectionToggle(std::string_view sender, bool checked, const PageCon
     return toggle;
 }
 
-void SettingsScroll::start() { target_.setTimer(TIMER_SETTINGS_SCROLL, kSettingsScrollDelayMs); }
+void SettingsScroll::start() { target_.setTimer(TimerId::SettingsScroll, kSettingsScrollDelayMs); }
 
-bool SettingsScroll::onTimer(unsigned id)
+bool SettingsScroll::onTimer(TimerId id)
 {
-    if (id != TIMER_SETTINGS_SCROLL)
+    if (id != TimerId::SettingsScroll)
         return false;
-    target_.killTimer(TIMER_SETTINGS_SCROLL);
+    target_.killTimer(TimerId::SettingsScroll);
     return true;
 }
 

@@ -64,13 +64,13 @@ struct SectionToggle {
 };
 SectionToggle sectionToggle(std::string_view sender, bool checked, const PageConnections& connections);
 
-// TIMER_SETTINGS_SCROLL: started by a toggle that scrolls, restarted rather than stacked.
+// TimerId::SettingsScroll: started by a toggle that scrolls, restarted rather than stacked.
 class SettingsScroll {
 public:
     explicit SettingsScroll(MessageTarget& target) : target_(target) {}
     void start();
-    // True for TIMER_SETTINGS_SCROLL, which is killed: scroll kSettingsColumn to its end now.
-    bool onTimer(unsigned id);
+    // True for TimerId::SettingsScroll, which is killed: scroll kSettingsColumn to its end now.
+    bool onTimer(TimerId id);
 
 private:
     MessageTarget& target_;

@@ -1,7 +1,7 @@
 #pragma once
 // The About window: the program's version, and the language, autostart and feedback settings.
 // It changes nothing itself: each change is posted to its owner (the main window) as
-// UM_SET_LANGUAGE, UM_SET_AUTOSTART or UM_SET_FEEDBACK. Modal, for one use.
+// message::SetLanguage, SetAutostart or SetFeedback. Modal, for one use.
 
 #include <string>
 #include <string_view>

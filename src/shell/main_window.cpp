@@ -90,7 +90,7 @@ void CMainWnd::initWindow()
     // runs once the event loop runs, after the window is shown.
     postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
     alerts_.setStarting(true);
-    setTimer(TIMER_START_SETTLED, kStartSettledMs);
+    setTimer(TimerId::StartSettled, kStartSettledMs);
     loadLanguageAndSettings();
     setTitle(resources().getText("mouse_name_text"));
     if (!background_)
@@ -233,7 +233,7 @@ void CMainWnd::startPage()
 
     HidApi& hid = parts_.backend.hid();
     runtime_->page().startConnections(
-        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) { post(message, wParam, lParam); },
+        [this](const CableEvent& event) { std::visit([this](const auto& e) { post(e); }, event); },
         bluetoothPresence(hid, ble_.get()).present());
 }
 

@@ -92,7 +92,7 @@ struct MainWindowParts {
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
     // Started in the background: no window and no tray icon until the window is asked for
-    // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
+    // (message::ShowMainWindow); the device side runs all the same.
     bool background = false;
     // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
     // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
@@ -149,8 +149,8 @@ public:
     void shutdown();
 
     // The private messages and timers, public so that tests can drive them directly.
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    void onTimer(unsigned id) override;
+    void handleMessage(const Message& message) override;
+    void onTimer(TimerId id) override;
 
     DeviceRuntime* runtime() { return runtime_.get(); }
     DeviceDiscovery* discovery() { return discovery_.get(); }
@@ -201,18 +201,18 @@ private:
     bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onClick(const std::string& sender);
-    // Handlers of the window's private messages (handleCustomMessage routes them).
-    void onTrayNotify(std::intptr_t mouseMessage);
-    void onMenuCommand(std::uintptr_t record);
+    // Handlers of the window's private messages (handleMessage routes them).
+    void onTrayClick(TrayClick click);
+    void onMenuCommand(const std::string& name);
     void onDeviceTabsUpdate();
-    void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void onCableEvent(const CableEvent& event);
     void hideToTray();
     bool trayNoticeShown_ = false;
     void openAbout();
     void openTrayMenu();
     void applyLanguage(int languageId);
     void setAutostart(bool on);
-    void showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam);
+    void showDpiPopup(int dpiUnits);
     void closeDpiPopup();
     void report(const QString& problem);
     void onSaveOutcome(bool saved);

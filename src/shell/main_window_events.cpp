@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "connection/device_discovery.h"
 #include "page/device_page_core.h"
 #include "page/device_runtime.h"
@@ -169,64 +170,43 @@ void CMainWnd::setRestoreSettings(bool on)
         checks->setEnabled(on);
 }
 
-bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void CMainWnd::handleMessage(const Message& message)
 {
-    using Handler = void (*)(CMainWnd&, std::uintptr_t, std::intptr_t);
-    struct Route {
-        unsigned message;
-        Handler handle;
-    };
-    static constexpr Route kRoutes[] = {
-        {UM_TRAY_NOTIFY, [](CMainWnd& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
-        {UM_MENU_COMMAND, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
-        {UM_SHOW_MAIN_WINDOW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
-        {UM_DEVICE_TABS_UPDATE, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
-        {UM_SHOW_DPI_POPUP, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
-        {UM_SET_LANGUAGE, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
-        {UM_SET_AUTOSTART, [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
-        {UM_SET_FEEDBACK,
-         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
-        {UM_SHOW_BATTERY_VIEW, [](CMainWnd& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
-        {UM_DEVMONITOR_EVENT,
-         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
-        {UM_DEVMONITOR_STATE,
-         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_STATE, wp, lp); }},
-        {UM_QUEUE_WORKER_JOB,
-         [](CMainWnd& w, std::uintptr_t wp, std::intptr_t lp) {
-             if (!w.shutDown_)
-                 w.runtime_->requestJob(jobOfParam(wp), lp);
-         }},
-        // A connection came up: the mouse may have lost its settings while it was away.
-        {UM_DEVICE_CONNECTED,
-         [](CMainWnd& w, std::uintptr_t, std::intptr_t) {
-             if (!w.shutDown_)
-                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
-                     checks->trigger();
-         }},
-    };
-    for (const Route& route : kRoutes) {
-        if (route.message == message) {
-            route.handle(*this, wParam, lParam);
-            return true;
-        }
-    }
-    return false;
+    std::visit(Overloaded{
+                   [this](const message::TrayClicked& m) { onTrayClick(m.click); },
+                   [this](const message::MenuChosen& m) { onMenuCommand(m.item); },
+                   [this](const message::ShowMainWindow&) { showWindow(); },
+                   [this](const message::DeviceTabsUpdate&) { onDeviceTabsUpdate(); },
+                   [this](const message::ShowDpiPopup& m) { showDpiPopup(m.dpiUnits); },
+                   [this](const message::SetLanguage& m) { applyLanguage(m.languageId); },
+                   [this](const message::SetAutostart& m) { setAutostart(m.on); },
+                   [this](const message::SetFeedback& m) { parts_.settings.setFeedback(m.on ? 1 : 0); },
+                   [this](const message::ShowBatteryView&) { openBatteryView(); },
+                   [this](const message::CableStatus& m) { onCableEvent(m); },
+                   [this](const message::CablePlug& m) { onCableEvent(m); },
+                   [this](const message::QueueWorkerJob& m) {
+                       if (!shutDown_)
+                           runtime_->requestJob(m.job);
+                   },
+                   [this](const message::DeviceConnected&) {
+                       if (!shutDown_)
+                           if (SettingsReconciler* checks = runtime_->settingsCheck())
+                               checks->trigger();
+                   },
+               },
+               message);
 }
 
-void CMainWnd::onTrayNotify(std::intptr_t mouseMessage)
+void CMainWnd::onTrayClick(TrayClick click)
 {
-    if (mouseMessage == ui::kTrayLeftButtonUp)
+    if (click == TrayClick::Left)
         bringToFront();
-    else if (mouseMessage == ui::kTrayRightButtonUp)
+    else if (click == TrayClick::Right)
         openTrayMenu();
 }
 
-void CMainWnd::onMenuCommand(std::uintptr_t record)
+void CMainWnd::onMenuCommand(const std::string& name)
 {
-    const ui::MenuCommand* command = ui::menuCommandFrom(record);
-    if (!command)
-        return;
-    const std::string name = command->name; // the record goes when the handler returns
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: bringToFront(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
@@ -245,19 +225,15 @@ void CMainWnd::onDeviceTabsUpdate()
         updateAccessNotice();
 }
 
-void CMainWnd::onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void CMainWnd::onCableEvent(const CableEvent& event)
 {
-    if (const auto word = cableMonitorWord(message, wParam, lParam))
-        if (DevicePageCore* core = pageCore_.load())
-            core->cableMonitorWord(*word);
+    if (DevicePageCore* core = pageCore_.load())
+        core->onCableEvent(event);
 }
 
-void CMainWnd::onTimer(unsigned id)
+void CMainWnd::onTimer(TimerId id)
 {
-    const std::optional<TimerOwner> owner = timerOwner(id);
-    if (!owner)
-        return;
-    switch (*owner) {
+    switch (timerOwner(id)) {
     case TimerOwner::DpiPopup: dpiPopup_.onTimer(id); break;
     case TimerOwner::Discovery:
         if (!shutDown_)
@@ -279,12 +255,12 @@ void CMainWnd::onTimer(unsigned id)
     }
 }
 
-void CMainWnd::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
+void CMainWnd::showDpiPopup(int dpiUnits)
 {
     // In the background the program shows no window of its own accord.
     if (background_)
         return;
-    if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam); !shown)
+    if (const ui::UiStatus shown = dpiPopup_.show(dpiUnits); !shown)
         report(shown.error());
 }
 

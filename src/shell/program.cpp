@@ -243,7 +243,7 @@ int runProgram(int argc, char** argv)
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
-                         [&window] { window.post(UM_SHOW_MAIN_WINDOW); });
+                         [&window] { window.post(message::ShowMainWindow{}); });
     if (!terminating) {
         QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,

@@ -40,7 +40,7 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
             if (!icon.isEmpty())
                 action->setIcon(QIcon(resources.skins().absolutePath(icon)));
             QObject::connect(action, &QAction::triggered, &menu, [&owner, action] {
-                owner.postMenuCommand(MenuCommand{action->objectName().toStdString(), action->text()});
+                owner.post(message::MenuChosen{action->objectName().toStdString(), action->text().toStdString()});
             });
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("Separator")) {

@@ -1,6 +1,6 @@
 #pragma once
 // Pop-up menus built from a menu skin of the skin folder ("traymenu.xml"). The item the user
-// chooses reaches the owner window as UM_MENU_COMMAND (window_impl_base.h: menuCommandFrom).
+// chooses reaches the owner window as message::MenuChosen.
 // The format, UTF-8 XML:
 //
 //   <Menu>

@@ -136,8 +136,6 @@ private:
     WindowImplBase& window_;
 };
 
-const MenuCommand* menuCommandFrom(std::uintptr_t wParam) { return reinterpret_cast<const MenuCommand*>(wParam); }
-
 QRect primaryWorkArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -342,19 +340,11 @@ void WindowImplBase::requestClose()
         close(0);
 }
 
-void WindowImplBase::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void WindowImplBase::post(Message message)
 {
-    postTask([this, message, wParam, lParam] {
+    postTask([this, message = std::move(message)] {
         if (!closed_)
-            handleCustomMessage(message, wParam, lParam);
-    });
-}
-
-void WindowImplBase::postMenuCommand(MenuCommand command)
-{
-    postTask([this, command = std::move(command)] {
-        if (!closed_)
-            handleCustomMessage(UM_MENU_COMMAND, reinterpret_cast<std::uintptr_t>(&command), 0);
+            handleMessage(message);
     });
 }
 
@@ -366,7 +356,7 @@ void WindowImplBase::postTask(std::function<void()> task)
         QCoreApplication::postEvent(postTarget_, event.release()); // Qt owns posted events
 }
 
-void WindowImplBase::setTimer(unsigned id, unsigned milliseconds)
+void WindowImplBase::setTimer(TimerId id, unsigned milliseconds)
 {
     if (onUiThread())
         startWindowTimer(id, milliseconds);
@@ -374,7 +364,7 @@ void WindowImplBase::setTimer(unsigned id, unsigned milliseconds)
         postTask([this, id, milliseconds] { startWindowTimer(id, milliseconds); });
 }
 
-void WindowImplBase::killTimer(unsigned id)
+void WindowImplBase::killTimer(TimerId id)
 {
     if (onUiThread())
         stopWindowTimer(id);
@@ -382,7 +372,7 @@ void WindowImplBase::killTimer(unsigned id)
         postTask([this, id] { stopWindowTimer(id); });
 }
 
-void WindowImplBase::startWindowTimer(unsigned id, unsigned milliseconds)
+void WindowImplBase::startWindowTimer(TimerId id, unsigned milliseconds)
 {
     if (closed_)
         return;
@@ -392,7 +382,7 @@ void WindowImplBase::startWindowTimer(unsigned id, unsigned milliseconds)
         windowTimers_[id] = qtId;
 }
 
-void WindowImplBase::stopWindowTimer(unsigned id)
+void WindowImplBase::stopWindowTimer(TimerId id)
 {
     if (const auto found = windowTimers_.find(id); found != windowTimers_.end()) {
         mailbox_->killTimer(found->second);
@@ -404,7 +394,7 @@ void WindowImplBase::fireWindowTimer(int qtTimerId)
 {
     for (const auto& [id, qtId] : windowTimers_) {
         if (qtId == qtTimerId) {
-            const unsigned fired = id; // the handler may kill or restart it
+            const TimerId fired = id; // the handler may kill or restart it
             onTimer(fired);
             return;
         }
@@ -413,9 +403,9 @@ void WindowImplBase::fireWindowTimer(int qtTimerId)
 
 void WindowImplBase::notify(const Notification&) {}
 
-bool WindowImplBase::handleCustomMessage(unsigned, std::uintptr_t, std::intptr_t) { return false; }
+void WindowImplBase::handleMessage(const Message&) {}
 
-void WindowImplBase::onTimer(unsigned) {}
+void WindowImplBase::onTimer(TimerId) {}
 
 bool WindowImplBase::onCloseRequest() { return true; }
 

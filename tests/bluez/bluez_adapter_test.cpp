@@ -139,7 +139,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
     EXPECT_EQ(arrival->name, removal->name);
     EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
-    EXPECT_TRUE(rig.target.running(TIMER_BLE_SUBSCRIBE));
+    EXPECT_TRUE(rig.target.running(TimerId::BleSubscribe));
 
     // Unpaired while connected: the device object goes away.
     standIn().removeDevice(mouse.device);

@@ -49,7 +49,7 @@ public:
     std::function<void(std::span<const std::uint8_t>)> onSetFeature;
 
     void setVidPid(int, int) override {}
-    void openDevMonitor(CableMonitorCallback, unsigned, unsigned) override {}
+    void openDevMonitor(CableMonitorCallback) override {}
     void closeDevMonitor() override {}
     int openFeatureDevice() override { return 1; }
     void closeFeatureDevice() override {}

@@ -226,7 +226,7 @@ void BM_StallFullApply(benchmark::State& state)
 {
     stall(state, {LinkKind::Cable}, [](WindowRig& rig) {
         rig.window().runtime()->profiles().setFullApply();
-        rig.window().post(UM_QUEUE_WORKER_JOB, 0, 0);
+        rig.window().post(message::QueueWorkerJob{WorkerJob::Apply});
         rig.runUntilWorkerIdle();
     }, std::chrono::milliseconds(500));
 }
@@ -253,7 +253,7 @@ void BM_StallAddProfileTo200(benchmark::State& state)
 
 void BM_StallLanguageSwitch(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.window().post(UM_SET_LANGUAGE, 3, 0); },
+    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.window().post(message::SetLanguage{3}); },
           std::chrono::milliseconds(1000));
 }
 

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)
     settle();
     EXPECT_FALSE(window->isClosed());
     EXPECT_TRUE(window->hasTray() ? !window->isVisible() : window->isMinimized());
-    window->post(UM_SHOW_MAIN_WINDOW);
+    window->post(message::ShowMainWindow{});
     settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
@@ -140,18 +140,19 @@ TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 {
-    window->post(UM_SET_AUTOSTART, 1);
-    window->post(UM_SET_FEEDBACK, 5);
+    window->post(message::SetAutostart{true});
+    window->post(message::SetFeedback{false});
     settle();
     EXPECT_EQ(window->settings().autostart, 1);
-    EXPECT_EQ(window->settings().feedback, 5) << "the flag is kept as given";
-    EXPECT_NE(config().find("Feedback=0"), std::string::npos) << "only 1 is written as 1";
+    EXPECT_EQ(window->settings().feedback, 0);
+    EXPECT_NE(config().find("Feedback=0"), std::string::npos);
     EXPECT_TRUE(widget<QCheckBox>("check_startup")->isChecked());
 
-    window->post(UM_SET_AUTOSTART, 2);
-    window->post(UM_SET_FEEDBACK, 1);
+    window->post(message::SetAutostart{false});
+    window->post(message::SetFeedback{true});
     settle();
-    EXPECT_EQ(window->settings().autostart, 0) << "anything but 1 turns autostart off";
+    EXPECT_EQ(window->settings().autostart, 0);
+    EXPECT_EQ(window->settings().feedback, 1);
     EXPECT_NE(config().find("Feedback=1"), std::string::npos);
     EXPECT_FALSE(widget<QCheckBox>("check_startup")->isChecked());
 }
@@ -159,10 +160,10 @@ TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
 {
     window->hide();
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+    window->handleMessage(message::TrayClicked{TrayClick::Left});
     EXPECT_TRUE(window->isVisible());
 
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    window->handleMessage(message::TrayClicked{TrayClick::Right});
     ui::MenuWnd* first = window->trayMenu();
     ASSERT_NE(first, nullptr);
     QStringList items;
@@ -173,30 +174,30 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
                                   QStringLiteral("battery_history=Battery history"), QStringLiteral("exit=Exit")}));
     QMenu* firstMenu = first->menu();
     QPointer<QMenu> watch(firstMenu);
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    window->handleMessage(message::TrayClicked{TrayClick::Right});
     EXPECT_TRUE(watch.isNull()) << "a right click replaces the open menu";
     EXPECT_NE(window->trayMenu(), nullptr);
 
     window->hide();
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, 0x201);
-    EXPECT_FALSE(window->isVisible()) << "other mouse messages do nothing";
+    window->handleMessage(message::TrayClicked{TrayClick::LeftDouble});
+    window->handleMessage(message::TrayClicked{TrayClick::Middle});
+    EXPECT_FALSE(window->isVisible()) << "other clicks do nothing";
 }
 
 TEST_F(MainWindowTest, MenuCommandsShowTheWindowEndTheProgramOrGoToThePage)
 {
     window->hide();
-    window->postMenuCommand({"CONFIGURATION", QString()});
+    window->post(message::MenuChosen{"CONFIGURATION", {}});
     settle();
     EXPECT_TRUE(window->isVisible());
 
     for (const char* name : {"ms", "ms_5", "ms_5_copy", "m", "mx_5", "ms-5", "configure"})
-        window->postMenuCommand({name, QString()});
-    window->handleCustomMessage(UM_MENU_COMMAND, 0, 0);
+        window->post(message::MenuChosen{name, {}});
     settle();
     EXPECT_THAT(page.menuCommands, ElementsAre("ms", "ms_5", "ms_5_copy", "m"));
     EXPECT_EQ(quits, 0);
 
-    window->postMenuCommand({"exit", QString()});
+    window->post(message::MenuChosen{"exit", {}});
     settle();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(window->isVisible());
@@ -220,16 +221,12 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
         EXPECT_EQ(menuCommandTarget(c.name), c.target) << c.name;
 }
 
-TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
+TEST_F(MainWindowTest, AMouseThatConnectedChangesNothingShown)
 {
     window->hide();
     const UserSettings before = window->settings();
     const std::string configBefore = config();
-    EXPECT_TRUE(window->handleCustomMessage(UM_DEVICE_CONNECTED, 1, 1)) << "a mouse that connected is taken";
-    for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1623u, 5121u})
-        EXPECT_FALSE(window->handleCustomMessage(message, 1, 1)) << message;
-    EXPECT_FALSE(window->handleCustomMessage(1299, 1, 1));
-    EXPECT_FALSE(window->handleCustomMessage(0x400, 1, 1));
+    window->handleMessage(message::DeviceConnected{});
     settle();
     EXPECT_FALSE(window->isVisible()) << "none of them shows the window";
     EXPECT_EQ(window->trayMenu(), nullptr);
@@ -243,14 +240,17 @@ TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
 
 TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
 {
-    for (const unsigned id : {591u, 592u, 593u, 594u, 595u, 596u, 597u, 598u, 599u, 600u, 53u, 52u, 54u, 55u})
+    for (const TimerId id : {TimerId::CableArrival, TimerId::Watchdog24G, TimerId::DeferredApply,
+                             TimerId::SettingsScroll, TimerId::ChargeAnimation, TimerId::Watchdog4kA,
+                             TimerId::Watchdog4kB, TimerId::BleSubscribe, TimerId::SettingsCheck,
+                             TimerId::StartSettled, TimerId::DpiPopupClose, TimerId::Rescan24G, TimerId::Rescan4k})
         window->onTimer(id);
-    EXPECT_THAT(page.timers, ElementsAre(593u, 594u));
+    EXPECT_THAT(page.timers, ElementsAre(TimerId::DeferredApply, TimerId::SettingsScroll));
 }
 
 TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
 {
-    window->post(UM_SHOW_DPI_POPUP, 4, 16);
+    window->post(message::ShowDpiPopup{16});
     settle();
     CDPIMsg* popup = window->dpiPopup();
     ASSERT_NE(popup, nullptr);
@@ -259,17 +259,14 @@ TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("DPI :800"));
 
-    window->post(UM_SHOW_DPI_POPUP, 4, 32);
+    window->post(message::ShowDpiPopup{32});
     settle();
     EXPECT_EQ(window->dpiPopup(), popup) << "a later report updates the same popup";
     EXPECT_EQ(label->text(), QStringLiteral("DPI :1600"));
-    window->post(UM_SHOW_DPI_POPUP, 3, 32);
-    settle();
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :"));
 
-    window->onTimer(TIMER_DPI_POPUP_CLOSE);
+    window->onTimer(TimerId::DpiPopupClose);
     EXPECT_EQ(window->dpiPopup(), nullptr);
-    window->post(UM_SHOW_DPI_POPUP, 4, 2);
+    window->post(message::ShowDpiPopup{2});
     settle();
     ASSERT_NE(window->dpiPopup(), nullptr) << "the next report opens a new one";
     EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("DPI :100"));
@@ -332,7 +329,7 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
     settle();
     EXPECT_TRUE(window->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
     EXPECT_EQ(currentTab(tabs), 0);
-    window->onTimer(TIMER_CABLE_ARRIVAL);
+    window->onTimer(TimerId::CableArrival);
     settle();
     EXPECT_EQ(currentTab(tabs), 5);
     EXPECT_FALSE(mouseTab->isHidden());
@@ -344,7 +341,7 @@ TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
     window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().dpiValue[0] = 20;
     });
-    window->post(UM_QUEUE_WORKER_JOB, 0, 0);
+    window->post(message::QueueWorkerJob{WorkerJob::Apply});
     settle();
     window->runtime()->waitUntilIdle();
     EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
@@ -356,9 +353,9 @@ TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
     window->shutdown();
     // The input hook is let go once, before anything else could still receive its events.
     EXPECT_EQ(hook.calls, (std::vector<std::string>{"removemousehook", "removehook"}));
-    window->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
-    window->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
-    window->onTimer(TIMER_RESCAN_24G);
+    window->handleMessage(message::DeviceTabsUpdate{});
+    window->handleMessage(message::QueueWorkerJob{WorkerJob::Apply});
+    window->onTimer(TimerId::Rescan24G);
     EXPECT_EQ(sim("unplug cable"), "ok") << "the cable no longer reaches a page that is gone";
     settle();
 }

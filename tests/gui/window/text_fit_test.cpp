@@ -32,7 +32,7 @@ protected:
         DevicePageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+        window->post(message::SetLanguage{GetParam().id});
         settle();
         // Every section open, so that every control is laid out.
         for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
