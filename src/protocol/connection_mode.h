@@ -14,19 +14,19 @@ enum WiredState : int { WIRED_NEVER_SEEN = 0, WIRED_OPEN = 1, WIRED_CLOSED = 2 }
 struct ConnectionMode {
     std::atomic<int> wiredState{WIRED_NEVER_SEEN};
     std::atomic<int> bleConnected{0};
-    std::atomic<int> dongle24Connected{0};
-    std::atomic<int> dongle4kAConnected{0};
-    std::atomic<int> dongle4kBConnected{0};
+    std::atomic<int> receiver24Connected{0};
+    std::atomic<int> receiver4kAConnected{0};
+    std::atomic<int> receiver4kBConnected{0};
     std::atomic<int> anyConnected{0};
     std::atomic<int> writeAcknowledged{0};
 
     // Handles of the bound receivers; the transport never opens or closes them.
-    std::atomic<HidHandle> dongle24Output{0};
-    std::atomic<HidHandle> dongle24Input{0};
-    std::atomic<HidHandle> dongle4kAOutput{0};
-    std::atomic<HidHandle> dongle4kAInput{0};
-    std::atomic<HidHandle> dongle4kBOutput{0};
-    std::atomic<HidHandle> dongle4kBInput{0};
+    std::atomic<HidHandle> receiver24Output{0};
+    std::atomic<HidHandle> receiver24Input{0};
+    std::atomic<HidHandle> receiver4kAOutput{0};
+    std::atomic<HidHandle> receiver4kAInput{0};
+    std::atomic<HidHandle> receiver4kBOutput{0};
+    std::atomic<HidHandle> receiver4kBInput{0};
 };
 
 } // namespace kestrova

@@ -7,10 +7,9 @@
 #include <optional>
 #include <span>
 
-namespace kestrova {
+#include "common/link.h"
 
-// The cable's packets are read by the 2.4 GHz rules.
-enum class StatusPath { Receiver24, Bluetooth, Receiver4kA, Receiver4kB };
+namespace kestrova {
 
 struct StatusPacket {
     std::uint8_t type = 0;
@@ -65,6 +64,7 @@ struct StatusUpdate {
     friend bool operator==(const StatusUpdate&, const StatusUpdate&) = default;
 };
 
-StatusUpdate decodeStatus(StatusPath path, const StatusPacket& packet);
+// The cable's packets are read by the 2.4 GHz rules.
+StatusUpdate decodeStatus(Link path, const StatusPacket& packet);
 
 } // namespace kestrova

@@ -63,14 +63,14 @@ std::chrono::nanoseconds schedRunTime(pid_t tid)
     return statCpuTime("/proc/self/task/" + std::to_string(tid) + "/stat");
 }
 
-bool isUp(const ConnectionMode& mode, LinkKind kind)
+bool isUp(const ConnectionMode& mode, Link kind)
 {
     switch (kind) {
-    case LinkKind::Cable: return mode.wiredState.load() == WIRED_OPEN;
-    case LinkKind::Receiver24: return mode.dongle24Connected.load() != 0;
-    case LinkKind::Receiver4kA: return mode.dongle4kAConnected.load() != 0;
-    case LinkKind::Receiver4kB: return mode.dongle4kBConnected.load() != 0;
-    case LinkKind::Bluetooth: return mode.bleConnected.load() != 0;
+    case Link::Cable: return mode.wiredState.load() == WIRED_OPEN;
+    case Link::Receiver24: return mode.receiver24Connected.load() != 0;
+    case Link::Receiver4kA: return mode.receiver4kAConnected.load() != 0;
+    case Link::Receiver4kB: return mode.receiver4kBConnected.load() != 0;
+    case Link::Bluetooth: return mode.bleConnected.load() != 0;
     }
     return false;
 }
@@ -158,7 +158,7 @@ void StampingSink::switch24(bool on)
         page->switch24(on);
 }
 
-void StampingSink::set4kConnected(Receiver4k family, bool on)
+void StampingSink::set4kConnected(Link family, bool on)
 {
     if (StatusSink* page = page_.load())
         page->set4kConnected(family, on);
@@ -190,7 +190,7 @@ void SendStamp::receiverReport(int, CollectionRole role, const std::vector<std::
 
 std::chrono::nanoseconds processCpuTime() { return statCpuTime("/proc/self/stat"); }
 
-RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections, bool settingsChecks) : knownThreads_(currentThreads())
+RuntimeRig::RuntimeRig(const std::vector<Link>& connections, bool settingsChecks) : knownThreads_(currentThreads())
 {
     sim_ = std::make_unique<SimulatedDevices>(connections);
     labelNewThreads("pump");
@@ -267,12 +267,12 @@ void RuntimeRig::labelNewThreads(const std::string& name)
     knownThreads_ = now;
 }
 
-bool RuntimeRig::waitUntilUp(const std::vector<LinkKind>& connections, std::chrono::milliseconds limit)
+bool RuntimeRig::waitUntilUp(const std::vector<Link>& connections, std::chrono::milliseconds limit)
 {
     const SteadyTime end = std::chrono::steady_clock::now() + limit;
     const auto allUp = [&] {
         return std::all_of(connections.begin(), connections.end(),
-                           [&](LinkKind kind) { return isUp(runtime_->mode(), kind); });
+                           [&](Link kind) { return isUp(runtime_->mode(), kind); });
     };
     while (!allUp()) {
         if (std::chrono::steady_clock::now() >= end)

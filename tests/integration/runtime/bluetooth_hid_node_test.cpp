@@ -61,7 +61,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.mouse.clearLog();
         rig.runtime->requestJob(WorkerJob::Apply);
         rig.runtime->waitUntilIdle();
-        EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
+        EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
         EXPECT_EQ(rig.mouse.state().lighting.colour.red, 9);
 
         // Its removal leaves the cable alone too.

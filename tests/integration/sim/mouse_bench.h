@@ -43,8 +43,8 @@ public:
     explicit RemovalWatch(ConnectionMode& mode) : mode_(mode) {}
     void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override
     {
-        if (!plugged && receiver.kind == LinkKind::Receiver24)
-            mode_.dongle24Connected = 0;
+        if (!plugged && receiver.kind == Link::Receiver24)
+            mode_.receiver24Connected = 0;
     }
     void cablePlugged(bool plugged) override
     {

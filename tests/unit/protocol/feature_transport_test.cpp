@@ -31,9 +31,9 @@ struct TransportFixture : ::testing::Test {
 
     TransportFixture()
     {
-        mode.dongle24Output = kOut24;
-        mode.dongle4kAOutput = kOut4kA;
-        mode.dongle4kBOutput = kOut4kB;
+        mode.receiver24Output = kOut24;
+        mode.receiver4kAOutput = kOut4kA;
+        mode.receiver4kBOutput = kOut4kB;
     }
 
     static ByteVec lighting() { return {0x05, 0x0F, 0x01, 3, 0x06, 0x68, 0, 255, 0, 2, 4, 0x01, 0x76, 0, 0}; }
@@ -111,7 +111,7 @@ TEST_F(TransportFixture, CableTakesAMacroPageAsThreeChunksAndSaysWhenOneFailed)
 
 TEST_F(TransportFixture, ReceiverAcknowledgementDuringSecondAttemptEndsTheWrite)
 {
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = 1;
     mode.writeAcknowledged = 1; // left over from an earlier report: must not count
     // The listener sees the mouse's acknowledgement 200 ms into the pause after the second send.
     clock.callAt(Milliseconds{700}, [&] { mode.writeAcknowledged = 1; });
@@ -127,7 +127,7 @@ TEST_F(TransportFixture, ReceiverAcknowledgementDuringSecondAttemptEndsTheWrite)
 
 TEST_F(TransportFixture, UnacknowledgedReceiverWriteFallsBackToBluetooth)
 {
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = 1;
     mode.bleConnected = 1;
 
     EXPECT_TRUE(transport.writeReport(lighting()));
@@ -140,7 +140,7 @@ TEST_F(TransportFixture, UnacknowledgedReceiverWriteFallsBackToBluetooth)
 
 TEST_F(TransportFixture, ReceiverMacroPageIsResentInWholePassesUntilAcknowledged)
 {
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = 1;
     EXPECT_FALSE(transport.writeReport(macroPage(1)));
     EXPECT_EQ(log.calls().size(), 15u);
     EXPECT_EQ(clock.totalPaused(), Milliseconds{7500});
@@ -150,7 +150,7 @@ TEST_F(TransportFixture, ReceiverMacroPageIsResentInWholePassesUntilAcknowledged
 
 TEST_F(TransportFixture, ReceiverMacroPageAcknowledgedAfterFirstPass)
 {
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = 1;
     clock.callAt(Milliseconds{1200}, [&] { mode.writeAcknowledged = 1; });
     EXPECT_TRUE(transport.writeReport(macroPage(1)));
     EXPECT_EQ(log.calls().size(), 3u);
@@ -208,7 +208,7 @@ TEST_F(TransportFixture, AFailedBluetoothWriteIsTriedAgainWithinTheReceiversTime
 
 TEST_F(TransportFixture, OnlyA4kReceiverTakesQueriesAndReadsButNoWrites)
 {
-    mode.dongle4kBConnected = 1;
+    mode.receiver4kBConnected = 1;
     hid.writeResult = -1;
     int reads = 0;
     hid.onRead = [&](HidHandle, std::span<std::uint8_t> b) {
@@ -242,8 +242,8 @@ TEST_F(TransportFixture, OnlyA4kReceiverTakesQueriesAndReadsButNoWrites)
 
 TEST_F(TransportFixture, FamilyAIsPreferredAndASilentReceiverIsNoAnswer)
 {
-    mode.dongle4kAConnected = 1;
-    mode.dongle4kBConnected = 1;
+    mode.receiver4kAConnected = 1;
+    mode.receiver4kBConnected = 1;
     hid.onRead = [](HidHandle, std::span<std::uint8_t>) { return 0; }; // timed out
     std::array<std::uint8_t, 200> buffer{};
     EXPECT_FALSE(transport.readReport(buffer, 9));
@@ -263,7 +263,7 @@ TEST_F(TransportFixture, NothingConnected)
 struct QueryCase {
     const char* name;
     int wired;
-    int dongle24;
+    int receiver24;
     std::deque<int> sendResults;
     std::uint8_t ackByte1;
     bool expected;
@@ -279,7 +279,7 @@ TEST_P(QueryRequestTest, SendsUntilOneSucceedsThenReadsTheAcknowledgement)
 {
     const QueryCase& q = GetParam();
     mode.wiredState = q.wired;
-    mode.dongle24Connected = q.dongle24;
+    mode.receiver24Connected = q.receiver24;
     auto ack = [&](std::span<std::uint8_t> b) {
         EXPECT_EQ(b.size(), 8u);
         EXPECT_EQ(b[0], 0xA0);
@@ -332,13 +332,13 @@ TEST_F(TransportFixture, ReadReportPrefersCableThen4kThenReceiver)
         return 9;
     };
     mode.wiredState = WIRED_OPEN;
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = 1;
     EXPECT_TRUE(transport.readReport(buffer, 9));
     EXPECT_EQ(log.ops(), std::vector<std::string>{"getFeature"});
 
     // A 4 kHz receiver that does not answer hands over to the 2.4 GHz receiver.
     mode.wiredState = WIRED_CLOSED;
-    mode.dongle4kAConnected = 1;
+    mode.receiver4kAConnected = 1;
     hid.onRead = [](HidHandle, std::span<std::uint8_t>) { return -1; };
     hid.onGetFeature = [](std::span<std::uint8_t> b) { return static_cast<int>(b.size()); };
     EXPECT_TRUE(transport.readReport(buffer, 9));
@@ -351,7 +351,7 @@ TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
 {
     struct Case {
         const char* connection;
-        int wired, dongle24, dongle4kA;
+        int wired, receiver24, receiver4kA;
         int bytes; // what the device gives for the 56-byte DPI reply
         bool answered;
     };
@@ -367,8 +367,8 @@ TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.connection) + " giving " + std::to_string(c.bytes));
         mode.wiredState = c.wired;
-        mode.dongle24Connected = c.dongle24;
-        mode.dongle4kAConnected = c.dongle4kA;
+        mode.receiver24Connected = c.receiver24;
+        mode.receiver4kAConnected = c.receiver4kA;
         cable.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
         hid.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
         hid.onRead = [&](HidHandle, std::span<std::uint8_t>) { return c.bytes; };

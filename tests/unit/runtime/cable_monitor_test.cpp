@@ -25,8 +25,8 @@ TEST(PageCableMonitor, MonitorMessagesBecomeWords)
 TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
 {
     PageRig rig;
-    rig.mode.dongle24Connected = 1;
-    rig.mode.dongle4kAConnected = 1;
+    rig.mode.receiver24Connected = 1;
+    rig.mode.receiver4kAConnected = 1;
 
     rig.core.cableMonitorWord(kCableArrivalWord);
 
@@ -46,8 +46,8 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
               (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]", "state ms_5_progress_power=",
                                         "hide ms_5_wireless", "modes", "hide ms_5_wireless_4k", "modes"}));
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 591", "set 595 30"}));
-    EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
+    EXPECT_EQ(rig.mode.receiver24Connected.load(), 0);
+    EXPECT_EQ(rig.mode.receiver4kAConnected.load(), 0);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
     // Two tab updates from the receivers going off, then the cable's own with its connection.
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_TABS_UPDATE,
@@ -106,7 +106,7 @@ TEST(PageCableMonitor, RemovalWhileAnotherConnectionIsUpKeepsTheTabs)
 {
     PageRig rig;
     rig.mode.wiredState = WIRED_OPEN;
-    rig.mode.dongle4kBConnected = 1;
+    rig.mode.receiver4kBConnected = 1;
     rig.mode.anyConnected = 1;
     rig.core.cableMonitorWord(kCableRemovalWord);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);

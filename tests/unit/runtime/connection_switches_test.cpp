@@ -17,17 +17,17 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
 {
     PageRig rig;
     rig.mode.wiredState = WIRED_OPEN;
-    rig.mode.dongle24Connected = 1;
-    rig.mode.dongle4kAConnected = 1;
-    rig.mode.dongle4kBConnected = 1;
+    rig.mode.receiver24Connected = 1;
+    rig.mode.receiver4kAConnected = 1;
+    rig.mode.receiver4kBConnected = 1;
 
     rig.core.bleSwitch(true);
 
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
     EXPECT_EQ(rig.mode.bleConnected.load(), 1);
-    EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 0);
+    EXPECT_EQ(rig.mode.receiver24Connected.load(), 0);
+    EXPECT_EQ(rig.mode.receiver4kAConnected.load(), 0);
+    EXPECT_EQ(rig.mode.receiver4kBConnected.load(), 0);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
     EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"VID&02045E", "PID&0403"}));
     EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 2000u);
@@ -73,7 +73,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 
     // With the 2.4 GHz receiver still up the tabs stay as they are.
     PageRig other;
-    other.mode.dongle24Connected = 1;
+    other.mode.receiver24Connected = 1;
     other.mode.anyConnected = 1;
     other.core.bleSwitch(false);
     EXPECT_EQ(other.mode.anyConnected.load(), 1);
@@ -161,12 +161,12 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
 TEST(PageConnectionSwitches, FamilyBCountsOnlyOnItsOwnPath)
 {
     PageRig rig;
-    rig.core.set4kConnected(Receiver4k::FamilyB, true);
+    rig.core.set4kConnected(Link::Receiver4kB, true);
     EXPECT_EQ(rig.mode.anyConnected.load(), 1);
     // The 2.4 GHz switch recomputes without family B.
     rig.core.switch24(true);
     rig.core.switch24(false);
-    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 1);
+    EXPECT_EQ(rig.mode.receiver4kBConnected.load(), 1);
     EXPECT_EQ(rig.mode.anyConnected.load(), 0);
 }
 
@@ -178,9 +178,9 @@ TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
         const char* hidden;
     };
     const Case cases[] = {
-        {TIMER_WATCHDOG_24G, &ConnectionMode::dongle24Connected, "hide ms_5_wireless"},
-        {TIMER_WATCHDOG_4K_A, &ConnectionMode::dongle4kAConnected, "hide ms_5_wireless_4k"},
-        {TIMER_WATCHDOG_4K_B, &ConnectionMode::dongle4kBConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_24G, &ConnectionMode::receiver24Connected, "hide ms_5_wireless"},
+        {TIMER_WATCHDOG_4K_A, &ConnectionMode::receiver4kAConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_4K_B, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k"},
     };
     for (const Case& c : cases) {
         PageRig rig;
@@ -255,14 +255,14 @@ TEST(PageConnectionSwitches, TheSettingsAreReadOnlyWhileA4kReceiverIsTheOnlyLink
         rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
     };
     const Step steps[] = {
-        {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyA, true); }, "read-only"},
-        {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kA, true); }, "read-only"},
+        {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"cable arrives (family B stays)", cableArrives, "writable"},
         {"cable removed", [](PageRig& r) { r.core.cableMonitorWord(kCableRemovalWord); }, "read-only"},
         {"2.4 GHz up", [](PageRig& r) { r.core.switch24(true); }, "writable"},
         {"2.4 GHz watchdog", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_24G); }, "read-only"},
         {"Bluetooth up takes the receivers off", [](PageRig& r) { r.core.bleSwitch(true); }, "writable"},
-        {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"Bluetooth down", [](PageRig& r) { r.core.bleSwitch(false); }, "read-only"},
         {"4 kHz B watchdog: nothing left", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_4K_B); }, "writable"},
     };
