@@ -265,7 +265,7 @@ void DeviceSession::waitForBatteryLevel(std::chrono::milliseconds limit)
 
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 
-bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected != 0; }
+bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected; }
 
 bool DeviceSession::writesOverBluetooth() const
 {

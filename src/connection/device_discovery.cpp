@@ -61,7 +61,7 @@ void DeviceDiscovery::removal(const std::string& name)
     }
     // Family B has no removal handling: its watchdog ends its connection.
     if (containsText(name, kReceiverVendor) && containsText(name, kReceiver4kProduct)) {
-        if (receiver4kA_.removeCollection(name) && services_.mode.receiver4kAConnected.load() != 0)
+        if (receiver4kA_.removeCollection(name) && services_.mode.receiver4kAConnected.load())
             services_.sink.set4kConnected(Link::Receiver4kA, false);
     }
 }
@@ -82,7 +82,7 @@ bool DeviceDiscovery::onTimer(unsigned id)
     return false;
 }
 
-void DeviceDiscovery::onDeviceTabsUpdate() { services_.view.showDeviceArea(services_.mode.anyConnected.load() != 0); }
+void DeviceDiscovery::onDeviceTabsUpdate() { services_.view.showDeviceArea(services_.mode.anyConnected.load()); }
 
 void DeviceDiscovery::pauseListeners()
 {

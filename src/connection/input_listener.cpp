@@ -177,7 +177,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         break;
     case Link::Receiver4kA:
         if (live) {
-            if (mode.receiver4kAConnected.load() != 1)
+            if (!mode.receiver4kAConnected.load())
                 sink.set4kConnected(Link::Receiver4kA, true);
             services_.view.showDeviceTab(DeviceTab::Receiver4kA);
         }
@@ -185,7 +185,7 @@ void ReceiverFamily::statusPacket(const InputReport& report)
         break;
     case Link::Receiver4kB:
         if (live) {
-            if (mode.receiver4kBConnected.load() != 1)
+            if (!mode.receiver4kBConnected.load())
                 sink.set4kConnected(Link::Receiver4kB, true);
             services_.view.showDeviceTab(DeviceTab::Mouse);
         }

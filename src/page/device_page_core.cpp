@@ -60,7 +60,7 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
         mode_.wiredState = WIRED_NEVER_SEEN;
         view_.showLink(Link::Cable, false);
     }
-    mode_.bleConnected = blePresent ? 1 : 0;
+    mode_.bleConnected = blePresent;
     mode_.anyConnected = (mode_.wiredState == WIRED_OPEN || mode_.receiver24Connected || mode_.receiver4kAConnected ||
                           mode_.receiver4kBConnected || mode_.bleConnected)
                              ? 1
@@ -225,9 +225,7 @@ bool DevicePageCore::handleTimer(unsigned id)
     case TIMER_WATCHDOG_4K_B: {
         target_.killTimer(id);
         const Link family = id == TIMER_WATCHDOG_4K_A ? Link::Receiver4kA : Link::Receiver4kB;
-        const std::atomic<int>& flag =
-            family == Link::Receiver4kA ? mode_.receiver4kAConnected : mode_.receiver4kBConnected;
-        if (flag)
+        if (mode_.isUp(family))
             set4kConnected(family, false);
         return true;
     }

@@ -25,7 +25,7 @@ using namespace page_detail;
 void DevicePageCore::switch24(bool on)
 {
     // Exchange, so that two threads switching at once make one transition.
-    if (mode_.receiver24Connected.exchange(on ? 1 : 0) == (on ? 1 : 0))
+    if (mode_.receiver24Connected.exchange(on) == on)
         return;
     view_.showLink(Link::Receiver24, on);
     linksChanged();
@@ -36,8 +36,7 @@ void DevicePageCore::switch24(bool on)
 
 void DevicePageCore::set4kConnected(Link family, bool on)
 {
-    std::atomic<int>& flag = family == Link::Receiver4kA ? mode_.receiver4kAConnected : mode_.receiver4kBConnected;
-    flag = on ? 1 : 0;
+    mode_.receiverConnected(family) = on;
     view_.showLink(family, on);
     linksChanged();
     recomputeAnyConnected(family == Link::Receiver4kB);
@@ -47,7 +46,7 @@ void DevicePageCore::recomputeAnyConnected(bool countFamilyB)
 {
     const bool any = mode_.bleConnected || mode_.wiredState == WIRED_OPEN || mode_.receiver24Connected ||
                      mode_.receiver4kAConnected || (countFamilyB && mode_.receiver4kBConnected);
-    mode_.anyConnected = any ? 1 : 0;
+    mode_.anyConnected = any;
     target_.post(UM_DEVICE_TABS_UPDATE);
 }
 
@@ -78,7 +77,7 @@ void DevicePageCore::bleSwitch(bool on)
     // take the cable path away.
     if (on && !ble_)
         return;
-    mode_.bleConnected = on ? 1 : 0;
+    mode_.bleConnected = on;
     if (!on) {
         bleDown(true);
         return;
@@ -102,7 +101,7 @@ void DevicePageCore::bleSwitch(bool on)
     progress_ = kFullBattery;
     view_.showBattery(kFullBattery);
     showLevel(kFullBattery);
-    mode_.anyConnected = 1;
+    mode_.anyConnected = true;
     target_.post(UM_DEVICE_TABS_UPDATE);
 }
 
@@ -122,7 +121,7 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
     showSettingsAccess();
     if (mode_.wiredState != WIRED_OPEN && !mode_.receiver24Connected && !mode_.receiver4kAConnected &&
         !mode_.receiver4kBConnected) {
-        mode_.anyConnected = 0;
+        mode_.anyConnected = false;
         target_.post(UM_DEVICE_TABS_UPDATE);
     }
 }
@@ -233,7 +232,7 @@ void DevicePageCore::completeCableArrival()
         set4kConnected(Link::Receiver4kA, false);
     target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
     if (!receiverOrBleUp()) {
-        mode_.anyConnected = 1;
+        mode_.anyConnected = true;
         target_.post(UM_DEVICE_TABS_UPDATE);
         postConnected();
     }
@@ -256,7 +255,7 @@ void DevicePageCore::cableRemoved()
     view_.clearBatteryLabel();
     target_.killTimer(TIMER_CHARGE_ANIMATION);
     if (!receiverOrBleUp()) {
-        mode_.anyConnected = 0;
+        mode_.anyConnected = false;
         target_.post(UM_DEVICE_TABS_UPDATE);
     }
 }

@@ -51,10 +51,10 @@ PageConnections PageConnections::from(const ConnectionMode& mode)
 {
     PageConnections c;
     c.cable = mode.wiredState.load() == WIRED_OPEN;
-    c.receiver24 = mode.receiver24Connected.load() != 0;
-    c.receiver4kA = mode.receiver4kAConnected.load() != 0;
-    c.receiver4kB = mode.receiver4kBConnected.load() != 0;
-    c.ble = mode.bleConnected.load() != 0;
+    c.receiver24 = mode.receiver24Connected.load();
+    c.receiver4kA = mode.receiver4kAConnected.load();
+    c.receiver4kB = mode.receiver4kBConnected.load();
+    c.ble = mode.bleConnected.load();
     return c;
 }
 

@@ -50,7 +50,7 @@ WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
     if (cableOpen())
         return writeThroughCable(report);
     std::optional<WriteResult> receiver;
-    const bool bluetoothUp = mode_.bleConnected.load() != 0;
+    const bool bluetoothUp = mode_.bleConnected.load();
     if (receiver24Up() && !(receiverUnconfirmed_ && bluetoothUp)) {
         receiver = writeThroughReceiver(report);
         if (*receiver)
@@ -104,7 +104,7 @@ WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t>
 
 WriteResult FeatureTransport::sendThroughReceiver(std::span<const std::uint8_t> report, int attempts)
 {
-    mode_.writeAcknowledged.store(0);
+    mode_.writeAcknowledged.store(false);
     bool anySent = false;
     auto send = [&](std::span<const std::uint8_t> bytes) {
         anySent = hid_->sendFeatureReport(mode_.receiver24Output.load(), bytes) >= 0 || anySent;
@@ -183,7 +183,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
             return {false, (cableOpen() || receiver24Up()) ? Delivery::WriteFailed : Delivery::DeviceGone};
         return {ack[1] == 1, Delivery::Sent};
     }
-    const bool familyA = mode_.receiver4kAConnected.load() != 0;
+    const bool familyA = mode_.receiver4kAConnected.load();
     if (hid_ && (familyA || mode_.receiver4kBConnected.load())) {
         const ReceiverReport request = receiverQueryFrame(id, length, value);
         const HidHandle output = familyA ? mode_.receiver4kAOutput.load() : mode_.receiver4kBOutput.load();

@@ -117,7 +117,7 @@ SettingsCheckResult runSettingsCheck(const JobPorts& ports, CheckPhase phase, bo
             return result;
         }
         result.differed =
-            readGroupsOf(compareReadBack(snapshot->lastApplied, *reported, ports.mode.bleConnected.load() != 0));
+            readGroupsOf(compareReadBack(snapshot->lastApplied, *reported, ports.mode.bleConnected.load()));
         if (phase == CheckPhase::Verify) {
             result.verdict = result.differed.empty() ? CheckVerdict::Matches : CheckVerdict::NotVerified;
             return result;

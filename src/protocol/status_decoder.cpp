@@ -107,7 +107,7 @@ StatusUpdate decodeStatus(Link link, const StatusPacket& p)
     if (p.code == kPolling) {
         changed = decodeSetting(path, p, u) || changed;
     } else if (p.code == kWriteAck) {
-        u.writeAcknowledged = p.value == 0 ? 1 : 0;
+        u.writeAcknowledged = p.value == 0;
     } else if (p.code == kSilent && !familyB) {
         // Reports nothing the program uses.
     } else if (p.code == kLightMode && !familyB) {

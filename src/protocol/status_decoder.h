@@ -55,7 +55,7 @@ struct StatusUpdate {
     std::optional<int> highSpeedPollingRate;
     std::optional<int> lightMode;
     bool showLightMode = false; // the lighting combo follows the new mode
-    std::optional<int> writeAcknowledged;
+    std::optional<bool> writeAcknowledged;
     std::optional<BatteryReport> battery;
     // The record was changed on the mouse and is to be saved. Never set for a packet that is
     // not of the status type, even when it named a stage.

@@ -53,14 +53,9 @@ DesktopMouseStatus CMainWnd::mouseStatus() const
     if (!runtime_)
         return status;
     const ConnectionMode& mode = runtime_->mode();
-    const std::pair<bool, Link> flags[] = {{mode.wiredState == WIRED_OPEN, Link::Cable},
-                                                      {mode.receiver24Connected != 0, Link::Receiver24},
-                                                      {mode.receiver4kAConnected != 0, Link::Receiver4kA},
-                                                      {mode.receiver4kBConnected != 0, Link::Receiver4kB},
-                                                      {mode.bleConnected != 0, Link::Bluetooth}};
-    for (const auto& [up, connection] : flags)
-        if (up)
-            status.connections |= connectionBit(connection);
+    for (const Link link : kLinks)
+        if (mode.isUp(link))
+            status.connections |= connectionBit(link);
     if (status.connections == 0)
         return status;
     const BatteryDisplay battery = runtime_->page().battery();

@@ -63,18 +63,6 @@ std::chrono::nanoseconds schedRunTime(pid_t tid)
     return statCpuTime("/proc/self/task/" + std::to_string(tid) + "/stat");
 }
 
-bool isUp(const ConnectionMode& mode, Link kind)
-{
-    switch (kind) {
-    case Link::Cable: return mode.wiredState.load() == WIRED_OPEN;
-    case Link::Receiver24: return mode.receiver24Connected.load() != 0;
-    case Link::Receiver4kA: return mode.receiver4kAConnected.load() != 0;
-    case Link::Receiver4kB: return mode.receiver4kBConnected.load() != 0;
-    case Link::Bluetooth: return mode.bleConnected.load() != 0;
-    }
-    return false;
-}
-
 } // namespace
 
 void PauseSummingClock::sleepFor(Milliseconds duration)
@@ -272,7 +260,7 @@ bool RuntimeRig::waitUntilUp(const std::vector<Link>& connections, std::chrono::
     const SteadyTime end = std::chrono::steady_clock::now() + limit;
     const auto allUp = [&] {
         return std::all_of(connections.begin(), connections.end(),
-                           [&](Link kind) { return isUp(runtime_->mode(), kind); });
+                           [&](Link kind) { return runtime_->mode().isUp(kind); });
     };
     while (!allUp()) {
         if (std::chrono::steady_clock::now() >= end)

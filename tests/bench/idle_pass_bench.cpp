@@ -20,7 +20,7 @@ public:
     void decodeStatusWordBle(std::uint16_t, std::uint16_t) override {}
     void decodeStatusWord4kA(std::uint16_t, std::uint16_t) override {}
     void decodeStatusBytes4kB(std::span<const std::uint8_t>) override {}
-    void switch24(bool on) override { mode_.receiver24Connected = on ? 1 : 0; }
+    void switch24(bool on) override { mode_.receiver24Connected = on; }
     void set4kConnected(Link, bool) override {}
     void bleSwitch(bool) override {}
     void bleDeviceChange(const DeviceChange&) override {}
@@ -56,7 +56,7 @@ void BM_IdleReadPass(benchmark::State& state)
     discovery.enumerateAll();
     mouse.setBattery(80);
     discovery.runListenerPasses();
-    if (mode.receiver24Connected.load() != 1) {
+    if (!mode.receiver24Connected.load()) {
         state.SkipWithError("the receiver did not bind");
         return;
     }

@@ -50,7 +50,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.discovery->onDeviceChange(*arrival);
         rig.deliver();
 
-        EXPECT_EQ(rig.mode().bleConnected.load(), 0);
+        EXPECT_FALSE(rig.mode().bleConnected.load());
         EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
         EXPECT_TRUE(rig.cable.featureDeviceOpen());
         EXPECT_FALSE(rig.view.has("show ms_5_BLE"));
@@ -73,7 +73,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.discovery->onDeviceChange(*removal);
         rig.deliver();
         EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
-        EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+        EXPECT_TRUE(rig.mode().anyConnected.load());
     }
 }
 

@@ -35,7 +35,7 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     rig.run(kStep);
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().anyConnected.load());
     EXPECT_TRUE(rig.view.has("show ms_5_wired"));
     EXPECT_TRUE(rig.view.has("tab device_tab_switch=5"));
 
@@ -55,7 +55,7 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     rig.deliver();
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
     EXPECT_FALSE(rig.cable.featureDeviceOpen());
-    EXPECT_EQ(rig.mode().anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode().anyConnected.load());
     EXPECT_FALSE(rig.window.timerRunning(TIMER_CHARGE_ANIMATION));
     EXPECT_TRUE(rig.view.has("tab device_tab_switch=0"));
 
@@ -84,7 +84,7 @@ TEST(CableSequence, ArrivalTakesOverFromTheReceiver)
     rig.mouse.addReceiver(Link::Receiver24);
     rig.mouse.setBatteryInterval(2000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load() == 1; }, 2100ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
 
     rig.mouse.plugCable(true);
     rig.mouse.setCharging(true);
@@ -92,10 +92,10 @@ TEST(CableSequence, ArrivalTakesOverFromTheReceiver)
     rig.run(1000ms);
 
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
-    EXPECT_EQ(rig.mode().receiver24Connected.load(), 0);
+    EXPECT_FALSE(rig.mode().receiver24Connected.load());
     // While the mouse charges on its cable, its packets through the receiver keep it off.
     rig.run(4000ms);
-    EXPECT_EQ(rig.mode().receiver24Connected.load(), 0);
+    EXPECT_FALSE(rig.mode().receiver24Connected.load());
     applyEdit(rig, 2);
     EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
 
@@ -104,8 +104,8 @@ TEST(CableSequence, ArrivalTakesOverFromTheReceiver)
     rig.mouse.setCharging(false);
     rig.deliver();
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
-    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load() == 1; }, 2100ms));
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
+    EXPECT_TRUE(rig.mode().anyConnected.load());
 }
 
 TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
@@ -118,9 +118,9 @@ TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
     rig.mouse.setBluetooth(true);
     rig.deliver();
 
-    EXPECT_EQ(rig.mode().bleConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().bleConnected.load());
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().anyConnected.load());
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
     EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
 
@@ -142,7 +142,7 @@ TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
     // Bluetooth going away ends the subscription; the cable path is not taken up again by itself.
     rig.mouse.setBluetooth(false);
     rig.deliver();
-    EXPECT_EQ(rig.mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.mode().bleConnected.load());
     EXPECT_EQ(rig.gatt.subscriptions(), 0u);
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
 }

@@ -21,11 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::atomic<int>& connectedFlag(ConnectionMode& mode, Link kind)
-{
-    return kind == Link::Receiver4kA ? mode.receiver4kAConnected : mode.receiver4kBConnected;
-}
-
 struct ReadBack {
     ProfileConfig record;
     // Replies left unread on the transport's own handle of the receiver's output collection.
@@ -49,7 +44,7 @@ ReadBack readBack(Link kind, Listeners listeners)
     rig.start();
     // The first battery packet binds the receiver.
     rig.run(1000ms);
-    EXPECT_TRUE(eventually([&] { return connectedFlag(rig.mode(), kind).load() == 1; }));
+    EXPECT_TRUE(eventually([&] { return rig.mode().receiverConnected(kind).load(); }));
 
     rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.runtime->waitUntilIdle();

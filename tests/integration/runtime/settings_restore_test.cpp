@@ -121,7 +121,7 @@ protected:
         switch (c.kind) {
         case Link::Cable: return m.wiredState == WIRED_OPEN;
         case Link::Bluetooth: return m.bleConnected && rig.ble && rig.ble->hasRegistration();
-        default: return m.receiver24Connected != 0;
+        default: return m.receiver24Connected;
         }
     }
 
@@ -131,7 +131,7 @@ protected:
         switch (c.kind) {
         case Link::Cable: return m.wiredState != WIRED_OPEN;
         case Link::Bluetooth: return !m.bleConnected;
-        default: return m.receiver24Connected == 0;
+        default: return !m.receiver24Connected;
         }
     }
 
@@ -299,7 +299,7 @@ TEST_F(RestoreOnReceiver, ALinkThatFlapsMakesOneRestore)
 TEST_F(RestoreOnReceiver, AComputerAwakeWithoutTheMouseDoesNothing)
 {
     rig.mouse.plugReceiver(receiver, false);
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().anyConnected == 0; }, 1000ms));
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.mode().anyConnected.load(); }, 1000ms));
     rig.mouse.clearLog();
     rig.reconciler()->trigger();
     rig.run(10000ms);
@@ -359,7 +359,7 @@ TEST(RestoreOn4k, AReceiverThatTakesNoSettingsOnlyTellsThatTheyDiffer)
     rig.mouse.addReceiver(Link::Receiver4kA);
     rig.mouse.setBatteryInterval(1000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver4kAConnected == 1; }, 3000ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver4kAConnected.load(); }, 3000ms));
     // What the mouse was given, as an apply over another connection left it.
     rig.runtime->profiles().setLastApplied(rig.record());
     rig.mouse.clearLog();

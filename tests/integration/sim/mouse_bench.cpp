@@ -53,13 +53,13 @@ void MouseBench::connect(Path path)
         hid.setNonblocking(input, true);
         mode.receiver24Output = output;
         mode.receiver24Input = input;
-        mode.receiver24Connected = 1;
+        mode.receiver24Connected = true;
         clock.callAfter(Milliseconds{10}, [this] { listenPass(); });
         break;
     }
     case Path::Bluetooth:
         mouse.setBluetooth(true);
-        mode.bleConnected = 1;
+        mode.bleConnected = true;
         for (const GattService& s : gatt.services())
             gatt.subscribe(s.path, kGattNotifyCharacteristic, [this](std::span<const std::uint8_t> value) {
                 if (!value.empty() && value[0] == 0xA0 && bleTarget_)
@@ -81,7 +81,7 @@ void MouseBench::connect4kOnly()
     ASSERT_NE(output, 0u);
     mode.receiver4kAOutput = output;
     mode.receiver4kAInput = input;
-    mode.receiver4kAConnected = 1;
+    mode.receiver4kAConnected = true;
 }
 
 // The listener's job as far as the transport needs it: acknowledgements into writeAcknowledged.
@@ -90,7 +90,7 @@ void MouseBench::listenPass()
     std::array<std::uint8_t, 100> buffer{};
     while (hid.read(input, buffer) > 0)
         if (buffer[0] == 3 && buffer[1] == 3 && buffer[2] == 0x50)
-            mode.writeAcknowledged = buffer[3] == 0 ? 1 : 0;
+            mode.writeAcknowledged = buffer[3] == 0;
     clock.callAfter(Milliseconds{10}, [this] { listenPass(); });
 }
 

@@ -82,7 +82,7 @@ void RecordingSink::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
 
 void RecordingSink::switch24(bool on)
 {
-    mode_.receiver24Connected = on ? 1 : 0;
+    mode_.receiver24Connected = on;
     calls.add(std::string("switch24 ") + onOff(on));
 }
 

@@ -164,13 +164,13 @@ TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
     discovery.enumerateAll();
     mouse.setBattery(70);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.receiver24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
     const std::size_t openBefore = sim.openHandles();
 
     discovery.onDeviceChange(removal(collectionPath(Link::Receiver24, key(id), CollectionRole::Output)));
 
     EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
-    EXPECT_EQ(mode.receiver24Connected.load(), 0);
+    EXPECT_FALSE(mode.receiver24Connected.load());
     EXPECT_TRUE(discovery.family(Link::Receiver24).boundSlot().empty());
     EXPECT_EQ(mode.receiver24Output.load(), 0u);
     EXPECT_EQ(sim.openHandles(), openBefore - 1);
@@ -188,7 +188,7 @@ TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsW
     discovery.runListenerPasses();
 
     EXPECT_EQ(sink.calls.starting("switch24"), std::vector<std::string>{"switch24 on"});
-    EXPECT_EQ(mode.receiver24Connected.load(), 1);
+    EXPECT_TRUE(mode.receiver24Connected.load());
     EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
 }
 
@@ -201,9 +201,9 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
         discovery.enumerateAll();
         mouse.setBattery(70);
         discovery.runListenerPasses();
-        ASSERT_EQ(mode.receiver4kAConnected.load(), 1);
+        ASSERT_TRUE(mode.receiver4kAConnected.load());
         if (!stillOn)
-            mode.receiver4kAConnected = 0; // its watchdog ran out first
+            mode.receiver4kAConnected = false; // its watchdog ran out first
 
         discovery.onDeviceChange(removal(collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output)));
 
@@ -224,7 +224,7 @@ TEST_F(DiscoveryFixture, PlugBindAndUnplugAReceiver)
     ASSERT_EQ(hid.enumerations(kReceiver24ProductId), 1);
     mouse.setBattery(64);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.receiver24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
     EXPECT_EQ(sim.openHandles(), 2u);
 
     mouse.plugReceiver(id, false);

@@ -63,7 +63,7 @@ TEST(IdlePass, ReadsOnceAndAllocatesNothing)
     discovery.enumerateAll();
     mouse.setBattery(80);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.receiver24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
 
     const long long before = allocations.load();
     for (int n = 0; n < 1000; ++n)

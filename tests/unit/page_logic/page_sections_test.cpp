@@ -100,7 +100,7 @@ TEST(PageConnectionsTest, TheCableCountsOnlyWhileItsDeviceIsOpen)
 {
     ConnectionMode mode;
     mode.wiredState = WIRED_CLOSED;
-    mode.receiver4kBConnected = 1;
+    mode.receiver4kBConnected = true;
     const PageConnections c = PageConnections::from(mode);
     EXPECT_FALSE(c.cable);
     EXPECT_TRUE(c.receiver4kB);
