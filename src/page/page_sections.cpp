@@ -41,8 +41,8 @@ constexpr std::array<Section, 9> kSections{{
 
 ControlChange visible(std::string_view name, bool on) { return {name, on ? ControlStep::Show : ControlStep::Hide}; }
 
-bool cableOr24(const PageConnections& c) { return c.cable || c.dongle24; }
-bool any4k(const PageConnections& c) { return c.dongle4kA || c.dongle4kB; }
+bool cableOr24(const PageConnections& c) { return c.cable || c.receiver24; }
+bool any4k(const PageConnections& c) { return c.receiver4kA || c.receiver4kB; }
 
 } // namespace
 
@@ -50,10 +50,10 @@ PageConnections PageConnections::from(const ConnectionMode& mode)
 {
     PageConnections c;
     c.cable = mode.wiredState.load() == WIRED_OPEN;
-    c.dongle24 = mode.dongle24Connected.load() != 0;
-    c.dongle4kA = mode.dongle4kAConnected.load() != 0;
-    c.dongle4kB = mode.dongle4kBConnected.load() != 0;
-    c.ble = mode.bleConnected.load() != 0;
+    c.receiver24 = mode.receiver24Connected.load();
+    c.receiver4kA = mode.receiver4kAConnected.load();
+    c.receiver4kB = mode.receiver4kBConnected.load();
+    c.ble = mode.bleConnected.load();
     return c;
 }
 
