@@ -64,6 +64,7 @@ void AppSwitching::setRules(AppRules rules)
         startSources();
     else if (!wantsToRun() && running_)
         stopSources();
+    emit rulesChanged();
     emit changed();
 }
 
@@ -82,6 +83,7 @@ void AppSwitching::profileRenamed(const std::u16string& from, const std::u16stri
 {
     if (rules_.profileRenamed(from, to)) {
         save();
+        emit rulesChanged();
         emit changed();
     }
 }
@@ -90,6 +92,7 @@ void AppSwitching::profileDeleted(const std::u16string& name)
 {
     if (rules_.profileDeleted(name)) {
         save();
+        emit rulesChanged();
         emit changed();
     }
 }
