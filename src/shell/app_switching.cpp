@@ -214,6 +214,9 @@ void AppSwitching::focusReported(const FocusedWindow& window)
 void AppSwitching::settle()
 {
     const SwitchDecision decision = switcher_.settle(rules_, parts_.state(), clock_.now());
+    if (decision.heldByHand)
+        parts_.log(QStringLiteral("focus: %1 is in front; the profile picked by hand holds")
+                       .arg(switcher_.focused() ? qt(switcher_.focused()->appId) : QString()));
     if (decision.tellNotWritable)
         parts_.tell(QStringLiteral("app_rules_4k_text"));
     if (decision.select) {
