@@ -25,8 +25,8 @@ std::string joinedLines(const std::vector<std::string>& lines)
 class SmallestWindowTest : public DevicePageFixture {
 protected:
     SmallestWindowTest()
-        : DevicePageFixture({LinkKind::Cable, LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Receiver4kB,
-                             LinkKind::Bluetooth})
+        : DevicePageFixture({Link::Cable, Link::Receiver24, Link::Receiver4kA, Link::Receiver4kB,
+                             Link::Bluetooth})
     {
     }
 
