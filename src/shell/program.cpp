@@ -233,7 +233,6 @@ int runProgram(int argc, char** argv)
     if (PaintReport::wanted())
         paints = std::make_unique<PaintReport>(window.widget());
     if (!options.background) {
-        window.centerWindow();
         if (options.autostart)
             window.startInTray();
         else
