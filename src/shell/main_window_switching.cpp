@@ -63,6 +63,10 @@ void CMainWnd::startAppSwitching()
     ownPage_->setProfileEvents({[this](const std::u16string& from, const std::u16string& to) { switching_->profileRenamed(from, to); },
                                 [this](const std::u16string& name) { switching_->profileDeleted(name); },
                                 [this] { switching_->manualSelection(); }});
+    QObject::connect(switching_.get(), &AppSwitching::rulesChanged, switching_.get(), [this] {
+        if (serviceEvents_.rulesChanged)
+            serviceEvents_.rulesChanged();
+    });
     switching_->start();
     paintManager().findControl("btn_app_rules").setVisible(true);
 }
@@ -79,8 +83,8 @@ SwitchState CMainWnd::switchState() const
     state.paused = QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow();
     // The 4 kHz receivers take no settings; the other links do.
     const ConnectionMode& mode = runtime_->mode();
-    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.bleConnected;
-    state.writable = writableLink || !(mode.dongle4kAConnected || mode.dongle4kBConnected);
+    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;
+    state.writable = writableLink || !(mode.receiver4kAConnected || mode.receiver4kBConnected);
     return state;
 }
 
