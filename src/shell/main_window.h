@@ -121,6 +121,8 @@ struct ServiceEvents {
     // the connection's word and, for a failure, the reason's.
     std::function<void(const std::string& outcome, const std::string& connection, const std::string& reason)>
         settingsChecked;
+    // The application rules changed (UI thread).
+    std::function<void()> rulesChanged;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
