@@ -112,7 +112,7 @@ void CMainWnd::startInTray()
 void CMainWnd::openAbout()
 {
     const UserSettings& s = parts_.settings.current();
-    CAboutWnd about(resources(), *this, AboutSettings{s.languageId, s.autostart, s.feedback}, KESTROVA_VERSION);
+    CAboutWnd about(resources(), *this, AboutSettings{s.languageId, s.autostart}, KESTROVA_VERSION);
     if (const ui::UiStatus created = about.create(this, ui::WindowStyle::Dialog); !created) {
         report(created.error());
         QMessageBox::warning(widget(), QStringLiteral("Kestrova"), created.error());
