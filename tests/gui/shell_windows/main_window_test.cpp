@@ -261,22 +261,22 @@ TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
     EXPECT_TRUE(popup->isVisible());
     auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :800"));
+    EXPECT_EQ(label->text(), QStringLiteral("800 DPI"));
 
     window->post(UM_SHOW_DPI_POPUP, 4, 32);
     settle();
     EXPECT_EQ(window->dpiPopup(), popup) << "a later report updates the same popup";
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :1600"));
+    EXPECT_EQ(label->text(), QStringLiteral("1600 DPI"));
     window->post(UM_SHOW_DPI_POPUP, 3, 32);
     settle();
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :"));
+    EXPECT_EQ(label->text(), QStringLiteral("DPI"));
 
     window->onTimer(TIMER_DPI_POPUP_CLOSE);
     EXPECT_EQ(window->dpiPopup(), nullptr);
     window->post(UM_SHOW_DPI_POPUP, 4, 2);
     settle();
     ASSERT_NE(window->dpiPopup(), nullptr) << "the next report opens a new one";
-    EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("DPI :100"));
+    EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("100 DPI"));
 }
 
 TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
