@@ -122,20 +122,24 @@ TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
 TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 {
     struct Case {
-        unsigned event;
         const char* name;
+        DeviceEvent event;
+        std::uint16_t vendor;
+        std::uint16_t product;
+        unsigned bus;
         bool arrival;
     };
     const Case cases[] = {
-        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", true},
-        {DBT_DEVICEARRIVAL, "\\\\?\\hid#vid_1d57&pid_2403#8&2c#{4d1e55b2}", true},
-        {DBT_DEVICEARRIVAL, "\\\\?\\BTHLEDEVICE#{00001812}_DEV_VID&02045E_PID&0403_REV&0001_D4F1A8C2B3E0", true},
-        {DBT_DEVICEREMOVECOMPLETE, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", false},
-        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_046D&PID_C52B#7&1a2b#{4d1e55b2}", false},
-        {DBT_DEVICEARRIVAL, "", false},
+        {"2.4 GHz receiver", DeviceEvent::Arrival, 0x1D57, 0xFA60, kBusUsb, true},
+        {"cable", DeviceEvent::Arrival, 0x1D57, 0x2403, kBusUsb, true},
+        {"Bluetooth", DeviceEvent::Arrival, 0x045E, 0x0403, kBusBluetooth, true},
+        {"receiver removed", DeviceEvent::Removal, 0x1D57, 0xFA60, kBusUsb, false},
+        {"another vendor", DeviceEvent::Arrival, 0x046D, 0xC52B, kBusUsb, false},
+        {"the Bluetooth vendor over USB", DeviceEvent::Arrival, 0x045E, 0x0403, kBusUsb, false},
+        {"the receivers' vendor over Bluetooth", DeviceEvent::Arrival, 0x1D57, 0xFA60, kBusBluetooth, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isMouseArrival(c.event, c.name), c.arrival) << c.name;
+        EXPECT_EQ(isMouseArrival(DeviceChange{c.event, c.vendor, c.product, c.bus, "", ""}), c.arrival) << c.name;
 }
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
