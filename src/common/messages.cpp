@@ -13,7 +13,6 @@ template <> constexpr std::string_view nameOf<message::DeviceTabsUpdate>() { ret
 template <> constexpr std::string_view nameOf<message::ShowDpiPopup>() { return "ShowDpiPopup"; }
 template <> constexpr std::string_view nameOf<message::SetLanguage>() { return "SetLanguage"; }
 template <> constexpr std::string_view nameOf<message::SetAutostart>() { return "SetAutostart"; }
-template <> constexpr std::string_view nameOf<message::SetFeedback>() { return "SetFeedback"; }
 template <> constexpr std::string_view nameOf<message::ShowBatteryView>() { return "ShowBatteryView"; }
 template <> constexpr std::string_view nameOf<message::CableStatus>() { return "CableStatus"; }
 template <> constexpr std::string_view nameOf<message::CablePlug>() { return "CablePlug"; }

@@ -50,10 +50,6 @@ struct SetAutostart {
     bool on = false;
     bool operator==(const SetAutostart&) const = default;
 };
-struct SetFeedback {
-    bool on = false;
-    bool operator==(const SetFeedback&) const = default;
-};
 // The page's battery box asks for the Battery view.
 struct ShowBatteryView {
     bool operator==(const ShowBatteryView&) const = default;
@@ -83,7 +79,7 @@ struct DeviceConnected {
 
 using Message = std::variant<message::TrayClicked, message::MenuChosen, message::ShowMainWindow,
                              message::DeviceTabsUpdate, message::ShowDpiPopup, message::SetLanguage,
-                             message::SetAutostart, message::SetFeedback, message::ShowBatteryView,
+                             message::SetAutostart, message::ShowBatteryView,
                              message::CableStatus, message::CablePlug, message::QueueWorkerJob,
                              message::DeviceConnected>;
 

@@ -113,7 +113,7 @@ void CMainWnd::startInTray()
 void CMainWnd::openAbout()
 {
     const UserSettings& s = parts_.settings.current();
-    CAboutWnd about(resources(), *this, AboutSettings{s.languageId, s.autostart, s.feedback}, KESTROVA_VERSION);
+    CAboutWnd about(resources(), *this, AboutSettings{s.languageId, s.autostart}, KESTROVA_VERSION);
     if (const ui::UiStatus created = about.create(this, ui::WindowStyle::Dialog); !created) {
         report(created.error());
         QMessageBox::warning(widget(), QStringLiteral("Kestrova"), created.error());
@@ -183,7 +183,6 @@ void CMainWnd::handleMessage(const Message& message)
                    [this](const message::ShowDpiPopup& m) { showDpiPopup(m.dpiUnits); },
                    [this](const message::SetLanguage& m) { applyLanguage(m.languageId); },
                    [this](const message::SetAutostart& m) { setAutostart(m.on); },
-                   [this](const message::SetFeedback& m) { parts_.settings.setFeedback(m.on ? 1 : 0); },
                    [this](const message::ShowBatteryView&) { openBatteryView(); },
                    [this](const message::CableStatus& m) { onCableEvent(m); },
                    [this](const message::CablePlug& m) { onCableEvent(m); },
@@ -263,7 +262,16 @@ void CMainWnd::showDpiPopup(int dpiUnits)
     // In the background the program shows no window of its own accord.
     if (background_)
         return;
-    if (const ui::UiStatus shown = dpiPopup_.show(dpiUnits); !shown)
+    // The stage the mouse reported last, as the popup marks it with the mouse's own colour.
+    std::optional<DpiPopupStage> stage;
+    if (runtime_)
+        stage = runtime_->profiles().withLock([](ProfileStore&, ProfileConfig& last) -> std::optional<DpiPopupStage> {
+            const auto i = static_cast<std::size_t>(last.currentStage);
+            if (i >= last.dpiColour.size())
+                return std::nullopt;
+            return DpiPopupStage{last.currentStage + 1, opaqueColour(last.dpiColour[i])};
+        });
+    if (const ui::UiStatus shown = dpiPopup_.show(dpiUnits, stage); !shown)
         report(shown.error());
 }
 

@@ -48,6 +48,8 @@ protected:
         settle();
         const std::vector<std::string> cut = textsThatDoNotFit(root);
         EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << joined(cut);
+        const std::vector<std::string> cutChosen = choicesCutWhenChosen(root);
+        EXPECT_TRUE(cutChosen.empty()) << what << " in " << GetParam().name << ":\n" << joined(cutChosen);
     }
 };
 
@@ -62,7 +64,7 @@ TEST_P(TextFitTest, TheMainWindowAndItsPageInEveryLightingMode)
 
 TEST_P(TextFitTest, TheAboutWindowTheMessageBoxAndTheNameDialog)
 {
-    CAboutWnd about(resources, *window, AboutSettings{GetParam().id, 0, 1}, "1.0.0.1");
+    CAboutWnd about(resources, *window, AboutSettings{GetParam().id, 0}, "1.0.0.1");
     ASSERT_TRUE(about.create(window.get(), ui::WindowStyle::Dialog).ok());
     expectAllFit(*about.widget(), "the About window");
 
