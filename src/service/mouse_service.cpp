@@ -400,6 +400,15 @@ void MouseService::callMethod(const QDBusMessage& message)
                  return s.fail(m, *f);
              s.send(m.createReply());
          }},
+        {"SetButton", "sus",
+         [](MouseService& s, const QDBusMessage& m) {
+             const auto outcome = s.host_.setButton(firstString(m).toStdString(), m.arguments().value(1).toUInt(),
+                                                    firstString(m, 2).toStdString());
+             if (const Failure* f = failureOf(outcome))
+                 return s.fail(m, *f);
+             s.stateChanged();
+             s.send(m.createReply(QString::fromStdString(std::get<std::string>(outcome))));
+         }},
         {"ListMacros", "",
          [](MouseService& s, const QDBusMessage& m) {
              BusMacros macros;

@@ -14,6 +14,7 @@
 #include "platform/control_socket.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_store.h"
 #include "protocol/byte_io.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
@@ -159,6 +160,66 @@ TEST_F(CtlThroughProgram, MacrosGoThroughTheProgramAndAreKept)
     EXPECT_EQ(after.out, listed.out) << "the program's store holds what the tool listed through it";
     EXPECT_NE(after.out.find("Jump (1 actions"), std::string::npos) << after.out;
     EXPECT_NE(after.out.find("Run (1 actions"), std::string::npos) << after.out;
+}
+
+// The device bytes of a button in the virtual mouse's state line: "[type,param1,param2]".
+std::string buttonBytes(const std::string& state, std::size_t button)
+{
+    std::size_t at = state.find("\"buttons\":[");
+    if (at == std::string::npos)
+        return "";
+    at += 11;
+    for (std::size_t i = 0; i < button && at != std::string::npos; ++i)
+        at = state.find("],[", at) + 2;
+    const std::size_t end = state.find(']', at);
+    return at == std::string::npos || end == std::string::npos ? "" : state.substr(at, end - at + 1);
+}
+
+class NoTexts final : public TextLookup {
+public:
+    std::u16string text(std::string_view) override { return u"Profile"; }
+};
+
+// button set --profile and profile select end the same through the program as in its store, and
+// what went through the program is in its store once it has ended.
+TEST_F(CtlThroughProgram, ProgramProfilesChangeTheSameThroughTheProgramAsInItsStore)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"button", "set", "--profile", "profile1", "3", "volume-up"},
+        {"button", "set", "--profile", "nope", "3", "volume-up"},
+        {"button", "set", "--profile", "profile1", "1", "off"},
+        {"button", "set", "--profile", "profile1", "4", "teleport"},
+        {"profile", "select", "nope"},
+    };
+    startProgram("2.4g");
+    // The receiver binds with the mouse's first report; list waits for that.
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    std::vector<ProgramResult> through;
+    for (const auto& command : commands)
+        through.push_back(ctl(command));
+    const ProgramResult selected = ctl({"profile", "select", "PROFILE1"});
+    EXPECT_EQ(selected.exitCode, 0) << selected.err;
+    EXPECT_EQ(selected.out, "selected Profile1; the program sent it to the mouse\n");
+    const ProgramResult direct = ctl({"button", "set", "--profile", "profile1", "3", "off", "--direct"});
+    EXPECT_EQ(direct.exitCode, 16) << "--direct while the program runs must not write its store";
+    const std::string mouse = sim("state");
+    stopProgram();
+
+    EXPECT_EQ(buttonBytes(mouse, 2), "[27,0,0]") << "the mouse's button 3 took volume up with the selection";
+    EXPECT_NE(mouse.find("\"refused\":0"), std::string::npos) << mouse;
+    ProfileStore store(diskFiles(), ProfileStore::filePathIn(diskFiles(), data));
+    NoTexts texts;
+    ASSERT_TRUE(store.load(texts).error.empty());
+    EXPECT_EQ(store.selectedRecord().buttons[2].functionCode, 69) << "the program saved the change";
+
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const ProgramResult inStore = ctl(commands[i]);
+        EXPECT_EQ(through[i].exitCode, inStore.exitCode) << i << ": " << through[i].err << inStore.err;
+        EXPECT_EQ(through[i].out, inStore.out) << i;
+        EXPECT_EQ(through[i].err, inStore.err) << i;
+    }
+    EXPECT_EQ(through[0].out, "button 3: volume-up (profile Profile1)\n");
+    EXPECT_EQ(through[2].exitCode, 19);
 }
 
 TEST_F(CtlThroughProgram, WithoutAMouseTheToolSaysSoAsWithoutTheProgram)

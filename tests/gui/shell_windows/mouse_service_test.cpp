@@ -13,7 +13,10 @@
 #include "macros/macro_list.h"
 #include "ui/list_control.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_defaults.h"
+#include "protocol/button_functions.h"
 #include "protocol/macro_record.h"
+#include "sim/device_state.h"
 #include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
@@ -277,6 +280,35 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
         << "the window's list follows the selection";
 }
 
+// A button set over the bus changes the profile in the program's list: the current profile's
+// change is on the window's button at once and reaches the mouse, another profile's is kept.
+TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
+{
+    start({LinkKind::Cable});
+    window->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });
+
+    const QDBusMessage set = call(QStringLiteral("SetButton"), {QStringLiteral("PROFILE1"), 3u, QStringLiteral("Volume-Up")});
+    ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    EXPECT_EQ(set.arguments().value(0).toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"))
+        << "the window shows the new function at once";
+    const ButtonTriple volumeUp{27, 0, 0};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backend->simulation()->mouse().state().buttons[2] == volumeUp; }, 5000))
+        << "the current profile's change was sent";
+
+    const QDBusMessage other = call(QStringLiteral("SetButton"), {QStringLiteral("other"), 4u, QStringLiteral("shortcut:ctrl+q")});
+    ASSERT_EQ(other.type(), QDBusMessage::ReplyMessage) << other.errorMessage().toStdString();
+    const ButtonBinding kept = window->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { return store.profile(1).buttons[3]; });
+    EXPECT_EQ(kept.functionCode, kFunctionShortcut);
+    EXPECT_EQ(kept.shortcutModifiers, kModifierCtrl);
+    EXPECT_EQ(kept.shortcutKey, 0x14); // Q
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"));
+    EXPECT_EQ(property("SelectedProfile").toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
+}
+
 // Each bad call gets a named error, and nothing changes.
 TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 {
@@ -314,6 +346,13 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
          QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchMacro")},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(folder.string())}, badFile},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(fifo.string())}, badFile},
+        {"SetButton", {QStringLiteral("nope"), 3u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchProfile")},
+        {"SetButton", {QStringLiteral("Profile1"), 0u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 19u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("teleport")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("shortcut:a+b")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 1u, QStringLiteral("right-click")}, QStringLiteral("org.kestrova.Kestrova1.Error.BreaksRules")},
+        {"SetButton", {QStringLiteral("Profile1"), 3, QStringLiteral("off")}, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")},
     };
     for (const Case& c : cases) {
         const QDBusMessage reply = call(QLatin1String(c.method), c.args);
@@ -325,6 +364,10 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
                                   QStringLiteral("org.freedesktop.DBus.Properties"));
     EXPECT_EQ(set.errorName(), QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
     EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
+    const ProfileConfig unchanged = window->runtime()->profiles().withLock(
+        [](ProfileStore& profiles, ProfileConfig&) { return profiles.selectedRecord(); });
+    EXPECT_EQ(unchanged.buttons[0].functionCode, kFunctionLeftClick);
+    EXPECT_EQ(unchanged.buttons[2].functionCode, defaultFunctionCode(3));
     EXPECT_TRUE(window->macros().empty());
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO was neither opened nor replaced";
 }
