@@ -223,15 +223,15 @@ private:
     class SettingsCheckNotices final : public SettingsCheckListener {
     public:
         explicit SettingsCheckNotices(CMainWnd& window) : window_(window) {}
-        void settingsVerified(MouseLink link) override;
-        void settingsRestored(MouseLink link) override;
+        void settingsVerified(Link link) override;
+        void settingsRestored(Link link) override;
         void restoreFailed(std::optional<Delivery> reason) override;
 
     private:
         CMainWnd& window_;
     };
     void tellDesktop(const NotificationText& text);
-    void tellService(const char* outcome, std::optional<MouseLink> link, const std::string& reason);
+    void tellService(const char* outcome, std::optional<Link> link, const std::string& reason);
 
     MainWindowParts parts_;
     PlaceholderDevicePage placeholderPage_;

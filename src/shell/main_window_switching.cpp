@@ -79,8 +79,8 @@ SwitchState CMainWnd::switchState() const
     state.paused = QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow();
     // The 4 kHz receivers take no settings; the other links do.
     const ConnectionMode& mode = runtime_->mode();
-    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.bleConnected;
-    state.writable = writableLink || !(mode.dongle4kAConnected || mode.dongle4kBConnected);
+    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;
+    state.writable = writableLink || !(mode.receiver4kAConnected || mode.receiver4kBConnected);
     return state;
 }
 

@@ -21,9 +21,9 @@ bool samePath(const std::string& a, const std::string& b)
 
 bool matches(std::uint16_t wanted, std::uint16_t id) { return wanted == 0 || wanted == id; }
 
-bool anyReceiver(LinkKind kind) { return isReceiver(kind); }
-bool receiver24(LinkKind kind) { return kind == LinkKind::Receiver24; }
-bool receiver4k(LinkKind kind) { return is4k(kind); }
+bool anyReceiver(Link kind) { return isReceiver(kind); }
+bool receiver24(Link kind) { return kind == Link::Receiver24; }
+bool receiver4k(Link kind) { return is4k(kind); }
 
 } // namespace
 
@@ -54,16 +54,16 @@ std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uin
 
 HidHandle SimHidApi::openPath(const std::string& path)
 {
-    std::optional<std::pair<Link, CollectionRole>> found;
+    std::optional<std::pair<SimLink, CollectionRole>> found;
     for (const ReceiverInfo& r : mouse_.receivers()) {
         if (!r.plugged)
             continue;
         for (const CollectionLayout& c : receiverCollections(r.kind))
             if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
-                found.emplace(Link{r.kind, r.id}, c.role);
+                found.emplace(SimLink{r.kind, r.id}, c.role);
     }
     if (!found && mouse_.bluetoothUp() && samePath(path, bluetoothHidPath()))
-        found.emplace(Link{LinkKind::Bluetooth, -1}, CollectionRole::Other);
+        found.emplace(SimLink{Link::Bluetooth, -1}, CollectionRole::Other);
     if (!found)
         return 0;
     OpenCollection opened;
@@ -235,7 +235,7 @@ int SimHidApi::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer
     return takeLocked(handle, buffer, shortRead);
 }
 
-std::optional<Link> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const
+std::optional<SimLink> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(Link)) const
 {
     std::lock_guard lock(mutex_);
     const auto it = handles_.find(handle);
@@ -341,7 +341,7 @@ void SimHidApi::bluetoothPresence(bool up)
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_)
-            if (open.link.kind == LinkKind::Bluetooth) {
+            if (open.link.kind == Link::Bluetooth) {
                 open.gone = true;
                 woken.push_back(open.changed);
             }

@@ -57,7 +57,7 @@ public:
 
 private:
     struct OpenCollection {
-        Link link;
+        SimLink link;
         CollectionRole role = CollectionRole::Other;
         bool nonblocking = false;
         bool gone = false;
@@ -74,7 +74,7 @@ private:
     void bluetoothPresence(bool up) override;
 
     // The handle's link when it is open on a collection of `role` of a `kind`-like receiver.
-    std::optional<Link> target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const;
+    std::optional<SimLink> target(HidHandle handle, CollectionRole role, bool (*kindTest)(Link)) const;
     // -1: no such handle or the device is gone; 0: nothing queued; else the bytes copied.
     int take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
     int takeLocked(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);

@@ -51,7 +51,7 @@ public slots:
 // service on a private bus.
 class MouseServiceTest : public ::testing::Test {
 protected:
-    void start(std::vector<LinkKind> connections)
+    void start(std::vector<Link> connections)
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(MouseServiceTest, PropertiesFollowTheMouse)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     EXPECT_EQ(property("Connections").toStringList(), QStringList{QStringLiteral("2.4g")});
     EXPECT_EQ(property("ActiveConnection").toString(), QStringLiteral("2.4g"));
     EXPECT_EQ(property("SettingsWritable").toBool(), true);
@@ -171,7 +171,7 @@ TEST_F(MouseServiceTest, PropertiesFollowTheMouse)
 
 TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     const QDBusMessage objects = call(QStringLiteral("GetManagedObjects"), {},
                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                       QStringLiteral("/org/kestrova/Kestrova1"));
@@ -193,7 +193,7 @@ TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
 // restored.
 TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProperty)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     EXPECT_EQ(property("SettingsLastVerified").toLongLong(), 0);
     // Settings a mouse that forgets them no longer holds.
     window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
@@ -225,7 +225,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
 // receiver's and Bluetooth's acknowledgements come from their own threads; the end-to-end suite
 // applies over those through the real program), and that the mouse took every frame it was sent.
 struct ApplyCase {
-    LinkKind link;
+    Link link;
     const char* error; // empty: a reply
     std::vector<std::string> sent;
 };
@@ -253,8 +253,8 @@ TEST_P(ServiceApplyTest, AnswersWithTheGroupsOrANamedError)
 const std::vector<std::string> kAllSent = {"start:sent", "dpi:sent", "lighting:sent", "polling:sent", "buttons:sent"};
 INSTANTIATE_TEST_SUITE_P(
     Connections, ServiceApplyTest,
-    ::testing::Values(ApplyCase{LinkKind::Cable, "", kAllSent},
-                      ApplyCase{LinkKind::Receiver4kA, "org.kestrova.Kestrova1.Error.ReadOnlyConnection", {}}),
+    ::testing::Values(ApplyCase{Link::Cable, "", kAllSent},
+                      ApplyCase{Link::Receiver4kA, "org.kestrova.Kestrova1.Error.ReadOnlyConnection", {}}),
     [](const ::testing::TestParamInfo<ApplyCase>& param) {
         std::string name(linkName(param.param.link));
         name.erase(std::remove_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     const std::filesystem::path exported = dir / "first.pro";
     ASSERT_EQ(call(QStringLiteral("ExportProfile"), {QStringLiteral("profile1"), QString::fromStdString(exported.string())}).type(),
               QDBusMessage::ReplyMessage);
@@ -312,7 +312,7 @@ TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow
 // Each bad call gets a named error, and nothing changes.
 TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     const std::filesystem::path folder = dir / "folder";
     std::filesystem::create_directories(folder);
     const std::filesystem::path fifo = dir / "fifo.macro";
@@ -374,7 +374,7 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 
 TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     MacroRecord macro{};
     setWideText(macro.name, u"Combo");
     macro.actionCount = 1;

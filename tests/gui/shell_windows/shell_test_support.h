@@ -61,7 +61,7 @@ public:
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    explicit MainWindowFixture(std::vector<LinkKind> connections = {}) : connections_(std::move(connections)) {}
+    explicit MainWindowFixture(std::vector<Link> connections = {}) : connections_(std::move(connections)) {}
 
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
     std::function<std::vector<std::string>()> accessCheck;
 
 private:
-    std::vector<LinkKind> connections_;
+    std::vector<Link> connections_;
 };
 
 } // namespace kestrova::test
