@@ -284,7 +284,7 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 // change is on the window's button at once and reaches the mouse, another profile's is kept.
 TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     window->runtime()->profiles().withLock(
         [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });
 
