@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <ostream>
 
 #include "cli/delivery_texts.h"
@@ -75,6 +76,38 @@ int selectThroughProgram(service::ServiceClient& program, const std::string& nam
     return kExitOk;
 }
 
+// The program's profile named name changed in its store, under the stores' lock: change makes
+// the change or refuses with an exit code (said on err); the store is saved after it.
+int changeStoredProfile(const std::string& name, std::ostream& err,
+                        const std::function<std::optional<int>(ProfileStore&, std::size_t)>& change)
+{
+    const PlatformStoreFiles files;
+    const std::filesystem::path data = dataFolder();
+    StoreLock lock(files.storeFolder(data));
+    if (const std::optional<int> refused = holdStores(lock, err))
+        return *refused;
+    ProfileStore store(files, ProfileStore::filePathIn(files, data));
+    FirstProfileName texts;
+    const ProfileStoreLoad loaded = store.load(texts);
+    if (!loaded.error.empty())
+        err << "kestrova-ctl: " << loaded.error << "\n";
+    const std::vector<std::u16string> names = storedProfileNames(store);
+    const std::optional<std::u16string> found = profileNamed(names, name);
+    if (!found) {
+        err << "kestrova-ctl: there is no profile named " << name << "\n";
+        return kExitFailure;
+    }
+    const auto index = static_cast<std::size_t>(std::find(names.begin(), names.end(), *found) - names.begin());
+    if (const std::optional<int> refused = change(store, index))
+        return *refused;
+    std::string error;
+    if (!store.save(&error)) {
+        err << "kestrova-ctl: the profiles could not be saved: " << error << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 std::optional<int> holdStores(StoreLock& lock, std::ostream& err)
@@ -124,30 +157,15 @@ int profileSelectCommand(const Args& allArgs, std::ostream& out, std::ostream& e
     }
     if (auto program = runningProgram(direct))
         return selectThroughProgram(*program, args[0], out, err);
-    const PlatformStoreFiles files;
-    const std::filesystem::path data = dataFolder();
-    StoreLock lock(files.storeFolder(data));
-    if (const std::optional<int> refused = holdStores(lock, err))
-        return *refused;
-    ProfileStore store(files, ProfileStore::filePathIn(files, data));
-    FirstProfileName texts;
-    const ProfileStoreLoad loaded = store.load(texts);
-    if (!loaded.error.empty())
-        err << "kestrova-ctl: " << loaded.error << "\n";
-    const std::vector<std::u16string> names = storedProfileNames(store);
-    const std::optional<std::u16string> name = profileNamed(names, args[0]);
-    if (!name) {
-        err << "kestrova-ctl: there is no profile named " << args[0] << "\n";
-        return kExitFailure;
-    }
-    store.selectProfile(static_cast<std::size_t>(std::find(names.begin(), names.end(), *name) - names.begin()));
-    std::string error;
-    if (!store.save(&error)) {
-        err << "kestrova-ctl: the profiles could not be saved: " << error << "\n";
-        return kExitFailure;
-    }
-    out << "selected " << utf16ToUtf8(*name) << "; the program sends it to the mouse when it next starts\n";
-    return kExitOk;
+    std::string selected;
+    const int code = changeStoredProfile(args[0], err, [&](ProfileStore& store, std::size_t index) -> std::optional<int> {
+        store.selectProfile(index);
+        selected = utf16ToUtf8(wideText(store.profile(index).profileName));
+        return std::nullopt;
+    });
+    if (code == kExitOk)
+        out << "selected " << selected << "; the program sends it to the mouse when it next starts\n";
+    return code;
 }
 
 int setProgramButton(const std::string& profile, std::size_t slot, const std::string& slotText,
@@ -155,43 +173,28 @@ int setProgramButton(const std::string& profile, std::size_t slot, const std::st
 {
     const auto done = [&](const std::string& kept) {
         out << "button " << slotText << ": " << function << " (profile " << kept << ")\n";
-        return kExitOk;
     };
     if (auto program = runningProgram(direct)) {
         const service::CallOutcome<std::string> set =
             program->setButton(profile, static_cast<std::uint32_t>(slot), function);
         if (const auto* failure = std::get_if<service::CallFailure>(&set))
             return programRefused(*failure, err);
-        return done(std::get<std::string>(set));
+        done(std::get<std::string>(set));
+        return kExitOk;
     }
-    const PlatformStoreFiles files;
-    const std::filesystem::path data = dataFolder();
-    StoreLock lock(files.storeFolder(data));
-    if (const std::optional<int> refused = holdStores(lock, err))
-        return *refused;
-    ProfileStore store(files, ProfileStore::filePathIn(files, data));
-    FirstProfileName texts;
-    const ProfileStoreLoad loaded = store.load(texts);
-    if (!loaded.error.empty())
-        err << "kestrova-ctl: " << loaded.error << "\n";
-    const std::vector<std::u16string> names = storedProfileNames(store);
-    const std::optional<std::u16string> name = profileNamed(names, profile);
-    if (!name) {
-        err << "kestrova-ctl: there is no profile named " << profile << "\n";
-        return kExitFailure;
-    }
-    ProfileConfig& record =
-        store.profile(static_cast<std::size_t>(std::find(names.begin(), names.end(), *name) - names.begin()));
-    if (const auto refusal = setButtonFunction(record, slot, function)) {
-        err << "kestrova-ctl: " << buttonChangeRefusalText(*refusal, slotText, function) << "\n";
-        return *refusal == ButtonChangeRefusal::LastLeftClick ? kExitBreaksRules : kExitUsage;
-    }
-    std::string error;
-    if (!store.save(&error)) {
-        err << "kestrova-ctl: the profiles could not be saved: " << error << "\n";
-        return kExitFailure;
-    }
-    return done(utf16ToUtf8(*name));
+    std::string kept;
+    const int code = changeStoredProfile(profile, err, [&](ProfileStore& store, std::size_t index) -> std::optional<int> {
+        ProfileConfig& record = store.profile(index);
+        if (const auto refusal = setButtonFunction(record, slot, function)) {
+            err << "kestrova-ctl: " << buttonChangeRefusalText(*refusal, slotText, function) << "\n";
+            return *refusal == ButtonChangeRefusal::LastLeftClick ? kExitBreaksRules : kExitUsage;
+        }
+        kept = utf16ToUtf8(wideText(record.profileName));
+        return std::nullopt;
+    });
+    if (code == kExitOk)
+        done(kept);
+    return code;
 }
 
 } // namespace kestrova::cli
