@@ -18,6 +18,7 @@
 #include "protocol/byte_io.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
+#include "support/file_text.h"
 #include "support/private_bus.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -61,9 +62,15 @@ protected:
             stopProgram();
     }
 
-    void startProgram(const std::string& connections)
+    // With a log file, the program's log goes there.
+    void startProgram(const std::string& connections, const fs::path& log = {})
     {
-        program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--background", "--simulate=" + connections});
+        if (log.empty())
+            program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--background", "--simulate=" + connections});
+        else
+            program.emplace("/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" \"$@\" 2>'" + log.string() + "'",
+                                                                KESTROVA_PROGRAM_PATH, "--background",
+                                                                "--simulate=" + connections});
         ASSERT_TRUE(program->started());
         const std::optional<std::string> line = program->readLine(20s);
         ASSERT_TRUE(line && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
@@ -220,6 +227,81 @@ TEST_F(CtlThroughProgram, ProgramProfilesChangeTheSameThroughTheProgramAsInItsSt
     }
     EXPECT_EQ(through[0].out, "button 3: volume-up (profile Profile1)\n");
     EXPECT_EQ(through[2].exitCode, 19);
+}
+
+long acceptedReports(const std::string& state)
+{
+    const std::size_t at = state.find("\"accepted\":");
+    return at == std::string::npos ? -1 : std::atol(state.c_str() + at + 11);
+}
+
+// A caller killed while its apply runs: the job still ends with every group on the mouse (the
+// buttons, sent last, included), and the program goes on serving.
+TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
+{
+    ProfileConfig changed = changedProfile();
+    buttonSlot(changed, 3).functionCode = 69; // volume up
+    ASSERT_TRUE(writeProfileFile(diskFiles(), profile, changed));
+    startProgram("cable");
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    const long before = acceptedReports(sim("state"));
+    ASSERT_GE(before, 0);
+
+    ChildProcess caller(KESTROVA_CTL_PATH, {"apply", profile});
+    ASSERT_TRUE(caller.started());
+    // The mouse has the apply's first report: the call is in the program, its job under way (the
+    // cable's reports come 300 ms apart).
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool underWay = false;
+    while (!underWay && std::chrono::steady_clock::now() < deadline)
+        underWay = acceptedReports(sim("state")) > before;
+    ASSERT_TRUE(underWay);
+    caller.signal(SIGKILL);
+    EXPECT_EQ(caller.waitForExit(5s), std::optional<int>(-1));
+    const std::string atKill = sim("state");
+
+    const ProgramResult status = ctl({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(status.out.find("via: the running program"), std::string::npos) << status.out;
+    // The program's jobs run in order: this read-back ends after the killed caller's apply.
+    const ProgramResult read = ctl({"read"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    const std::string state = sim("state");
+    EXPECT_NE(buttonBytes(atKill, 2), "[27,0,0]") << "the caller was killed only after the apply: " << atKill;
+    EXPECT_EQ(buttonBytes(state, 2), "[27,0,0]") << state;
+    EXPECT_NE(state.find("\"debounce\":7"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"refused\":0"), std::string::npos) << state;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The session bus going away while the program runs: the program says so once and goes on with
+// the mouse; when a bus is back at the same place, the program serves there again, with what the
+// mouse did meanwhile, and still ends as it should.
+TEST_F(CtlThroughProgram, TheProgramOutlivesItsBusAndServesTheNextOne)
+{
+    const fs::path log = dir / "program.log";
+    startProgram("cable", log);
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    bus.stop();
+    ASSERT_EQ(sim("battery 40"), "ok");
+    bus.restart();
+    ASSERT_TRUE(bus.ok());
+    ASSERT_TRUE(bus.waitForOwner(kBusName)) << readFile(log);
+    const ProgramResult status = ctl({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(status.out.find("via: the running program"), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("40%"), std::string::npos) << status.out;
+    stopProgram();
+    const std::string said = readFile(log);
+    EXPECT_EQ(occurrences(said, "the session bus went away"), 1u) << said;
+    EXPECT_EQ(occurrences(said, "a session bus is back"), 1u) << said;
 }
 
 TEST_F(CtlThroughProgram, WithoutAMouseTheToolSaysSoAsWithoutTheProgram)

@@ -4,6 +4,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "protocol/button_functions.h"
 #include "protocol/macro_record.h"
 #include "sim/device_state.h"
+#include "service/bus_address.h"
 #include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
@@ -74,6 +76,8 @@ protected:
                                   }});
         ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
         settle();
+        if (const auto socket = service::socketPathOf(bus.address().toStdString()))
+            service->comeBackAt(*socket);
         service->start(bus.connect(QStringLiteral("program")));
         client = bus.connect(QStringLiteral("client"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 5000));
@@ -392,6 +396,102 @@ TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
     ASSERT_EQ(macros.size(), 1);
     EXPECT_EQ(macros[0].name, QStringLiteral("Combo"));
     EXPECT_EQ(macros[0].actionCount, 1u);
+}
+
+// A client of another user never reaches the service: the bus refuses its connection (its
+// socket is open to others here, so that it is the bus that refuses, not the file system).
+TEST_F(MouseServiceTest, AnotherUsersCallNeverReachesTheService)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running a client as another user needs root";
+    start({Link::Cable});
+    std::filesystem::permissions(bus.folder().path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                          std::filesystem::perms::others_exec);
+    struct Run {
+        int exitCode;
+        std::string err;
+    };
+    // gdbus from a process of its own, while this thread keeps serving the call.
+    const auto setButton = [&](const QStringList& asUser, const char* slot) {
+        QProcess gdbus;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        gdbus.setProcessEnvironment(env);
+        const QStringList call{QStringLiteral("/usr/bin/gdbus"), QStringLiteral("call"), QStringLiteral("--session"),
+                               QStringLiteral("--dest"), kService, QStringLiteral("--object-path"), kPath,
+                               QStringLiteral("--method"), QStringLiteral("org.kestrova.Kestrova1.SetButton"),
+                               QStringLiteral("Profile1"), QLatin1String(slot), QStringLiteral("volume-up")};
+        const QStringList all = asUser + call;
+        gdbus.start(all.first(), all.mid(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000));
+        return Run{gdbus.exitStatus() == QProcess::NormalExit ? gdbus.exitCode() : -1,
+                   gdbus.readAllStandardError().toStdString()};
+    };
+    const auto button = [&](std::size_t slot) {
+        return window->runtime()->profiles().withLock(
+            [&](ProfileStore& store, ProfileConfig&) { return buttonSlot(store.selectedRecord(), slot).functionCode; });
+    };
+
+    const Run own = setButton({}, "3");
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(button(3), 69) << "the same call of the bus's own user reaches the service";
+
+    const Run nobody = setButton({QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=65534"),
+                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")},
+                                 "4");
+    EXPECT_NE(nobody.exitCode, 0);
+    EXPECT_NE(nobody.err.find("Error connecting"), std::string::npos) << nobody.err;
+    EXPECT_EQ(button(4), defaultFunctionCode(4)) << "the call reached the service";
+}
+
+// The bus going away: said once in the log, and the program goes on without it (the window and
+// the mouse as before); when a bus listens at the same place again, the service is on it.
+TEST_F(MouseServiceTest, TheBusGoingAwayIsSaidOnceAndTheServiceIsBackWithTheNextBus)
+{
+    start({Link::Cable});
+    const auto lost = [&] {
+        return std::count_if(logged.begin(), logged.end(),
+                             [](const QString& line) { return line.contains(QLatin1String("went away")); });
+    };
+    bus.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost() > 0; }, 5000)) << "the bus's end was not noticed";
+
+    ASSERT_EQ(sim("battery 40"), "ok");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->state().batteryLevel == 40; }, 5000));
+    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().debounceTime = 9; });
+    std::optional<JobOutcome> applied;
+    host->apply([&](const JobOutcome& outcome) { QMetaObject::invokeMethod(qApp, [&, outcome] { applied = outcome; }); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 10000));
+    EXPECT_TRUE(applied->apply.reachedMouse());
+    EXPECT_EQ(backend->simulation()->mouse().state().debounce, 9);
+
+    bus.restart();
+    client = bus.connect(QStringLiteral("client-after"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 10000))
+        << "the service did not take its name on the new bus";
+    EXPECT_EQ(property("BatteryLevel").toInt(), 40);
+    EXPECT_EQ(lost(), 1);
+}
+
+TEST(BusAddress, TheSocketPathIsTheFirstUnixPathOfTheAddress)
+{
+    struct Case {
+        const char* address;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", "/run/user/1000/bus"},
+        {"unix:path=/tmp/a%20b/bus,guid=0123", "/tmp/a b/bus"},
+        {"unix:abstract=/tmp/dbus-X,guid=1;unix:path=/tmp/b", "/tmp/b"},
+        {"unix:guid=1,path=/tmp/c", "/tmp/c"},
+        {"unix:abstract=/tmp/dbus-X", std::nullopt},
+        {"tcp:host=localhost,port=1", std::nullopt},
+        {"unix:path=/tmp/bad%2", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(service::socketPathOf(c.address), c.path) << c.address;
+    EXPECT_EQ(service::socketPathOf(service::unixPathAddress("/tmp/a b,c;d/bus")), "/tmp/a b,c;d/bus");
 }
 
 } // namespace
