@@ -169,6 +169,13 @@ void MouseService::stop()
         release << qs(kBusName);
         send(release);
     }
+    leaveBus();
+}
+
+void MouseService::leaveBus()
+{
+    bus_->disconnect(QString(), QLatin1String(kLocalPath), QLatin1String(kLocalInterface),
+                     QStringLiteral("Disconnected"), this, SLOT(busLost()));
     if (registered_)
         bus_->unregisterObject(qs(kRootPath), QDBusConnection::UnregisterTree);
     bus_.reset();
@@ -184,15 +191,7 @@ void MouseService::busLost()
         return;
     log_(QStringLiteral("the session bus went away: kestrova-ctl, scripts and desktop helpers cannot reach the "
                         "program until it is back; the mouse, the window and the tray go on as before"));
-    bus_->disconnect(QString(), QLatin1String(kLocalPath), QLatin1String(kLocalInterface),
-                     QStringLiteral("Disconnected"), this, SLOT(busLost()));
-    if (registered_)
-        bus_->unregisterObject(qs(kRootPath), QDBusConnection::UnregisterTree);
-    bus_.reset();
-    ownsName_ = false;
-    registered_ = false;
-    if (!ownConnection_.isEmpty())
-        QDBusConnection::disconnectFromBus(std::exchange(ownConnection_, QString()));
+    leaveBus();
     watchForBus();
 }
 

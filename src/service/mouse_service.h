@@ -60,6 +60,8 @@ private Q_SLOTS:
     void busLost();
 
 private:
+    // Withdraws the objects and forgets the bus (nothing is sent).
+    void leaveBus();
     void watchForBus();
     void tryBusAgain();
     void dispatch(const QDBusMessage& message);
