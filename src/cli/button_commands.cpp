@@ -39,9 +39,8 @@ int refused(ButtonChangeRefusal refusal, const std::string& slot, const std::str
 
 int buttonSet(const Args& allArgs, std::ostream& out, std::ostream& err)
 {
-    Args args;
-    const bool direct = std::count(allArgs.begin(), allArgs.end(), "--direct") > 0;
-    std::copy_if(allArgs.begin(), allArgs.end(), std::back_inserter(args), [](const std::string& a) { return a != "--direct"; });
+    Args args = allArgs;
+    const bool direct = takeOption(args, "--direct");
     const bool programProfile = !args.empty() && args[0] == "--profile";
     if (programProfile)
         args.erase(args.begin());

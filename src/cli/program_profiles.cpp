@@ -148,9 +148,8 @@ std::optional<std::u16string> profileNamed(const std::vector<std::u16string>& na
 
 int profileSelectCommand(const Args& allArgs, std::ostream& out, std::ostream& err)
 {
-    Args args;
-    const bool direct = std::count(allArgs.begin(), allArgs.end(), "--direct") > 0;
-    std::copy_if(allArgs.begin(), allArgs.end(), std::back_inserter(args), [](const std::string& a) { return a != "--direct"; });
+    Args args = allArgs;
+    const bool direct = takeOption(args, "--direct");
     if (args.size() != 1) {
         err << "kestrova-ctl: usage: profile select NAME\n";
         return kExitUsage;

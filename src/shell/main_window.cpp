@@ -1,7 +1,9 @@
 #include "shell/main_window.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -28,6 +30,7 @@
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 #include "ui/qt_text.h"
+#include "ui/skin_properties.h"
 
 namespace kestrova {
 
@@ -52,7 +55,6 @@ void CMainWnd::showWindow()
     if (background_) {
         background_ = false;
         createTrayIcon();
-        centerWindow();
     }
     bringToFront();
 }
@@ -103,17 +105,60 @@ void CMainWnd::initWindow()
     enumerateReceivers();
     updateAccessNotice();
     updateDesktopStatus();
-    fitToScreen();
+    placeWindow();
 }
 
-void CMainWnd::fitToScreen()
+void CMainWnd::placeWindow()
 {
     QWidget* w = widget();
     const QRect area = ui::primaryWorkArea();
-    const Extent size = mainWindowSize({w->width(), w->height()},
-                                       {w->minimumSizeHint().width(), w->minimumSizeHint().height()},
-                                       {area.width(), area.height()});
-    w->resize(size.width, size.height);
+    const QSize least = w->minimumSizeHint();
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        screens.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    const std::optional<LeftWindow>& stored = parts_.settings.windowPlacement();
+    if (const std::optional<WindowPlacement> place =
+            stored ? restoredPlace(stored->normal, screens, least.width(), least.height()) : std::nullopt) {
+        w->setGeometry(place->x, place->y, place->width, place->height);
+    } else {
+        const Extent size = mainWindowSize({w->width(), w->height()}, {least.width(), least.height()},
+                                           {area.width(), area.height()});
+        w->resize(size.width, size.height);
+        centerWindow();
+    }
+    placed_ = w->geometry();
+    if (stored && stored->maximized)
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    showMaximizedState();
+}
+
+void CMainWnd::rememberPlacement()
+{
+    const QWidget* w = widget();
+    if (!w || shutDown_)
+        return;
+    QRect normal = w->isMaximized() ? w->normalGeometry() : w->geometry();
+    // Maximised before it was first shown, the window knows no size of its own to go back to.
+    if (!normal.isValid())
+        normal = placed_;
+    if (normal.isValid())
+        parts_.settings.setWindowPlacement({{normal.x(), normal.y(), normal.width(), normal.height()}, w->isMaximized()});
+}
+
+// The button shows what a click does: maximise, or give the window its size back.
+void CMainWnd::showMaximizedState()
+{
+    QWidget* button = maxBtn_.widget();
+    if (!button)
+        return;
+    const char* key = isMaximized() ? "restore_size_text" : "maximize_text";
+    maxBtn_.setText(isMaximized() ? QStringLiteral("❐") : QStringLiteral("□"));
+    button->setProperty(ui::skin_property::kToolTipKey, key);
+    button->setProperty(ui::skin_property::kAccessibleKey, key);
+    maxBtn_.setToolTip(resources().getText(key));
+    button->setAccessibleName(resources().getText(key));
 }
 
 void CMainWnd::buildRuntime()
@@ -177,6 +222,7 @@ void CMainWnd::findControls()
     mainMenuBtn_ = pm.find<ui::Button>("main_menu_btn");
     aboutBtn_ = pm.find<ui::Button>("about_btn");
     minBtn_ = pm.find<ui::Button>("min_btn");
+    maxBtn_ = pm.find<ui::Button>("max_btn");
     exitBtn_ = pm.find<ui::Button>("exit_btn");
     applyProgress_ = pm.find<ui::Progress>("apply_progress");
     deviceTabSwitch_ = pm.find<ui::TabLayout>("device_tab_switch");
@@ -300,6 +346,7 @@ void CMainWnd::updateAccessNotice()
 
 void CMainWnd::exitProgram()
 {
+    rememberPlacement();
     closeDpiPopup();
     if (trayMenu_)
         trayMenu_->close();
@@ -312,6 +359,7 @@ void CMainWnd::shutdown()
 {
     if (shutDown_)
         return;
+    rememberPlacement();
     shutDown_ = true;
     closeDpiPopup();
     // Nothing is selected any more once the page's side goes.

@@ -9,6 +9,7 @@
 // run the event loop until exitProgram() asks the loop to end; shutdown() (also run by the
 // destructor) then ends everything in order.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -120,6 +121,8 @@ struct ServiceEvents {
     // the connection's word and, for a failure, the reason's.
     std::function<void(const std::string& outcome, const std::string& connection, const std::string& reason)>
         settingsChecked;
+    // The application rules changed (UI thread).
+    std::function<void()> rulesChanged;
 };
 
 class CMainWnd final : public ui::WindowImplBase {
@@ -180,6 +183,7 @@ protected:
     void initWindow() override;
     void notify(const ui::Notification& notification) override;
     bool onCloseRequest() override;
+    void onWindowStateChange() override { showMaximizedState(); }
 
 private:
     void buildRuntime();
@@ -193,7 +197,12 @@ private:
     void openAppRules();
     void enumerateReceivers();
     void updateAccessNotice();
-    void fitToScreen();
+    // The place and size the window was left at, on a screen that is still there; else its
+    // first size, centred on the primary screen.
+    void placeWindow();
+    // Keeps where the window is now for the next start.
+    void rememberPlacement();
+    void showMaximizedState();
     // Follows the page's changes with the tray tooltip and the notifications.
     void updateDesktopStatus();
     // Records the status in the battery history (heartbeat: the periodic look that extends the
@@ -275,6 +284,8 @@ private:
     ui::Button mainMenuBtn_;
     ui::Button aboutBtn_;
     ui::Button minBtn_;
+    ui::Button maxBtn_;
+    QRect placed_; // where placeWindow() put the window
     ui::Button exitBtn_;
     ui::Progress applyProgress_;
     ui::TabLayout deviceTabSwitch_;

@@ -68,6 +68,8 @@ void CMainWnd::onClick(const std::string& sender)
         hideToTray();
     } else if (sender == "min_btn") {
         minimize();
+    } else if (sender == "max_btn") {
+        toggleMaximized();
     } else if (sender == "btn_website") {
         if (parts_.openUrl)
             parts_.openUrl(qt(websiteAddress(parts_.settings.file().path(), parts_.websiteAddress)));
@@ -92,6 +94,7 @@ void CMainWnd::hideToTray()
         minimize();
         return;
     }
+    rememberPlacement();
     hide();
     // Once a run: a window that vanishes reads as a program that ended, unless it says so.
     if (trayNoticeShown_ || !parts_.notifier || !settings().notifications)

@@ -63,6 +63,10 @@ void CMainWnd::startAppSwitching()
     ownPage_->setProfileEvents({[this](const std::u16string& from, const std::u16string& to) { switching_->profileRenamed(from, to); },
                                 [this](const std::u16string& name) { switching_->profileDeleted(name); },
                                 [this] { switching_->manualSelection(); }});
+    QObject::connect(switching_.get(), &AppSwitching::rulesChanged, switching_.get(), [this] {
+        if (serviceEvents_.rulesChanged)
+            serviceEvents_.rulesChanged();
+    });
     switching_->start();
     paintManager().findControl("btn_app_rules").setVisible(true);
 }

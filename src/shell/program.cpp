@@ -234,7 +234,8 @@ int runProgram(int argc, char** argv)
                              [&service](int level) { service.batteryLow(level); },
                              [&service](const std::string& outcome, const std::string& connection, const std::string& reason) {
                                  service.settingsChecked(outcome, connection, reason);
-                             }});
+                             },
+                             [&service] { service.rulesChanged(); }});
     if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
         log(created.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
@@ -249,7 +250,6 @@ int runProgram(int argc, char** argv)
     if (PaintReport::wanted())
         paints = std::make_unique<PaintReport>(window.widget());
     if (!options.background) {
-        window.centerWindow();
         if (options.autostart)
             window.startInTray();
         else
