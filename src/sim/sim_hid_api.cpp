@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace kestrova {
 
@@ -143,14 +144,48 @@ int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Millisecon
         return waitRealTime(handle, buffer, limit);
     if (waiting == SimWaiting::SharedClock)
         return waitSharedClock(handle, buffer, limit);
+    return waitVirtualTime(handle, buffer, limit);
+}
+
+int SimHidApi::waitVirtualTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
+{
+    // Each waiting read moves the clock on. When several wait at once (the program's listener
+    // threads), a reader that the system has put aside must not have time run on without it:
+    // the others would fill its node with battery reports until the oldest unread one, a DPI
+    // press perhaps, fell out. So the clock moves only while no other waiting read is behind.
+    const auto count = [this, handle](int step) {
+        std::lock_guard lock(mutex_);
+        if (const auto it = handles_.find(handle); it != handles_.end())
+            it->second.virtualWaits += step;
+    };
+    count(1);
     Milliseconds waited{0};
     for (;;) {
         const int n = take(handle, buffer, mouse_.shortReads());
-        if (n != 0 || waited >= limit)
+        if (n != 0 || waited >= limit) {
+            count(-1);
             return n;
+        }
+        bool behind = false;
+        {
+            std::lock_guard lock(mutex_);
+            behind = readerBehind(handle);
+        }
+        if (behind) {
+            std::this_thread::yield();
+            continue;
+        }
         clock_.advance(kWaitStep);
         waited += kWaitStep;
     }
+}
+
+bool SimHidApi::readerBehind(HidHandle handle) const
+{
+    return std::any_of(handles_.begin(), handles_.end(), [handle](const auto& entry) {
+        const OpenCollection& open = entry.second;
+        return entry.first != handle && open.virtualWaits > 0 && !open.gone && !open.queue.empty();
+    });
 }
 
 int SimHidApi::waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)

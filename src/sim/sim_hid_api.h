@@ -62,6 +62,8 @@ private:
         bool nonblocking = false;
         bool gone = false;
         std::deque<std::vector<std::uint8_t>> queue;
+        // Reads waiting on this handle on the virtual clock.
+        int virtualWaits = 0;
         // Reads of this handle wait on it for a report, an unplug, a close or (listeners) a stop
         // request. One per handle, as a device node has: a report for one receiver wakes no
         // reader of another.
@@ -81,6 +83,9 @@ private:
     int wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     int waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     int waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    int waitVirtualTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    // Lock held: another handle's waiting read has a report it has not taken yet.
+    bool readerBehind(HidHandle handle) const;
     // Lock held: a report, an unplug or a close ends a wait.
     bool waitOver(HidHandle handle) const;
     // Lock held: what a read of `handle` waits on; nothing for a handle that is not open.
