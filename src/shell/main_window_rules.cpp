@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "connection/device_events.h"
+#include "protocol/device_ids.h"
 #include "shell/ini_document.h"
 #include "shell/settings_file.h"
 
@@ -13,16 +13,7 @@ namespace kestrova {
 
 namespace {
 
-bool containsIgnoringCase(std::string_view text, std::string_view part)
-{
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           }) != text.end();
-}
-
 constexpr std::string_view kPagePrefix = "ms_5";
-constexpr int kVersionParts = 4;
-constexpr std::uint32_t kVersionPartMask = 0xFF;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -48,27 +39,6 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName)
     return MenuCommandTarget::Ignored;
 }
 
-std::string aboutVersionText(std::string_view version)
-{
-    std::array<std::uint32_t, kVersionParts> parts{};
-    for (std::size_t i = 0; i < parts.size() && !version.empty(); ++i) {
-        const std::size_t dot = version.find('.');
-        const std::string_view part = version.substr(0, dot);
-        std::uint64_t value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error == std::errc() && end == part.data() + part.size())
-            parts[i] = static_cast<std::uint32_t>(value & kVersionPartMask);
-        version = dot == std::string_view::npos ? std::string_view() : version.substr(dot + 1);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i != 0)
-            text += '.';
-        text += std::to_string(parts[i]);
-    }
-    return text;
-}
-
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)
 {
     if (std::optional<std::string> value = SettingsFile(settingsFile).readText(kWebsiteKey))
@@ -76,10 +46,10 @@ std::string websiteAddress(const std::filesystem::path& settingsFile, std::strin
     return std::string(builtInAddress);
 }
 
-bool isMouseArrival(unsigned event, std::string_view name)
+bool isMouseArrival(const DeviceChange& change)
 {
-    return event == DBT_DEVICEARRIVAL &&
-           (containsIgnoringCase(name, "VID_1D57") || containsIgnoringCase(name, "VID&02045E"));
+    const std::uint16_t vendor = change.bus == kBusBluetooth ? kBleVendorId : kMouseVendorId;
+    return change.event == DeviceEvent::Arrival && change.vendorId == vendor;
 }
 
 } // namespace kestrova

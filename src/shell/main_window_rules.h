@@ -1,7 +1,6 @@
 #pragma once
 // The main window's rules that need no window: which menu commands it takes itself and which go
-// to the device page, where the tray menu opens, how a language list item maps to an id, the
-// version shown in the About window, and where the web-site button leads.
+// to the device page, where the tray menu opens, how a language list item maps to an id, and where the web-site button leads.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "common/messages.h"
+#include "connection/device_events.h"
 
 namespace kestrova {
 
@@ -65,11 +65,6 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName);
 inline constexpr int languageIdOfItem(int index) { return index + 1; }
 inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
 
-// The version as the About window shows it: four numbers "%d.%d.%d.%d", each reduced to its low
-// 8 bits, from a dotted version ("0.1.0" gives "0.1.0.0", a part of 300 shows as 44). Parts
-// that are missing or not numbers count as 0.
-std::string aboutVersionText(std::string_view version);
-
 // The main window's first size: the size its skin asks for, within kScreenShare of the screen's
 // work area (so that a small screen still shows the whole window), but never below what its
 // layout needs to show every text.
@@ -114,8 +109,8 @@ private:
 inline constexpr std::string_view kWebsiteKey = "Website";
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress);
 
-// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by the name of the
-// device change: the mouse may have lost its settings with it, so they are checked.
-bool isMouseArrival(unsigned event, std::string_view name);
+// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by its vendor: the
+// mouse may have lost its settings with it, so they are checked.
+bool isMouseArrival(const DeviceChange& change);
 
 } // namespace kestrova
