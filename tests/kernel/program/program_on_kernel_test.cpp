@@ -2,10 +2,8 @@
 // on an X server in the Linux guest, against the virtual mouse as kernel HID devices.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
