@@ -35,8 +35,8 @@ void CDPIMsg::setText(const QString& text)
     label_.setText(text);
 }
 
-DpiPopup::DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea workArea)
-    : owner_(owner), workArea_(std::move(workArea)), state_(timers)
+DpiPopup::DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkArea workArea)
+    : resources_(resources), workArea_(std::move(workArea)), state_(timers)
 {
 }
 
@@ -49,8 +49,8 @@ ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam)
         popup_->setText(text);
         return {};
     }
-    auto popup = std::make_unique<CDPIMsg>(owner_.resources(), text, workArea_());
-    if (ui::UiStatus created = popup->create(&owner_, ui::WindowStyle::TopmostTool); !created) {
+    auto popup = std::make_unique<CDPIMsg>(resources_, text, workArea_());
+    if (ui::UiStatus created = popup->create(nullptr, ui::WindowStyle::TopmostTool); !created) {
         state_.closed();
         return created;
     }

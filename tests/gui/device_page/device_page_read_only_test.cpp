@@ -60,7 +60,7 @@ TEST_F(ReadOnlyReceiverTest, The4kReceiverAloneShowsTheSettingsReadOnlyUntilTheC
 
     EXPECT_EQ(sim("plug cable"), "ok");
     settle();
-    window->onTimer(TIMER_CABLE_ARRIVAL);
+    program->onTimer(TIMER_CABLE_ARRIVAL);
     settle();
     EXPECT_TRUE(shown("ms_5_wired"));
     EXPECT_FALSE(shown(kReadOnlyHint));

@@ -121,7 +121,7 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
     EXPECT_EQ(mouse().lighting.speed, 3);
 
     recorder->clear();
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "apply"));
     EXPECT_EQ(mouse().lighting.speed, 2);
@@ -158,7 +158,7 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
         EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
         EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 200"));
     }
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_EQ(mouse().lighting.mode, 7);
 }
