@@ -45,8 +45,10 @@ for f in "${expected[@]}"; do
 done
 [ "$missing" -eq 0 ] || exit 1
 echo "Contents: all ${#expected[@]} expected files are in the package"
-dpkg-deb --field "$deb" Package Version Depends
+dpkg-deb --field "$deb" Package Version Depends Recommends
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6sql6-sqlite' || { echo "the package does not depend on the SQLite driver"; exit 1; }
+# Emoji in profile and macro names are drawn with a colour emoji font.
+dpkg-deb --field "$deb" Recommends | grep -qw 'fonts-noto-color-emoji' || { echo "the package does not recommend an emoji font"; exit 1; }
 
 # lintian: any error fails; warnings and the rest are listed.
 report=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)

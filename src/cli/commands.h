@@ -65,5 +65,7 @@ struct CommandLine {
     Args rest;
 };
 CommandLine splitCommandLine(const Args& args);
+// Takes every `option` out of args; true when there was one.
+bool takeOption(Args& args, const std::string& option);
 
 } // namespace kestrova::cli

@@ -29,7 +29,7 @@ constexpr auto kBleReplyLimit = 5s;
 constexpr auto kServiceCallLimit = 120s;
 
 struct DeviceArgs {
-    std::optional<std::vector<LinkKind>> simulate;
+    std::optional<std::vector<Link>> simulate;
     std::vector<std::string> simCommands; // --sim=LINE, sent to the virtual mouse once it is connected
     std::vector<std::string> words;
     bool json = false;

@@ -106,7 +106,7 @@ struct DeviceSession::Parts {
     std::vector<std::string> accessProblems;
 };
 
-DeviceSession::DeviceSession(std::optional<std::vector<LinkKind>> simulate) : parts_(std::make_unique<Parts>())
+DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_(std::make_unique<Parts>())
 {
     Parts& p = *parts_;
     const fs::path store = p.scratch.path() / "ms_5" / "pro.data";
@@ -199,8 +199,8 @@ bool DeviceSession::waitUntilReady(std::chrono::milliseconds limit)
     return p.loop.runUntil(
         [&p] {
             const ConnectionMode& m = p.runtime->mode();
-            const bool up = m.wiredState == WIRED_OPEN || m.dongle24Connected || m.dongle4kAConnected ||
-                            m.dongle4kBConnected || m.bleConnected;
+            const bool up = m.wiredState == WIRED_OPEN || m.receiver24Connected || m.receiver4kAConnected ||
+                            m.receiver4kBConnected || m.bleConnected;
             return up && (!m.bleConnected || (p.ble && p.ble->hasRegistration()));
         },
         limit);
@@ -215,8 +215,8 @@ const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode
 
 namespace {
 
-constexpr std::pair<FamilyKind, const char*> kReceiverNames[] = {
-    {FamilyKind::Receiver24, "2.4g"}, {FamilyKind::Receiver4kA, "4k-a"}, {FamilyKind::Receiver4kB, "4k-b"}};
+constexpr std::pair<Link, const char*> kReceiverNames[] = {
+    {Link::Receiver24, "2.4g"}, {Link::Receiver4kA, "4k-a"}, {Link::Receiver4kB, "4k-b"}};
 
 } // namespace
 
@@ -265,12 +265,12 @@ void DeviceSession::waitForBatteryLevel(std::chrono::milliseconds limit)
 
 BatteryDisplay DeviceSession::battery() const { return parts_->runtime->page().battery(); }
 
-bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected != 0; }
+bool DeviceSession::bluetooth() const { return parts_->runtime->mode().bleConnected; }
 
 bool DeviceSession::writesOverBluetooth() const
 {
     const ConnectionMode& m = parts_->runtime->mode();
-    return m.bleConnected && m.wiredState != WIRED_OPEN && !m.dongle24Connected;
+    return m.bleConnected && m.wiredState != WIRED_OPEN && !m.receiver24Connected;
 }
 
 std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line)

@@ -21,7 +21,7 @@ namespace kestrova::cli {
 class DeviceSession {
 public:
     // simulate: the connections of a virtual mouse to run against; nothing means the hardware.
-    explicit DeviceSession(std::optional<std::vector<LinkKind>> simulate);
+    explicit DeviceSession(std::optional<std::vector<Link>> simulate);
     ~DeviceSession();
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;

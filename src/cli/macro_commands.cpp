@@ -270,14 +270,8 @@ int importMacro(const Args& args, bool direct, std::ostream& out, std::ostream& 
 
 int macroCommand(const Args& allArgs, std::ostream& out, std::ostream& err)
 {
-    Args args;
-    bool direct = false;
-    for (const std::string& a : allArgs) {
-        if (a == "--direct")
-            direct = true;
-        else
-            args.push_back(a);
-    }
+    Args args = allArgs;
+    const bool direct = takeOption(args, "--direct");
     const std::string sub = args.empty() ? std::string() : args[0];
     if (sub == "show")
         return showMacroFile(args, out, err);

@@ -1,10 +1,12 @@
 // rules list | rules add APP PROFILE | rules remove N, and profile select NAME: the program's
-// application rules and selected profile, changed in the Data folder's stores under their lock.
-// While the program runs it owns them (its next save would replace what was written here), so
-// the changes are refused then.
+// application rules and selected profile. While the program runs it owns them, and the rules
+// commands go through it (its window shows the change at once); otherwise, and with --direct,
+// they are changed in the Data folder's stores under their lock, which refuses while the program
+// runs (its next save would replace what was written here).
 
 #include <algorithm>
 #include <charconv>
+#include <variant>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -12,15 +14,18 @@
 #include "platform/platform_store_files.h"
 #include "platform/program_folders.h"
 #include "platform/store_lock.h"
+#include "profiles/app_rule_edits.h"
 #include "profiles/app_rules_file.h"
 #include "profiles/profile_store.h"
 #include "protocol/byte_io.h"
+#include "service/service_client.h"
 
 namespace kestrova::cli {
 
 namespace {
 
 constexpr std::chrono::milliseconds kWriterWait{3000};
+constexpr std::chrono::milliseconds kServiceCallLimit{30000};
 
 // No text is looked up for a store that holds profiles; an empty store gets this name.
 class FirstProfileName final : public TextLookup {
@@ -81,23 +86,66 @@ void printRules(const AppRules& rules, std::ostream& out)
         << (d.broken ? "\t(its profile was deleted)" : "") << "\n";
 }
 
-} // namespace
+struct RulesRequest {
+    enum class Kind { List, Add, Remove } kind = Kind::List;
+    std::string appId;
+    std::string profile;
+    std::size_t position = 0; // of Remove, from 0
+};
 
-int rulesCommand(const Args& args, std::ostream& out, std::ostream& err)
+int noSuchRule(const std::string& word, std::ostream& err)
+{
+    err << "kestrova-ctl: there is no rule " << word << " (rules list numbers them from 1)\n";
+    return kExitUsage;
+}
+
+// The words after "rules": the request, or the exit code of a refusal that was printed.
+std::variant<RulesRequest, int> rulesRequest(const Args& args, std::ostream& err)
 {
     const std::string sub = args.empty() ? std::string() : args[0];
-    const bool list = sub == "list" && args.size() == 1;
-    const bool add = sub == "add" && args.size() == 3;
-    const bool remove = sub == "remove" && args.size() == 2;
-    if (!list && !add && !remove) {
-        err << "kestrova-ctl: usage: rules list | rules add APP PROFILE | rules remove N\n";
-        return kExitUsage;
+    if (sub == "list" && args.size() == 1)
+        return RulesRequest{};
+    if (sub == "add" && args.size() == 3)
+        return RulesRequest{RulesRequest::Kind::Add, args[1], args[2], 0};
+    if (sub == "remove" && args.size() == 2) {
+        std::size_t n = 0;
+        const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), n);
+        // Past the most rules there can be is no rule either (and never wraps round on the bus).
+        if (ec != std::errc() || end != args[1].data() + args[1].size() || n == 0 || n > kMaxAppRules)
+            return noSuchRule(args[1], err);
+        return RulesRequest{RulesRequest::Kind::Remove, {}, {}, n - 1};
     }
+    err << "kestrova-ctl: usage: rules list | rules add APP PROFILE | rules remove N\n";
+    return kExitUsage;
+}
+
+int rulesThroughProgram(service::ServiceClient& program, const RulesRequest& request, const Args& args,
+                        std::ostream& out, std::ostream& err)
+{
+    using Kind = RulesRequest::Kind;
+    const service::CallOutcome<AppRules> outcome = request.kind == Kind::List  ? program.rules()
+                                                   : request.kind == Kind::Add ? program.addRule(request.appId, request.profile)
+                                                                               : program.removeRule(request.position);
+    if (const auto* rules = std::get_if<AppRules>(&outcome)) {
+        printRules(*rules, out);
+        return kExitOk;
+    }
+    const service::CallFailure& f = std::get<service::CallFailure>(outcome);
+    // The same words and codes as when the tool changes the file itself.
+    if (f.error == service::ServiceError::InvalidArgument && request.kind == Kind::Remove)
+        return noSuchRule(args[1], err);
+    err << "kestrova-ctl: " << (f.message.empty() ? f.name : f.message) << "\n";
+    return f.error == service::ServiceError::InvalidArgument ? kExitUsage : kExitFailure;
+}
+
+int rulesInDataFolder(const RulesRequest& request, const Args& args, std::ostream& out, std::ostream& err)
+{
+    using Kind = RulesRequest::Kind;
     const PlatformStoreFiles files;
     const std::filesystem::path data = dataFolder();
     const AppRulesFile file(files, AppRulesFile::filePathIn(files, data));
     StoreLock lock(files.storeFolder(data));
-    if (!list) {
+    if (request.kind != Kind::List) {
         if (const std::optional<int> refused = holdStores(lock, err))
             return *refused;
     }
@@ -106,33 +154,23 @@ int rulesCommand(const Args& args, std::ostream& out, std::ostream& err)
         err << "kestrova-ctl: " << loaded.error
             << (loaded.movedAside.empty() ? "" : "; the file was kept as " + loaded.movedAside.string()) << "\n";
     AppRules rules = std::move(loaded.rules);
-    if (list) {
+    if (request.kind == Kind::List) {
         printRules(rules, out);
         return kExitOk;
     }
     if (loaded.mustNotSave)
         return kExitFailure;
 
-    if (add) {
+    if (request.kind == Kind::Add) {
         ProfileStore store(files, ProfileStore::filePathIn(files, data));
         FirstProfileName texts;
         store.load(texts);
-        const std::optional<std::u16string> profile = profileNamed(storedProfileNames(store), args[2]);
-        if (!profile) {
-            err << "kestrova-ctl: there is no profile named " << args[2] << "\n";
-            return kExitFailure;
+        if (const RuleEdit edit = addAppRule(rules, storedProfileNames(store), request.appId, request.profile); !edit) {
+            err << "kestrova-ctl: " << edit.message << "\n";
+            return edit.fault == RuleEditFault::NoSuchProfile ? kExitFailure : kExitUsage;
         }
-        if (const std::string refused = rules.add({{args[1], "", ""}, *profile, false}); !refused.empty()) {
-            err << "kestrova-ctl: " << refused << "\n";
-            return kExitUsage;
-        }
-    } else {
-        std::size_t n = 0;
-        const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), n);
-        if (ec != std::errc() || end != args[1].data() + args[1].size() || n == 0 || !rules.remove(n - 1)) {
-            err << "kestrova-ctl: there is no rule " << args[1] << " (rules list numbers them from 1)\n";
-            return kExitUsage;
-        }
+    } else if (!removeAppRule(rules, request.position)) {
+        return noSuchRule(args[1], err);
     }
     std::string error;
     if (!file.save(rules, &error)) {
@@ -141,6 +179,22 @@ int rulesCommand(const Args& args, std::ostream& out, std::ostream& err)
     }
     printRules(rules, out);
     return kExitOk;
+}
+
+} // namespace
+
+int rulesCommand(const Args& allArgs, std::ostream& out, std::ostream& err)
+{
+    Args args = allArgs;
+    const bool direct = takeOption(args, "--direct");
+    const std::variant<RulesRequest, int> request = rulesRequest(args, err);
+    if (const int* refused = std::get_if<int>(&request))
+        return *refused;
+    if (!direct) {
+        if (auto program = service::ServiceClient::ifRunning(kServiceCallLimit))
+            return rulesThroughProgram(*program, std::get<RulesRequest>(request), args, out, err);
+    }
+    return rulesInDataFolder(std::get<RulesRequest>(request), args, out, err);
 }
 
 int profileSelectCommand(const Args& args, std::ostream& out, std::ostream& err)

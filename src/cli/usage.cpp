@@ -29,6 +29,11 @@ CommandLine splitCommandLine(const Args& args)
     return line;
 }
 
+bool takeOption(Args& args, const std::string& option)
+{
+    return std::erase(args, option) > 0;
+}
+
 void printUsage(std::ostream& out)
 {
     out << "Usage: kestrova-ctl [OPTIONS] COMMAND [ARGUMENTS] [OPTIONS]\n"
@@ -40,8 +45,9 @@ void printUsage(std::ostream& out)
            "                                      program does not run; it sends it when it starts)\n"
            "  rules list                          the rules that pick a profile by the application in\n"
            "                                      front, numbered, and the profile for every other window\n"
+           "                                      (while the program runs, the rules go through it)\n"
            "  rules add APP PROFILE               add a rule: windows of application id APP get PROFILE\n"
-           "  rules remove N                      remove rule N (while the program does not run)\n"
+           "  rules remove N                      remove rule N\n"
            "  reports FILE.pro [--since OLD.pro]  print the reports an apply would send, one hex line each\n"
            "                                      (all groups; with --since only what differs from OLD.pro)\n"
            "  macro show FILE.macro [--json]      print a macro and its actions\n"
@@ -71,8 +77,9 @@ void printUsage(std::ostream& out)
            "\n"
            "Options (before or after the command):\n"
            "  --json                              print JSON instead of text\n"
-           "  --direct                            open the mouse and the macros directly even while the\n"
-           "                                      program runs (macro import then refuses)\n"
+           "  --direct                            open the mouse, the macros and the rules directly even\n"
+           "                                      while the program runs (macro import, rules add and\n"
+           "                                      rules remove then refuse)\n"
            "  --simulate[=LIST]                   use a virtual mouse with these connections\n"
            "  --sim=LINE                          with --simulate: a command for the virtual mouse once\n"
            "                                      it is connected, e.g. --sim='fault fail-writes 25'\n"

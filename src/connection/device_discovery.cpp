@@ -18,8 +18,8 @@ constexpr const char* kCompanionProduct = "PID_5043";
 DeviceDiscovery::DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target,
                                  PageView& view, InputHandoff* handoff, CollectionNaming naming)
     : services_{hid, mode, sink, target, view, pauseListeners_, handoff, std::move(naming)},
-      receiver24_(FamilyKind::Receiver24, services_), receiver4kA_(FamilyKind::Receiver4kA, services_),
-      receiver4kB_(FamilyKind::Receiver4kB, services_)
+      receiver24_(Link::Receiver24, services_), receiver4kA_(Link::Receiver4kA, services_),
+      receiver4kB_(Link::Receiver4kB, services_)
 {
 }
 
@@ -61,8 +61,8 @@ void DeviceDiscovery::removal(const std::string& name)
     }
     // Family B has no removal handling: its watchdog ends its connection.
     if (containsText(name, kReceiverVendor) && containsText(name, kReceiver4kProduct)) {
-        if (receiver4kA_.removeCollection(name) && services_.mode.dongle4kAConnected.load() != 0)
-            services_.sink.set4kConnected(Receiver4k::FamilyA, false);
+        if (receiver4kA_.removeCollection(name) && services_.mode.receiver4kAConnected.load())
+            services_.sink.set4kConnected(Link::Receiver4kA, false);
     }
 }
 
@@ -82,7 +82,7 @@ bool DeviceDiscovery::onTimer(unsigned id)
     return false;
 }
 
-void DeviceDiscovery::onDeviceTabsUpdate() { services_.view.showDeviceArea(services_.mode.anyConnected.load() != 0); }
+void DeviceDiscovery::onDeviceTabsUpdate() { services_.view.showDeviceArea(services_.mode.anyConnected.load()); }
 
 void DeviceDiscovery::pauseListeners()
 {
@@ -93,16 +93,12 @@ void DeviceDiscovery::pauseListeners()
     receiver4kB_.stopListeners();
 }
 
-ReceiverFamily& DeviceDiscovery::family(FamilyKind kind)
+ReceiverFamily& DeviceDiscovery::family(Link kind)
 {
-    switch (kind) {
-    case FamilyKind::Receiver4kA:
+    if (kind == Link::Receiver4kA)
         return receiver4kA_;
-    case FamilyKind::Receiver4kB:
+    if (kind == Link::Receiver4kB)
         return receiver4kB_;
-    case FamilyKind::Receiver24:
-        break;
-    }
     return receiver24_;
 }
 

@@ -36,7 +36,7 @@ public:
     // True from the moment pauseListeners() begins: a listener woken after it reads no more.
     bool listenersPaused() const { return pauseListeners_.load() != 0; }
 
-    ReceiverFamily& family(FamilyKind kind);
+    ReceiverFamily& family(Link kind);
     // One pass of every listener of every family.
     void runListenerPasses();
 

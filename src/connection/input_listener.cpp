@@ -22,16 +22,12 @@ constexpr std::size_t kCodeWordAt = 1;
 constexpr std::size_t kValueWordAt = 3;
 static_assert(kValueWordAt + 2 <= kInputReportSize);
 
-std::string listenerThreadName(FamilyKind kind, std::size_t listener)
+std::string listenerThreadName(Link kind, std::size_t listener)
 {
-    switch (kind) {
-    case FamilyKind::Receiver4kA:
+    if (kind == Link::Receiver4kA)
         return "listen-4kA";
-    case FamilyKind::Receiver4kB:
+    if (kind == Link::Receiver4kB)
         return "listen-4kB";
-    case FamilyKind::Receiver24:
-        break;
-    }
     return "listen-24g-" + std::to_string(listener);
 }
 
@@ -172,28 +168,31 @@ void ReceiverFamily::statusPacket(const InputReport& report)
     if (live)
         services_.target.setTimer(traits_.watchdogTimer, kWatchdogMs);
     switch (traits_.kind) {
-    case FamilyKind::Receiver24:
+    case Link::Receiver24:
         if (live) {
             sink.switch24(true);
             services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusWord24(codeWord, valueWord);
         break;
-    case FamilyKind::Receiver4kA:
+    case Link::Receiver4kA:
         if (live) {
-            if (mode.dongle4kAConnected.load() != 1)
-                sink.set4kConnected(Receiver4k::FamilyA, true);
+            if (!mode.receiver4kAConnected.load())
+                sink.set4kConnected(Link::Receiver4kA, true);
             services_.view.showDeviceTab(DeviceTab::Receiver4kA);
         }
         sink.decodeStatusWord4kA(codeWord, valueWord);
         break;
-    case FamilyKind::Receiver4kB:
+    case Link::Receiver4kB:
         if (live) {
-            if (mode.dongle4kBConnected.load() != 1)
-                sink.set4kConnected(Receiver4k::FamilyB, true);
+            if (!mode.receiver4kBConnected.load())
+                sink.set4kConnected(Link::Receiver4kB, true);
             services_.view.showDeviceTab(DeviceTab::Mouse);
         }
         sink.decodeStatusBytes4kB(report);
+        break;
+    case Link::Cable:
+    case Link::Bluetooth: // no receiver family
         break;
     }
 }

@@ -10,7 +10,7 @@ namespace kestrova {
 namespace {
 
 constexpr FamilyTraits k24Traits{
-    .kind = FamilyKind::Receiver24,
+    .kind = Link::Receiver24,
     .productId = kReceiver24ProductId,
     .outputUsagePage = 0x000B,
     .outputUsage = 0x0000,
@@ -19,11 +19,11 @@ constexpr FamilyTraits k24Traits{
     .listenerLimit = 6,
     .boundSlot = 4,
     .watchdogTimer = TIMER_WATCHDOG_24G,
-    .transportOutput = &ConnectionMode::dongle24Output,
-    .transportInput = &ConnectionMode::dongle24Input,
+    .transportOutput = &ConnectionMode::receiver24Output,
+    .transportInput = &ConnectionMode::receiver24Input,
 };
 constexpr FamilyTraits k4kATraits{
-    .kind = FamilyKind::Receiver4kA,
+    .kind = Link::Receiver4kA,
     .productId = kReceiver4kProductId,
     .outputUsagePage = 0xFF00,
     .outputUsage = 0x0001,
@@ -32,11 +32,11 @@ constexpr FamilyTraits k4kATraits{
     .listenerLimit = 1,
     .boundSlot = 0,
     .watchdogTimer = TIMER_WATCHDOG_4K_A,
-    .transportOutput = &ConnectionMode::dongle4kAOutput,
-    .transportInput = &ConnectionMode::dongle4kAInput,
+    .transportOutput = &ConnectionMode::receiver4kAOutput,
+    .transportInput = &ConnectionMode::receiver4kAInput,
 };
 constexpr FamilyTraits k4kBTraits{
-    .kind = FamilyKind::Receiver4kB,
+    .kind = Link::Receiver4kB,
     .productId = kReceiver4kProductId,
     .outputUsagePage = 0xFF01,
     .outputUsage = 0x0002,
@@ -45,8 +45,8 @@ constexpr FamilyTraits k4kBTraits{
     .listenerLimit = 1,
     .boundSlot = 0,
     .watchdogTimer = TIMER_WATCHDOG_4K_B,
-    .transportOutput = &ConnectionMode::dongle4kBOutput,
-    .transportInput = &ConnectionMode::dongle4kBInput,
+    .transportOutput = &ConnectionMode::receiver4kBOutput,
+    .transportInput = &ConnectionMode::receiver4kBInput,
 };
 
 static_assert(k24Traits.listenerLimit <= kFamilyListCapacity && k4kATraits.listenerLimit <= kFamilyListCapacity &&
@@ -63,20 +63,16 @@ bool forget(HidHandle& copy, HidHandle handle)
 
 } // namespace
 
-const FamilyTraits& familyTraits(FamilyKind kind)
+const FamilyTraits& familyTraits(Link kind)
 {
-    switch (kind) {
-    case FamilyKind::Receiver4kA:
+    if (kind == Link::Receiver4kA)
         return k4kATraits;
-    case FamilyKind::Receiver4kB:
+    if (kind == Link::Receiver4kB)
         return k4kBTraits;
-    case FamilyKind::Receiver24:
-        break;
-    }
     return k24Traits;
 }
 
-ReceiverFamily::ReceiverFamily(FamilyKind kind, ReceiverServices& services)
+ReceiverFamily::ReceiverFamily(Link kind, ReceiverServices& services)
     : services_(services), traits_(familyTraits(kind))
 {
     // A read announces itself without allocating.

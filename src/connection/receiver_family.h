@@ -42,10 +42,9 @@
 
 namespace kestrova {
 
-enum class FamilyKind { Receiver24, Receiver4kA, Receiver4kB };
-
+// One per receiver link (isReceiver).
 struct FamilyTraits {
-    FamilyKind kind;
+    Link kind;
     std::uint16_t productId;
     std::uint16_t outputUsagePage;
     std::uint16_t outputUsage;
@@ -59,7 +58,7 @@ struct FamilyTraits {
     std::atomic<HidHandle> ConnectionMode::*transportInput;
 };
 
-const FamilyTraits& familyTraits(FamilyKind kind);
+const FamilyTraits& familyTraits(Link kind);
 
 // What the families reach. pauseListeners is shared by all families; while it is non-zero no
 // listener reads.
@@ -84,7 +83,7 @@ inline constexpr std::size_t kInputReportSize = 100;
 
 class ReceiverFamily {
 public:
-    ReceiverFamily(FamilyKind kind, ReceiverServices& services);
+    ReceiverFamily(Link kind, ReceiverServices& services);
     // Ends the listeners, then closes every handle the family opened: the owner destroys it
     // once the transport no longer writes through them.
     ~ReceiverFamily();

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <span>
 
+#include "common/link.h"
 #include "connection/device_events.h"
 
 namespace kestrova {
-
-enum class Receiver4k { FamilyA, FamilyB };
 
 class StatusSink {
 public:
@@ -24,8 +23,8 @@ public:
 
     // The 2.4 GHz connection on or off (nothing when it already is).
     virtual void switch24(bool on) = 0;
-    // A 4 kHz family's connection flag on or off, with the page and tab updates that go with it.
-    virtual void set4kConnected(Receiver4k family, bool on) = 0;
+    // A 4 kHz family's (Receiver4kA or Receiver4kB) connection flag on or off, with the page and tab updates that go with it.
+    virtual void set4kConnected(Link family, bool on) = 0;
 
     // Bluetooth: the connection on or off; a device arrival or removal; one GATT notification
     // of the mouse's notify characteristic (query replies and status packets).

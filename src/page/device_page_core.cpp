@@ -11,11 +11,11 @@ using namespace page_detail;
 
 namespace {
 
-unsigned watchdogOf(StatusPath path)
+unsigned watchdogOf(Link path)
 {
     switch (path) {
-    case StatusPath::Receiver4kA: return TIMER_WATCHDOG_4K_A;
-    case StatusPath::Receiver4kB: return TIMER_WATCHDOG_4K_B;
+    case Link::Receiver4kA: return TIMER_WATCHDOG_4K_A;
+    case Link::Receiver4kB: return TIMER_WATCHDOG_4K_B;
     default: return TIMER_WATCHDOG_24G;
     }
 }
@@ -54,15 +54,15 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
         cableOpen_ = true;
         showChargingText();
         target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
-        view_.showLink(MouseLink::Cable, true);
+        view_.showLink(Link::Cable, true);
         postConnected();
     } else {
         mode_.wiredState = WIRED_NEVER_SEEN;
-        view_.showLink(MouseLink::Cable, false);
+        view_.showLink(Link::Cable, false);
     }
-    mode_.bleConnected = blePresent ? 1 : 0;
-    mode_.anyConnected = (mode_.wiredState == WIRED_OPEN || mode_.dongle24Connected || mode_.dongle4kAConnected ||
-                          mode_.dongle4kBConnected || mode_.bleConnected)
+    mode_.bleConnected = blePresent;
+    mode_.anyConnected = (mode_.wiredState == WIRED_OPEN || mode_.receiver24Connected || mode_.receiver4kAConnected ||
+                          mode_.receiver4kBConnected || mode_.bleConnected)
                              ? 1
                              : 0;
     target_.post(UM_DEVICE_TABS_UPDATE);
@@ -79,26 +79,26 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
 
 void DevicePageCore::decodeStatusWord24(std::uint16_t codeWord, std::uint16_t valueWord)
 {
-    decode(StatusPath::Receiver24, statusFromWords(codeWord, valueWord));
+    decode(Link::Receiver24, statusFromWords(codeWord, valueWord));
 }
 
 void DevicePageCore::decodeStatusWordBle(std::uint16_t codeWord, std::uint16_t valueWord)
 {
-    decode(StatusPath::Bluetooth, statusFromWords(codeWord, valueWord));
+    decode(Link::Bluetooth, statusFromWords(codeWord, valueWord));
 }
 
 void DevicePageCore::decodeStatusWord4kA(std::uint16_t codeWord, std::uint16_t valueWord)
 {
-    decode(StatusPath::Receiver4kA, statusFromWords(codeWord, valueWord));
+    decode(Link::Receiver4kA, statusFromWords(codeWord, valueWord));
 }
 
 void DevicePageCore::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
 {
     if (const auto packet = statusFromReport(report))
-        decode(StatusPath::Receiver4kB, *packet);
+        decode(Link::Receiver4kB, *packet);
 }
 
-void DevicePageCore::decode(StatusPath path, const StatusPacket& packet, bool viaCable)
+void DevicePageCore::decode(Link path, const StatusPacket& packet, bool viaCable)
 {
     const StatusUpdate u = decodeStatus(path, packet);
     if (u.stage)
@@ -155,9 +155,9 @@ void DevicePageCore::applySettings(const StatusUpdate& u)
         view_.showLightMode(*u.lightMode);
 }
 
-void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report, bool viaCable)
+void DevicePageCore::applyBattery(Link path, const BatteryReport& report, bool viaCable)
 {
-    const bool bluetooth = path == StatusPath::Bluetooth;
+    const bool bluetooth = path == Link::Bluetooth;
     if (!bluetooth && !viaCable)
         restartWatchdog(watchdogOf(path));
     const bool cabled = mode_.wiredState == WIRED_OPEN;
@@ -196,13 +196,14 @@ void DevicePageCore::applyBattery(StatusPath path, const BatteryReport& report, 
     }
 }
 
-void DevicePageCore::setPathConnected(StatusPath path, bool on)
+void DevicePageCore::setPathConnected(Link path, bool on)
 {
     switch (path) {
-    case StatusPath::Receiver24: switch24(on); break;
-    case StatusPath::Receiver4kA: set4kConnected(Receiver4k::FamilyA, on); break;
-    case StatusPath::Receiver4kB: set4kConnected(Receiver4k::FamilyB, on); break;
-    case StatusPath::Bluetooth: break;
+    case Link::Receiver24: switch24(on); break;
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: set4kConnected(path, on); break;
+    case Link::Cable:
+    case Link::Bluetooth: break;
     }
 }
 
@@ -223,10 +224,8 @@ bool DevicePageCore::handleTimer(unsigned id)
     case TIMER_WATCHDOG_4K_A:
     case TIMER_WATCHDOG_4K_B: {
         target_.killTimer(id);
-        const Receiver4k family = id == TIMER_WATCHDOG_4K_A ? Receiver4k::FamilyA : Receiver4k::FamilyB;
-        const std::atomic<int>& flag =
-            family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
-        if (flag)
+        const Link family = id == TIMER_WATCHDOG_4K_A ? Link::Receiver4kA : Link::Receiver4kB;
+        if (mode_.isUp(family))
             set4kConnected(family, false);
         return true;
     }

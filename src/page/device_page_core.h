@@ -75,7 +75,7 @@ public:
     void decodeStatusBytes4kB(std::span<const std::uint8_t> report) override;
 
     void switch24(bool on) override;
-    void set4kConnected(Receiver4k family, bool on) override;
+    void set4kConnected(Link family, bool on) override;
 
     void bleSwitch(bool on) override;
     void bleDeviceChange(const DeviceChange& change) override;
@@ -100,11 +100,11 @@ public:
 private:
     // viaCable: the packet came through the cable monitor. The cable speaks the 2.4 GHz
     // receiver's words, but such a packet says nothing about the receiver being up.
-    void decode(StatusPath path, const StatusPacket& packet, bool viaCable = false);
+    void decode(Link path, const StatusPacket& packet, bool viaCable = false);
     void applyStage(int stage);
     void applySettings(const StatusUpdate& update);
-    void applyBattery(StatusPath path, const BatteryReport& report, bool viaCable);
-    void setPathConnected(StatusPath path, bool on);
+    void applyBattery(Link path, const BatteryReport& report, bool viaCable);
+    void setPathConnected(Link path, bool on);
 
     void completeCableArrival();
     void cableRemoved();

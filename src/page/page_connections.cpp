@@ -25,29 +25,28 @@ using namespace page_detail;
 void DevicePageCore::switch24(bool on)
 {
     // Exchange, so that two threads switching at once make one transition.
-    if (mode_.dongle24Connected.exchange(on ? 1 : 0) == (on ? 1 : 0))
+    if (mode_.receiver24Connected.exchange(on) == on)
         return;
-    view_.showLink(MouseLink::Receiver24, on);
+    view_.showLink(Link::Receiver24, on);
     linksChanged();
     recomputeAnyConnected(false);
     if (on && !mode_.bleConnected && mode_.wiredState != WIRED_OPEN)
         postConnected();
 }
 
-void DevicePageCore::set4kConnected(Receiver4k family, bool on)
+void DevicePageCore::set4kConnected(Link family, bool on)
 {
-    std::atomic<int>& flag = family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected;
-    flag = on ? 1 : 0;
-    view_.showLink(MouseLink::Receiver4k, on);
+    mode_.receiverConnected(family) = on;
+    view_.showLink(family, on);
     linksChanged();
-    recomputeAnyConnected(family == Receiver4k::FamilyB);
+    recomputeAnyConnected(family == Link::Receiver4kB);
 }
 
 void DevicePageCore::recomputeAnyConnected(bool countFamilyB)
 {
-    const bool any = mode_.bleConnected || mode_.wiredState == WIRED_OPEN || mode_.dongle24Connected ||
-                     mode_.dongle4kAConnected || (countFamilyB && mode_.dongle4kBConnected);
-    mode_.anyConnected = any ? 1 : 0;
+    const bool any = mode_.bleConnected || mode_.wiredState == WIRED_OPEN || mode_.receiver24Connected ||
+                     mode_.receiver4kAConnected || (countFamilyB && mode_.receiver4kBConnected);
+    mode_.anyConnected = any;
     target_.post(UM_DEVICE_TABS_UPDATE);
 }
 
@@ -69,7 +68,7 @@ void DevicePageCore::showSettingsAccess()
 
 bool DevicePageCore::receiverOrBleUp() const
 {
-    return mode_.dongle24Connected || mode_.dongle4kAConnected || mode_.dongle4kBConnected || mode_.bleConnected;
+    return mode_.receiver24Connected || mode_.receiver4kAConnected || mode_.receiver4kBConnected || mode_.bleConnected;
 }
 
 void DevicePageCore::bleSwitch(bool on)
@@ -78,7 +77,7 @@ void DevicePageCore::bleSwitch(bool on)
     // take the cable path away.
     if (on && !ble_)
         return;
-    mode_.bleConnected = on ? 1 : 0;
+    mode_.bleConnected = on;
     if (!on) {
         bleDown(true);
         return;
@@ -87,12 +86,12 @@ void DevicePageCore::bleSwitch(bool on)
         ble_->setFilters(kBleVendorFilter, kBleProductFilter);
     // The mouse needs a moment after connecting before it takes a subscription.
     target_.setTimer(TIMER_BLE_SUBSCRIBE, kBleSubscribeDelayMs);
-    view_.showLink(MouseLink::Bluetooth, true);
+    view_.showLink(Link::Bluetooth, true);
     switch24(false);
-    if (mode_.dongle4kAConnected)
-        set4kConnected(Receiver4k::FamilyA, false);
-    if (mode_.dongle4kBConnected)
-        set4kConnected(Receiver4k::FamilyB, false);
+    if (mode_.receiver4kAConnected)
+        set4kConnected(Link::Receiver4kA, false);
+    if (mode_.receiver4kBConnected)
+        set4kConnected(Link::Receiver4kB, false);
     // The cable path is left even when the cable stays plugged: writes go over Bluetooth.
     mode_.wiredState = WIRED_CLOSED;
     linksChanged();
@@ -102,7 +101,7 @@ void DevicePageCore::bleSwitch(bool on)
     progress_ = kFullBattery;
     view_.showBattery(kFullBattery);
     showLevel(kFullBattery);
-    mode_.anyConnected = 1;
+    mode_.anyConnected = true;
     target_.post(UM_DEVICE_TABS_UPDATE);
 }
 
@@ -117,12 +116,12 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
         if (ble_->hasRegistration())
             ble_->unsubscribe();
     }
-    view_.showLink(MouseLink::Bluetooth, false);
+    view_.showLink(Link::Bluetooth, false);
     // A 4 kHz receiver that came back while Bluetooth was up is now the only link.
     showSettingsAccess();
-    if (mode_.wiredState != WIRED_OPEN && !mode_.dongle24Connected && !mode_.dongle4kAConnected &&
-        !mode_.dongle4kBConnected) {
-        mode_.anyConnected = 0;
+    if (mode_.wiredState != WIRED_OPEN && !mode_.receiver24Connected && !mode_.receiver4kAConnected &&
+        !mode_.receiver4kBConnected) {
+        mode_.anyConnected = false;
         target_.post(UM_DEVICE_TABS_UPDATE);
     }
 }
@@ -215,7 +214,7 @@ void DevicePageCore::cableMonitorWord(std::uint32_t word)
         return;
     }
     if (high >= kStatusWordFirst && high <= kStatusWordLast)
-        decode(StatusPath::Receiver24,
+        decode(Link::Receiver24,
                statusFromWords(static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(low)), true);
 }
 
@@ -224,16 +223,16 @@ void DevicePageCore::completeCableArrival()
     mode_.wiredState = WIRED_OPEN;
     if (CableLibrary* cable = cable_.load())
         cableOpen_ = cable->openFeatureDevice() != 0;
-    view_.showLink(MouseLink::Cable, true);
+    view_.showLink(Link::Cable, true);
     linksChanged();
     chargeCounter_ = 0;
     showChargingText();
     switch24(false);
-    if (mode_.dongle4kAConnected)
-        set4kConnected(Receiver4k::FamilyA, false);
+    if (mode_.receiver4kAConnected)
+        set4kConnected(Link::Receiver4kA, false);
     target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
     if (!receiverOrBleUp()) {
-        mode_.anyConnected = 1;
+        mode_.anyConnected = true;
         target_.post(UM_DEVICE_TABS_UPDATE);
         postConnected();
     }
@@ -250,13 +249,13 @@ void DevicePageCore::cableRemoved()
     mode_.wiredState = WIRED_CLOSED;
     if (CableLibrary* cable = cable_.load())
         cable->closeFeatureDevice();
-    view_.showLink(MouseLink::Cable, false);
+    view_.showLink(Link::Cable, false);
     linksChanged();
     label_ = PowerLabel::Empty;
     view_.clearBatteryLabel();
     target_.killTimer(TIMER_CHARGE_ANIMATION);
     if (!receiverOrBleUp()) {
-        mode_.anyConnected = 0;
+        mode_.anyConnected = false;
         target_.post(UM_DEVICE_TABS_UPDATE);
     }
 }

@@ -37,8 +37,8 @@ struct Slider {
 };
 
 inline constexpr std::array<Slider, 5> kSliders{{
-    {"ms_5_slider_brightness", &ProfileConfig::lightBrightness, PageLabel::None},
-    {"ms_5_slider_breathspeed", &ProfileConfig::breathSpeed, PageLabel::None},
+    {"ms_5_slider_brightness", &ProfileConfig::lightBrightness, PageLabel::Brightness},
+    {"ms_5_slider_breathspeed", &ProfileConfig::breathSpeed, PageLabel::Speed},
     {"ms_5_slider_sleep_timer", &ProfileConfig::sleepTimer, PageLabel::Sleep},
     {"ms_5_slider_light_off", &ProfileConfig::lightOffTimer, PageLabel::LightOff},
     {"ms_5_slider_key_debounce", &ProfileConfig::debounceTime, PageLabel::Debounce},
@@ -49,6 +49,8 @@ inline constexpr std::string_view kLightColourButton = "ms_5_btn_light_color";
 inline constexpr std::string_view kMoveModeCheck = "ms_5_check_movemode";
 // Whether a stage is in the cycle of the mouse's DPI button.
 inline constexpr std::string_view kDpiCycleCheckPrefix = "ms_5_check_dpi_cycle_";
+inline constexpr std::string_view kBrightnessLabel = "ms_5_label_brightness";
+inline constexpr std::string_view kSpeedLabel = "ms_5_label_breathspeed";
 inline constexpr std::string_view kSleepLabel = "ms_5_label_sleep_timer";
 inline constexpr std::string_view kLightOffLabel = "ms_5_label_light_off";
 inline constexpr std::string_view kDebounceLabel = "ms_5_label_key_debounce";

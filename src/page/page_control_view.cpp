@@ -40,13 +40,14 @@ std::u16string percentText(int level)
     return decimalText(level) + u'%';
 }
 
-const char* linkIcon(MouseLink link)
+const char* linkIcon(Link link)
 {
     switch (link) {
-    case MouseLink::Cable: return control::kWired;
-    case MouseLink::Receiver24: return control::kWireless;
-    case MouseLink::Receiver4k: return control::kWireless4k;
-    case MouseLink::Bluetooth: return control::kBle;
+    case Link::Cable: return control::kWired;
+    case Link::Receiver24: return control::kWireless;
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: return control::kWireless4k;
+    case Link::Bluetooth: return control::kBle;
     }
     return control::kWired;
 }
@@ -87,7 +88,7 @@ void PageControlView::showCharging()
 
 void PageControlView::clearBatteryLabel() { controls_.setControlText(control::kPowerLabel, u"", false); }
 
-void PageControlView::showLink(MouseLink link, bool up) { controls_.setControlVisible(linkIcon(link), up); }
+void PageControlView::showLink(Link link, bool up) { controls_.setControlVisible(linkIcon(link), up); }
 
 void PageControlView::updateModeVisibility() { controls_.updateModeVisibility(); }
 

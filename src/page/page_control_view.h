@@ -22,7 +22,7 @@ public:
     void showBatteryLevel(int percent) override;
     void showCharging() override;
     void clearBatteryLabel() override;
-    void showLink(MouseLink link, bool up) override;
+    void showLink(Link link, bool up) override;
     void updateModeVisibility() override;
     void showSettingsAccess(SettingsAccess access) override;
     void showBusy(WorkerJob job, bool busy) override;

@@ -136,6 +136,10 @@ std::vector<ControlText> pageEditTexts(const PageEdit& edit, TextLookup& texts)
     switch (edit.label) {
     case PageLabel::None:
         return {};
+    case PageLabel::Brightness:
+        return {{std::string(kBrightnessLabel), brightnessLabel(edit.value, texts)}};
+    case PageLabel::Speed:
+        return {{std::string(kSpeedLabel), speedLabel(edit.value, texts)}};
     case PageLabel::Sleep:
         return {{std::string(kSleepLabel), sleepLabel(edit.value, texts)}};
     case PageLabel::LightOff:

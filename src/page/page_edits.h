@@ -26,7 +26,7 @@ enum class ApplyRequest {
 };
 
 // A label (and for a DPI stage its edit too) whose text follows the record.
-enum class PageLabel { None, Sleep, LightOff, Debounce, DpiStage };
+enum class PageLabel { None, Brightness, Speed, Sleep, LightOff, Debounce, DpiStage };
 
 struct ControlValue {
     std::string name;

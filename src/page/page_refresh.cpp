@@ -32,6 +32,8 @@ PageRefresh pageRefresh(const ProfileConfig& record, TextLookup& texts)
     view.backgrounds.push_back({std::string(kLightColourButton), opaqueColour(record.lightColour)});
     for (const Slider& slider : kSliders)
         view.sliders.push_back({std::string(slider.name), record.*slider.field});
+    view.texts.push_back({std::string(kBrightnessLabel), brightnessLabel(record.lightBrightness, texts)});
+    view.texts.push_back({std::string(kSpeedLabel), speedLabel(record.breathSpeed, texts)});
     view.texts.push_back({std::string(kLightOffLabel), lightOffLabel(record.lightOffTimer, texts)});
     view.texts.push_back({std::string(kSleepLabel), sleepLabel(record.sleepTimer, texts)});
     view.texts.push_back({std::string(kDebounceLabel), debounceLabel(record.debounceTime)});

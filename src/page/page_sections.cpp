@@ -25,7 +25,9 @@ struct Section {
     bool scrolls; // lower sections, which may open below the visible part of the column
 };
 
-constexpr std::array<Section, 12> kSections{{
+// Ripple control, angle snapping and motion sync are on/off rows with no section to fold, so
+// that their state is always in view.
+constexpr std::array<Section, 9> kSections{{
     {"ms_5_check_button", "ms_5_hor_button", false},
     {"ms_5_check_profile", "ms_5_ver_profile", false},
     {"ms_5_check_power", "ms_5_ver_power", false},
@@ -35,15 +37,12 @@ constexpr std::array<Section, 12> kSections{{
     {"ms_5_check_power_setting", "ms_5_ver_power_setting", true},
     {"ms_5_check_lift_of_distance", "ms_5_hor_lift_of_distance", true},
     {"ms_5_check_key_debounce", "ms_5_hor_key_debounce", true},
-    {"ms_5_check_ripple_control", "ms_5_hor_ripple_control", true},
-    {"ms_5_check_angle_snap", "ms_5_hor_angle_snap", true},
-    {"ms_5_check_motion_sync", "ms_5_hor_motion_sync", true},
 }};
 
 ControlChange visible(std::string_view name, bool on) { return {name, on ? ControlStep::Show : ControlStep::Hide}; }
 
-bool cableOr24(const PageConnections& c) { return c.cable || c.dongle24; }
-bool any4k(const PageConnections& c) { return c.dongle4kA || c.dongle4kB; }
+bool cableOr24(const PageConnections& c) { return c.cable || c.receiver24; }
+bool any4k(const PageConnections& c) { return c.receiver4kA || c.receiver4kB; }
 
 } // namespace
 
@@ -51,10 +50,10 @@ PageConnections PageConnections::from(const ConnectionMode& mode)
 {
     PageConnections c;
     c.cable = mode.wiredState.load() == WIRED_OPEN;
-    c.dongle24 = mode.dongle24Connected.load() != 0;
-    c.dongle4kA = mode.dongle4kAConnected.load() != 0;
-    c.dongle4kB = mode.dongle4kBConnected.load() != 0;
-    c.ble = mode.bleConnected.load() != 0;
+    c.receiver24 = mode.receiver24Connected.load();
+    c.receiver4kA = mode.receiver4kAConnected.load();
+    c.receiver4kB = mode.receiver4kBConnected.load();
+    c.ble = mode.bleConnected.load();
     return c;
 }
 

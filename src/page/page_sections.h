@@ -34,9 +34,9 @@ struct ControlChange {
 // The connections the page's sections depend on.
 struct PageConnections {
     bool cable = false; // the cable device is open (wiredState 1)
-    bool dongle24 = false;
-    bool dongle4kA = false;
-    bool dongle4kB = false;
+    bool receiver24 = false;
+    bool receiver4kA = false;
+    bool receiver4kB = false;
     bool ble = false;
 
     static PageConnections from(const ConnectionMode& mode);

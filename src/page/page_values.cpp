@@ -9,9 +9,23 @@ namespace kestrova {
 
 namespace {
 
+constexpr int kBrightnessSteps = 15;
+constexpr int kSpeedSteps = 10;
+
+std::u16string percentLabel(int percent, TextLookup& texts)
+{
+    std::u16string text = texts.text("percent_value_text");
+    const std::size_t at = text.find(u"%1");
+    if (at == std::u16string::npos)
+        return decimalText(percent) + u" %";
+    return text.replace(at, 2, decimalText(percent));
+}
+
 } // namespace
 
 std::u16string dpiText(int stageValue) { return decimalText(static_cast<long long>(stageValue) * kMouse.dpiUnit); }
+
+std::u16string dpiLabel(int stageValue) { return dpiText(stageValue) + u" DPI"; }
 
 DpiEntry readDpiEdit(std::u16string_view editText)
 {
@@ -36,6 +50,18 @@ std::u16string sleepLabel(int sleepTimer, TextLookup& texts)
 std::u16string debounceLabel(int debounceTime)
 {
     return decimalText(static_cast<long long>(debounceTime) * kDebounceUnitMs) + u" ms";
+}
+
+std::u16string brightnessLabel(int lightBrightness, TextLookup& texts)
+{
+    const int level = std::clamp(lightBrightness, 0, kBrightnessSteps);
+    return percentLabel((level * 100 + kBrightnessSteps / 2) / kBrightnessSteps, texts);
+}
+
+std::u16string speedLabel(int breathSpeed, TextLookup& texts)
+{
+    const int level = std::clamp(breathSpeed, 0, kSpeedSteps - 1);
+    return percentLabel((level + 1) * 100 / kSpeedSteps, texts);
 }
 
 Argb opaqueColour(const Colour& c)

@@ -18,8 +18,10 @@ inline constexpr int kMaxDpi = 26000;
 inline constexpr int kLightOffUnitSeconds = 30;
 inline constexpr int kDebounceUnitMs = 2;
 
-// "%d" of the stage value x 50: the text of a stage's label and edit.
+// "%d" of the stage value x 50: the text of a stage's edit.
 std::u16string dpiText(int stageValue);
+// The same with its unit, "800 DPI": the stage's label beside its slider, and the DPI popup.
+std::u16string dpiLabel(int stageValue);
 
 // A DPI edit when it loses the focus or gets Return: the DPI typed (leading digits), held
 // between 50 and 26,000, as a stage value (the remainder of 50 dropped, so 1 to 520), and the
@@ -36,8 +38,13 @@ DpiEntry readDpiEdit(std::u16string_view editText);
 std::u16string lightOffLabel(int lightOffTimer, TextLookup& texts);
 // "sleep_timer_3_text", the sleep value as it is, a blank, "sleep_timer_2_text".
 std::u16string sleepLabel(int sleepTimer, TextLookup& texts);
-// "%d MS" of the debounce value x 2.
+// "%d ms" of the debounce value x 2.
 std::u16string debounceLabel(int debounceTime);
+// The lighting sliders as a share of their full scale, in the language's way of writing a
+// percentage ("percent_value_text", "%1 %" in English): brightness 0 to 15 from 0 %, speed 0 to 9
+// in steps of 10 % from 10 %, since its slowest still moves.
+std::u16string brightnessLabel(int lightBrightness, TextLookup& texts);
+std::u16string speedLabel(int breathSpeed, TextLookup& texts);
 
 // Colours as the controls take them: ARGB with alpha in the top byte, always opaque here.
 using Argb = std::uint32_t;

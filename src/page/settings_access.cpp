@@ -42,8 +42,8 @@ SettingsAccess settingsAccess(const PageConnections& c)
 {
     // The transport's order of writing: any of these takes the settings before a 4 kHz receiver
     // would be asked.
-    const bool writableLink = c.cable || c.dongle24 || c.ble;
-    return (c.dongle4kA || c.dongle4kB) && !writableLink ? SettingsAccess::ReadOnly : SettingsAccess::Writable;
+    const bool writableLink = c.cable || c.receiver24 || c.ble;
+    return (c.receiver4kA || c.receiver4kB) && !writableLink ? SettingsAccess::ReadOnly : SettingsAccess::Writable;
 }
 
 std::vector<ControlChange> settingsAccessChanges(SettingsAccess access)

@@ -32,8 +32,6 @@ std::optional<Milliseconds> ProfileSwitcher::focusChanged(const FocusedWindow& r
         settleAt_.reset();
         return std::nullopt;
     }
-    if (heldFor_ && !sameApplication(*heldFor_, window))
-        heldFor_.reset();
     focused_ = std::move(window);
     settleAt_ = now + kFocusSettleTime;
     return settleAt_;
@@ -54,9 +52,16 @@ SwitchDecision ProfileSwitcher::settle(const AppRules& rules, const SwitchState&
         return decision;
     }
     settleAt_.reset();
-    if (heldFor_)
-        return decision;
+    // Only another application that holds the focus ends a hand-picked profile's hold: a window
+    // passed on the way, or the moment with nothing in front that window managers report
+    // between two windows, does not.
+    if (heldFor_ && !sameApplication(*heldFor_, *focused_))
+        heldFor_.reset();
     const std::optional<std::u16string> wanted = rules.profileFor(*focused_);
+    if (heldFor_) {
+        decision.heldByHand = wanted && wanted != state.selectedProfile;
+        return decision;
+    }
     if (!wanted || wanted == state.selectedProfile)
         return decision;
     if (std::find(state.profiles.begin(), state.profiles.end(), *wanted) == state.profiles.end())

@@ -3,7 +3,7 @@
 // that reports a thousand changes a second, or a quick alt-tab through windows, selects
 // nothing on the way); the rules' profile is selected only when it differs from the selected
 // one; nothing is selected while the user works in the program itself or one of its dialogs; a
-// profile the user picked by hand holds until another application takes the focus; over a
+// profile the user picked by hand holds until the focus settles on another application; over a
 // connection that cannot be written nothing is selected, and the user is told why once.
 // Times come from the caller, so that tests run on a virtual clock.
 
@@ -32,6 +32,8 @@ struct SwitchDecision {
     std::optional<std::u16string> select;
     // The rules asked for a profile that this connection cannot be given: say why (once).
     bool tellNotWritable = false;
+    // The rules ask for another profile, but the one the user picked by hand holds.
+    bool heldByHand = false;
     // Nothing could be decided yet (paused): look again then.
     std::optional<Milliseconds> retryAt;
 };
@@ -45,7 +47,8 @@ public:
     // report changes nothing (the same window again, or one of the program's own).
     std::optional<Milliseconds> focusChanged(const FocusedWindow& window, Milliseconds now);
     SwitchDecision settle(const AppRules& rules, const SwitchState& state, Milliseconds now);
-    // The user selected a profile by hand: it holds while the application in front stays.
+    // The user selected a profile by hand: it holds until the focus settles on another
+    // application.
     void manualSelection();
 
     // The last window reported that was not one of the program's own.

@@ -35,12 +35,12 @@ FeatureTransport::FeatureTransport(ConnectionMode& mode, Clock& clock, CableLibr
 
 bool FeatureTransport::cableOpen() const { return cable_ && mode_.wiredState.load() == WIRED_OPEN; }
 
-bool FeatureTransport::receiver24Up() const { return hid_ && mode_.dongle24Connected.load(); }
+bool FeatureTransport::receiver24Up() const { return hid_ && mode_.receiver24Connected.load(); }
 
 bool FeatureTransport::readPathUp() const
 {
-    return cableOpen() || (hid_ && (mode_.dongle24Connected.load() || mode_.dongle4kAConnected.load() ||
-                                    mode_.dongle4kBConnected.load()));
+    return cableOpen() || (hid_ && (mode_.receiver24Connected.load() || mode_.receiver4kAConnected.load() ||
+                                    mode_.receiver4kBConnected.load()));
 }
 
 WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
@@ -50,7 +50,7 @@ WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
     if (cableOpen())
         return writeThroughCable(report);
     std::optional<WriteResult> receiver;
-    const bool bluetoothUp = mode_.bleConnected.load() != 0;
+    const bool bluetoothUp = mode_.bleConnected.load();
     if (receiver24Up() && !(receiverUnconfirmed_ && bluetoothUp)) {
         receiver = writeThroughReceiver(report);
         if (*receiver)
@@ -60,7 +60,7 @@ WriteResult FeatureTransport::writeReport(std::span<const std::uint8_t> report)
         return writeThroughBluetooth(report);
     if (receiver)
         return *receiver;
-    if (mode_.dongle4kAConnected.load() || mode_.dongle4kBConnected.load())
+    if (mode_.receiver4kAConnected.load() || mode_.receiver4kBConnected.load())
         return {Delivery::CannotWriteSettings};
     return {Delivery::NotConnected};
 }
@@ -104,10 +104,10 @@ WriteResult FeatureTransport::writeThroughReceiver(std::span<const std::uint8_t>
 
 WriteResult FeatureTransport::sendThroughReceiver(std::span<const std::uint8_t> report, int attempts)
 {
-    mode_.writeAcknowledged.store(0);
+    mode_.writeAcknowledged.store(false);
     bool anySent = false;
     auto send = [&](std::span<const std::uint8_t> bytes) {
-        anySent = hid_->sendFeatureReport(mode_.dongle24Output.load(), bytes) >= 0 || anySent;
+        anySent = hid_->sendFeatureReport(mode_.receiver24Output.load(), bytes) >= 0 || anySent;
     };
     if (report[0] == report_id::kMacroPage) {
         for (int pass = 0; pass < attempts; ++pass) {
@@ -167,7 +167,7 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
                 sent = cable_->setFeature(request) != 0;
                 clock_.sleepFor(kQueryPause);
             } else if (receiver24Up()) {
-                sent = hid_->sendFeatureReport(mode_.dongle24Output.load(), request) >= 0;
+                sent = hid_->sendFeatureReport(mode_.receiver24Output.load(), request) >= 0;
                 clock_.sleepFor(kReceiverWritePause);
             } else {
                 break;
@@ -183,10 +183,10 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
             return {false, (cableOpen() || receiver24Up()) ? Delivery::WriteFailed : Delivery::DeviceGone};
         return {ack[1] == 1, Delivery::Sent};
     }
-    const bool familyA = mode_.dongle4kAConnected.load() != 0;
-    if (hid_ && (familyA || mode_.dongle4kBConnected.load())) {
+    const bool familyA = mode_.receiver4kAConnected.load();
+    if (hid_ && (familyA || mode_.receiver4kBConnected.load())) {
         const ReceiverReport request = receiverQueryFrame(id, length, value);
-        const HidHandle output = familyA ? mode_.dongle4kAOutput.load() : mode_.dongle4kBOutput.load();
+        const HidHandle output = familyA ? mode_.receiver4kAOutput.load() : mode_.receiver4kBOutput.load();
         // The replies may come before the read starts; the collecting starts before the request.
         if (handoff_)
             handoff_->expect(output);
@@ -228,16 +228,16 @@ bool FeatureTransport::readReport(std::span<std::uint8_t> buffer, std::size_t le
     if (cableOpen())
         return whole(cable_->getFeature(buffer.first(length)));
     if (hid_ && buffer.size() >= kReceiverReportSize) {
-        if (mode_.dongle4kAConnected.load()) {
-            if (readThrough4k(mode_.dongle4kAOutput.load(), buffer, length))
+        if (mode_.receiver4kAConnected.load()) {
+            if (readThrough4k(mode_.receiver4kAOutput.load(), buffer, length))
                 return true;
-        } else if (mode_.dongle4kBConnected.load()) {
-            if (readThrough4k(mode_.dongle4kBOutput.load(), buffer, length))
+        } else if (mode_.receiver4kBConnected.load()) {
+            if (readThrough4k(mode_.receiver4kBOutput.load(), buffer, length))
                 return true;
         }
     }
     if (receiver24Up())
-        return whole(hid_->getFeatureReport(mode_.dongle24Output.load(), buffer.first(length)));
+        return whole(hid_->getFeatureReport(mode_.receiver24Output.load(), buffer.first(length)));
     return false;
 }
 

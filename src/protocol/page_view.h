@@ -4,14 +4,12 @@
 // the skin's controls (page/page_control_view.h). The window queues every call to the UI
 // thread, so any thread may call; tests record the calls.
 
+#include "common/link.h"
 #include "common/messages.h"
 
 #include "protocol/job_results.h"
 
 namespace kestrova {
-
-// The mouse's ways to the computer, each with its icon on the page.
-enum class MouseLink { Cable, Receiver24, Receiver4k, Bluetooth };
 
 // The main window's device tabs: the mouse's own (the 2.4 GHz and 4 kHz B receivers and every
 // other link) and the 4 kHz A receiver's.
@@ -38,8 +36,9 @@ public:
     virtual void showCharging() = 0;
     virtual void clearBatteryLabel() = 0;
 
-    // A link's icon on or off, and the sections that depend on which links are up.
-    virtual void showLink(MouseLink link, bool up) = 0;
+    // A link's icon on or off (both 4 kHz families share one icon), and the sections that
+    // depend on which links are up.
+    virtual void showLink(Link link, bool up) = 0;
     virtual void updateModeVisibility() = 0;
     // The settings controls editable, or read-only with a hint on how to change them.
     virtual void showSettingsAccess(SettingsAccess access) = 0;
@@ -77,7 +76,7 @@ public:
     void showBatteryLevel(int) override {}
     void showCharging() override {}
     void clearBatteryLabel() override {}
-    void showLink(MouseLink, bool) override {}
+    void showLink(Link, bool) override {}
     void updateModeVisibility() override {}
     void showSettingsAccess(SettingsAccess) override {}
     void showBusy(WorkerJob, bool) override {}

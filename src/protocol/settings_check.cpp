@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds kBleReplyBound{2000};
 
 bool onlyReadOnlyLinks(const ConnectionMode& mode)
 {
-    return mode.wiredState != WIRED_OPEN && !mode.dongle24Connected && !mode.bleConnected &&
-           (mode.dongle4kAConnected || mode.dongle4kBConnected);
+    return mode.wiredState != WIRED_OPEN && !mode.receiver24Connected && !mode.bleConnected &&
+           (mode.receiver4kAConnected || mode.receiver4kBConnected);
 }
 
 // The mouse's settings into `reported` (which starts as lastApplied, so that what no block
@@ -62,16 +62,18 @@ bool reachedAllItCan(const ApplyResult& result)
                        [](const GroupDelivery& g) { return g.delivery == Delivery::NotCarried; });
 }
 
-std::optional<MouseLink> linkInUse(const ConnectionMode& mode)
+std::optional<Link> linkInUse(const ConnectionMode& mode)
 {
     if (mode.bleConnected)
-        return MouseLink::Bluetooth;
+        return Link::Bluetooth;
     if (mode.wiredState == WIRED_OPEN)
-        return MouseLink::Cable;
-    if (mode.dongle24Connected)
-        return MouseLink::Receiver24;
-    if (mode.dongle4kAConnected || mode.dongle4kBConnected)
-        return MouseLink::Receiver4k;
+        return Link::Cable;
+    if (mode.receiver24Connected)
+        return Link::Receiver24;
+    if (mode.receiver4kAConnected)
+        return Link::Receiver4kA;
+    if (mode.receiver4kBConnected)
+        return Link::Receiver4kB;
     return std::nullopt;
 }
 
@@ -115,7 +117,7 @@ SettingsCheckResult runSettingsCheck(const JobPorts& ports, CheckPhase phase, bo
             return result;
         }
         result.differed =
-            readGroupsOf(compareReadBack(snapshot->lastApplied, *reported, ports.mode.bleConnected.load() != 0));
+            readGroupsOf(compareReadBack(snapshot->lastApplied, *reported, ports.mode.bleConnected.load()));
         if (phase == CheckPhase::Verify) {
             result.verdict = result.differed.empty() ? CheckVerdict::Matches : CheckVerdict::NotVerified;
             return result;

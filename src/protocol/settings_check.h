@@ -34,7 +34,7 @@ struct SettingsCheckResult {
     CheckPhase phase = CheckPhase::Check;
     CheckVerdict verdict = CheckVerdict::NoMouse;
     std::optional<Delivery> reason;
-    std::optional<MouseLink> link; // the connection the check went over
+    std::optional<Link> link; // the connection the check went over
     std::vector<ReadGroup> differed;
     bool fullApply = false;
 };
@@ -45,7 +45,7 @@ bool reachedAllItCan(const ApplyResult& result);
 
 // The connection writes and read-backs go over now: the cable, then the 2.4 GHz receiver, then
 // Bluetooth, then a 4 kHz receiver; nothing while none is up.
-std::optional<MouseLink> linkInUse(const ConnectionMode& mode);
+std::optional<Link> linkInUse(const ConnectionMode& mode);
 
 // owed: an apply asked for since the last one that reached the mouse did not reach it. A record
 // that differs from what the mouse was given is owed as well.

@@ -138,7 +138,7 @@ void SettingsReconciler::checkEnded(const SettingsCheckResult& r)
             break;
         }
     }
-    const MouseLink link = r.link.value_or(MouseLink::Receiver24);
+    const Link link = r.link.value_or(Link::Receiver24);
     switch (tell) {
     case Tell::Nothing: break;
     case Tell::Verified: listener_.settingsVerified(link); break;

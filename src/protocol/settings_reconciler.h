@@ -37,8 +37,8 @@ class SettingsCheckListener {
 public:
     virtual ~SettingsCheckListener() = default;
     // The mouse was read back and holds its settings (restored or not).
-    virtual void settingsVerified(MouseLink link) = 0;
-    virtual void settingsRestored(MouseLink link) = 0;
+    virtual void settingsVerified(Link link) = 0;
+    virtual void settingsRestored(Link link) = 0;
     // reason: why the restore did not reach the mouse; nothing when the mouse did not answer
     // the read-back in full.
     virtual void restoreFailed(std::optional<Delivery> reason) = 0;

@@ -8,10 +8,10 @@ namespace {
 
 using namespace status_code;
 
-std::optional<int> stageOf(StatusPath path, std::uint8_t value)
+std::optional<int> stageOf(Link path, std::uint8_t value)
 {
     // The receivers of the 2.4 GHz kind and Bluetooth send the stage times 16.
-    if (path == StatusPath::Receiver24 || path == StatusPath::Bluetooth) {
+    if (path == Link::Receiver24 || path == Link::Bluetooth) {
         if (value >= 16 && value <= 128)
             return value / 16 - 1;
         return std::nullopt;
@@ -28,20 +28,21 @@ int pollingFromValueWord(std::uint16_t valueWord)
 }
 
 // Polling and lighting codes; false when the packet changed nothing.
-bool decodeSetting(StatusPath path, const StatusPacket& p, StatusUpdate& u)
+bool decodeSetting(Link path, const StatusPacket& p, StatusUpdate& u)
 {
     const std::uint16_t valueWord = static_cast<std::uint16_t>(p.value | p.level << 8);
     const int low = p.value & 0x0F;
     const int high = p.value >> 4;
     if (p.code == kPolling) {
         switch (path) {
-        case StatusPath::Receiver24: u.pollingRate = pollingFromValueWord(valueWord); return true;
-        case StatusPath::Bluetooth: return false;
-        case StatusPath::Receiver4kA:
+        case Link::Cable:
+        case Link::Receiver24: u.pollingRate = pollingFromValueWord(valueWord); return true;
+        case Link::Bluetooth: return false;
+        case Link::Receiver4kA:
             if (high >= 1 && high <= 7)
                 u.highSpeedPollingRate = high - 1;
             break;
-        case StatusPath::Receiver4kB:
+        case Link::Receiver4kB:
             if (low >= 1 && low <= 4)
                 u.pollingRate = low - 1;
             if (high >= 1 && high <= 7)
@@ -51,7 +52,7 @@ bool decodeSetting(StatusPath path, const StatusPacket& p, StatusUpdate& u)
         return u.pollingRate || u.highSpeedPollingRate;
     }
     // Lighting mode.
-    if (path == StatusPath::Receiver4kA) {
+    if (path == Link::Receiver4kA) {
         if (valueWord > 7)
             return false;
         u.lightMode = p.value;
@@ -62,13 +63,13 @@ bool decodeSetting(StatusPath path, const StatusPacket& p, StatusUpdate& u)
     return true;
 }
 
-BatteryReport decodeBattery(StatusPath path, const StatusPacket& p)
+BatteryReport decodeBattery(Link path, const StatusPacket& p)
 {
     if (p.value == kCharged)
         return {BatteryState::Charged, 100};
     if (p.value == kCharging)
         return {BatteryState::Charging, std::nullopt};
-    const int lowest = path == StatusPath::Bluetooth ? 0 : 1;
+    const int lowest = path == Link::Bluetooth ? 0 : 1;
     if (p.level >= lowest && p.level <= 100)
         return {BatteryState::OnBattery, p.level};
     return {BatteryState::OnBattery, std::nullopt};
@@ -89,8 +90,9 @@ std::optional<StatusPacket> statusFromReport(std::span<const std::uint8_t> repor
     return StatusPacket{report[1], report[2], report[3], report[4]};
 }
 
-StatusUpdate decodeStatus(StatusPath path, const StatusPacket& p)
+StatusUpdate decodeStatus(Link link, const StatusPacket& p)
 {
+    const Link path = link == Link::Cable ? Link::Receiver24 : link;
     StatusUpdate u;
     bool changed = false;
     // The stage is taken from any packet type; only a status packet is saved.
@@ -101,11 +103,11 @@ StatusUpdate decodeStatus(StatusPath path, const StatusPacket& p)
     if (p.type != kStatusType)
         return u;
 
-    const bool familyB = path == StatusPath::Receiver4kB;
+    const bool familyB = path == Link::Receiver4kB;
     if (p.code == kPolling) {
         changed = decodeSetting(path, p, u) || changed;
     } else if (p.code == kWriteAck) {
-        u.writeAcknowledged = p.value == 0 ? 1 : 0;
+        u.writeAcknowledged = p.value == 0;
     } else if (p.code == kSilent && !familyB) {
         // Reports nothing the program uses.
     } else if (p.code == kLightMode && !familyB) {

@@ -7,10 +7,9 @@
 #include <optional>
 #include <span>
 
-namespace kestrova {
+#include "common/link.h"
 
-// The cable's packets are read by the 2.4 GHz rules.
-enum class StatusPath { Receiver24, Bluetooth, Receiver4kA, Receiver4kB };
+namespace kestrova {
 
 struct StatusPacket {
     std::uint8_t type = 0;
@@ -56,7 +55,7 @@ struct StatusUpdate {
     std::optional<int> highSpeedPollingRate;
     std::optional<int> lightMode;
     bool showLightMode = false; // the lighting combo follows the new mode
-    std::optional<int> writeAcknowledged;
+    std::optional<bool> writeAcknowledged;
     std::optional<BatteryReport> battery;
     // The record was changed on the mouse and is to be saved. Never set for a packet that is
     // not of the status type, even when it named a stage.
@@ -65,6 +64,7 @@ struct StatusUpdate {
     friend bool operator==(const StatusUpdate&, const StatusUpdate&) = default;
 };
 
-StatusUpdate decodeStatus(StatusPath path, const StatusPacket& packet);
+// The cable's packets are read by the 2.4 GHz rules.
+StatusUpdate decodeStatus(Link path, const StatusPacket& packet);
 
 } // namespace kestrova

@@ -27,8 +27,8 @@ void startWatchdogs(MessageTarget& target)
 
 bool anyConnectionUp(const ConnectionMode& mode)
 {
-    return mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.dongle4kAConnected ||
-           mode.dongle4kBConnected || mode.bleConnected;
+    return mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.receiver4kAConnected ||
+           mode.receiver4kBConnected || mode.bleConnected;
 }
 
 ApplyResult runApplyJob(const JobPorts& ports)

@@ -4,6 +4,7 @@
 // jobs' completions may come on the worker thread. A method that fails says why with a named
 // error; nothing in it waits for the mouse.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "profiles/app_rules.h"
 #include "protocol/profile_config.h"
 #include "protocol/worker.h"
 #include "service/mouse_state.h"
@@ -69,7 +71,23 @@ public:
         return Done{};
     }
 
+    // The application rules as the program holds them, and kestrova-ctl's edits of them, which
+    // answer with the rules as they then are. A host that keeps no rules refuses with Failed.
+    virtual Outcome<AppRules> rules() { return noRules(); }
+    virtual Outcome<AppRules> addRule(const std::string& appId, const std::string& profile)
+    {
+        (void)appId, (void)profile;
+        return noRules();
+    }
+    virtual Outcome<AppRules> removeRule(std::size_t position)
+    {
+        (void)position;
+        return noRules();
+    }
+
 protected:
+    static Failure noRules() { return {ServiceError::Failed, "this program does not follow the application in front"}; }
+
     MouseHost() = default;
     MouseHost(const MouseHost&) = default;
     MouseHost& operator=(const MouseHost&) = default;

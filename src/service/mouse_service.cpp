@@ -230,6 +230,11 @@ void MouseService::batteryLow(int level)
     send(signal);
 }
 
+void MouseService::rulesChanged()
+{
+    send(QDBusMessage::createSignal(qs(kMousePath), qs(kInterface), QStringLiteral("RulesChanged")));
+}
+
 QString MouseService::introspect(const QString& path) const
 {
     if (path == qs(kRootPath))
@@ -366,6 +371,12 @@ void MouseService::callMethod(const QDBusMessage& message)
             QMetaObject::invokeMethod(&s, [&s, m, outcome] { s.replyWithApply(m, outcome); }, Qt::QueuedConnection);
         });
     };
+    // The rule methods answer with the rules as they now are.
+    static constexpr auto replyWithRules = [](MouseService& s, const QDBusMessage& m, const Outcome<AppRules>& outcome) {
+        if (const Failure* f = failureOf(outcome))
+            return s.fail(m, *f);
+        s.send(m.createReply(rulesToBus(std::get<AppRules>(outcome))));
+    };
     static const auto methods = std::to_array<Method>({
         {"Apply", "", [](MouseService& s, const QDBusMessage& m) { applyThen(s, m); }},
         {"SelectProfile", "s",
@@ -421,6 +432,15 @@ void MouseService::callMethod(const QDBusMessage& message)
              if (const Failure* f = failureOf(outcome))
                  return s.fail(m, *f);
              s.send(m.createReply());
+         }},
+        {"ListRules", "", [](MouseService& s, const QDBusMessage& m) { replyWithRules(s, m, s.host_.rules()); }},
+        {"AddRule", "ss",
+         [](MouseService& s, const QDBusMessage& m) {
+             replyWithRules(s, m, s.host_.addRule(firstString(m).toStdString(), firstString(m, 1).toStdString()));
+         }},
+        {"RemoveRule", "u",
+         [](MouseService& s, const QDBusMessage& m) {
+             replyWithRules(s, m, s.host_.removeRule(m.arguments().value(0).toUInt()));
          }},
         {"ExportMacro", "ss",
          [](MouseService& s, const QDBusMessage& m) {

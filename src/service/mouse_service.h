@@ -40,6 +40,8 @@ public:
     // Every apply's end, the window's own included (any thread).
     void applied(const ApplyResult& result);
     void batteryLow(int level);
+    // The application rules changed, by whoever changed them (UI thread).
+    void rulesChanged();
     // A settings check told the user something (UI thread): outcome "verified", "restored" or
     // "failed"; connection as in Connections ("4k" for either 4 kHz receiver); reason a delivery
     // word or "no-answer" for a failure, else "".

@@ -56,11 +56,11 @@ std::vector<MouseProperty> changedProperties(const MouseState& a, const MouseSta
 
 LinksUp linksUp(const ConnectionMode& mode, const DevicePageCore& page, DeviceDiscovery& discovery)
 {
-    auto bound = [&](bool flag, FamilyKind kind) { return flag || !discovery.family(kind).boundSlot().empty(); };
+    auto bound = [&](bool flag, Link kind) { return flag || !discovery.family(kind).boundSlot().empty(); };
     return {mode.wiredState == WIRED_OPEN || page.cableOpen(),
-            bound(mode.dongle24Connected != 0, FamilyKind::Receiver24),
-            bound(mode.dongle4kAConnected != 0, FamilyKind::Receiver4kA),
-            bound(mode.dongle4kBConnected != 0, FamilyKind::Receiver4kB), mode.bleConnected != 0};
+            bound(mode.receiver24Connected, Link::Receiver24),
+            bound(mode.receiver4kAConnected, Link::Receiver4kA),
+            bound(mode.receiver4kBConnected, Link::Receiver4kB), mode.bleConnected};
 }
 
 std::vector<std::string> connectionNames(const LinksUp& links)
@@ -85,10 +85,10 @@ MouseState connectionState(const LinksUp& links, const ConnectionMode& mode, con
     // The transport writes through the cable, then the 2.4 GHz receiver, then Bluetooth; a 4 kHz
     // receiver only reads.
     const std::pair<bool, const char*> order[] = {{mode.wiredState == WIRED_OPEN, "cable"},
-                                                  {mode.dongle24Connected != 0, "2.4g"},
-                                                  {mode.bleConnected != 0 && bluetoothReady, "ble"},
-                                                  {mode.dongle4kAConnected != 0, "4k-a"},
-                                                  {mode.dongle4kBConnected != 0, "4k-b"}};
+                                                  {mode.receiver24Connected, "2.4g"},
+                                                  {mode.bleConnected && bluetoothReady, "ble"},
+                                                  {mode.receiver4kAConnected, "4k-a"},
+                                                  {mode.receiver4kBConnected, "4k-b"}};
     for (const auto& [up, name] : order) {
         if (up) {
             s.activeConnection = name;

@@ -223,6 +223,31 @@ CallOutcome<std::string> ServiceClient::exportMacro(const std::string& name, con
     return reply.arguments().value(0).toString().toStdString();
 }
 
+namespace {
+
+CallOutcome<AppRules> rulesOf(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return failureOf(reply);
+    if (std::optional<AppRules> rules = rulesFromBus(reply.arguments()))
+        return *std::move(rules);
+    return failureOf(reply);
+}
+
+} // namespace
+
+CallOutcome<AppRules> ServiceClient::rules() { return rulesOf(call(QStringLiteral("ListRules"), {})); }
+
+CallOutcome<AppRules> ServiceClient::addRule(const std::string& appId, const std::string& profile)
+{
+    return rulesOf(call(QStringLiteral("AddRule"), {QString::fromStdString(appId), QString::fromStdString(profile)}));
+}
+
+CallOutcome<AppRules> ServiceClient::removeRule(std::size_t position)
+{
+    return rulesOf(call(QStringLiteral("RemoveRule"), {QVariant::fromValue(static_cast<uint>(position))}));
+}
+
 } // namespace kestrova::service
 
 #include "service_client.moc"

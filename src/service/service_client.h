@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ public:
     CallOutcome<std::string> importMacro(const std::string& absolutePath);
     // The macro's name as the program keeps it.
     CallOutcome<std::string> exportMacro(const std::string& name, const std::string& absolutePath);
+
+    // The program's application rules; an edit answers with them as they then are.
+    CallOutcome<AppRules> rules();
+    CallOutcome<AppRules> addRule(const std::string& appId, const std::string& profile);
+    CallOutcome<AppRules> removeRule(std::size_t position);
 
 private:
     QDBusMessage call(const QString& method, const QVariantList& args);

@@ -23,13 +23,11 @@ void CAboutWnd::initWindow()
     exit_ = pm.find<ui::Button>("exit");
     comboLan_ = pm.find<ui::Combo>("combo_lan");
     checkStartup_ = pm.find<ui::CheckBox>("check_startup");
-    checkFeedback_ = pm.find<ui::CheckBox>("check_window_feedback");
     versionLabel_ = pm.find<ui::Label>("version");
 
     comboLan_.select(itemOfLanguageId(settings_.languageId), ui::Notify::No);
     checkStartup_.setChecked(settings_.autostart != 0, ui::Notify::No);
-    checkFeedback_.setChecked(settings_.feedback != 0, ui::Notify::No);
-    versionLabel_.setText(qt(aboutVersionText(version_)));
+    versionLabel_.setText(qt(version_));
     if (auto* picture = qobject_cast<QLabel*>(pm.findControl("about_picture").widget()))
         picture->setPixmap(programPixmap(picture->maximumWidth(), picture->devicePixelRatioF()));
 }
@@ -49,8 +47,6 @@ void CAboutWnd::notify(const ui::Notification& n)
         owner_.post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(languageId));
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
         owner_.post(UM_SET_AUTOSTART, checkStartup_.isChecked() ? 1 : 0);
-    } else if (n.is(ui::notify::kCheckClick, "check_window_feedback")) {
-        owner_.post(UM_SET_FEEDBACK, checkFeedback_.isChecked() ? 1 : 0);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The About window: the program's version, and the language, autostart and feedback settings.
 // It changes nothing itself: each change is posted to its owner (the main window) as
-// UM_SET_LANGUAGE, UM_SET_AUTOSTART or UM_SET_FEEDBACK. Modal, for one use.
+// UM_SET_LANGUAGE or UM_SET_AUTOSTART. Modal, for one use.
 
 #include <string>
 #include <string_view>
@@ -16,12 +16,11 @@ namespace kestrova {
 struct AboutSettings {
     int languageId = 2;
     int autostart = 0;
-    int feedback = -1;
 };
 
 class CAboutWnd final : public ui::WindowImplBase {
 public:
-    // version: dotted, as the build gives it ("0.1.0").
+    // version: dotted, as the build and the package give it ("0.1.0"), and shown so.
     CAboutWnd(ui::ResourceManager& resources, MessageTarget& owner, AboutSettings settings, std::string version);
 
     std::string_view windowClassName() const override { return "AboutWnd"; }
@@ -38,7 +37,6 @@ private:
     ui::Button exit_;
     ui::Combo comboLan_;
     ui::CheckBox checkStartup_;
-    ui::CheckBox checkFeedback_;
     ui::Label versionLabel_;
 };
 

@@ -6,7 +6,7 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::array<const char*, kMouseConnectionCount> kConnectionKeys = {
+constexpr std::array<const char*, kLinkCount> kConnectionKeys = {
     "connection_cable_text", "connection_24g_text", "connection_4k_text", "connection_4k_text", "connection_ble_text"};
 
 std::u16string number(int value)
@@ -44,8 +44,8 @@ std::u16string trayToolTip(const DesktopMouseStatus& status, TextLookup& texts, 
     if (status.connections == 0)
         return tip + texts.text("no_device_title_text");
     std::u16string names;
-    for (int c = 0; c < kMouseConnectionCount; ++c) {
-        const auto connection = static_cast<MouseConnection>(c);
+    for (int c = 0; c < kLinkCount; ++c) {
+        const auto connection = static_cast<Link>(c);
         if (!(status.connections & connectionBit(connection)))
             continue;
         const std::u16string name = texts.text(kConnectionKeys[static_cast<std::size_t>(c)]);

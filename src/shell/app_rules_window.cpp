@@ -62,6 +62,8 @@ void CAppRulesWnd::initWindow()
     pm.findControl("app_rules_gnome_install").setVisible(switching_.desktopWay() == FocusWay::GnomeExtension);
     fillRules();
     fillSource();
+    // Rules changed elsewhere (kestrova-ctl, a script) show while the window is open.
+    QObject::connect(&switching_, &AppSwitching::rulesChanged, widget(), [this] { fillRules(); });
 }
 
 void CAppRulesWnd::fillRules()

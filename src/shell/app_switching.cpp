@@ -64,6 +64,7 @@ void AppSwitching::setRules(AppRules rules)
         startSources();
     else if (!wantsToRun() && running_)
         stopSources();
+    emit rulesChanged();
     emit changed();
 }
 
@@ -82,6 +83,7 @@ void AppSwitching::profileRenamed(const std::u16string& from, const std::u16stri
 {
     if (rules_.profileRenamed(from, to)) {
         save();
+        emit rulesChanged();
         emit changed();
     }
 }
@@ -90,6 +92,7 @@ void AppSwitching::profileDeleted(const std::u16string& name)
 {
     if (rules_.profileDeleted(name)) {
         save();
+        emit rulesChanged();
         emit changed();
     }
 }
@@ -211,6 +214,9 @@ void AppSwitching::focusReported(const FocusedWindow& window)
 void AppSwitching::settle()
 {
     const SwitchDecision decision = switcher_.settle(rules_, parts_.state(), clock_.now());
+    if (decision.heldByHand)
+        parts_.log(QStringLiteral("focus: %1 is in front; the profile picked by hand holds")
+                       .arg(switcher_.focused() ? qt(switcher_.focused()->appId) : QString()));
     if (decision.tellNotWritable)
         parts_.tell(QStringLiteral("app_rules_4k_text"));
     if (decision.select) {

@@ -56,6 +56,9 @@ public:
     // Replaces the rules (the window's edits), saves them in the background and starts or stops
     // following the focus as they now ask.
     void setRules(AppRules rules);
+    // False when the rules file was broken and could not be moved aside: changes would not be
+    // saved (saving would overwrite it).
+    bool rulesSavable() const { return !mustNotSave_; }
     // What the load found wrong with the file, for the window; empty when nothing.
     const QString& loadProblem() const { return loadProblem_; }
 
@@ -86,6 +89,8 @@ public:
 signals:
     // The rules, the source or the window in front changed (for a window that shows them).
     void changed();
+    // The rules changed (the window's edits, the session service's, a profile renamed or deleted).
+    void rulesChanged();
 
 private:
     void startSources();

@@ -2,7 +2,7 @@
 
 namespace kestrova {
 
-std::uint8_t connectionBit(MouseConnection c) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(c)); }
+std::uint8_t connectionBit(Link c) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(c)); }
 
 std::vector<Alert> DesktopAlerts::observe(const DesktopMouseStatus& status)
 {
@@ -32,8 +32,8 @@ std::vector<Alert> DesktopAlerts::observe(const DesktopMouseStatus& status)
         belowFull_ = *status.level < 100;
 
     const std::uint8_t added = starting_ ? 0 : status.connections & static_cast<std::uint8_t>(~last_.connections);
-    for (int c = 0; c < kMouseConnectionCount; ++c) {
-        const auto connection = static_cast<MouseConnection>(c);
+    for (int c = 0; c < kLinkCount; ++c) {
+        const auto connection = static_cast<Link>(c);
         if (added & connectionBit(connection))
             alerts.push_back({AlertKind::Connected, 0, connection});
     }

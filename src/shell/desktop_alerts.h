@@ -10,15 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "common/link.h"
 #include "page/battery_marks.h"
 
 namespace kestrova {
 
-enum class MouseConnection : std::uint8_t { Cable, Receiver24, Receiver4kA, Receiver4kB, Bluetooth };
-inline constexpr int kMouseConnectionCount = 5;
-
 struct DesktopMouseStatus {
-    // Bit n: MouseConnection n is up.
+    // Bit n: Link n is up.
     std::uint8_t connections = 0;
     // The level the battery shows; nothing while it is unknown or charging.
     std::optional<int> level;
@@ -26,14 +24,14 @@ struct DesktopMouseStatus {
     bool operator==(const DesktopMouseStatus&) const = default;
 };
 
-std::uint8_t connectionBit(MouseConnection c);
+std::uint8_t connectionBit(Link c);
 
 enum class AlertKind { BatteryLow, BatteryCritical, ChargingFinished, Connected };
 
 struct Alert {
     AlertKind kind;
     int level = 0;                                      // battery alerts
-    MouseConnection connection = MouseConnection::Cable; // Connected
+    Link connection = Link::Cable;                      // Connected
     bool operator==(const Alert&) const = default;
 };
 

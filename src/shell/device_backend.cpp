@@ -71,7 +71,7 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     return b;
 }
 
-std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<LinkKind>& connections, SimTiming timing,
+std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<Link>& connections, SimTiming timing,
                                                         ControlSocket socket)
 {
     std::unique_ptr<DeviceBackend> b(new DeviceBackend());

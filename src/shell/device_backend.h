@@ -33,7 +33,7 @@ public:
     // The virtual mouse with these connections, and its control socket (see controlSocket()).
     // Tests run it on its virtual clock, without the socket.
     enum class ControlSocket { Open, None };
-    static std::unique_ptr<DeviceBackend> simulated(const std::vector<LinkKind>& connections,
+    static std::unique_ptr<DeviceBackend> simulated(const std::vector<Link>& connections,
                                                     SimTiming timing = SimTiming::RealTime,
                                                     ControlSocket socket = ControlSocket::Open);
 

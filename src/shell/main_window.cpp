@@ -1,8 +1,10 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QScreen>
 
 #include "install_layout.h"
 #include "macros/hook_library.h"
@@ -14,6 +16,7 @@
 #include "ui/menu_wnd.h"
 #include "ui/qt_text.h"
 #include "ui/resource_manager.h"
+#include "ui/skin_properties.h"
 
 namespace kestrova {
 
@@ -41,7 +44,7 @@ void CMainWnd::initWindow()
     findControls();
     if (ownPage_)
         ownPage_->startPage();
-    fitToScreen();
+    placeWindow();
 }
 
 void CMainWnd::buildPage()
@@ -64,14 +67,58 @@ void CMainWnd::buildPage()
         program_.report(bound.error());
 }
 
-void CMainWnd::fitToScreen()
+void CMainWnd::placeWindow()
 {
     QWidget* w = widget();
     const QRect area = ui::primaryWorkArea();
-    const Extent size = mainWindowSize({w->width(), w->height()},
-                                       {w->minimumSizeHint().width(), w->minimumSizeHint().height()},
-                                       {area.width(), area.height()});
-    w->resize(size.width, size.height);
+    const QSize least = w->minimumSizeHint();
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        screens.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    const std::optional<LeftWindow>& stored = program_.parts().settings.windowPlacement();
+    if (const std::optional<WindowPlacement> place =
+            stored ? restoredPlace(stored->normal, screens, least.width(), least.height()) : std::nullopt) {
+        w->setGeometry(place->x, place->y, place->width, place->height);
+    } else {
+        const Extent size = mainWindowSize({w->width(), w->height()}, {least.width(), least.height()},
+                                           {area.width(), area.height()});
+        w->resize(size.width, size.height);
+        centerWindow();
+    }
+    placed_ = w->geometry();
+    if (stored && stored->maximized)
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    showMaximizedState();
+}
+
+void CMainWnd::rememberPlacement()
+{
+    const QWidget* w = widget();
+    if (!w)
+        return;
+    QRect normal = w->isMaximized() ? w->normalGeometry() : w->geometry();
+    // Maximised before it was first shown, the window knows no size of its own to go back to.
+    if (!normal.isValid())
+        normal = placed_;
+    if (normal.isValid())
+        program_.parts().settings.setWindowPlacement(
+            {{normal.x(), normal.y(), normal.width(), normal.height()}, w->isMaximized()});
+}
+
+// The button shows what a click does: maximise, or give the window its size back.
+void CMainWnd::showMaximizedState()
+{
+    QWidget* button = maxBtn_.widget();
+    if (!button)
+        return;
+    const char* key = isMaximized() ? "restore_size_text" : "maximize_text";
+    maxBtn_.setText(isMaximized() ? QStringLiteral("❐") : QStringLiteral("□"));
+    button->setProperty(ui::skin_property::kToolTipKey, key);
+    button->setProperty(ui::skin_property::kAccessibleKey, key);
+    maxBtn_.setToolTip(resources().getText(key));
+    button->setAccessibleName(resources().getText(key));
 }
 
 void CMainWnd::findControls()
@@ -81,6 +128,7 @@ void CMainWnd::findControls()
     mainMenuBtn_ = pm.find<ui::Button>("main_menu_btn");
     aboutBtn_ = pm.find<ui::Button>("about_btn");
     minBtn_ = pm.find<ui::Button>("min_btn");
+    maxBtn_ = pm.find<ui::Button>("max_btn");
     exitBtn_ = pm.find<ui::Button>("exit_btn");
     applyProgress_ = pm.find<ui::Progress>("apply_progress");
     deviceTabSwitch_ = pm.find<ui::TabLayout>("device_tab_switch");
@@ -138,10 +186,6 @@ void CMainWnd::showAppRulesButton() { paintManager().findControl("btn_app_rules"
 MainWindowLayout CMainWnd::layout() const
 {
     MainWindowLayout layout;
-    if (const QWidget* w = widget()) {
-        layout.geometry = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
-        layout.maximized = w->isMaximized();
-    }
     layout.devicePage = deviceTabSwitch_.currentPage();
     for (const ui::Option& tab : deviceTabs_)
         if (tab.isSelected())
@@ -153,12 +197,6 @@ MainWindowLayout CMainWnd::layout() const
 
 void CMainWnd::restoreLayout(const MainWindowLayout& layout)
 {
-    if (QWidget* w = widget()) {
-        if (layout.geometry.isValid())
-            w->setGeometry(layout.geometry);
-        if (layout.maximized)
-            w->showMaximized();
-    }
     if (!layout.deviceTab.empty())
         paintManager().find<ui::Option>(layout.deviceTab).select(ui::Notify::No);
     if (layout.devicePage >= 0)

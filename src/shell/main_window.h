@@ -8,6 +8,7 @@
 // Life: the runtime constructs it and calls create(), which binds the page and shows what the
 // runtime knows; shown and hidden by the runtime; dropped by the runtime.
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -44,6 +45,9 @@ public:
     // The program's own page; null when the parts brought one.
     CMS_5_Page* devicePage() { return ownPage_.get(); }
 
+    // Keeps where the window is now for the next start, and for the window built again after
+    // this one was let go in the tray.
+    void rememberPlacement();
     // What the user arranged; restoreLayout() gives it to a window built again, once shown.
     MainWindowLayout layout() const;
     void restoreLayout(const MainWindowLayout& layout);
@@ -68,11 +72,15 @@ protected:
     void initWindow() override;
     void notify(const ui::Notification& notification) override;
     bool onCloseRequest() override;
+    void onWindowStateChange() override { showMaximizedState(); }
 
 private:
     void buildPage();
     void findControls();
-    void fitToScreen();
+    // The place and size the window was left at, on a screen that is still there; else its
+    // first size, centred on the primary screen.
+    void placeWindow();
+    void showMaximizedState();
     void onClick(const std::string& sender);
     void openAbout();
     void openAppRules();
@@ -86,6 +94,8 @@ private:
     ui::Button mainMenuBtn_;
     ui::Button aboutBtn_;
     ui::Button minBtn_;
+    ui::Button maxBtn_;
+    QRect placed_; // where placeWindow() put the window
     ui::Button exitBtn_;
     ui::Progress applyProgress_;
     ui::TabLayout deviceTabSwitch_;

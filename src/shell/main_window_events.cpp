@@ -59,6 +59,8 @@ void CMainWnd::onClick(const std::string& sender)
         program_.hideToTray();
     } else if (sender == "min_btn") {
         minimize();
+    } else if (sender == "max_btn") {
+        toggleMaximized();
     } else if (sender == "btn_website") {
         if (parts.openUrl)
             parts.openUrl(qt(websiteAddress(parts.settings.file().path(), parts.websiteAddress)));
@@ -80,7 +82,7 @@ void CMainWnd::openAbout()
 {
     const UserSettings& s = program_.settings();
     // Its choices are messages to the runtime, which keeps the settings.
-    CAboutWnd about(resources(), program_, AboutSettings{s.languageId, s.autostart, s.feedback}, KESTROVA_VERSION);
+    CAboutWnd about(resources(), program_, AboutSettings{s.languageId, s.autostart}, KESTROVA_VERSION);
     if (const ui::UiStatus created = about.create(this, ui::WindowStyle::Dialog); !created) {
         program_.report(created.error());
         QMessageBox::warning(widget(), QStringLiteral("Kestrova"), created.error());

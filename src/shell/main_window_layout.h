@@ -1,9 +1,8 @@
 #pragma once
-// What the user arranged in the main window that no profile holds: where the window was, the
-// device area's tab and the page's open sections and scroll positions. Kept when the window is
-// let go in the tray and given to the window built next.
-
-#include <QRect>
+// What the user arranged in the main window that no profile holds and the settings do not keep
+// (its place and size are kept there): the device area's tab and the page's open sections and
+// scroll positions. Kept when the window is let go in the tray and given to the window built
+// next.
 
 #include <string>
 
@@ -12,8 +11,6 @@
 namespace kestrova {
 
 struct MainWindowLayout {
-    QRect geometry;
-    bool maximized = false;
     int devicePage = -1;
     // The device tab button that was selected ("option_device_5"); empty: none.
     std::string deviceTab;

@@ -21,8 +21,6 @@ bool containsIgnoringCase(std::string_view text, std::string_view part)
 }
 
 constexpr std::string_view kPagePrefix = "ms_5";
-constexpr int kVersionParts = 4;
-constexpr std::uint32_t kVersionPartMask = 0xFF;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -46,27 +44,6 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName)
     if (itemName.substr(0, shorter) == kPagePrefix.substr(0, shorter))
         return MenuCommandTarget::Page;
     return MenuCommandTarget::Ignored;
-}
-
-std::string aboutVersionText(std::string_view version)
-{
-    std::array<std::uint32_t, kVersionParts> parts{};
-    for (std::size_t i = 0; i < parts.size() && !version.empty(); ++i) {
-        const std::size_t dot = version.find('.');
-        const std::string_view part = version.substr(0, dot);
-        std::uint64_t value = 0;
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error == std::errc() && end == part.data() + part.size())
-            parts[i] = static_cast<std::uint32_t>(value & kVersionPartMask);
-        version = dot == std::string_view::npos ? std::string_view() : version.substr(dot + 1);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i != 0)
-            text += '.';
-        text += std::to_string(parts[i]);
-    }
-    return text;
 }
 
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress)

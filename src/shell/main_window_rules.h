@@ -1,7 +1,6 @@
 #pragma once
 // The main window's rules that need no window: which menu commands it takes itself and which go
-// to the device page, where the tray menu opens, how a language list item maps to an id, the
-// version shown in the About window, and where the web-site button leads.
+// to the device page, where the tray menu opens, how a language list item maps to an id, and where the web-site button leads.
 
 #include <cstdint>
 #include <filesystem>
@@ -64,11 +63,6 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName);
 // Item i of a language list (from 0) means language id i + 1.
 inline constexpr int languageIdOfItem(int index) { return index + 1; }
 inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
-
-// The version as the About window shows it: four numbers "%d.%d.%d.%d", each reduced to its low
-// 8 bits, from a dotted version ("0.1.0" gives "0.1.0.0", a part of 300 shows as 44). Parts
-// that are missing or not numbers count as 0.
-std::string aboutVersionText(std::string_view version);
 
 // The main window's first size: the size its skin asks for, within kScreenShare of the screen's
 // work area (so that a small screen still shows the whole window), but never below what its

@@ -220,7 +220,8 @@ int runProgram(int argc, char** argv)
                               [&service](int level) { service.batteryLow(level); },
                               [&service](const std::string& outcome, const std::string& connection, const std::string& reason) {
                                   service.settingsChecked(outcome, connection, reason);
-                              }});
+                              },
+                              [&service] { service.rulesChanged(); }});
     // In the tray at login, the window is built only when the user asks for it.
     const bool withWindow = !options.background && !options.autostart;
     if (const ui::UiStatus started = program.start(withWindow); !started) {
@@ -238,10 +239,8 @@ int runProgram(int argc, char** argv)
         paints = std::make_unique<PaintReport>([&program]() -> QWidget* {
             return program.window() ? program.window()->widget() : nullptr;
         });
-    if (withWindow) {
-        program.window()->centerWindow();
+    if (withWindow)
         program.window()->show();
-    }
     if (program.window() && !program.startupProblems().isEmpty() && !terminating)
         QMessageBox::warning(program.window()->widget(), QStringLiteral("Kestrova"), program.startupProblems().join(u'\n'));
 

@@ -8,6 +8,7 @@
 #include "macros/macro_list.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
+#include "profiles/app_rule_edits.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_import.h"
 #include "profiles/profile_operations.h"
@@ -27,6 +28,16 @@ using service::ServiceError;
 namespace {
 
 Failure badFile(std::string message) { return {ServiceError::BadFile, std::move(message)}; }
+
+// The rules after an edit become the program's, unless they could not be saved.
+Outcome<AppRules> keepRules(AppSwitching& switching, AppRules rules)
+{
+    if (!switching.rulesSavable())
+        return Failure{ServiceError::Failed,
+                       "the rules file could not be read and could not be moved aside; no change is saved over it"};
+    switching.setRules(std::move(rules));
+    return switching.rules();
+}
 
 // As long as kestrova-ctl waits for the mouse's reply over Bluetooth.
 constexpr std::chrono::milliseconds kBluetoothReplyLimit{5000};
@@ -278,6 +289,38 @@ Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std
     if (AppSwitching* switching = program_.appSwitching())
         switching->reportedOverDBus(cleanedWindow({appId, "", executable, title}));
     return Done{};
+}
+
+// The rules are the program's, not a dialog's: the rules window shows a change made here at once,
+// so no open dialog refuses these.
+Outcome<AppRules> ProgramMouseHost::rules()
+{
+    if (AppSwitching* switching = program_.appSwitching())
+        return switching->rules();
+    return noRules();
+}
+
+Outcome<AppRules> ProgramMouseHost::addRule(const std::string& appId, const std::string& profile)
+{
+    AppSwitching* switching = program_.appSwitching();
+    if (!switching)
+        return noRules();
+    AppRules rules = switching->rules();
+    if (const RuleEdit edit = addAppRule(rules, switching->profileNames(), appId, profile); !edit)
+        return Failure{edit.fault == RuleEditFault::NoSuchProfile ? ServiceError::NoSuchProfile : ServiceError::InvalidArgument,
+                       edit.message};
+    return keepRules(*switching, std::move(rules));
+}
+
+Outcome<AppRules> ProgramMouseHost::removeRule(std::size_t position)
+{
+    AppSwitching* switching = program_.appSwitching();
+    if (!switching)
+        return noRules();
+    AppRules rules = switching->rules();
+    if (const RuleEdit edit = removeAppRule(rules, position); !edit)
+        return Failure{ServiceError::InvalidArgument, edit.message};
+    return keepRules(*switching, std::move(rules));
 }
 
 } // namespace kestrova

@@ -35,6 +35,10 @@ public:
     service::Outcome<service::Done> focusChanged(const std::string& appId, const std::string& executable,
                                                  const std::string& title) override;
 
+    service::Outcome<AppRules> rules() override;
+    service::Outcome<AppRules> addRule(const std::string& appId, const std::string& profile) override;
+    service::Outcome<AppRules> removeRule(std::size_t position) override;
+
     // A read-back over Bluetooth ends when the mouse's reply arrives (on the Bluetooth thread).
     void readBackEnded(const ReadBackResult& result);
 

@@ -15,7 +15,7 @@ namespace kestrova {
 
 struct ProgramOptions {
     // The virtual mouse's connections; nothing: the hardware.
-    std::optional<std::vector<LinkKind>> simulate;
+    std::optional<std::vector<Link>> simulate;
     // No window and no tray icon until the program is started again (or asked over D-Bus).
     bool background = false;
     // Started by the autostart entry at login: in the tray (minimised without one), not in front.

@@ -137,8 +137,6 @@ void ProgramRuntime::showWindow()
     CMainWnd* window = ensureWindow();
     if (!window)
         return;
-    if (built && !layout_)
-        window->centerWindow();
     window->bringToFront();
     // Once shown, the columns have the sizes they are scrolled in.
     if (built && layout_)
@@ -311,8 +309,10 @@ void ProgramRuntime::exitProgram()
     closeDpiPopup();
     if (trayMenu_)
         trayMenu_->close();
-    if (window_)
+    if (window_) {
+        window_->rememberPlacement();
         window_->hide();
+    }
     if (parts_.quit)
         parts_.quit();
 }
@@ -321,6 +321,8 @@ void ProgramRuntime::shutdown()
 {
     if (shutDown_)
         return;
+    if (window_)
+        window_->rememberPlacement();
     shutDown_ = true;
     closeDpiPopup();
     // Nothing is selected any more once the page's side goes.

@@ -131,6 +131,8 @@ struct ServiceEvents {
     // the connection's word and, for a failure, the reason's.
     std::function<void(const std::string& outcome, const std::string& connection, const std::string& reason)>
         settingsChecked;
+    // The application rules changed (UI thread).
+    std::function<void()> rulesChanged;
 };
 
 class ProgramRuntime final : public MessageTarget {
@@ -262,15 +264,15 @@ private:
     class SettingsCheckNotices final : public SettingsCheckListener {
     public:
         explicit SettingsCheckNotices(ProgramRuntime& program) : program_(program) {}
-        void settingsVerified(MouseLink link) override;
-        void settingsRestored(MouseLink link) override;
+        void settingsVerified(Link link) override;
+        void settingsRestored(Link link) override;
         void restoreFailed(std::optional<Delivery> reason) override;
 
     private:
         ProgramRuntime& program_;
     };
     void tellDesktop(const NotificationText& text);
-    void tellService(const char* outcome, std::optional<MouseLink> link, const std::string& reason);
+    void tellService(const char* outcome, std::optional<Link> link, const std::string& reason);
 
     ui::ResourceManager& resources_;
     ProgramParts parts_;

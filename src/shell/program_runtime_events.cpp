@@ -30,6 +30,7 @@ void ProgramRuntime::hideToTray()
         window_->minimize();
         return;
     }
+    window_->rememberPlacement();
     window_->hide();
     // Hidden for a while, the window is let go and built again when it is asked for.
     setTimer(TIMER_RELEASE_WINDOW, kReleaseHiddenWindowMs);

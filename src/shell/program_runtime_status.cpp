@@ -35,11 +35,11 @@ constexpr int kBatteryHeartbeatMs = 5 * 60 * 1000;
 // The link a battery status is recorded with: the first of the connections that are up.
 std::optional<HistoryLink> historyLink(std::uint8_t connections)
 {
-    const std::pair<MouseConnection, HistoryLink> links[] = {{MouseConnection::Cable, HistoryLink::Cable},
-                                                             {MouseConnection::Receiver24, HistoryLink::Receiver24},
-                                                             {MouseConnection::Receiver4kA, HistoryLink::Receiver4k},
-                                                             {MouseConnection::Receiver4kB, HistoryLink::Receiver4k},
-                                                             {MouseConnection::Bluetooth, HistoryLink::Bluetooth}};
+    const std::pair<Link, HistoryLink> links[] = {{Link::Cable, HistoryLink::Cable},
+                                                             {Link::Receiver24, HistoryLink::Receiver24},
+                                                             {Link::Receiver4kA, HistoryLink::Receiver4k},
+                                                             {Link::Receiver4kB, HistoryLink::Receiver4k},
+                                                             {Link::Bluetooth, HistoryLink::Bluetooth}};
     for (const auto& [connection, link] : links)
         if (connections & connectionBit(connection))
             return link;
@@ -54,14 +54,9 @@ DesktopMouseStatus ProgramRuntime::mouseStatus() const
     if (!runtime_)
         return status;
     const ConnectionMode& mode = runtime_->mode();
-    const std::pair<bool, MouseConnection> flags[] = {{mode.wiredState == WIRED_OPEN, MouseConnection::Cable},
-                                                      {mode.dongle24Connected != 0, MouseConnection::Receiver24},
-                                                      {mode.dongle4kAConnected != 0, MouseConnection::Receiver4kA},
-                                                      {mode.dongle4kBConnected != 0, MouseConnection::Receiver4kB},
-                                                      {mode.bleConnected != 0, MouseConnection::Bluetooth}};
-    for (const auto& [up, connection] : flags)
-        if (up)
-            status.connections |= connectionBit(connection);
+    for (const Link link : kLinks)
+        if (mode.isUp(link))
+            status.connections |= connectionBit(link);
     if (status.connections == 0)
         return status;
     const BatteryDisplay battery = runtime_->page().battery();
@@ -79,7 +74,7 @@ void ProgramRuntime::updateDesktopStatus()
     if (recordBattery(status, false) && batteryView_ && batteryView_->isVisible())
         batteryView_->refresh();
     if (parts_.bluetoothBattery)
-        parts_.bluetoothBattery((status.connections & connectionBit(MouseConnection::Bluetooth)) ? status.level : std::nullopt);
+        parts_.bluetoothBattery((status.connections & connectionBit(Link::Bluetooth)) ? status.level : std::nullopt);
     settingsVerified_ =
         verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
     if (window_)
@@ -162,26 +157,27 @@ void ProgramRuntime::tellDesktop(const NotificationText& text)
 
 namespace {
 
-std::string linkWord(MouseLink link)
+std::string linkWord(Link link)
 {
     switch (link) {
-    case MouseLink::Cable: return "cable";
-    case MouseLink::Receiver24: return "2.4g";
-    case MouseLink::Receiver4k: return "4k";
-    case MouseLink::Bluetooth: return "ble";
+    case Link::Cable: return "cable";
+    case Link::Receiver24: return "2.4g";
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: return "4k";
+    case Link::Bluetooth: return "ble";
     }
     return "";
 }
 
 } // namespace
 
-void ProgramRuntime::tellService(const char* outcome, std::optional<MouseLink> link, const std::string& reason)
+void ProgramRuntime::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
 {
     if (serviceEvents_.settingsChecked)
         serviceEvents_.settingsChecked(outcome, link ? linkWord(*link) : std::string(), reason);
 }
 
-void ProgramRuntime::SettingsCheckNotices::settingsVerified(MouseLink link)
+void ProgramRuntime::SettingsCheckNotices::settingsVerified(Link link)
 {
     ProgramRuntime& w = program_;
     w.postTask([&w, link] {
@@ -195,7 +191,7 @@ void ProgramRuntime::SettingsCheckNotices::settingsVerified(MouseLink link)
     });
 }
 
-void ProgramRuntime::SettingsCheckNotices::settingsRestored(MouseLink link)
+void ProgramRuntime::SettingsCheckNotices::settingsRestored(Link link)
 {
     ProgramRuntime& w = program_;
     w.postTask([&w, link] {
@@ -209,7 +205,7 @@ void ProgramRuntime::SettingsCheckNotices::settingsRestored(MouseLink link)
 void ProgramRuntime::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
 {
     ProgramRuntime& w = program_;
-    const std::optional<MouseLink> link = w.runtime_ ? linkInUse(w.runtime_->mode()) : std::nullopt;
+    const std::optional<Link> link = w.runtime_ ? linkInUse(w.runtime_->mode()) : std::nullopt;
     w.postTask([&w, reason, link] {
         if (w.shutDown_)
             return;

@@ -60,6 +60,10 @@ void ProgramRuntime::startAppSwitching()
                 parts_.notifier->show(QString::fromStdU16String(resources().text("app_rules_title_text")), text, false);
         },
         log});
+    QObject::connect(switching_.get(), &AppSwitching::rulesChanged, switching_.get(), [this] {
+        if (serviceEvents_.rulesChanged)
+            serviceEvents_.rulesChanged();
+    });
     switching_->start();
 }
 
@@ -97,8 +101,8 @@ SwitchState ProgramRuntime::switchState() const
     state.paused = QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow();
     // The 4 kHz receivers take no settings; the other links do.
     const ConnectionMode& mode = runtime_->mode();
-    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.dongle24Connected || mode.bleConnected;
-    state.writable = writableLink || !(mode.dongle4kAConnected || mode.dongle4kBConnected);
+    const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;
+    state.writable = writableLink || !(mode.receiver4kAConnected || mode.receiver4kBConnected);
     return state;
 }
 

@@ -4,13 +4,14 @@ namespace kestrova {
 
 namespace {
 
-const char* connectionKey(MouseLink link)
+const char* connectionKey(Link link)
 {
     switch (link) {
-    case MouseLink::Cable: return "connection_cable_text";
-    case MouseLink::Receiver24: return "connection_24g_text";
-    case MouseLink::Receiver4k: return "connection_4k_text";
-    case MouseLink::Bluetooth: return "connection_ble_text";
+    case Link::Cable: return "connection_cable_text";
+    case Link::Receiver24: return "connection_24g_text";
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: return "connection_4k_text";
+    case Link::Bluetooth: return "connection_ble_text";
     }
     return "connection_24g_text";
 }
@@ -43,7 +44,7 @@ std::u16string filled(std::string_view key, std::u16string_view value, TextLooku
 
 } // namespace
 
-NotificationText settingsRestoredText(MouseLink link, TextLookup& texts)
+NotificationText settingsRestoredText(Link link, TextLookup& texts)
 {
     return {texts.text("mouse_name_text"), filled("settings_restored_text", texts.text(connectionKey(link)), texts), false};
 }

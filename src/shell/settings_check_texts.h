@@ -14,7 +14,7 @@
 
 namespace kestrova {
 
-NotificationText settingsRestoredText(MouseLink link, TextLookup& texts);
+NotificationText settingsRestoredText(Link link, TextLookup& texts);
 // reason: nothing when the mouse did not answer the read-back.
 NotificationText settingsRestoreFailedText(std::optional<Delivery> reason, TextLookup& texts);
 // "Settings last verified at <time>".

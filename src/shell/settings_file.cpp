@@ -48,14 +48,22 @@ int SettingsFile::readInt(std::string_view key, int defaultValue) const
 
 bool SettingsFile::writeInt(std::string_view key, int value, std::string* error) const
 {
+    const std::pair<std::string_view, int> one[] = {{key, value}};
+    return writeInts(one, error);
+}
+
+bool SettingsFile::writeInts(std::span<const std::pair<std::string_view, int>> values, std::string* error) const
+{
     std::string reason;
     std::optional<IniDocument> doc = load(path_, &reason);
     if (!doc) {
         if (error)
-            *error = "not writing " + std::string(key) + " to " + path_.string() + ": " + reason;
+            *error = "not writing " + std::string(values.empty() ? "" : values.front().first) + " to " +
+                     path_.string() + ": " + reason;
         return false;
     }
-    doc->setValue(kSettingsSection, key, std::to_string(value));
+    for (const auto& [key, value] : values)
+        doc->setValue(kSettingsSection, key, std::to_string(value));
     const std::string text = doc->text();
     return writeFileAtomically(
         path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);

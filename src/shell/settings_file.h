@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kestrova {
 
@@ -21,6 +23,14 @@ inline constexpr std::string_view kNotificationsKey = "Notifications";
 // 0 turns off the settings checks after a wake-up or a reconnect; any other value or none leaves
 // them on.
 inline constexpr std::string_view kRestoreSettingsKey = "RestoreSettings";
+
+// Where the main window was left: its place and size when not maximised, and 1 when it was
+// maximised.
+inline constexpr std::string_view kWindowXKey = "WindowX";
+inline constexpr std::string_view kWindowYKey = "WindowY";
+inline constexpr std::string_view kWindowWidthKey = "WindowWidth";
+inline constexpr std::string_view kWindowHeightKey = "WindowHeight";
+inline constexpr std::string_view kWindowMaximizedKey = "WindowMaximized";
 
 // What every key reads as when the file or the key is missing.
 inline constexpr int kSettingMissing = -1;
@@ -52,6 +62,8 @@ public:
     // there but cannot be read is not overwritten, since that would lose what it holds. On
     // failure the file is as it was and error (when given) says why.
     bool writeInt(std::string_view key, int value, std::string* error = nullptr) const;
+    // Writes several keys in one replacement of the file, the same way.
+    bool writeInts(std::span<const std::pair<std::string_view, int>> values, std::string* error = nullptr) const;
 
 private:
     std::filesystem::path path_;

@@ -1,5 +1,6 @@
 #include "shell/shell_settings.h"
 
+#include <climits>
 #include <string>
 
 #include "platform/atomic_file.h"
@@ -22,6 +23,22 @@ StartupSettings decideStartupSettings(const StoredSettings& stored, std::string_
     }
     return out;
 }
+
+namespace {
+
+// Positions may be negative (a screen left of the primary one), so a missing key reads as INT_MIN.
+std::optional<LeftWindow> readWindowPlacement(const SettingsFile& file)
+{
+    const int x = file.readInt(kWindowXKey, INT_MIN);
+    const int y = file.readInt(kWindowYKey, INT_MIN);
+    const int width = file.readInt(kWindowWidthKey, 0);
+    const int height = file.readInt(kWindowHeightKey, 0);
+    if (x == INT_MIN || y == INT_MIN || width <= 0 || height <= 0)
+        return std::nullopt;
+    return LeftWindow{{x, y, width, height}, file.readInt(kWindowMaximizedKey, 0) == 1};
+}
+
+} // namespace
 
 ShellSettings::ShellSettings(SettingsFile file, AutostartEntry autostart, SettingsLog log, BackgroundSaver* saver)
     : file_(std::move(file)), autostart_(std::move(autostart)), log_(std::move(log)), saver_(saver)
@@ -55,6 +72,7 @@ const UserSettings& ShellSettings::loadAtStartup(std::string_view systemLocaleNa
     stored.restoreSettings = file_.readInt(kRestoreSettingsKey);
     const StartupSettings decided = decideStartupSettings(stored, systemLocaleName, autostart_.isOurs());
     settings_ = decided.settings;
+    window_ = readWindowPlacement(file_);
     if (decided.writeLanguageId)
         write(kLanguageIdKey, settings_.languageId);
     if (decided.writeStartupOn)
@@ -99,6 +117,25 @@ bool ShellSettings::setRestoreSettings(bool on)
 {
     settings_.restoreSettings = on;
     return write(kRestoreSettingsKey, on ? 1 : 0);
+}
+
+bool ShellSettings::setWindowPlacement(const LeftWindow& placement)
+{
+    if (window_ == placement)
+        return true;
+    window_ = placement;
+    return run("window", [file = file_, p = placement](const SettingsLog& log) {
+        const std::pair<std::string_view, int> values[] = {
+            {kWindowXKey, p.normal.x},          {kWindowYKey, p.normal.y},
+            {kWindowWidthKey, p.normal.width},  {kWindowHeightKey, p.normal.height},
+            {kWindowMaximizedKey, p.maximized ? 1 : 0}};
+        std::string error;
+        if (file.writeInts(values, &error))
+            return true;
+        if (log)
+            log("cannot save the window's place: " + error);
+        return false;
+    });
 }
 
 bool ShellSettings::write(std::string_view key, int value)

@@ -4,12 +4,14 @@
 // windows only show the values and load the language file they name.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "common/background_saver.h"
 #include "shell/autostart_entry.h"
 #include "shell/settings_file.h"
 #include "shell/ui_language.h"
+#include "shell/window_placement.h"
 
 namespace kestrova {
 
@@ -61,6 +63,8 @@ public:
     const UserSettings& loadAtStartup(std::string_view systemLocaleName);
 
     const UserSettings& current() const { return settings_; }
+    // Where the main window was left; nothing before the first time, or when a key is missing.
+    const std::optional<LeftWindow>& windowPlacement() const { return window_; }
 
     // Each change is stored and written (or handed to the saver); false when a write made here
     // failed (and was logged).
@@ -73,6 +77,8 @@ public:
     bool setFeedback(int flag);
     // Writes RestoreSettings = 1 or 0.
     bool setRestoreSettings(bool on);
+    // Writes the window's keys when the placement differs from the one kept.
+    bool setWindowPlacement(const LeftWindow& placement);
 
     const SettingsFile& file() const { return file_; }
 
@@ -87,6 +93,7 @@ private:
     SettingsLog log_;
     BackgroundSaver* saver_;
     UserSettings settings_;
+    std::optional<LeftWindow> window_;
 };
 
 } // namespace kestrova

@@ -39,23 +39,23 @@ std::string format(const char* pattern, auto... args)
 
 } // namespace
 
-std::span<const CollectionLayout> receiverCollections(LinkKind kind)
+std::span<const CollectionLayout> receiverCollections(Link kind)
 {
     switch (kind) {
-    case LinkKind::Receiver24:
+    case Link::Receiver24:
         return k24Collections;
-    case LinkKind::Receiver4kA:
+    case Link::Receiver4kA:
         return k4kACollections;
-    case LinkKind::Receiver4kB:
+    case Link::Receiver4kB:
         return k4kBCollections;
     default:
         return {};
     }
 }
 
-std::uint16_t receiverProductId(LinkKind kind)
+std::uint16_t receiverProductId(Link kind)
 {
-    return kind == LinkKind::Receiver24 ? kSimReceiver24ProductId : kSimReceiver4kProductId;
+    return kind == Link::Receiver24 ? kSimReceiver24ProductId : kSimReceiver4kProductId;
 }
 
 std::string defaultInstanceKey(int receiverId)
@@ -64,7 +64,7 @@ std::string defaultInstanceKey(int receiverId)
     return format("%08x", key);
 }
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& c)
+std::string collectionPath(Link kind, const std::string& instanceKey, const CollectionLayout& c)
 {
     // Collections on another interface of the receiver have another parent, so another key.
     const std::string key = c.interfaceNumber == 1 ? instanceKey : std::string(instanceKey.rbegin(), instanceKey.rend());
@@ -72,7 +72,7 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, const 
                   receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
 }
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role)
+std::string collectionPath(Link kind, const std::string& instanceKey, CollectionRole role)
 {
     for (const CollectionLayout& c : receiverCollections(kind))
         if (c.role == role)
@@ -80,7 +80,7 @@ std::string collectionPath(LinkKind kind, const std::string& instanceKey, Collec
     return {};
 }
 
-std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey)
+std::vector<std::string> receiverInterfaceNames(Link kind, const std::string& instanceKey)
 {
     std::vector<std::string> names;
     const std::string serial = upperAscii(instanceKey);

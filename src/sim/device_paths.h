@@ -32,18 +32,18 @@ struct CollectionLayout {
     CollectionRole role = CollectionRole::Other;
 };
 
-std::span<const CollectionLayout> receiverCollections(LinkKind kind);
-std::uint16_t receiverProductId(LinkKind kind);
+std::span<const CollectionLayout> receiverCollections(Link kind);
+std::uint16_t receiverProductId(Link kind);
 
 // Eight hex digits, different for every receiver id.
 std::string defaultInstanceKey(int receiverId);
 
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, const CollectionLayout& collection);
+std::string collectionPath(Link kind, const std::string& instanceKey, const CollectionLayout& collection);
 // The path of the receiver's first collection with that role; empty when it has none.
-std::string collectionPath(LinkKind kind, const std::string& instanceKey, CollectionRole role);
+std::string collectionPath(Link kind, const std::string& instanceKey, CollectionRole role);
 // The device-interface names a receiver's arrival announces: its USB device (for a 4 kHz
 // receiver also its companion chip) and then each HID collection.
-std::vector<std::string> receiverInterfaceNames(LinkKind kind, const std::string& instanceKey);
+std::vector<std::string> receiverInterfaceNames(Link kind, const std::string& instanceKey);
 
 std::vector<std::string> cableInterfaceNames();
 

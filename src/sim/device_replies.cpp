@@ -125,14 +125,14 @@ std::vector<std::uint8_t> receiver4kReport(ConstBytes content)
     return r;
 }
 
-DeviceStatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage)
+DeviceStatusPacket dpiStagePacket(Link link, std::uint8_t stage)
 {
     // The 4 kHz receivers number the stage itself; the other paths send it in the high nibble.
     const auto value = is4k(link) ? stage : static_cast<std::uint8_t>(stage * 16);
     return DeviceStatusPacket{device_status::kStatusType, device_status::kDpiStage, value, 0};
 }
 
-DeviceStatusPacket pollingPacket(LinkKind link, const DeviceState& state)
+DeviceStatusPacket pollingPacket(Link link, const DeviceState& state)
 {
     if (is4k(link)) {
         const auto value = static_cast<std::uint8_t>(((state.highSpeedPolling + 1) << 4) |

@@ -79,8 +79,8 @@ std::vector<std::uint8_t> bluetoothReply(const DeviceState& state);
 // A 64-byte input report of a 4 kHz receiver carrying `content` from byte 0.
 std::vector<std::uint8_t> receiver4kReport(ConstBytes content);
 
-DeviceStatusPacket dpiStagePacket(LinkKind link, std::uint8_t stage);
-DeviceStatusPacket pollingPacket(LinkKind link, const DeviceState& state);
+DeviceStatusPacket dpiStagePacket(Link link, std::uint8_t stage);
+DeviceStatusPacket pollingPacket(Link link, const DeviceState& state);
 DeviceStatusPacket lightingModePacket(std::uint8_t mode);
 DeviceStatusPacket batteryPacket(const DeviceState& state);
 DeviceStatusPacket writeAckPacket(bool accepted);

@@ -55,14 +55,14 @@ int SimCable::setFeature(std::span<const std::uint8_t> report)
 {
     if (!featureDeviceOpen() || report.empty())
         return 0;
-    return mouse_.deliver(Link{LinkKind::Cable, -1}, report) ? 1 : 0;
+    return mouse_.deliver(SimLink{Link::Cable, -1}, report) ? 1 : 0;
 }
 
 int SimCable::getFeature(std::span<std::uint8_t> buffer)
 {
     if (!featureDeviceOpen() || buffer.empty())
         return 0;
-    const auto reply = mouse_.featureRead(Link{LinkKind::Cable, -1}, buffer[0]);
+    const auto reply = mouse_.featureRead(SimLink{Link::Cable, -1}, buffer[0]);
     if (!reply)
         return 0;
     const std::size_t n = std::min(reply->size(), buffer.size());

@@ -55,10 +55,10 @@ std::optional<bool> onOff(std::string_view text)
 
 std::string error(std::string_view what) { return "error: " + std::string(what); }
 
-std::optional<LinkKind> connectionNamed(std::string_view name)
+std::optional<Link> connectionNamed(std::string_view name)
 {
-    for (LinkKind kind : {LinkKind::Cable, LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Receiver4kB,
-                          LinkKind::Bluetooth})
+    for (Link kind : {Link::Cable, Link::Receiver24, Link::Receiver4kA, Link::Receiver4kB,
+                          Link::Bluetooth})
         if (linkName(kind) == name)
             return kind;
     return std::nullopt;
@@ -149,9 +149,9 @@ std::string SimControl::plug(std::string_view connection, bool plugged)
     const auto kind = connectionNamed(connection);
     if (!kind)
         return error("no connection \"" + std::string(connection) + "\" (cable, 2.4g, 4k-a, 4k-b, ble)");
-    if (*kind == LinkKind::Cable) {
+    if (*kind == Link::Cable) {
         mouse_.plugCable(plugged);
-    } else if (*kind == LinkKind::Bluetooth) {
+    } else if (*kind == Link::Bluetooth) {
         mouse_.setBluetooth(plugged);
     } else {
         const int id = mouse_.firstReceiver(*kind);

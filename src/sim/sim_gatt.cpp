@@ -44,7 +44,7 @@ bool SimGatt::write(const std::string& servicePath, std::uint16_t uuid, std::spa
     if (uuid != kGattWriteCharacteristic || !isServicePath(servicePath) || value.empty() ||
         value.size() > kLargestValue || !mouse_.bluetoothUp())
         return false;
-    return mouse_.deliver(Link{LinkKind::Bluetooth, -1}, value);
+    return mouse_.deliver(SimLink{Link::Bluetooth, -1}, value);
 }
 
 int SimGatt::subscribe(const std::string& servicePath, std::uint16_t uuid, Notification callback)

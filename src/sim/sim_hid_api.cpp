@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace kestrova {
 
@@ -21,9 +22,9 @@ bool samePath(const std::string& a, const std::string& b)
 
 bool matches(std::uint16_t wanted, std::uint16_t id) { return wanted == 0 || wanted == id; }
 
-bool anyReceiver(LinkKind kind) { return isReceiver(kind); }
-bool receiver24(LinkKind kind) { return kind == LinkKind::Receiver24; }
-bool receiver4k(LinkKind kind) { return is4k(kind); }
+bool anyReceiver(Link kind) { return isReceiver(kind); }
+bool receiver24(Link kind) { return kind == Link::Receiver24; }
+bool receiver4k(Link kind) { return is4k(kind); }
 
 } // namespace
 
@@ -54,16 +55,16 @@ std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uin
 
 HidHandle SimHidApi::openPath(const std::string& path)
 {
-    std::optional<std::pair<Link, CollectionRole>> found;
+    std::optional<std::pair<SimLink, CollectionRole>> found;
     for (const ReceiverInfo& r : mouse_.receivers()) {
         if (!r.plugged)
             continue;
         for (const CollectionLayout& c : receiverCollections(r.kind))
             if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
-                found.emplace(Link{r.kind, r.id}, c.role);
+                found.emplace(SimLink{r.kind, r.id}, c.role);
     }
     if (!found && mouse_.bluetoothUp() && samePath(path, bluetoothHidPath()))
-        found.emplace(Link{LinkKind::Bluetooth, -1}, CollectionRole::Other);
+        found.emplace(SimLink{Link::Bluetooth, -1}, CollectionRole::Other);
     if (!found)
         return 0;
     OpenCollection opened;
@@ -143,14 +144,48 @@ int SimHidApi::wait(HidHandle handle, std::span<std::uint8_t> buffer, Millisecon
         return waitRealTime(handle, buffer, limit);
     if (waiting == SimWaiting::SharedClock)
         return waitSharedClock(handle, buffer, limit);
+    return waitVirtualTime(handle, buffer, limit);
+}
+
+int SimHidApi::waitVirtualTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
+{
+    // Each waiting read moves the clock on. When several wait at once (the program's listener
+    // threads), a reader that the system has put aside must not have time run on without it:
+    // the others would fill its node with battery reports until the oldest unread one, a DPI
+    // press perhaps, fell out. So the clock moves only while no other waiting read is behind.
+    const auto count = [this, handle](int step) {
+        std::lock_guard lock(mutex_);
+        if (const auto it = handles_.find(handle); it != handles_.end())
+            it->second.virtualWaits += step;
+    };
+    count(1);
     Milliseconds waited{0};
     for (;;) {
         const int n = take(handle, buffer, mouse_.shortReads());
-        if (n != 0 || waited >= limit)
+        if (n != 0 || waited >= limit) {
+            count(-1);
             return n;
+        }
+        bool behind = false;
+        {
+            std::lock_guard lock(mutex_);
+            behind = readerBehind(handle);
+        }
+        if (behind) {
+            std::this_thread::yield();
+            continue;
+        }
         clock_.advance(kWaitStep);
         waited += kWaitStep;
     }
+}
+
+bool SimHidApi::readerBehind(HidHandle handle) const
+{
+    return std::any_of(handles_.begin(), handles_.end(), [handle](const auto& entry) {
+        const OpenCollection& open = entry.second;
+        return entry.first != handle && open.virtualWaits > 0 && !open.gone && !open.queue.empty();
+    });
 }
 
 int SimHidApi::waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit)
@@ -235,7 +270,7 @@ int SimHidApi::readUntilStopped(HidHandle handle, std::span<std::uint8_t> buffer
     return takeLocked(handle, buffer, shortRead);
 }
 
-std::optional<Link> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const
+std::optional<SimLink> SimHidApi::target(HidHandle handle, CollectionRole role, bool (*kindTest)(Link)) const
 {
     std::lock_guard lock(mutex_);
     const auto it = handles_.find(handle);
@@ -341,7 +376,7 @@ void SimHidApi::bluetoothPresence(bool up)
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_)
-            if (open.link.kind == LinkKind::Bluetooth) {
+            if (open.link.kind == Link::Bluetooth) {
                 open.gone = true;
                 woken.push_back(open.changed);
             }

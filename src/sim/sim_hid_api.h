@@ -57,11 +57,13 @@ public:
 
 private:
     struct OpenCollection {
-        Link link;
+        SimLink link;
         CollectionRole role = CollectionRole::Other;
         bool nonblocking = false;
         bool gone = false;
         std::deque<std::vector<std::uint8_t>> queue;
+        // Reads waiting on this handle on the virtual clock.
+        int virtualWaits = 0;
         // Reads of this handle wait on it for a report, an unplug, a close or (listeners) a stop
         // request. One per handle, as a device node has: a report for one receiver wakes no
         // reader of another.
@@ -74,13 +76,16 @@ private:
     void bluetoothPresence(bool up) override;
 
     // The handle's link when it is open on a collection of `role` of a `kind`-like receiver.
-    std::optional<Link> target(HidHandle handle, CollectionRole role, bool (*kindTest)(LinkKind)) const;
+    std::optional<SimLink> target(HidHandle handle, CollectionRole role, bool (*kindTest)(Link)) const;
     // -1: no such handle or the device is gone; 0: nothing queued; else the bytes copied.
     int take(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
     int takeLocked(HidHandle handle, std::span<std::uint8_t> buffer, bool shortRead);
     int wait(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     int waitRealTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
     int waitSharedClock(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    int waitVirtualTime(HidHandle handle, std::span<std::uint8_t> buffer, Milliseconds limit);
+    // Lock held: another handle's waiting read has a report it has not taken yet.
+    bool readerBehind(HidHandle handle) const;
     // Lock held: a report, an unplug or a close ends a wait.
     bool waitOver(HidHandle handle) const;
     // Lock held: what a read of `handle` waits on; nothing for a handle that is not open.

@@ -6,8 +6,8 @@ namespace kestrova {
 
 namespace {
 
-constexpr LinkKind kAllConnections[] = {LinkKind::Cable, LinkKind::Receiver24, LinkKind::Receiver4kA,
-                                        LinkKind::Receiver4kB, LinkKind::Bluetooth};
+constexpr Link kAllConnections[] = {Link::Cable, Link::Receiver24, Link::Receiver4kA,
+                                        Link::Receiver4kB, Link::Bluetooth};
 
 std::string_view trimmed(std::string_view text)
 {
@@ -17,9 +17,9 @@ std::string_view trimmed(std::string_view text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-std::optional<LinkKind> connectionNamed(std::string_view name)
+std::optional<Link> connectionNamed(std::string_view name)
 {
-    for (LinkKind kind : kAllConnections)
+    for (Link kind : kAllConnections)
         if (linkName(kind) == name)
             return kind;
     return std::nullopt;
@@ -36,7 +36,7 @@ SimulateOption refused(std::string why)
 SimulateOption parseSimulateOption(std::string_view value)
 {
     if (trimmed(value).empty())
-        return SimulateOption{{LinkKind::Receiver24}, {}};
+        return SimulateOption{{Link::Receiver24}, {}};
     SimulateOption option;
     std::size_t at = 0;
     for (;;) {
@@ -58,15 +58,15 @@ SimulateOption parseSimulateOption(std::string_view value)
     }
 }
 
-SimulatedDevices::SimulatedDevices(const std::vector<LinkKind>& connections, SimTiming timing)
+SimulatedDevices::SimulatedDevices(const std::vector<Link>& connections, SimTiming timing)
 {
     if (timing == SimTiming::RealTime)
         hid_.setWaiting(SimWaiting::RealTime);
     mouse_.setBatteryInterval(kSimulatedBatteryInterval);
-    for (LinkKind kind : connections) {
-        if (kind == LinkKind::Cable)
+    for (Link kind : connections) {
+        if (kind == Link::Cable)
             mouse_.plugCable(true);
-        else if (kind == LinkKind::Bluetooth)
+        else if (kind == Link::Bluetooth)
             mouse_.setBluetooth(true);
         else
             mouse_.addReceiver(kind);

@@ -26,7 +26,7 @@ inline constexpr Milliseconds kSimulatedBatteryInterval{2000};
 
 // The value of --simulate: the connections in the order given, or why it was refused.
 struct SimulateOption {
-    std::vector<LinkKind> connections;
+    std::vector<Link> connections;
     std::string error; // empty when the value was taken
 
     bool ok() const { return error.empty(); }
@@ -43,7 +43,7 @@ enum class SimTiming {
 
 class SimulatedDevices {
 public:
-    explicit SimulatedDevices(const std::vector<LinkKind>& connections, SimTiming timing = SimTiming::RealTime);
+    explicit SimulatedDevices(const std::vector<Link>& connections, SimTiming timing = SimTiming::RealTime);
     ~SimulatedDevices();
     SimulatedDevices(const SimulatedDevices&) = delete;
     SimulatedDevices& operator=(const SimulatedDevices&) = delete;

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint16_t kReplyOk = 0;
 constexpr std::uint16_t kReplyFailed = EIO;
 
-bool takesFeatureReports(LinkKind kind) { return kind == LinkKind::Cable || kind == LinkKind::Receiver24; }
+bool takesFeatureReports(Link kind) { return kind == Link::Cable || kind == Link::Receiver24; }
 
 } // namespace
 
@@ -26,13 +26,13 @@ bool takesFeatureReports(LinkKind kind) { return kind == LinkKind::Cable || kind
 // that connection's collections it holds. Closing the descriptor destroys the device.
 class UhidMouse::Device {
 public:
-    Device(int fd, Link link, std::vector<CollectionRole> roles) : fd_(fd), link_(link), roles_(std::move(roles)) {}
+    Device(int fd, SimLink link, std::vector<CollectionRole> roles) : fd_(fd), link_(link), roles_(std::move(roles)) {}
     ~Device() { ::close(fd_); }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     int fd() const { return fd_; }
-    const Link& link() const { return link_; }
+    const SimLink& link() const { return link_; }
     bool holds(CollectionRole role) const { return std::find(roles_.begin(), roles_.end(), role) != roles_.end(); }
     // A whole event image, or false.
     bool send(const std::vector<std::uint8_t>& image) const
@@ -42,7 +42,7 @@ public:
 
 private:
     const int fd_;
-    const Link link_;
+    const SimLink link_;
     const std::vector<CollectionRole> roles_;
 };
 
@@ -121,7 +121,7 @@ void UhidMouse::wake() const
     }
 }
 
-void UhidMouse::plug(const Link& link, const std::vector<UhidNode>& nodes)
+void UhidMouse::plug(const SimLink& link, const std::vector<UhidNode>& nodes)
 {
     {
         std::lock_guard lock(mutex_);
@@ -149,7 +149,7 @@ void UhidMouse::plug(const Link& link, const std::vector<UhidNode>& nodes)
     wake();
 }
 
-void UhidMouse::unplug(const Link& link)
+void UhidMouse::unplug(const SimLink& link)
 {
     std::vector<DevicePtr> gone;
     {
@@ -169,7 +169,7 @@ void UhidMouse::unplug(const Link& link)
     wake();
 }
 
-void UhidMouse::sendInput(const Link& link, CollectionRole role, const std::vector<std::uint8_t>& report)
+void UhidMouse::sendInput(const SimLink& link, CollectionRole role, const std::vector<std::uint8_t>& report)
 {
     std::vector<DevicePtr> targets;
     {
@@ -187,7 +187,7 @@ void UhidMouse::sendInput(const Link& link, CollectionRole role, const std::vect
 
 void UhidMouse::cablePlugged(bool plugged)
 {
-    const Link link{LinkKind::Cable, -1};
+    const SimLink link{Link::Cable, -1};
     if (plugged)
         plug(link, cableNodes());
     else
@@ -196,12 +196,12 @@ void UhidMouse::cablePlugged(bool plugged)
 
 void UhidMouse::cableStatus(const DeviceStatusPacket& packet)
 {
-    sendInput(Link{LinkKind::Cable, -1}, CollectionRole::Input, statusInputReport(packet));
+    sendInput(SimLink{Link::Cable, -1}, CollectionRole::Input, statusInputReport(packet));
 }
 
 void UhidMouse::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
 {
-    const Link link{receiver.kind, receiver.id};
+    const SimLink link{receiver.kind, receiver.id};
     if (plugged)
         plug(link, receiverNodes(receiver.kind, receiver.id, layout_));
     else
@@ -212,12 +212,12 @@ void UhidMouse::receiverReport(int receiver, CollectionRole role, const std::vec
 {
     const auto info = mouse_.receiver(receiver);
     if (info)
-        sendInput(Link{info->kind, receiver}, role, report);
+        sendInput(SimLink{info->kind, receiver}, role, report);
 }
 
 void UhidMouse::bluetoothPresence(bool up)
 {
-    const Link link{LinkKind::Bluetooth, -1};
+    const SimLink link{Link::Bluetooth, -1};
     if (up)
         plug(link, bluetoothNodes());
     else
@@ -233,7 +233,7 @@ void UhidMouse::answer(Device& device)
     const auto request = parseUhidEvent(ConstBytes(image).first(static_cast<std::size_t>(n)));
     if (!request)
         return;
-    const Link& link = device.link();
+    const SimLink& link = device.link();
     const bool featurePath = device.holds(CollectionRole::Output) && takesFeatureReports(link.kind) &&
                              request->reportType == UhidReportType::Feature;
     switch (request->kind) {

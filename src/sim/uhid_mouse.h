@@ -49,9 +49,9 @@ private:
     void receiverReport(int receiver, CollectionRole role, const std::vector<std::uint8_t>& report) override;
     void bluetoothPresence(bool up) override;
 
-    void plug(const Link& link, const std::vector<UhidNode>& nodes);
-    void unplug(const Link& link);
-    void sendInput(const Link& link, CollectionRole role, const std::vector<std::uint8_t>& report);
+    void plug(const SimLink& link, const std::vector<UhidNode>& nodes);
+    void unplug(const SimLink& link);
+    void sendInput(const SimLink& link, CollectionRole role, const std::vector<std::uint8_t>& report);
     void answer(Device& device);
     void run();
     void wake() const;

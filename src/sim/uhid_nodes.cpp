@@ -38,7 +38,7 @@ std::vector<HidReportItem> receiver4kOutputReports()
             {R::kPolling, size, HidReportKind::Input}};
 }
 
-HidTopCollection topCollection(const CollectionLayout& c, LinkKind kind)
+HidTopCollection topCollection(const CollectionLayout& c, Link kind)
 {
     HidTopCollection top{c.usagePage, c.usage, {}};
     switch (c.role) {
@@ -56,7 +56,7 @@ HidTopCollection topCollection(const CollectionLayout& c, LinkKind kind)
 }
 
 UhidNode node(std::string name, std::string phys, std::uint16_t bus, std::uint32_t vendor, std::uint32_t product,
-              const std::vector<std::pair<CollectionLayout, LinkKind>>& collections)
+              const std::vector<std::pair<CollectionLayout, Link>>& collections)
 {
     UhidNode n;
     n.device.name = std::move(name);
@@ -73,12 +73,12 @@ UhidNode node(std::string name, std::string phys, std::uint16_t bus, std::uint32
     return n;
 }
 
-std::string receiverName(LinkKind kind)
+std::string receiverName(Link kind)
 {
     switch (kind) {
-    case LinkKind::Receiver4kA:
+    case Link::Receiver4kA:
         return "Kestrova 4K Receiver A";
-    case LinkKind::Receiver4kB:
+    case Link::Receiver4kB:
         return "Kestrova 4K Receiver B";
     default:
         return "Kestrova 2.4G Receiver";
@@ -94,10 +94,10 @@ std::vector<UhidNode> cableNodes()
         {0x000B, 0x0000, 2, 2, CollectionRole::Output},
     }};
     return {node("Kestrova Mouse", "usb-kestrova-cable/input2", kBusUsb, kSimReceiverVendorId, kCableProductId,
-                 {{collections[0], LinkKind::Cable}, {collections[1], LinkKind::Cable}})};
+                 {{collections[0], Link::Cable}, {collections[1], Link::Cable}})};
 }
 
-std::vector<UhidNode> receiverNodes(LinkKind kind, int index, ReceiverLayout layout)
+std::vector<UhidNode> receiverNodes(Link kind, int index, ReceiverLayout layout)
 {
     const std::string usb = "usb-kestrova-receiver-" + std::to_string(index);
     std::vector<UhidNode> nodes;
@@ -109,7 +109,7 @@ std::vector<UhidNode> receiverNodes(LinkKind kind, int index, ReceiverLayout lay
                                  kSimReceiverVendorId, receiverProductId(kind), {{c, kind}}));
         return nodes;
     }
-    std::vector<std::pair<CollectionLayout, LinkKind>> pointer, reports;
+    std::vector<std::pair<CollectionLayout, Link>> pointer, reports;
     for (const CollectionLayout& c : collections)
         (c.role == CollectionRole::Other ? pointer : reports).push_back({c, kind});
     nodes.push_back(node(receiverName(kind), usb + "/input0", kBusUsb, kSimReceiverVendorId, receiverProductId(kind),
@@ -123,7 +123,7 @@ std::vector<UhidNode> bluetoothNodes()
 {
     constexpr CollectionLayout pointer{0x0001, 0x0002, 0, 1, CollectionRole::Other};
     UhidNode n = node("Kestrova Mouse BLE", "kestrova-bluetooth", kBusBluetooth, kSimBleVendorId, kSimBleProductId,
-                      {{pointer, LinkKind::Bluetooth}});
+                      {{pointer, Link::Bluetooth}});
     n.device.uniq = kBluetoothAddress;
     return {n};
 }

@@ -25,7 +25,7 @@ struct UhidNode {
 
 // `index` tells plugged devices of one kind apart (physical path, serial).
 std::vector<UhidNode> cableNodes();
-std::vector<UhidNode> receiverNodes(LinkKind kind, int index, ReceiverLayout layout);
+std::vector<UhidNode> receiverNodes(Link kind, int index, ReceiverLayout layout);
 std::vector<UhidNode> bluetoothNodes();
 
 } // namespace kestrova

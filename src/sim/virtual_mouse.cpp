@@ -80,12 +80,12 @@ const VirtualMouse::ReceiverSlot* VirtualMouse::slot(int id) const
     return &receivers_[static_cast<std::size_t>(id)];
 }
 
-bool VirtualMouse::present(const Link& link) const
+bool VirtualMouse::present(const SimLink& link) const
 {
     switch (link.kind) {
-    case LinkKind::Cable:
+    case Link::Cable:
         return cablePlugged_;
-    case LinkKind::Bluetooth:
+    case Link::Bluetooth:
         return bluetoothUp_;
     default: {
         const ReceiverSlot* r = slot(link.receiver);
@@ -94,7 +94,7 @@ bool VirtualMouse::present(const Link& link) const
     }
 }
 
-bool VirtualMouse::mouseBehind(const Link& link) const
+bool VirtualMouse::mouseBehind(const SimLink& link) const
 {
     if (!isReceiver(link.kind))
         return true;
@@ -102,7 +102,7 @@ bool VirtualMouse::mouseBehind(const Link& link) const
     return r && r->info.linked && powered_;
 }
 
-void VirtualMouse::logEntry(const Link& link, Outcome outcome, std::string what, std::string reason, ConstBytes bytes)
+void VirtualMouse::logEntry(const SimLink& link, Outcome outcome, std::string what, std::string reason, ConstBytes bytes)
 {
     if (outcome == Outcome::Accepted)
         ++accepted_;
@@ -114,7 +114,7 @@ void VirtualMouse::logEntry(const Link& link, Outcome outcome, std::string what,
                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
 }
 
-void VirtualMouse::recordSent(const Link& link, const std::vector<std::uint8_t>& bytes)
+void VirtualMouse::recordSent(const SimLink& link, const std::vector<std::uint8_t>& bytes)
 {
     append(sent_, SentPacket{clock_.now(), link, bytes});
 }
@@ -146,7 +146,7 @@ void VirtualMouse::setReceiverPlugged(ReceiverSlot& r, bool plugged, Outbox& out
     post(out, [info = r.info, plugged](MouseObserver& o) { o.receiverPlugged(info, plugged); });
 }
 
-int VirtualMouse::addReceiver(LinkKind kind, ReceiverOptions options)
+int VirtualMouse::addReceiver(Link kind, ReceiverOptions options)
 {
     if (!isReceiver(kind))
         return -1;
@@ -177,7 +177,7 @@ void VirtualMouse::plugReceiver(int id, bool plugged)
     flush(out);
 }
 
-int VirtualMouse::firstReceiver(LinkKind kind) const
+int VirtualMouse::firstReceiver(Link kind) const
 {
     std::lock_guard lock(mutex_);
     for (const ReceiverSlot& r : receivers_)
@@ -234,16 +234,16 @@ bool VirtualMouse::bluetoothUp() const
     return bluetoothUp_;
 }
 
-void VirtualMouse::pull(const Link& link, Outbox& out)
+void VirtualMouse::pull(const SimLink& link, Outbox& out)
 {
     switch (link.kind) {
-    case LinkKind::Cable:
+    case Link::Cable:
         cablePlugged_ = false;
         cableChunks_ = {};
         cablePrepared_ = {};
         post(out, [](MouseObserver& o) { o.cablePlugged(false); });
         break;
-    case LinkKind::Bluetooth:
+    case Link::Bluetooth:
         bluetoothUp_ = false;
         post(out, [](MouseObserver& o) { o.bluetoothPresence(false); });
         break;

@@ -36,7 +36,7 @@ struct ReceiverOptions {
 
 struct ReceiverInfo {
     int id = -1;
-    LinkKind kind = LinkKind::Receiver24;
+    Link kind = Link::Receiver24;
     std::string instanceKey;
     bool plugged = false;
     bool linked = false;
@@ -50,7 +50,7 @@ enum class Outcome {
 
 struct ReportLogEntry {
     Milliseconds time{0};
-    Link link;
+    SimLink link;
     Outcome outcome = Outcome::Accepted;
     std::string what;
     std::string reason;
@@ -60,7 +60,7 @@ struct ReportLogEntry {
 // Something the mouse sent: a status packet, an acknowledgement, a query reply.
 struct SentPacket {
     Milliseconds time{0};
-    Link link;
+    SimLink link;
     std::vector<std::uint8_t> bytes;
 };
 
@@ -115,10 +115,10 @@ public:
 
     // Connections.
     void plugCable(bool plugged);
-    int addReceiver(LinkKind kind, ReceiverOptions options = {});
+    int addReceiver(Link kind, ReceiverOptions options = {});
     void plugReceiver(int id, bool plugged);
     // The first receiver of that kind, or -1.
-    int firstReceiver(LinkKind kind) const;
+    int firstReceiver(Link kind) const;
     std::optional<ReceiverInfo> receiver(int id) const;
     std::vector<ReceiverInfo> receivers() const;
     void setBluetooth(bool up);
@@ -130,8 +130,8 @@ public:
     // From the faces. deliver() is true when the connection carried the report, whatever the
     // mouse then made of it; featureRead() gives the report a feature read returns, or nothing
     // when the read fails.
-    bool deliver(Link link, ConstBytes report);
-    std::optional<std::vector<std::uint8_t>> featureRead(Link link, std::uint8_t id);
+    bool deliver(SimLink link, ConstBytes report);
+    std::optional<std::vector<std::uint8_t>> featureRead(SimLink link, std::uint8_t id);
     bool shortReads() const;
     // Run first by deliver() and featureRead(): in real time the mouse's clock only moves when
     // something falls due, so it is brought up to date before the mouse looks at the time.
@@ -192,20 +192,20 @@ private:
     void schedule(Milliseconds delay, std::function<void()> action);
     static void flush(Outbox& out);
 
-    bool present(const Link& link) const;
-    bool mouseBehind(const Link& link) const;
+    bool present(const SimLink& link) const;
+    bool mouseBehind(const SimLink& link) const;
     ReceiverSlot* slot(int id);
     const ReceiverSlot* slot(int id) const;
-    void logEntry(const Link& link, Outcome outcome, std::string what, std::string reason, ConstBytes bytes);
-    void recordSent(const Link& link, const std::vector<std::uint8_t>& bytes);
+    void logEntry(const SimLink& link, Outcome outcome, std::string what, std::string reason, ConstBytes bytes);
+    void recordSent(const SimLink& link, const std::vector<std::uint8_t>& bytes);
 
-    IntakeVerdict route(const Link& link, ConstBytes report);
-    void prepareAnswer(const Link& link, const QueryRequest& query, ConstBytes request, Outbox& out);
+    IntakeVerdict route(const SimLink& link, ConstBytes report);
+    void prepareAnswer(const SimLink& link, const QueryRequest& query, ConstBytes request, Outbox& out);
     void sendToReceiver(Outbox& out, int id, CollectionRole role, std::vector<std::uint8_t> report);
     void sendToBluetooth(Outbox& out, std::vector<std::uint8_t> value);
     void sendAck(Outbox& out, int receiverId, bool accepted);
-    void broadcast(Outbox& out, const std::function<DeviceStatusPacket(LinkKind)>& packetFor);
-    void pull(const Link& link, Outbox& out);
+    void broadcast(Outbox& out, const std::function<DeviceStatusPacket(Link)>& packetFor);
+    void pull(const SimLink& link, Outbox& out);
     void setReceiverPlugged(ReceiverSlot& r, bool plugged, Outbox& out);
     void batteryTick(std::uint64_t generation);
     void catchUp();

@@ -14,7 +14,7 @@ void VirtualMouse::pressDpiButton()
         std::lock_guard lock(mutex_);
         const std::uint8_t stage = nextEnabledStage(state_, state_.activeStage);
         state_.activeStage = stage;
-        broadcast(out, [stage](LinkKind k) { return dpiStagePacket(k, stage); });
+        broadcast(out, [stage](Link k) { return dpiStagePacket(k, stage); });
     }
     flush(out);
 }
@@ -27,7 +27,7 @@ void VirtualMouse::selectStage(std::uint8_t stage)
     {
         std::lock_guard lock(mutex_);
         state_.activeStage = stage;
-        broadcast(out, [stage](LinkKind k) { return dpiStagePacket(k, stage); });
+        broadcast(out, [stage](Link k) { return dpiStagePacket(k, stage); });
     }
     flush(out);
 }
@@ -40,7 +40,7 @@ void VirtualMouse::changePolling(std::uint8_t interval)
     {
         std::lock_guard lock(mutex_);
         state_.pollingInterval = interval;
-        broadcast(out, [this](LinkKind k) { return pollingPacket(k, state_); });
+        broadcast(out, [this](Link k) { return pollingPacket(k, state_); });
     }
     flush(out);
 }
@@ -53,7 +53,7 @@ void VirtualMouse::changeHighSpeedPolling(std::uint8_t option)
     {
         std::lock_guard lock(mutex_);
         state_.highSpeedPolling = option;
-        broadcast(out, [this](LinkKind k) { return pollingPacket(k, state_); });
+        broadcast(out, [this](Link k) { return pollingPacket(k, state_); });
     }
     flush(out);
 }
@@ -64,7 +64,7 @@ void VirtualMouse::changeLightingMode(std::uint8_t mode)
     {
         std::lock_guard lock(mutex_);
         state_.lighting.mode = mode;
-        broadcast(out, [mode](LinkKind) { return lightingModePacket(mode); });
+        broadcast(out, [mode](Link) { return lightingModePacket(mode); });
     }
     flush(out);
 }
@@ -75,7 +75,7 @@ void VirtualMouse::setBattery(std::uint8_t level)
     {
         std::lock_guard lock(mutex_);
         state_.batteryLevel = std::min<std::uint8_t>(level, 100);
-        broadcast(out, [this](LinkKind) { return batteryPacket(state_); });
+        broadcast(out, [this](Link) { return batteryPacket(state_); });
     }
     flush(out);
 }
@@ -86,7 +86,7 @@ void VirtualMouse::setCharging(bool charging)
     {
         std::lock_guard lock(mutex_);
         state_.charging = charging;
-        broadcast(out, [this](LinkKind) { return batteryPacket(state_); });
+        broadcast(out, [this](Link) { return batteryPacket(state_); });
     }
     flush(out);
 }
@@ -107,7 +107,7 @@ void VirtualMouse::batteryTick(std::uint64_t generation)
         std::lock_guard lock(mutex_);
         if (generation != batteryGeneration_)
             return;
-        broadcast(out, [this](LinkKind) { return batteryPacket(state_); });
+        broadcast(out, [this](Link) { return batteryPacket(state_); });
         schedule(batteryInterval_, [this, generation] { batteryTick(generation); });
     }
     flush(out);

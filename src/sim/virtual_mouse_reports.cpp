@@ -5,20 +5,20 @@
 
 namespace kestrova {
 
-IntakeVerdict VirtualMouse::route(const Link& link, ConstBytes report)
+IntakeVerdict VirtualMouse::route(const SimLink& link, ConstBytes report)
 {
     if (is4k(link.kind))
         return takeReceiver4kReport(report);
-    if (link.kind == LinkKind::Bluetooth)
+    if (link.kind == Link::Bluetooth)
         return takeWholeReport(state_, report, true);
     ReceiverSlot* r = slot(link.receiver);
-    MacroChunkAssembler& chunks = link.kind == LinkKind::Cable ? cableChunks_ : r->chunks;
+    MacroChunkAssembler& chunks = link.kind == Link::Cable ? cableChunks_ : r->chunks;
     if (!report.empty() && report[0] == sim_report::kMacroPage)
         return chunks.take(state_, report);
     IntakeVerdict verdict = takeWholeReport(state_, report, false);
     if (!report.empty() && report[0] == sim_report::kQuery && !verdict.accepted) {
         // A refused query leaves nothing to read.
-        Prepared& prepared = link.kind == LinkKind::Cable ? cablePrepared_ : r->prepared;
+        Prepared& prepared = link.kind == Link::Cable ? cablePrepared_ : r->prepared;
         prepared = {};
     }
     return verdict;
@@ -38,7 +38,7 @@ void VirtualMouse::catchUp()
         catchUp_();
 }
 
-bool VirtualMouse::deliver(Link link, ConstBytes report)
+bool VirtualMouse::deliver(SimLink link, ConstBytes report)
 {
     catchUp();
     Outbox out;
@@ -72,7 +72,7 @@ bool VirtualMouse::deliver(Link link, ConstBytes report)
             logEntry(link, v.accepted ? Outcome::Accepted : Outcome::Refused, v.what, v.reason, report);
             if (v.accepted && v.query)
                 prepareAnswer(link, *v.query, report, out);
-            if (link.kind == LinkKind::Receiver24 && (v.settingsWrite || !v.accepted))
+            if (link.kind == Link::Receiver24 && (v.settingsWrite || !v.accepted))
                 sendAck(out, link.receiver, v.accepted);
         }
     }
@@ -80,12 +80,12 @@ bool VirtualMouse::deliver(Link link, ConstBytes report)
     return carried;
 }
 
-void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, ConstBytes request, Outbox& out)
+void VirtualMouse::prepareAnswer(const SimLink& link, const QueryRequest& query, ConstBytes request, Outbox& out)
 {
     const Milliseconds delay = faults_.answerDelay;
     const bool never = faults_.noAnswers;
-    if (link.kind == LinkKind::Cable || link.kind == LinkKind::Receiver24) {
-        Prepared& p = link.kind == LinkKind::Cable ? cablePrepared_ : slot(link.receiver)->prepared;
+    if (link.kind == Link::Cable || link.kind == Link::Receiver24) {
+        Prepared& p = link.kind == Link::Cable ? cablePrepared_ : slot(link.receiver)->prepared;
         const Milliseconds now = clock_.now();
         // Asked again for the report it is preparing or has ready, the mouse keeps to the time
         // it first gave: a repeated request neither starts the preparation over nor throws the
@@ -99,7 +99,7 @@ void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, Co
         return;
     }
     std::vector<std::vector<std::uint8_t>> replies;
-    if (link.kind == LinkKind::Bluetooth)
+    if (link.kind == Link::Bluetooth)
         replies.push_back(bluetoothReply(state_));
     else {
         // The receiver first echoes the request, then passes on the mouse's reply.
@@ -110,7 +110,7 @@ void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, Co
         return;
     auto send = [this, link](Outbox& o, std::vector<std::vector<std::uint8_t>> all) {
         for (auto& r : all) {
-            if (link.kind == LinkKind::Bluetooth)
+            if (link.kind == Link::Bluetooth)
                 sendToBluetooth(o, std::move(r));
             else
                 sendToReceiver(o, link.receiver, CollectionRole::Output, std::move(r));
@@ -130,15 +130,15 @@ void VirtualMouse::prepareAnswer(const Link& link, const QueryRequest& query, Co
     });
 }
 
-std::optional<std::vector<std::uint8_t>> VirtualMouse::featureRead(Link link, std::uint8_t id)
+std::optional<std::vector<std::uint8_t>> VirtualMouse::featureRead(SimLink link, std::uint8_t id)
 {
     catchUp();
     std::lock_guard lock(mutex_);
-    if (link.kind != LinkKind::Cable && link.kind != LinkKind::Receiver24)
+    if (link.kind != Link::Cable && link.kind != Link::Receiver24)
         return std::nullopt;
     if (!present(link) || !mouseBehind(link))
         return std::nullopt;
-    const Prepared& p = link.kind == LinkKind::Cable ? cablePrepared_ : slot(link.receiver)->prepared;
+    const Prepared& p = link.kind == Link::Cable ? cablePrepared_ : slot(link.receiver)->prepared;
     std::vector<std::uint8_t> reply;
     if (id == sim_report::kQuery) {
         reply = queryAcknowledgement(p.query);
@@ -166,7 +166,7 @@ void VirtualMouse::sendToReceiver(Outbox& out, int id, CollectionRole role, std:
     const ReceiverSlot* r = slot(id);
     if (!r || !r->info.plugged || !r->info.linked || !powered_ || faults_.silent)
         return;
-    recordSent(Link{r->info.kind, id}, report);
+    recordSent(SimLink{r->info.kind, id}, report);
     post(out, [id, role, report = std::move(report)](MouseObserver& o) { o.receiverReport(id, role, report); });
 }
 
@@ -174,7 +174,7 @@ void VirtualMouse::sendToBluetooth(Outbox& out, std::vector<std::uint8_t> value)
 {
     if (!bluetoothUp_ || faults_.silent)
         return;
-    recordSent(Link{LinkKind::Bluetooth, -1}, value);
+    recordSent(SimLink{Link::Bluetooth, -1}, value);
     post(out, [value = std::move(value)](MouseObserver& o) { o.bluetoothNotification(value); });
 }
 
@@ -197,16 +197,16 @@ void VirtualMouse::sendAck(Outbox& out, int receiverId, bool accepted)
     });
 }
 
-void VirtualMouse::broadcast(Outbox& out, const std::function<DeviceStatusPacket(LinkKind)>& packetFor)
+void VirtualMouse::broadcast(Outbox& out, const std::function<DeviceStatusPacket(Link)>& packetFor)
 {
     if (cablePlugged_ && !faults_.silent) {
-        const DeviceStatusPacket p = packetFor(LinkKind::Cable);
-        recordSent(Link{LinkKind::Cable, -1}, statusNotification(p));
+        const DeviceStatusPacket p = packetFor(Link::Cable);
+        recordSent(SimLink{Link::Cable, -1}, statusNotification(p));
         post(out, [p](MouseObserver& o) { o.cableStatus(p); });
     }
     for (const ReceiverSlot& r : receivers_)
         sendToReceiver(out, r.info.id, CollectionRole::Input, statusInputReport(packetFor(r.info.kind)));
-    sendToBluetooth(out, statusNotification(packetFor(LinkKind::Bluetooth)));
+    sendToBluetooth(out, statusNotification(packetFor(Link::Bluetooth)));
 }
 
 } // namespace kestrova

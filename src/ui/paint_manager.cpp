@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "ui/control_text.h"
 #include "ui/resource_manager.h"
 #include "ui/skin_properties.h"
+#include "ui/window_edges.h"
 
 namespace kestrova::ui {
 
@@ -367,6 +369,7 @@ bool PaintManager::eventFilter(QObject* watched, QEvent* event)
             send(w, notify::kMouseLeave);
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         if (w->property(skin_property::kCaption).toBool())
@@ -384,17 +387,33 @@ bool PaintManager::dragCaption(QWidget* caption, QEvent* event)
     const auto* mouse = static_cast<QMouseEvent*>(event);
     QWidget* window = caption->window();
     const QPoint global = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+        dragging_ = nullptr;
+        if (window->property(skin_property::kResizable).toBool())
+            toggleMaximized(*window);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        // The window manager moves it where it can (X11, Wayland); elsewhere we follow the pointer.
-        if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove())
-            return true;
+        // The move starts once the pointer has moved, so that a double-click stays a click.
         dragging_ = caption;
+        dragStart_ = global;
         dragOffset_ = global - window->frameGeometry().topLeft();
+        followPointer_ = false;
         return true;
     }
     if (dragging_ != caption)
         return false;
     if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+        if (!followPointer_ && (global - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        // The window manager moves it where it can (X11, Wayland); elsewhere we follow the pointer.
+        if (!followPointer_) {
+            if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) {
+                dragging_ = nullptr;
+                return true;
+            }
+            followPointer_ = true;
+        }
         window->move(global - dragOffset_);
         return true;
     }

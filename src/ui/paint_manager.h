@@ -107,6 +107,8 @@ private:
     std::map<QString, std::unique_ptr<QButtonGroup>> groups_;
     std::map<int, ControlTimer> timers_; // by Qt timer id
     QPoint dragOffset_;
+    QPoint dragStart_;
+    bool followPointer_ = false; // the window manager would not move the window: we do
     QPointer<QWidget> dragging_;
 };
 

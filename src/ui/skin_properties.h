@@ -14,6 +14,9 @@
 //   caption     (bool)    dragging this control moves the window (for skins with their own
 //                                         title bar)
 //   frameless   (bool, on the skin root)  the window has no decoration from the window manager
+//   resizable   (bool, on the skin root)  the window is resized from its edges and corners (a
+//                                         frameless one by strips of its own) and a double-click
+//                                         on a caption maximises it or gives it its size back
 //   default     (bool, on a push button)  Enter and keypad Enter anywhere in the dialog press it
 //                                         (while it is enabled)
 //
@@ -36,6 +39,7 @@ inline constexpr char kTitleKey[] = "titlekey";
 inline constexpr char kGroup[] = "group";
 inline constexpr char kCaption[] = "caption";
 inline constexpr char kFrameless[] = "frameless";
+inline constexpr char kResizable[] = "resizable";
 inline constexpr char kDefaultButton[] = "default";
 
 inline constexpr char kColorPaletteClass[] = "ColorPalette";

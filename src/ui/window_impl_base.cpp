@@ -11,12 +11,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <optional>
 
 #include "common/messages.h"
 #include "ui/resource_manager.h"
 #include "ui/skin_properties.h"
+#include "ui/window_edges.h"
 
 namespace kestrova::ui {
 
@@ -68,7 +72,27 @@ class WindowImplBase::Host : public QWidget {
 public:
     Host(WindowImplBase& window, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), window_(window) {}
 
+    // After the skin is in: the strips go above it.
+    void addEdges() { edges_.emplace(*this); }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (edges_)
+            edges_->update();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        if (edges_)
+            edges_->update();
+        window_.onWindowStateChange();
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         if (window_.closed_) {
@@ -99,6 +123,7 @@ protected:
 
 private:
     WindowImplBase& window_;
+    std::optional<WindowEdges> edges_;
 };
 
 const MenuCommand* menuCommandFrom(std::uintptr_t wParam) { return reinterpret_cast<const MenuCommand*>(wParam); }
@@ -141,6 +166,7 @@ UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
     style_ = style;
     QWidget* root = skin.root.get();
     const bool frameless = root->property(skin_property::kFrameless).toBool();
+    const bool resizable = root->property(skin_property::kResizable).toBool();
     auto host = std::make_unique<Host>(*this, parent ? parent->widget() : nullptr, flagsFor(style, frameless));
     host->setObjectName(className);
     if (style == WindowStyle::TopmostTool)
@@ -157,6 +183,10 @@ UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
     host->setLayout(layout.release());
     hostLayout->addWidget(skin.root.release());
     host->resize(size);
+    // The title bar's double-click looks for this on the window.
+    host->setProperty(skin_property::kResizable, resizable);
+    if (frameless && resizable)
+        host->addEdges();
     host_ = host.release();
 
     manager_.attach(root, [this](const Notification& notification) { notify(notification); });
@@ -208,6 +238,14 @@ void WindowImplBase::bringToFront()
 bool WindowImplBase::isVisible() const { return host_ && host_->isVisible(); }
 
 bool WindowImplBase::isMinimized() const { return host_ && host_->isMinimized(); }
+
+bool WindowImplBase::isMaximized() const { return host_ && host_->isMaximized(); }
+
+void WindowImplBase::toggleMaximized()
+{
+    if (host_)
+        ui::toggleMaximized(*host_);
+}
 
 void WindowImplBase::centerWindow()
 {

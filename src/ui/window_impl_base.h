@@ -86,6 +86,9 @@ public:
     void bringToFront();
     bool isVisible() const;
     bool isMinimized() const;
+    bool isMaximized() const;
+    // Maximises the window, or gives it back its size from before.
+    void toggleMaximized();
 
     // Centred on the parent window when it is shown, else on the screen.
     void centerWindow();
@@ -132,6 +135,8 @@ protected:
     virtual bool onCloseRequest();
     // After close().
     virtual void onFinalMessage() {}
+    // The window was maximised, minimised or given its normal size back.
+    virtual void onWindowStateChange() {}
 
 private:
     class Host;

@@ -59,7 +59,7 @@ Milliseconds requiredPauses(const ProfileConfig& p, Milliseconds perReport, int*
 
 double milliseconds(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
+void fullApply(benchmark::State& state, Link kind, Milliseconds perReport)
 {
     RuntimeRig rig({kind});
     if (!rig.waitUntilUp({kind}, std::chrono::seconds(10))) {
@@ -106,12 +106,12 @@ void fullApply(benchmark::State& state, LinkKind kind, Milliseconds perReport)
 
 void BM_FullApplyCable(benchmark::State& state)
 {
-    fullApply(state, LinkKind::Cable, transport_timing::kCableWritePause);
+    fullApply(state, Link::Cable, transport_timing::kCableWritePause);
 }
 
 void BM_FullApply24GHz(benchmark::State& state)
 {
-    fullApply(state, LinkKind::Receiver24, transport_timing::kReceiverWritePause);
+    fullApply(state, Link::Receiver24, transport_timing::kReceiverWritePause);
 }
 
 BENCHMARK(BM_FullApplyCable)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

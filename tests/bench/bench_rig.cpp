@@ -63,18 +63,6 @@ std::chrono::nanoseconds schedRunTime(pid_t tid)
     return statCpuTime("/proc/self/task/" + std::to_string(tid) + "/stat");
 }
 
-bool isUp(const ConnectionMode& mode, LinkKind kind)
-{
-    switch (kind) {
-    case LinkKind::Cable: return mode.wiredState.load() == WIRED_OPEN;
-    case LinkKind::Receiver24: return mode.dongle24Connected.load() != 0;
-    case LinkKind::Receiver4kA: return mode.dongle4kAConnected.load() != 0;
-    case LinkKind::Receiver4kB: return mode.dongle4kBConnected.load() != 0;
-    case LinkKind::Bluetooth: return mode.bleConnected.load() != 0;
-    }
-    return false;
-}
-
 } // namespace
 
 void PauseSummingClock::sleepFor(Milliseconds duration)
@@ -158,7 +146,7 @@ void StampingSink::switch24(bool on)
         page->switch24(on);
 }
 
-void StampingSink::set4kConnected(Receiver4k family, bool on)
+void StampingSink::set4kConnected(Link family, bool on)
 {
     if (StatusSink* page = page_.load())
         page->set4kConnected(family, on);
@@ -190,7 +178,7 @@ void SendStamp::receiverReport(int, CollectionRole role, const std::vector<std::
 
 std::chrono::nanoseconds processCpuTime() { return statCpuTime("/proc/self/stat"); }
 
-RuntimeRig::RuntimeRig(const std::vector<LinkKind>& connections, bool settingsChecks) : knownThreads_(currentThreads())
+RuntimeRig::RuntimeRig(const std::vector<Link>& connections, bool settingsChecks) : knownThreads_(currentThreads())
 {
     sim_ = std::make_unique<SimulatedDevices>(connections);
     labelNewThreads("pump");
@@ -267,12 +255,12 @@ void RuntimeRig::labelNewThreads(const std::string& name)
     knownThreads_ = now;
 }
 
-bool RuntimeRig::waitUntilUp(const std::vector<LinkKind>& connections, std::chrono::milliseconds limit)
+bool RuntimeRig::waitUntilUp(const std::vector<Link>& connections, std::chrono::milliseconds limit)
 {
     const SteadyTime end = std::chrono::steady_clock::now() + limit;
     const auto allUp = [&] {
         return std::all_of(connections.begin(), connections.end(),
-                           [&](LinkKind kind) { return isUp(runtime_->mode(), kind); });
+                           [&](Link kind) { return runtime_->mode().isUp(kind); });
     };
     while (!allUp()) {
         if (std::chrono::steady_clock::now() >= end)

@@ -84,7 +84,7 @@ public:
     void decodeStatusWord4kA(std::uint16_t codeWord, std::uint16_t valueWord) override;
     void decodeStatusBytes4kB(std::span<const std::uint8_t> report) override;
     void switch24(bool on) override;
-    void set4kConnected(Receiver4k family, bool on) override;
+    void set4kConnected(Link family, bool on) override;
     void bleSwitch(bool on) override;
     void bleDeviceChange(const DeviceChange& change) override;
     void bleNotification(std::span<const std::uint8_t> value) override;
@@ -106,8 +106,8 @@ public:
     Stamp verified;
     Stamp restored;
     Stamp failed;
-    void settingsVerified(MouseLink) override { verified.mark(); }
-    void settingsRestored(MouseLink) override { restored.mark(); }
+    void settingsVerified(Link) override { verified.mark(); }
+    void settingsRestored(Link) override { restored.mark(); }
     void restoreFailed(std::optional<Delivery>) override { failed.mark(); }
 };
 
@@ -125,13 +125,13 @@ public:
     // connections: as --simulate takes them; the program's side is started and enumerated.
     // With settingsChecks the runtime checks the settings as the program does (UM_DEVICE_CONNECTED
     // triggers a check) and what the checks tell goes to checks().
-    explicit RuntimeRig(const std::vector<LinkKind>& connections, bool settingsChecks = false);
+    explicit RuntimeRig(const std::vector<Link>& connections, bool settingsChecks = false);
     ~RuntimeRig();
     RuntimeRig(const RuntimeRig&) = delete;
     RuntimeRig& operator=(const RuntimeRig&) = delete;
 
     // True once the connections asked for are up (the receivers bound by a status packet).
-    bool waitUntilUp(const std::vector<LinkKind>& connections, std::chrono::milliseconds limit);
+    bool waitUntilUp(const std::vector<Link>& connections, std::chrono::milliseconds limit);
 
     // A full apply of `record`, returning once the worker has finished the job.
     void fullApply(const ProfileConfig& record);

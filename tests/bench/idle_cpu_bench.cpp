@@ -64,7 +64,7 @@ double percentOf(std::chrono::nanoseconds cpu, std::chrono::nanoseconds wall)
     return wall.count() > 0 ? 100.0 * static_cast<double>(cpu.count()) / static_cast<double>(wall.count()) : 0.0;
 }
 
-void idle(benchmark::State& state, const std::vector<LinkKind>& connections, const std::vector<LinkKind>& bound)
+void idle(benchmark::State& state, const std::vector<Link>& connections, const std::vector<Link>& bound)
 {
     RuntimeRig rig(connections);
     if (!rig.waitUntilUp(bound, std::chrono::seconds(10))) {
@@ -120,18 +120,18 @@ void idle(benchmark::State& state, const std::vector<LinkKind>& connections, con
 // listed first B's one listener would read A's output collection and never bind.
 void BM_IdleEightListeners(benchmark::State& state)
 {
-    std::vector<LinkKind> connections(6, LinkKind::Receiver24);
-    connections.push_back(LinkKind::Receiver4kB);
-    connections.push_back(LinkKind::Receiver4kA);
-    idle(state, connections, {LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Receiver4kB});
+    std::vector<Link> connections(6, Link::Receiver24);
+    connections.push_back(Link::Receiver4kB);
+    connections.push_back(Link::Receiver4kA);
+    idle(state, connections, {Link::Receiver24, Link::Receiver4kA, Link::Receiver4kB});
 }
 
 void BM_IdleBoth4kReceivers(benchmark::State& state)
 {
-    idle(state, {LinkKind::Receiver4kB, LinkKind::Receiver4kA}, {LinkKind::Receiver4kA, LinkKind::Receiver4kB});
+    idle(state, {Link::Receiver4kB, Link::Receiver4kA}, {Link::Receiver4kA, Link::Receiver4kB});
 }
 
-void BM_IdleCable(benchmark::State& state) { idle(state, {LinkKind::Cable}, {LinkKind::Cable}); }
+void BM_IdleCable(benchmark::State& state) { idle(state, {Link::Cable}, {Link::Cable}); }
 
 BENCHMARK(BM_IdleEightListeners)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleBoth4kReceivers)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

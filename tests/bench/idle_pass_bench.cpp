@@ -20,8 +20,8 @@ public:
     void decodeStatusWordBle(std::uint16_t, std::uint16_t) override {}
     void decodeStatusWord4kA(std::uint16_t, std::uint16_t) override {}
     void decodeStatusBytes4kB(std::span<const std::uint8_t>) override {}
-    void switch24(bool on) override { mode_.dongle24Connected = on ? 1 : 0; }
-    void set4kConnected(Receiver4k, bool) override {}
+    void switch24(bool on) override { mode_.receiver24Connected = on; }
+    void set4kConnected(Link, bool) override {}
     void bleSwitch(bool) override {}
     void bleDeviceChange(const DeviceChange&) override {}
     void bleNotification(std::span<const std::uint8_t>) override {}
@@ -44,7 +44,7 @@ void BM_IdleReadPass(benchmark::State& state)
 {
     VirtualClock clock;
     VirtualMouse mouse(clock);
-    mouse.addReceiver(LinkKind::Receiver24);
+    mouse.addReceiver(Link::Receiver24);
     SimHidApi hid(mouse, clock);
     hid.setWaiting(state.range(0) != 0 ? SimWaiting::RealTime : SimWaiting::VirtualTime);
     ConnectionMode mode;
@@ -56,7 +56,7 @@ void BM_IdleReadPass(benchmark::State& state)
     discovery.enumerateAll();
     mouse.setBattery(80);
     discovery.runListenerPasses();
-    if (mode.dongle24Connected.load() != 1) {
+    if (!mode.receiver24Connected.load()) {
         state.SkipWithError("the receiver did not bind");
         return;
     }

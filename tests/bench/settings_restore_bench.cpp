@@ -39,14 +39,14 @@ bool waitFor(const Stamp& stamp, int count, std::chrono::seconds limit)
 
 void untilVerified(benchmark::State& state, Trigger trigger, bool forget)
 {
-    RuntimeRig rig({LinkKind::Receiver24}, true);
-    if (!rig.waitUntilUp({LinkKind::Receiver24}, 10s)) {
+    RuntimeRig rig({Link::Receiver24}, true);
+    if (!rig.waitUntilUp({Link::Receiver24}, 10s)) {
         state.SkipWithError("the connection did not come up");
         return;
     }
     rig.fullApply(benchProfile());
     VirtualMouse& mouse = rig.sim().mouse();
-    const int receiver = mouse.firstReceiver(LinkKind::Receiver24);
+    const int receiver = mouse.firstReceiver(Link::Receiver24);
     int verified = rig.checks().verified.count();
     for (auto _ : state) {
         if (forget)

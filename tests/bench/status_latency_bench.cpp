@@ -55,10 +55,10 @@ void report(benchmark::State& state, const std::string& prefix, std::vector<doub
 void BM_StatusPacketToPage(benchmark::State& state)
 {
     const std::chrono::milliseconds gap{state.range(0)};
-    RuntimeRig rig({LinkKind::Receiver24});
+    RuntimeRig rig({Link::Receiver24});
     SendStamp sendStamp;
     rig.sim().mouse().addObserver(sendStamp);
-    if (!rig.waitUntilUp({LinkKind::Receiver24}, std::chrono::seconds(10))) {
+    if (!rig.waitUntilUp({Link::Receiver24}, std::chrono::seconds(10))) {
         rig.sim().mouse().removeObserver(sendStamp);
         state.SkipWithError("the receiver did not bind");
         return;

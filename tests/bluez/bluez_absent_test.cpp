@@ -18,7 +18,7 @@ void expectBluetoothOff(AdapterRig& rig)
     EXPECT_TRUE(rig.port.services().empty());
     EXPECT_FALSE(rig.ble->mouseServiceFound());
     rig.start();
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_FALSE(rig.target.running(TIMER_BLE_SUBSCRIBE));
     rig.ble->setFilters(kBleVendorFilter, kBleProductFilter);
     EXPECT_FALSE(rig.ble->writeReport(prologueReport()));
@@ -46,13 +46,13 @@ TEST(BluezAbsent, TheServiceStoppingTakesTheConnectionDown)
     bus.addDevice(kMouseAddress, kMouseModalias, true);
     AdapterRig rig;
     rig.start();
-    ASSERT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+    ASSERT_TRUE(rig.runtime->mode().bleConnected.load());
 
     bus.stopBluez();
     const auto removal = rig.nextChange();
     ASSERT_TRUE(removal);
     EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_EQ(rig.port.state(), BluezState::NoBluetoothService);
 }
 

@@ -44,7 +44,7 @@ protected:
     void connectMouse(AdapterRig& rig)
     {
         rig.start();
-        ASSERT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+        ASSERT_TRUE(rig.runtime->mode().bleConnected.load());
         rig.fireSubscribeTimer();
         ASSERT_TRUE(rig.ble->hasRegistration());
     }
@@ -125,7 +125,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
     EXPECT_NE(removal->name.find("VID&02045E"), std::string::npos) << removal->name;
     EXPECT_NE(removal->name.find("PID&0403"), std::string::npos) << removal->name;
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_FALSE(rig.ble->hasRegistration());
     EXPECT_TRUE(bridge.waitForCalls(mouse.notify, QStringLiteral("StopNotify"), 1));
     // The filters are empty: a write fails at once and nothing reaches the bus.
@@ -138,7 +138,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     ASSERT_TRUE(arrival);
     EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
     EXPECT_EQ(arrival->name, removal->name);
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+    EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
     EXPECT_TRUE(rig.target.running(TIMER_BLE_SUBSCRIBE));
 
     // Unpaired while connected: the device object goes away.
@@ -146,7 +146,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     const auto unpaired = rig.nextChange();
     ASSERT_TRUE(unpaired);
     EXPECT_EQ(unpaired->event, DBT_DEVICEREMOVECOMPLETE);
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_TRUE(rig.port.devices().empty());
 }
 
@@ -161,20 +161,20 @@ TEST_F(BluezAdapter, TheMouseOnASecondAdapterComesBackTheSame)
     ASSERT_TRUE(mouse.device.startsWith(QStringLiteral("/org/bluez/hci1/"))) << mouse.device.toStdString();
     AdapterRig rig;
     rig.start();
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
 
     standIn().setConnected(mouse.device, true);
     const auto arrival = rig.nextChange();
     ASSERT_TRUE(arrival);
     EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
     EXPECT_NE(arrival->name.find("VID&02045E"), std::string::npos) << arrival->name;
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+    EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
 
     standIn().setConnected(mouse.device, false);
     const auto removal = rig.nextChange();
     ASSERT_TRUE(removal);
     EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
 }
 
 TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
@@ -184,7 +184,7 @@ TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
     const MouseObjects mouse = standIn().addDevice(kMouseAddress, kMouseModalias, false);
     AdapterRig rig;
     rig.start();
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
 
     standIn().setConnected(other.device, true);
     EXPECT_TRUE(rig.port.devices().size() == 1 && rig.port.devices()[0].disconnected);
@@ -194,7 +194,7 @@ TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
     const auto arrival = rig.nextChange();
     ASSERT_TRUE(arrival);
     EXPECT_NE(arrival->name.find("D4F1A8C2B3E0"), std::string::npos) << arrival->name;
-    EXPECT_EQ(rig.runtime->mode().bleConnected.load(), 1);
+    EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
     const auto devices = rig.port.devices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].hardwareId, "BTHLE\\Dev_D4F1A8C2B3E0");

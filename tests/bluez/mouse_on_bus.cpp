@@ -83,7 +83,7 @@ void MouseOnBus::called(const QDBusMessage& m)
     changed_.notify_all();
     if (call.method == QStringLiteral("WriteValue") && call.path == objects_.write) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(call.value.constData());
-        mouse.deliver(Link{LinkKind::Bluetooth, -1}, ConstBytes(data, static_cast<std::size_t>(call.value.size())));
+        mouse.deliver(SimLink{Link::Bluetooth, -1}, ConstBytes(data, static_cast<std::size_t>(call.value.size())));
     }
 }
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     VirtualClock clock;
     VirtualMouse mouse(clock);
-    mouse.addReceiver(LinkKind::Receiver24);
+    mouse.addReceiver(Link::Receiver24);
     SimControl control(mouse);
     std::size_t start = 0;
     while (start <= text.size()) {

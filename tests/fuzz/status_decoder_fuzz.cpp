@@ -8,16 +8,16 @@ using namespace kestrova;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::Input input(data, size);
-    constexpr StatusPath kPaths[] = {StatusPath::Receiver24, StatusPath::Bluetooth, StatusPath::Receiver4kA,
-                                     StatusPath::Receiver4kB};
+    constexpr Link kPaths[] = {Link::Receiver24, Link::Bluetooth, Link::Receiver4kA,
+                                     Link::Receiver4kB};
     if (const auto packet = statusFromReport(input))
-        for (StatusPath path : kPaths)
+        for (Link path : kPaths)
             decodeStatus(path, *packet);
     if (size >= 4) {
         const auto code = static_cast<std::uint16_t>(input[0] | input[1] << 8);
         const auto value = static_cast<std::uint16_t>(input[2] | input[3] << 8);
         const StatusPacket packet = statusFromWords(code, value);
-        for (StatusPath path : kPaths)
+        for (Link path : kPaths)
             decodeStatus(path, packet);
     }
     return 0;

@@ -31,12 +31,12 @@ std::string fileText(const fs::path& path)
     return text.str();
 }
 
-std::size_t nodesOf(LinkKind kind, ReceiverLayout layout)
+std::size_t nodesOf(Link kind, ReceiverLayout layout)
 {
     switch (kind) {
-    case LinkKind::Cable:
+    case Link::Cable:
         return cableNodes().size();
-    case LinkKind::Bluetooth:
+    case Link::Bluetooth:
         return bluetoothNodes().size();
     default:
         return receiverNodes(kind, 0, layout).size();
@@ -94,15 +94,15 @@ bool NodeWatch::settle(std::size_t count)
     }
 }
 
-std::size_t nodeCount(const std::vector<LinkKind>& connections, ReceiverLayout layout)
+std::size_t nodeCount(const std::vector<Link>& connections, ReceiverLayout layout)
 {
     std::size_t count = 0;
-    for (LinkKind kind : connections)
+    for (Link kind : connections)
         count += nodesOf(kind, layout);
     return count;
 }
 
-UhidRig::UhidRig(const std::vector<LinkKind>& connections, ReceiverLayout layout)
+UhidRig::UhidRig(const std::vector<Link>& connections, ReceiverLayout layout)
     : expected_(nodeCount(connections, layout)), devices_(connections), uhid_(devices_.mouse(), layout)
 {
 }

@@ -38,12 +38,12 @@ private:
     UdevMonitor monitor_;
 };
 // How many kernel devices these connections make.
-std::size_t nodeCount(const std::vector<LinkKind>& connections, ReceiverLayout layout);
+std::size_t nodeCount(const std::vector<Link>& connections, ReceiverLayout layout);
 
 // The virtual mouse with these connections, in real time, as kernel devices.
 class UhidRig {
 public:
-    UhidRig(const std::vector<LinkKind>& connections, ReceiverLayout layout);
+    UhidRig(const std::vector<Link>& connections, ReceiverLayout layout);
     UhidRig(const UhidRig&) = delete;
     UhidRig& operator=(const UhidRig&) = delete;
 

@@ -126,7 +126,7 @@ constexpr int kStoredProfiles = 200;
 // dialogs answered by the rig.
 class WindowRig {
 public:
-    explicit WindowRig(std::vector<LinkKind> connections)
+    explicit WindowRig(std::vector<Link> connections)
     {
         ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir_.path()));
         for (int i = 0; i < kStoredProfiles; ++i)
@@ -207,7 +207,7 @@ private:
 
 // Measures `action` and what follows it for `follow` of real time.
 template <class Action>
-void stall(benchmark::State& state, std::vector<LinkKind> connections, Action action,
+void stall(benchmark::State& state, std::vector<Link> connections, Action action,
            std::chrono::milliseconds follow)
 {
     WindowRig rig(std::move(connections));
@@ -227,7 +227,7 @@ void stall(benchmark::State& state, std::vector<LinkKind> connections, Action ac
 
 void BM_StallFullApply(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) {
+    stall(state, {Link::Cable}, [](WindowRig& rig) {
         rig.program().runtime()->profiles().setFullApply();
         rig.program().post(UM_QUEUE_WORKER_JOB, 0, 0);
         rig.runUntilWorkerIdle();
@@ -236,33 +236,33 @@ void BM_StallFullApply(benchmark::State& state)
 
 void BM_StallRescanSixReceivers(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) {
+    stall(state, {Link::Cable}, [](WindowRig& rig) {
         for (int i = 0; i < 6; ++i)
-            rig.sim().mouse().addReceiver(LinkKind::Receiver24);
+            rig.sim().mouse().addReceiver(Link::Receiver24);
     }, std::chrono::milliseconds(3000));
 }
 
 void BM_StallProfileImport(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_import_btn"); },
+    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_import_btn"); },
           std::chrono::milliseconds(1500));
 }
 
 void BM_StallAddProfileTo200(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_add_btn"); },
+    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.click("ms_5_profile_add_btn"); },
           std::chrono::milliseconds(1500));
 }
 
 void BM_StallLanguageSwitch(benchmark::State& state)
 {
-    stall(state, {LinkKind::Cable}, [](WindowRig& rig) { rig.program().post(UM_SET_LANGUAGE, 3, 0); },
+    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.program().post(UM_SET_LANGUAGE, 3, 0); },
           std::chrono::milliseconds(1000));
 }
 
 void BM_StallDpiPopupBurst(benchmark::State& state)
 {
-    stall(state, {LinkKind::Receiver24}, [](WindowRig& rig) {
+    stall(state, {Link::Receiver24}, [](WindowRig& rig) {
         for (int i = 0; i < 20; ++i) {
             rig.sim().handleCommand("press dpi");
             runFor(std::chrono::milliseconds(50));

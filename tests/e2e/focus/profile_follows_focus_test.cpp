@@ -139,6 +139,56 @@ TEST_F(ProfileFollowsFocus, OnX11)
     EXPECT_EQ(wideText(store.selectedRecord().profileName), u"Clock");
 }
 
+// A profile picked by hand while an application is in front holds through a visit to the
+// program's own window and back to that application; another application then switches it.
+TEST_F(ProfileFollowsFocus, OnX11AProfilePickedByHandOutlastsAVisitToTheProgramsWindow)
+{
+    OpenboxDesktop desktop;
+    ASSERT_EQ(desktop.problem(), "");
+    ChildProcess bus("/usr/bin/dbus-daemon", {"--session", "--nofork", "--nosyslog", "--print-address=1"});
+    const std::string address = bus.readLine(20s).value_or("");
+    ASSERT_FALSE(address.empty());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    writeStores(data, "kclock", "kmessage");
+    // The program's log (its standard error) says when it decided to keep the hand-picked profile.
+    program.emplace("/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" \"$@\" 2>&1", KESTROVA_PROGRAM_PATH,
+                                                        "--simulate=2.4g"});
+    std::string log;
+    ASSERT_TRUE(waitForLine(*program, kSocketLine, log)) << log;
+    const std::size_t at = log.find(kSocketLine) + sizeof kSocketLine - 1;
+    const std::string socket = log.substr(at, log.find('\n', at) - at);
+
+    const std::string clock = desktop.startWindow("/usr/bin/xclock", {"-name", "kclock"}, "kclock");
+    const std::string other = desktop.startWindow("/usr/bin/xlogo", {"-name", "klogo"}, "klogo");
+    const std::string own = desktop.findWindow("kestrova");
+    ASSERT_FALSE(clock.empty() || other.empty() || own.empty());
+
+    ASSERT_TRUE(desktop.activate(clock));
+    EXPECT_EQ(mouseDebounce(socket, 5), 5);
+    const ProgramResult picked =
+        runProgram("/usr/bin/dbus-send", {"--session", "--print-reply", "--reply-timeout=5000", "--dest=org.kestrova.Kestrova1",
+                                          "/org/kestrova/Kestrova1/mouse0", "org.kestrova.Kestrova1.SelectProfile",
+                                          "string:Message"});
+    ASSERT_EQ(picked.exitCode, 0) << picked.err;
+    EXPECT_EQ(mouseDebounce(socket, 9), 9);
+
+    ASSERT_TRUE(desktop.activate(own));
+    ASSERT_TRUE(desktop.activate(clock));
+    // The clock's rule asks for Clock once the focus has settled on it again, and is turned down.
+    ASSERT_TRUE(waitForLine(*program, "the profile picked by hand holds", log)) << log;
+    EXPECT_EQ(mouseDebounce(socket, 9), 9);
+    EXPECT_EQ(log.find("profile Clock selected", log.find("the profile picked by hand holds")), std::string::npos) << log;
+
+    ASSERT_TRUE(desktop.activate(other));
+    EXPECT_EQ(mouseDebounce(socket, 1), 1) << "another application: the rules decide again";
+
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->waitForExit(20s).value_or(-2), 0);
+}
+
 TEST_F(ProfileFollowsFocus, OnSway)
 {
     SwayDesktop desktop(dir / "sway");

@@ -9,7 +9,7 @@ namespace kestrova::test {
 namespace {
 
 // Where the shipped skin puts what the test clicks, in the main window at its default size.
-constexpr char kAboutButton[] = "1093 22";
+constexpr char kAboutButton[] = "1053 22";
 constexpr char kImportButton[] = "105 552";
 constexpr char kDeleteButton[] = "105 590";
 

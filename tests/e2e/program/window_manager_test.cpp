@@ -1,7 +1,10 @@
 // The program under a window manager (openbox on its own X server), as a desktop user meets it:
-// how it starts from the autostart entry.
+// how it starts from the autostart entry, and how its frameless window is resized, maximised and
+// found again where it was left.
 
+#include <cstdio>
 #include <optional>
+#include <ostream>
 
 #include "program_on_x.h"
 #include "support/desktop_sessions.h"
@@ -37,6 +40,59 @@ protected:
         return seen;
     }
 
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Geometry&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& out, const Geometry& g)
+    {
+        return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+    }
+
+    static Geometry geometryOf(const std::string& window)
+    {
+        Geometry g;
+        const std::string out = sh("xdotool getwindowgeometry --shell " + window).out;
+        std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
+        return g;
+    }
+
+    // The window's geometry once done(geometry) holds (bounded); the last one seen otherwise.
+    template <class Done>
+    static Geometry waitForGeometry(const std::string& window, Done done)
+    {
+        Geometry seen;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            seen = geometryOf(window);
+            if (done(seen))
+                break;
+            sh("xdotool sleep 0.1");
+        }
+        return seen;
+    }
+
+    static bool maximized(const std::string& window)
+    {
+        return sh("xprop -id " + window + " _NET_WM_STATE").out.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+    }
+
+    // Presses the left button at (x, y) on the screen, moves by (dx, dy) in steps and lets go
+    // (xdotool takes no negative coordinates: stay on the screen).
+    // The window manager takes the pointer a moment after the press (the program asks it to),
+    // as it would for a hand on the mouse.
+    static void drag(int x, int y, int dx, int dy)
+    {
+        std::string steps;
+        for (int step = 1; step <= 4; ++step)
+            steps += " mousemove " + std::to_string(x + dx * step / 4) + " " + std::to_string(y + dy * step / 4) + " sleep 0.05";
+        sh("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.2" + steps + " sleep 0.2 mouseup 1");
+    }
+
+    static void doubleClick(int x, int y)
+    {
+        sh("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
+    }
+
     std::optional<OpenboxDesktop> desktop;
 };
 
@@ -58,6 +114,45 @@ TEST_F(ProgramOnOpenbox, TheAutostartEntryStartsTheProgramOutOfTheWay)
         EXPECT_EQ(waitForState(window, c.state), c.state);
         ASSERT_NO_FATAL_FAILURE(endWithSigterm(program));
     }
+}
+
+TEST_F(ProgramOnOpenbox, TheWindowResizesFromEveryEdgeMaximisesAndReopensWhereItWasLeft)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    std::string socket, window;
+    ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
+    const Geometry first = waitForGeometry(window, [](const Geometry& g) { return g.width > 0; });
+
+    // The bottom right corner, then the left edge: the window follows the pointer.
+    drag(first.x + first.width - 2, first.y + first.height - 2, 60, 40);
+    const Geometry corner =
+        waitForGeometry(window, [&](const Geometry& g) { return g.width > first.width && g.height > first.height; });
+    EXPECT_GT(corner.width, first.width);
+    EXPECT_GT(corner.height, first.height);
+    EXPECT_EQ(corner.x, first.x);
+    drag(corner.x + 1, corner.y + corner.height / 2, 50, 0);
+    const Geometry left = waitForGeometry(window, [&](const Geometry& g) { return g.x > corner.x; });
+    EXPECT_GT(left.x, corner.x);
+    EXPECT_EQ(left.x + left.width, corner.x + corner.width);
+    EXPECT_EQ(left.height, corner.height);
+
+    // The title bar's double-click maximises the window and gives its size back.
+    doubleClick(left.x + left.width / 2, left.y + 20);
+    const Geometry full = waitForGeometry(window, [](const Geometry& g) { return g.width == 1280 && g.height == 800; });
+    EXPECT_EQ(full, (Geometry{0, 0, 1280, 800}));
+    EXPECT_TRUE(maximized(window));
+    doubleClick(640, 20);
+    EXPECT_EQ(waitForGeometry(window, [&](const Geometry& g) { return g == left; }), left);
+    EXPECT_FALSE(maximized(window));
+
+    const Geometry moved = waitForGeometry(window, [](const Geometry&) { return true; });
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(program));
+
+    // The next start opens the window where it was left.
+    ChildProcess again(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    ASSERT_NO_FATAL_FAILURE(startSimulated(again, socket, window));
+    EXPECT_EQ(waitForGeometry(window, [&](const Geometry& g) { return g == moved; }), moved);
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(again));
 }
 
 } // namespace

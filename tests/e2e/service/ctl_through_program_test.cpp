@@ -14,6 +14,7 @@
 #include "platform/control_socket.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
+#include "profiles/profile_store.h"
 #include "protocol/byte_io.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
@@ -171,6 +172,57 @@ TEST_F(CtlThroughProgram, WithoutAMouseTheToolSaysSoAsWithoutTheProgram)
         r = ctl({"list"});
     EXPECT_EQ(r.exitCode, 5) << r.out << r.err;
     EXPECT_NE(r.err.find("no mouse found"), std::string::npos) << r.err;
+}
+
+// The rules commands print the same and exit with the same codes through the program as on the
+// Data folder's file, and what went through the program is in that file once it has ended.
+TEST_F(CtlThroughProgram, RulesGoThroughTheProgramWithTheSameWordsAndCodes)
+{
+    {
+        ProfileStore store(diskFiles(), ProfileStore::filePathIn(diskFiles(), data));
+        store.appendProfile(defaultProfile(u"Work"));
+        store.appendProfile(defaultProfile(u"Game"));
+        ASSERT_TRUE(store.save());
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"rules", "add", "org.example.Game", "game"},
+        {"rules", "add", "org.example.Tool", "Work"},
+        {"rules", "add", "org.example.Other", "nope"},
+        {"rules", "add", "bad\x1b[2Jid", "Work"},
+        {"rules", "remove", "3"},
+        {"rules", "remove", "x"},
+        {"rules", "remove", "1"},
+        {"rules", "list"},
+    };
+    const fs::path rulesFile = data / "ms_5" / "app_rules.txt";
+    const auto runAll = [&] {
+        std::vector<ProgramResult> results;
+        for (const auto& command : commands)
+            results.push_back(ctl(command));
+        return results;
+    };
+    const std::vector<ProgramResult> direct = runAll();
+    fs::remove(rulesFile);
+    startProgram("2.4g");
+    const std::vector<ProgramResult> through = runAll();
+    const ProgramResult refused = ctl({"rules", "add", "org.example.Game", "Game", "--direct"});
+    EXPECT_EQ(refused.exitCode, 16) << "--direct while the program runs must not write its rules";
+    stopProgram();
+
+    ASSERT_EQ(through.size(), direct.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(commands[i][1] + " " + commands[i][2]);
+        EXPECT_EQ(through[i].exitCode, direct[i].exitCode) << through[i].err;
+        EXPECT_EQ(through[i].out, direct[i].out);
+        EXPECT_EQ(through[i].err, direct[i].err);
+    }
+    EXPECT_EQ(direct[0].exitCode, 0);
+    EXPECT_EQ(direct[2].exitCode, 1) << "no such profile";
+    EXPECT_EQ(direct[3].exitCode, 2) << "an id the rules refuse";
+    EXPECT_EQ(direct[4].exitCode, 2) << "no rule 3";
+    EXPECT_EQ(direct.back().out, "1\torg.example.Tool\t-> Work\ndefault\t-> keep the current profile\n");
+    const ProgramResult after = ctl({"rules", "list"});
+    EXPECT_EQ(after.out, through.back().out) << "the program saved what the tool changed through it";
 }
 
 } // namespace

@@ -37,13 +37,13 @@ TEST(DevicePageOverBluez, AMouseOnBluetoothComesAndGoesWithItsLink)
     auto* tabs = window.widget()->findChild<QStackedWidget*>(QStringLiteral("device_tab_switch"));
     ASSERT_NE(ble, nullptr);
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(program.runtime()->mode().bleConnected.load(), 1);
+    EXPECT_TRUE(program.runtime()->mode().bleConnected.load());
     EXPECT_FALSE(ble->isHidden());
     EXPECT_EQ(tabs->currentIndex(), 5);
 
     bus.setConnected(mouse.device, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ble->isHidden(); }, 5000));
-    EXPECT_EQ(program.runtime()->mode().bleConnected.load(), 0);
+    EXPECT_FALSE(program.runtime()->mode().bleConnected.load());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == 0; }, 5000));
     program.shutdown();
 }

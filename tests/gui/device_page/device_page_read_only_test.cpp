@@ -14,7 +14,7 @@ namespace {
 
 class ReadOnlyReceiverTest : public DevicePageFixture {
 protected:
-    ReadOnlyReceiverTest() : DevicePageFixture({LinkKind::Receiver4kA, LinkKind::Cable}) {}
+    ReadOnlyReceiverTest() : DevicePageFixture({Link::Receiver4kA, Link::Cable}) {}
 
     bool shown(std::string_view name) { return !widget<QWidget>(std::string(name).c_str())->isHidden(); }
 

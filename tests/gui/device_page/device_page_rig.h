@@ -42,7 +42,7 @@ inline void settle()
 
 class DevicePageFixture : public ::testing::Test {
 protected:
-    explicit DevicePageFixture(std::vector<LinkKind> connections = {LinkKind::Cable})
+    explicit DevicePageFixture(std::vector<Link> connections = {Link::Cable})
         : connections_(std::move(connections))
     {
     }
@@ -160,7 +160,7 @@ protected:
     std::vector<std::string> started;
 
 private:
-    std::vector<LinkKind> connections_;
+    std::vector<Link> connections_;
 };
 
 } // namespace kestrova::test

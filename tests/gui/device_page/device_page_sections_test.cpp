@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 
 struct PollingCase {
     const char* name;
-    LinkKind link;
+    Link link;
     const char* openedRates; // the rows the polling header opens
     const char* otherRates;  // the rows that stay hidden
     const char* option;      // an option of the opened rows
@@ -79,17 +79,17 @@ TEST_P(PollingByConnectionTest, TheHeaderShowsCollapsedAndOpensTheRatesOfTheLink
 INSTANTIATE_TEST_SUITE_P(
     Links, PollingByConnectionTest,
     ::testing::Values(
-        PollingCase{"Cable", LinkKind::Cable, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_1",
+        PollingCase{"Cable", Link::Cable, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_1",
                     &ProfileConfig::pollingRate, 0, 8, nullptr},
-        PollingCase{"Receiver24", LinkKind::Receiver24, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_2",
+        PollingCase{"Receiver24", Link::Receiver24, "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_btn_prate_2",
                     &ProfileConfig::pollingRate, 1, 4, "ms_5_wireless"},
-        PollingCase{"Receiver4k", LinkKind::Receiver4kA, "ms_5_ver_prate_hs", "ms_5_ver_prate", "ms_5_btn_prate_hs_5",
+        PollingCase{"Receiver4k", Link::Receiver4kA, "ms_5_ver_prate_hs", "ms_5_ver_prate", "ms_5_btn_prate_hs_5",
                     &ProfileConfig::highSpeedPollingRate, 4, 0, "ms_5_wireless_4k"}),
     [](const ::testing::TestParamInfo<PollingCase>& link) { return std::string(link.param.name); });
 
 class BluetoothOnlyTest : public DevicePageFixture {
 protected:
-    BluetoothOnlyTest() : DevicePageFixture({LinkKind::Bluetooth}) {}
+    BluetoothOnlyTest() : DevicePageFixture({Link::Bluetooth}) {}
 };
 
 TEST_F(BluetoothOnlyTest, NeitherPollingNorDebounceIsOffered)

@@ -165,13 +165,13 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
 
 TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
 {
-    auto* section = widget<QWidget>("ms_5_hor_motion_sync");
+    auto* section = widget<QWidget>("ms_5_hor_lift_of_distance");
     ASSERT_TRUE(section->isHidden());
-    ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(true, ui::Notify::Yes);
+    ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(true, ui::Notify::Yes);
     EXPECT_FALSE(section->isHidden());
     EXPECT_THAT(recorder->log(), ElementsAre("set 594 10"));
     recorder->clear();
-    ui::CheckBox(pm().findControl("ms_5_check_motion_sync")).setChecked(false, ui::Notify::Yes);
+    ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(false, ui::Notify::Yes);
     EXPECT_TRUE(section->isHidden());
     EXPECT_TRUE(recorder->log().empty()) << "closing does not scroll";
 }

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 class NotificationsTest : public MainWindowFixture {
 protected:
-    NotificationsTest() : MainWindowFixture({LinkKind::Receiver24}) {}
+    NotificationsTest() : MainWindowFixture({Link::Receiver24}) {}
 
     void SetUp() override
     {

@@ -42,31 +42,30 @@ protected:
 
 TEST_F(AboutWindowTest, ShowsTheSettingsItWasGivenAndTheVersion)
 {
-    auto about = open({1, 1, kSettingMissing});
+    auto about = open({1, 1}, "0.1.0");
     EXPECT_EQ(child<QComboBox>(*about, "combo_lan")->currentIndex(), 0);
     EXPECT_TRUE(child<QCheckBox>(*about, "check_startup")->isChecked());
-    EXPECT_TRUE(child<QCheckBox>(*about, "check_window_feedback")->isChecked()) << "a missing Feedback shows as checked";
-    EXPECT_EQ(child<QLabel>(*about, "version")->text(), QStringLiteral("1.0.0.1"));
+    // The Feedback setting is kept in CONFIG.ini, but changes nothing the user could see.
+    EXPECT_EQ(child<QCheckBox>(*about, "check_window_feedback"), nullptr);
+    EXPECT_EQ(child<QLabel>(*about, "version")->text(), QStringLiteral("0.1.0")) << "the version as the package has it";
     EXPECT_TRUE(owner.posts().empty()) << "showing the settings posts nothing";
 
-    auto other = open({3, 0, 0}, "2.300.7");
+    auto other = open({3, 0}, "2.300.7");
     EXPECT_EQ(child<QComboBox>(*other, "combo_lan")->currentIndex(), 2);
     EXPECT_FALSE(child<QCheckBox>(*other, "check_startup")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(*other, "check_window_feedback")->isChecked());
-    EXPECT_EQ(child<QLabel>(*other, "version")->text(), QStringLiteral("2.44.7.0"));
+    EXPECT_EQ(child<QLabel>(*other, "version")->text(), QStringLiteral("2.300.7"));
 }
 
 TEST_F(AboutWindowTest, PostsEachChangeToItsOwner)
 {
-    auto about = open({2, 0, kSettingMissing});
+    auto about = open({2, 0});
     child<QCheckBox>(*about, "check_startup")->click();
     child<QCheckBox>(*about, "check_startup")->click();
-    child<QCheckBox>(*about, "check_window_feedback")->click();
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(2);
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/TR.xml"));
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(3);
     EXPECT_THAT(owner.posts(), ElementsAre(Posted{UM_SET_AUTOSTART, 1, 0}, Posted{UM_SET_AUTOSTART, 0, 0},
-                                           Posted{UM_SET_FEEDBACK, 0, 0}, Posted{UM_SET_LANGUAGE, 3, 0},
+                                           Posted{UM_SET_LANGUAGE, 3, 0},
                                            Posted{UM_SET_LANGUAGE, 4, 0}));
     // The About window shows its own choice at once: the fourth language is Vietnamese.
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/YUENAN.xml"));
@@ -75,20 +74,10 @@ TEST_F(AboutWindowTest, PostsEachChangeToItsOwner)
 
 TEST_F(AboutWindowTest, ItsCloseButtonEndsTheModalRun)
 {
-    auto about = open({2, 0, 0});
+    auto about = open({2, 0});
     about->postTask([&] { child<QPushButton>(*about, "exit")->click(); });
     EXPECT_EQ(about->showModal(), 0);
     EXPECT_TRUE(about->isClosed());
-}
-
-TEST(AboutVersion, FourPartsOfEightBitsEach)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"1.0.0.1", "1.0.0.1"}, {"0.1.0", "0.1.0.0"}, {"1.300.2.256", "1.44.2.0"}, {"", "0.0.0.0"},
-        {"3.x.5", "3.0.5.0"},   {"1.2.3.4.5", "1.2.3.4"},
-    };
-    for (const auto& [version, shown] : cases)
-        EXPECT_EQ(aboutVersionText(version), shown) << version;
 }
 
 class MsgWindowTest : public ::testing::Test {

@@ -308,7 +308,7 @@ TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
 
 class CableWindowTest : public MainWindowFixture {
 protected:
-    CableWindowTest() : MainWindowFixture({LinkKind::Cable}) {}
+    CableWindowTest() : MainWindowFixture({Link::Cable}) {}
 };
 
 TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)

@@ -5,6 +5,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +21,9 @@
 #include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
+#include "profiles/app_rules_file.h"
+#include "shell/app_rules_window.h"
+#include "shell/app_switching.h"
 #include "shell/program_mouse_host.h"
 #include "page/device_runtime.h"
 
@@ -35,7 +42,9 @@ public:
     std::vector<QVariantMap> changes;
     std::vector<int> batteryLow;
     std::vector<std::string> settingsChecked;
+    int rulesChanged = 0;
 public slots:
+    void rules() { ++rulesChanged; }
     void checked(const QString& outcome, const QString& connection, const QString& reason)
     {
         settingsChecked.push_back((outcome + u' ' + connection + (reason.isEmpty() ? QString() : u' ' + reason)).toStdString());
@@ -48,7 +57,7 @@ public slots:
 // asked for), and its service on a private bus.
 class MouseServiceTest : public ::testing::Test {
 protected:
-    void start(std::vector<LinkKind> connections)
+    void start(std::vector<Link> connections, bool followFocus = false)
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
@@ -59,6 +68,7 @@ protected:
         parts.background = true;
         // The checks' pauses are real timers of the window: kept short.
         parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
+        parts.followFocus = followFocus;
         program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
         host = std::make_unique<ProgramMouseHost>(*program);
         service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
@@ -68,7 +78,8 @@ protected:
                                   [this](int level) { service->batteryLow(level); },
                                   [this](const std::string& o, const std::string& c, const std::string& r) {
                                       service->settingsChecked(o, c, r);
-                                  }});
+                                  },
+                                  [this] { service->rulesChanged(); }});
         ASSERT_TRUE(program->start().ok());
         settle();
         service->start(bus.connect(QStringLiteral("program")));
@@ -78,6 +89,7 @@ protected:
                        QStringLiteral("PropertiesChanged"), &recorder,
                        SLOT(changed(QString, QVariantMap, QStringList)));
         client.connect(kService, kPath, kService, QStringLiteral("BatteryLow"), &recorder, SLOT(low(int)));
+        client.connect(kService, kPath, kService, QStringLiteral("RulesChanged"), &recorder, SLOT(rules()));
         client.connect(kService, kPath, kService, QStringLiteral("SettingsChecked"), &recorder,
                        SLOT(checked(QString, QString, QString)));
         // Receivers bind with the mouse's first battery report.
@@ -145,7 +157,7 @@ protected:
 
 TEST_F(MouseServiceTest, PropertiesFollowTheMouse)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     EXPECT_EQ(property("Connections").toStringList(), QStringList{QStringLiteral("2.4g")});
     EXPECT_EQ(property("ActiveConnection").toString(), QStringLiteral("2.4g"));
     EXPECT_EQ(property("SettingsWritable").toBool(), true);
@@ -168,7 +180,7 @@ TEST_F(MouseServiceTest, PropertiesFollowTheMouse)
 
 TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     const QDBusMessage objects = call(QStringLiteral("GetManagedObjects"), {},
                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                       QStringLiteral("/org/kestrova/Kestrova1"));
@@ -190,7 +202,7 @@ TEST_F(MouseServiceTest, ObjectManagerAndIntrospectionShowTheMouse)
 // restored.
 TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProperty)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     EXPECT_EQ(property("SettingsLastVerified").toLongLong(), 0);
     // Settings a mouse that forgets them no longer holds.
     program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
@@ -222,7 +234,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
 // receiver's and Bluetooth's acknowledgements come from their own threads; the end-to-end suite
 // applies over those through the real program), and that the mouse took every frame it was sent.
 struct ApplyCase {
-    LinkKind link;
+    Link link;
     const char* error; // empty: a reply
     std::vector<std::string> sent;
 };
@@ -250,8 +262,8 @@ TEST_P(ServiceApplyTest, AnswersWithTheGroupsOrANamedError)
 const std::vector<std::string> kAllSent = {"start:sent", "dpi:sent", "lighting:sent", "polling:sent", "buttons:sent"};
 INSTANTIATE_TEST_SUITE_P(
     Connections, ServiceApplyTest,
-    ::testing::Values(ApplyCase{LinkKind::Cable, "", kAllSent},
-                      ApplyCase{LinkKind::Receiver4kA, "org.kestrova.Kestrova1.Error.ReadOnlyConnection", {}}),
+    ::testing::Values(ApplyCase{Link::Cable, "", kAllSent},
+                      ApplyCase{Link::Receiver4kA, "org.kestrova.Kestrova1.Error.ReadOnlyConnection", {}}),
     [](const ::testing::TestParamInfo<ApplyCase>& param) {
         std::string name(linkName(param.param.link));
         name.erase(std::remove_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }),
@@ -261,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 {
-    start({LinkKind::Cable});
+    start({Link::Cable});
     program->showWindow();
     CMainWnd* window = program->window();
     ASSERT_NE(window, nullptr);
@@ -283,7 +295,7 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 // Each bad call gets a named error, and nothing changes.
 TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     const std::filesystem::path folder = dir / "folder";
     std::filesystem::create_directories(folder);
     const std::filesystem::path fifo = dir / "fifo.macro";
@@ -334,7 +346,7 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 
 TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
 {
-    start({LinkKind::Receiver24});
+    start({Link::Receiver24});
     MacroRecord macro{};
     setWideText(macro.name, u"Combo");
     macro.actionCount = 1;
@@ -352,6 +364,96 @@ TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
     ASSERT_EQ(macros.size(), 1);
     EXPECT_EQ(macros[0].name, QStringLiteral("Combo"));
     EXPECT_EQ(macros[0].actionCount, 1u);
+}
+
+// The desktop's variables unset for as long as it lives: the window follows no real desktop.
+class NoDesktop {
+public:
+    NoDesktop()
+    {
+        for (auto& [name, value] : saved_) {
+            if (const char* v = std::getenv(name))
+                value = v;
+            ::unsetenv(name);
+        }
+    }
+    ~NoDesktop()
+    {
+        for (const auto& [name, value] : saved_)
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+    }
+    NoDesktop(const NoDesktop&) = delete;
+    NoDesktop& operator=(const NoDesktop&) = delete;
+
+private:
+    std::pair<const char*, std::optional<std::string>> saved_[3] = {
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_CURRENT_DESKTOP", std::nullopt}};
+};
+
+// kestrova-ctl's rule edits over the bus: the open rules window shows them at once, every change
+// (the window's own too) is announced and saved, and bad edits get named errors and change nothing.
+TEST_F(MouseServiceTest, RulesChangeOverTheBusAndShowInTheOpenRulesWindow)
+{
+    const NoDesktop noDesktop;
+    start({Link::Receiver24}, true);
+    AppSwitching* switching = program->appSwitching();
+    ASSERT_NE(switching, nullptr);
+    CAppRulesWnd rulesWindow(resources, *switching);
+    ASSERT_TRUE(rulesWindow.create(nullptr, ui::WindowStyle::Dialog).ok());
+    rulesWindow.show();
+    auto* rows = rulesWindow.widget()->findChild<QListWidget*>(QStringLiteral("app_rules_list"));
+    ASSERT_NE(rows, nullptr);
+    const auto rulesOf = [](const QDBusMessage& reply) {
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return service::rulesFromBus(reply.arguments()).value_or(AppRules{});
+    };
+
+    const AppRules added = rulesOf(call(QStringLiteral("AddRule"), {QStringLiteral("org.example.Game"), QStringLiteral("PROFILE1")}));
+    ASSERT_EQ(added.rules().size(), 1u);
+    EXPECT_EQ(added.rules()[0].match.appId, "org.example.Game");
+    EXPECT_EQ(added.rules()[0].profile, u"Profile1") << "kept under the profile's own spelling";
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->item(0)->text(), QStringLiteral("org.example.Game  →  Profile1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.rulesChanged == 1; }, 5000));
+    EXPECT_EQ(rulesOf(call(QStringLiteral("ListRules"))), added);
+
+    const QString invalid = QStringLiteral("org.kestrova.Kestrova1.Error.InvalidArgument");
+    const QString wrongTypes = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+    struct Case {
+        const char* method;
+        QVariantList args;
+        QString error;
+    };
+    const Case cases[] = {
+        {"AddRule", {QStringLiteral("org.example.Tool"), QStringLiteral("nope")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchProfile")},
+        {"AddRule", {QStringLiteral("bad\x1b[2Jid"), QStringLiteral("Profile1")}, invalid},
+        {"AddRule", {QString(), QStringLiteral("Profile1")}, invalid},
+        {"AddRule", {QString(256, u'a'), QStringLiteral("Profile1")}, invalid},
+        {"AddRule", {QStringLiteral("org.example.Tool")}, wrongTypes},
+        {"RemoveRule", {1u}, invalid},
+        {"RemoveRule", {QStringLiteral("0")}, wrongTypes},
+    };
+    for (const Case& c : cases) {
+        const QDBusMessage reply = call(QLatin1String(c.method), c.args);
+        EXPECT_EQ(reply.errorName(), c.error) << c.method << " " << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(rulesOf(call(QStringLiteral("ListRules"))), added) << "a refused edit changes nothing";
+
+    // A rule added in the window is announced as one added over the bus is.
+    rulesWindow.widget()->findChild<QLineEdit*>(QStringLiteral("app_rules_app"))->setText(QStringLiteral("org.example.Tool"));
+    rulesWindow.widget()->findChild<QPushButton*>(QStringLiteral("app_rules_add"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.rulesChanged == 2; }, 5000));
+
+    const AppRules removed = rulesOf(call(QStringLiteral("RemoveRule"), {0u}));
+    ASSERT_EQ(removed.rules().size(), 1u);
+    EXPECT_EQ(removed.rules()[0].match.appId, "org.example.Tool");
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->item(0)->text(), QStringLiteral("org.example.Tool  →  Profile1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.rulesChanged == 3; }, 5000));
+    switching->flush();
+    const PlatformStoreFiles files;
+    EXPECT_EQ(AppRulesFile(files, AppRulesFile::filePathIn(files, dir.path())).load().rules, removed);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ public:
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    explicit MainWindowFixture(std::vector<LinkKind> connections = {}) : connections_(std::move(connections)) {}
+    explicit MainWindowFixture(std::vector<Link> connections = {}) : connections_(std::move(connections)) {}
 
     void SetUp() override
     {
@@ -123,7 +123,7 @@ protected:
     std::function<std::vector<std::string>()> accessCheck;
 
 private:
-    std::vector<LinkKind> connections_;
+    std::vector<Link> connections_;
 };
 
 } // namespace kestrova::test

@@ -67,7 +67,7 @@ TEST(ProgramOptions, OnlyTheProgramsOwnOptionsMeanSomething)
 {
     struct Case {
         std::vector<std::string> args;
-        std::optional<std::vector<LinkKind>> simulate;
+        std::optional<std::vector<Link>> simulate;
         bool refused;
         bool autostart = false;
     };
@@ -75,9 +75,9 @@ TEST(ProgramOptions, OnlyTheProgramsOwnOptionsMeanSomething)
         {{}, std::nullopt, false},
         {{"-auto"}, std::nullopt, false, true},
         {{" -auto", "--no-such-option", "-platform", "xcb"}, std::nullopt, false},
-        {{"--simulate"}, std::vector{LinkKind::Receiver24}, false},
-        {{"-auto", "--simulate=cable,ble"}, std::vector{LinkKind::Cable, LinkKind::Bluetooth}, false, true},
-        {{"--simulate=4k-a,4k-a"}, std::vector{LinkKind::Receiver4kA, LinkKind::Receiver4kA}, false},
+        {{"--simulate"}, std::vector{Link::Receiver24}, false},
+        {{"-auto", "--simulate=cable,ble"}, std::vector{Link::Cable, Link::Bluetooth}, false, true},
+        {{"--simulate=4k-a,4k-a"}, std::vector{Link::Receiver4kA, Link::Receiver4kA}, false},
         {{"--simulate=mouse"}, std::nullopt, true},
         {{"--simulatex"}, std::nullopt, false},
     };

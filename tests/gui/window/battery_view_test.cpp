@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 class BatteryViewTest : public DevicePageFixture {
 protected:
-    BatteryViewTest() : DevicePageFixture({LinkKind::Receiver24}) {}
+    BatteryViewTest() : DevicePageFixture({Link::Receiver24}) {}
 
     void SetUp() override
     {

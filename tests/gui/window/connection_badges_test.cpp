@@ -14,18 +14,18 @@ namespace kestrova::test {
 namespace {
 
 struct BadgeCase {
-    std::vector<LinkKind> links;
+    std::vector<Link> links;
     std::set<std::string> badges; // shown once every link is up
 };
 
-std::string testName(LinkKind kind)
+std::string testName(Link kind)
 {
     switch (kind) {
-    case LinkKind::Cable: return "Cable";
-    case LinkKind::Receiver24: return "Receiver24";
-    case LinkKind::Receiver4kA: return "Receiver4kA";
-    case LinkKind::Receiver4kB: return "Receiver4kB";
-    case LinkKind::Bluetooth: return "Bluetooth";
+    case Link::Cable: return "Cable";
+    case Link::Receiver24: return "Receiver24";
+    case Link::Receiver4kA: return "Receiver4kA";
+    case Link::Receiver4kB: return "Receiver4kB";
+    case Link::Bluetooth: return "Bluetooth";
     }
     return "Unknown";
 }
@@ -33,7 +33,7 @@ std::string testName(LinkKind kind)
 std::string caseName(const BadgeCase& c)
 {
     std::string name;
-    for (LinkKind kind : c.links)
+    for (Link kind : c.links)
         name += (name.empty() ? "" : "And") + testName(kind);
     return name;
 }
@@ -72,18 +72,18 @@ TEST_P(ConnectionBadgesTest, EachBadgeShowsAConnectionThatIsUp)
 
 INSTANTIATE_TEST_SUITE_P(
     AloneAndInPairs, ConnectionBadgesTest,
-    ::testing::Values(BadgeCase{{LinkKind::Cable}, {"ms_5_wired"}},
-                      BadgeCase{{LinkKind::Receiver24}, {"ms_5_wireless"}},
-                      BadgeCase{{LinkKind::Receiver4kA}, {"ms_5_wireless_4k"}},
-                      BadgeCase{{LinkKind::Receiver4kB}, {"ms_5_wireless_4k"}},
-                      BadgeCase{{LinkKind::Bluetooth}, {"ms_5_BLE"}},
-                      BadgeCase{{LinkKind::Cable, LinkKind::Receiver24}, {"ms_5_wired", "ms_5_wireless"}},
-                      BadgeCase{{LinkKind::Cable, LinkKind::Receiver4kA}, {"ms_5_wired", "ms_5_wireless_4k"}},
-                      BadgeCase{{LinkKind::Cable, LinkKind::Bluetooth}, {"ms_5_wired", "ms_5_BLE"}},
-                      BadgeCase{{LinkKind::Receiver24, LinkKind::Receiver4kA}, {"ms_5_wireless", "ms_5_wireless_4k"}},
-                      BadgeCase{{LinkKind::Receiver24, LinkKind::Bluetooth}, {"ms_5_wireless", "ms_5_BLE"}},
-                      BadgeCase{{LinkKind::Receiver4kA, LinkKind::Receiver4kB}, {"ms_5_wireless_4k"}},
-                      BadgeCase{{LinkKind::Receiver4kA, LinkKind::Bluetooth}, {"ms_5_wireless_4k", "ms_5_BLE"}}),
+    ::testing::Values(BadgeCase{{Link::Cable}, {"ms_5_wired"}},
+                      BadgeCase{{Link::Receiver24}, {"ms_5_wireless"}},
+                      BadgeCase{{Link::Receiver4kA}, {"ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Receiver4kB}, {"ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Bluetooth}, {"ms_5_BLE"}},
+                      BadgeCase{{Link::Cable, Link::Receiver24}, {"ms_5_wired", "ms_5_wireless"}},
+                      BadgeCase{{Link::Cable, Link::Receiver4kA}, {"ms_5_wired", "ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Cable, Link::Bluetooth}, {"ms_5_wired", "ms_5_BLE"}},
+                      BadgeCase{{Link::Receiver24, Link::Receiver4kA}, {"ms_5_wireless", "ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Receiver24, Link::Bluetooth}, {"ms_5_wireless", "ms_5_BLE"}},
+                      BadgeCase{{Link::Receiver4kA, Link::Receiver4kB}, {"ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Receiver4kA, Link::Bluetooth}, {"ms_5_wireless_4k", "ms_5_BLE"}}),
     [](const ::testing::TestParamInfo<BadgeCase>& c) { return caseName(c.param); });
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(OptionalHintTest, APageSkinWithoutTheReadOnlyHintStillDisablesTheSettings
     ASSERT_EQ(stripped.find(kReadOnlyHint), std::string::npos);
     writeFile(pageSkin, stripped);
 
-    start({LinkKind::Receiver4kA});
+    start({Link::Receiver4kA});
     ASSERT_TRUE(program->startupProblems().isEmpty()) << program->startupProblems().join(u'\n').toStdString();
     ASSERT_EQ(widget<QWidget>(std::string(kReadOnlyHint).c_str()), nullptr);
     ASSERT_NE(widget<QPushButton>("ms_5_apply_btn"), nullptr);

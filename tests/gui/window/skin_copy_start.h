@@ -34,7 +34,7 @@ protected:
     }
 
     // links: the virtual mouse's connections; none by default.
-    void start(std::vector<LinkKind> links = {})
+    void start(std::vector<Link> links = {})
     {
         backend = DeviceBackend::simulated(std::move(links), SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         program = std::make_unique<ProgramRuntime>(

@@ -62,7 +62,7 @@ TEST_P(TextFitTest, TheMainWindowAndItsPageInEveryLightingMode)
 
 TEST_P(TextFitTest, TheAboutWindowTheMessageBoxAndTheNameDialog)
 {
-    CAboutWnd about(resources, *window, AboutSettings{GetParam().id, 0, 1}, "1.0.0.1");
+    CAboutWnd about(resources, *window, AboutSettings{GetParam().id, 0}, "1.0.0.1");
     ASSERT_TRUE(about.create(window, ui::WindowStyle::Dialog).ok());
     expectAllFit(*about.widget(), "the About window");
 

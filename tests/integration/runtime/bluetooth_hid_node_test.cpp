@@ -50,7 +50,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.discovery->onDeviceChange(*arrival);
         rig.deliver();
 
-        EXPECT_EQ(rig.mode().bleConnected.load(), 0);
+        EXPECT_FALSE(rig.mode().bleConnected.load());
         EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
         EXPECT_TRUE(rig.cable.featureDeviceOpen());
         EXPECT_FALSE(rig.view.has("show ms_5_BLE"));
@@ -61,7 +61,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.mouse.clearLog();
         rig.runtime->requestJob(WorkerJob::Apply);
         rig.runtime->waitUntilIdle();
-        EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
+        EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
         EXPECT_EQ(rig.mouse.state().lighting.colour.red, 9);
 
         // Its removal leaves the cable alone too.
@@ -73,7 +73,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.discovery->onDeviceChange(*removal);
         rig.deliver();
         EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
-        EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+        EXPECT_TRUE(rig.mode().anyConnected.load());
     }
 }
 

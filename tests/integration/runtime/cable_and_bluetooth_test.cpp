@@ -35,14 +35,14 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     rig.run(kStep);
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().anyConnected.load());
     EXPECT_TRUE(rig.view.has("show ms_5_wired"));
     EXPECT_TRUE(rig.view.has("tab device_tab_switch=5"));
 
     // Reports go over the cable, and the mouse's status packets come back through its monitor.
     applyEdit(rig, 2);
     EXPECT_EQ(rig.acceptedReports(), (std::vector<std::string>{"prologue", "lighting report"}));
-    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
+    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
     EXPECT_EQ(rig.mouse.state().lighting.colour.red, 2);
     const std::uint8_t stageBefore = rig.mouse.state().activeStage;
     rig.mouse.pressDpiButton();
@@ -55,7 +55,7 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     rig.deliver();
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
     EXPECT_FALSE(rig.cable.featureDeviceOpen());
-    EXPECT_EQ(rig.mode().anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode().anyConnected.load());
     EXPECT_FALSE(rig.window.timerRunning(TIMER_CHARGE_ANIMATION));
     EXPECT_TRUE(rig.view.has("tab device_tab_switch=0"));
 
@@ -75,16 +75,16 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
     applyEdit(rig, 3);
-    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
+    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
 }
 
 TEST(CableSequence, ArrivalTakesOverFromTheReceiver)
 {
     RuntimeRig rig;
-    rig.mouse.addReceiver(LinkKind::Receiver24);
+    rig.mouse.addReceiver(Link::Receiver24);
     rig.mouse.setBatteryInterval(2000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 1; }, 2100ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
 
     rig.mouse.plugCable(true);
     rig.mouse.setCharging(true);
@@ -92,20 +92,20 @@ TEST(CableSequence, ArrivalTakesOverFromTheReceiver)
     rig.run(1000ms);
 
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
-    EXPECT_EQ(rig.mode().dongle24Connected.load(), 0);
+    EXPECT_FALSE(rig.mode().receiver24Connected.load());
     // While the mouse charges on its cable, its packets through the receiver keep it off.
     rig.run(4000ms);
-    EXPECT_EQ(rig.mode().dongle24Connected.load(), 0);
+    EXPECT_FALSE(rig.mode().receiver24Connected.load());
     applyEdit(rig, 2);
-    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Cable, LinkKind::Cable}));
+    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Cable, Link::Cable}));
 
     // Unplugged, the mouse is back on its battery and the receiver's next packet takes over.
     rig.mouse.plugCable(false);
     rig.mouse.setCharging(false);
     rig.deliver();
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
-    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 1; }, 2100ms));
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
+    EXPECT_TRUE(rig.mode().anyConnected.load());
 }
 
 TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
@@ -118,9 +118,9 @@ TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
     rig.mouse.setBluetooth(true);
     rig.deliver();
 
-    EXPECT_EQ(rig.mode().bleConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().bleConnected.load());
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
-    EXPECT_EQ(rig.mode().anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().anyConnected.load());
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
     EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
 
@@ -132,7 +132,7 @@ TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
 
     applyEdit(rig, 2);
     EXPECT_EQ(rig.acceptedReports(), (std::vector<std::string>{"prologue", "lighting report"}));
-    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<LinkKind>{LinkKind::Bluetooth, LinkKind::Bluetooth}));
+    EXPECT_EQ(rig.linksOfAcceptedReports(), (std::vector<Link>{Link::Bluetooth, Link::Bluetooth}));
     EXPECT_EQ(rig.mouse.state().lighting.colour.red, 2);
 
     // The mouse's status packets arrive as notifications.
@@ -142,7 +142,7 @@ TEST(BluetoothWhileCabled, WritesMoveToBluetoothAndTheCableIsLeftOpenButUnused)
     // Bluetooth going away ends the subscription; the cable path is not taken up again by itself.
     rig.mouse.setBluetooth(false);
     rig.deliver();
-    EXPECT_EQ(rig.mode().bleConnected.load(), 0);
+    EXPECT_FALSE(rig.mode().bleConnected.load());
     EXPECT_EQ(rig.gatt.subscriptions(), 0u);
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
 }

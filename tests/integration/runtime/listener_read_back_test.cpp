@@ -13,7 +13,7 @@
 
 namespace kestrova {
 // The family by name in listings and failures.
-[[maybe_unused]] static void PrintTo(LinkKind kind, std::ostream* os) { *os << linkName(kind); }
+[[maybe_unused]] static void PrintTo(Link kind, std::ostream* os) { *os << linkName(kind); }
 } // namespace kestrova
 
 namespace kestrova::test {
@@ -21,18 +21,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::atomic<int>& connectedFlag(ConnectionMode& mode, LinkKind kind)
-{
-    return kind == LinkKind::Receiver4kA ? mode.dongle4kAConnected : mode.dongle4kBConnected;
-}
-
 struct ReadBack {
     ProfileConfig record;
     // Replies left unread on the transport's own handle of the receiver's output collection.
     std::size_t unreadOnTransportHandle = 0;
 };
 
-ReadBack readBack(LinkKind kind, Listeners listeners)
+ReadBack readBack(Link kind, Listeners listeners)
 {
     VirtualClock workerClock;
     RuntimeRig rig(&workerClock, listeners);
@@ -49,17 +44,17 @@ ReadBack readBack(LinkKind kind, Listeners listeners)
     rig.start();
     // The first battery packet binds the receiver.
     rig.run(1000ms);
-    EXPECT_TRUE(eventually([&] { return connectedFlag(rig.mode(), kind).load() == 1; }));
+    EXPECT_TRUE(eventually([&] { return rig.mode().receiverConnected(kind).load(); }));
 
     rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.runtime->waitUntilIdle();
     EXPECT_EQ(rig.mouse.refusedCount(), 0);
     const HidHandle output =
-        kind == LinkKind::Receiver4kA ? rig.mode().dongle4kAOutput.load() : rig.mode().dongle4kBOutput.load();
+        kind == Link::Receiver4kA ? rig.mode().receiver4kAOutput.load() : rig.mode().receiver4kBOutput.load();
     return {rig.record(), rig.hid.pendingReports(output)};
 }
 
-class FourKReadBack : public ::testing::TestWithParam<LinkKind> {};
+class FourKReadBack : public ::testing::TestWithParam<Link> {};
 
 TEST_P(FourKReadBack, ListenerThreadsLeaveTheRecordAsThePassesDo)
 {
@@ -74,11 +69,11 @@ TEST_P(FourKReadBack, ListenerThreadsLeaveTheRecordAsThePassesDo)
     // Family B's listener reads family A's output collection: the three replies and their echoes
     // came through it, and the transport did not read that collection itself. Family B's output
     // collection has no listener, so the transport reads it.
-    EXPECT_EQ(threads.unreadOnTransportHandle, GetParam() == LinkKind::Receiver4kA ? 6u : 0u);
+    EXPECT_EQ(threads.unreadOnTransportHandle, GetParam() == Link::Receiver4kA ? 6u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, FourKReadBack, ::testing::Values(LinkKind::Receiver4kA, LinkKind::Receiver4kB),
-                         [](const auto& family) { return family.param == LinkKind::Receiver4kA ? "A" : "B"; });
+INSTANTIATE_TEST_SUITE_P(Families, FourKReadBack, ::testing::Values(Link::Receiver4kA, Link::Receiver4kB),
+                         [](const auto& family) { return family.param == Link::Receiver4kA ? "A" : "B"; });
 
 } // namespace
 } // namespace kestrova::test

@@ -16,7 +16,7 @@ std::optional<Milliseconds> lastPacketTime(const VirtualMouse& mouse)
 {
     std::optional<Milliseconds> last;
     for (const SentPacket& p : mouse.sent())
-        if (p.link.kind == LinkKind::Receiver24)
+        if (p.link.kind == Link::Receiver24)
             last = p.time;
     return last;
 }
@@ -24,15 +24,15 @@ std::optional<Milliseconds> lastPacketTime(const VirtualMouse& mouse)
 TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSeconds)
 {
     RuntimeRig rig;
-    rig.mouse.addReceiver(LinkKind::Receiver24);
+    rig.mouse.addReceiver(Link::Receiver24);
     rig.mouse.setBatteryInterval(2000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 1; }, 2100ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
 
     // Twenty seconds, more than three watchdog periods: every battery packet restarts it.
     for (int step = 0; step < 2000; ++step) {
         rig.run(kStep);
-        ASSERT_EQ(rig.mode().dongle24Connected.load(), 1) << "at " << rig.clock.now().count() << " ms";
+        ASSERT_TRUE(rig.mode().receiver24Connected.load()) << "at " << rig.clock.now().count() << " ms";
     }
     EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
 
@@ -40,14 +40,14 @@ TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSecon
     const std::optional<Milliseconds> last = lastPacketTime(rig.mouse);
     ASSERT_TRUE(last);
     rig.view.clear();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 0; }, 7000ms));
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.mode().receiver24Connected.load(); }, 7000ms));
 
     // The packet is read on the pass after it was sent, so the end comes within one step of six
     // seconds after it.
     const Milliseconds silence = rig.clock.now() - *last;
     EXPECT_GE(silence, 6000ms);
     EXPECT_LE(silence, 6000ms + kStep);
-    EXPECT_EQ(rig.mode().anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode().anyConnected.load());
     EXPECT_FALSE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
     EXPECT_EQ(rig.view.lines(),
               (std::vector<std::string>{"hide ms_5_wireless", "modes", "hide option_device_5",
@@ -55,23 +55,23 @@ TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSecon
 
     // Switched on again, the mouse's next battery packet brings the connection back.
     rig.mouse.setPowered(true);
-    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 1; }, 2100ms));
+    EXPECT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
     EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
 }
 
 TEST(ReceiverWatchdog, UnpluggingTheReceiverEndsTheConnectionAtOnce)
 {
     RuntimeRig rig;
-    const int receiver = rig.mouse.addReceiver(LinkKind::Receiver24);
+    const int receiver = rig.mouse.addReceiver(Link::Receiver24);
     rig.mouse.setBatteryInterval(2000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle24Connected.load() == 1; }, 2100ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
 
     // The removal of its output collection, not the watchdog, turns the connection off.
     rig.mouse.plugReceiver(receiver, false);
 
-    EXPECT_EQ(rig.mode().dongle24Connected.load(), 0);
-    EXPECT_EQ(rig.mode().dongle24Output.load(), 0u);
+    EXPECT_FALSE(rig.mode().receiver24Connected.load());
+    EXPECT_EQ(rig.mode().receiver24Output.load(), 0u);
     EXPECT_EQ(rig.hid.openHandles(), 0u);
 }
 

@@ -64,13 +64,14 @@ unsigned ClockedWindow::takeDueTimer()
     return next->first;
 }
 
-std::string linkText(MouseLink link)
+std::string linkText(Link link)
 {
     switch (link) {
-    case MouseLink::Cable: return "cable";
-    case MouseLink::Receiver24: return "2.4g";
-    case MouseLink::Receiver4k: return "4k";
-    case MouseLink::Bluetooth: return "ble";
+    case Link::Cable: return "cable";
+    case Link::Receiver24: return "2.4g";
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: return "4k";
+    case Link::Bluetooth: return "ble";
     }
     return "?";
 }
@@ -81,8 +82,8 @@ void RecordingChecks::add(std::string line)
     lines_.push_back(std::move(line));
 }
 
-void RecordingChecks::settingsVerified(MouseLink link) { add("verified " + linkText(link)); }
-void RecordingChecks::settingsRestored(MouseLink link) { add("restored " + linkText(link)); }
+void RecordingChecks::settingsVerified(Link link) { add("verified " + linkText(link)); }
+void RecordingChecks::settingsRestored(Link link) { add("restored " + linkText(link)); }
 
 void RecordingChecks::restoreFailed(std::optional<Delivery> reason)
 {
@@ -264,9 +265,9 @@ std::vector<std::string> RuntimeRig::acceptedReports() const
     return names;
 }
 
-std::vector<LinkKind> RuntimeRig::linksOfAcceptedReports() const
+std::vector<Link> RuntimeRig::linksOfAcceptedReports() const
 {
-    std::vector<LinkKind> links;
+    std::vector<Link> links;
     for (const ReportLogEntry& e : mouse.log())
         if (e.outcome == Outcome::Accepted)
             links.push_back(e.link.kind);

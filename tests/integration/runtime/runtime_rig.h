@@ -71,8 +71,8 @@ enum class Listeners { Passes, Threads, OnTheClock };
 // "failed <reason>" (reason "no answer" when the read-back did not answer in full).
 class RecordingChecks final : public SettingsCheckListener {
 public:
-    void settingsVerified(MouseLink link) override;
-    void settingsRestored(MouseLink link) override;
+    void settingsVerified(Link link) override;
+    void settingsRestored(Link link) override;
     void restoreFailed(std::optional<Delivery> reason) override;
     std::vector<std::string> lines() const;
     void clear();
@@ -83,7 +83,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string linkText(MouseLink link);
+std::string linkText(Link link);
 
 struct RuntimeRig {
     // workerClock: the clock the worker pauses on; null means the rig's virtual clock.
@@ -119,7 +119,7 @@ struct RuntimeRig {
     std::optional<ProfileConfig> storedRecord();
     // What the mouse took, as the names its checks give the reports, in order.
     std::vector<std::string> acceptedReports() const;
-    std::vector<LinkKind> linksOfAcceptedReports() const;
+    std::vector<Link> linksOfAcceptedReports() const;
 
     ConnectionMode& mode() { return runtime->mode(); }
     // Null unless the rig was made with SettingsChecks::On.

@@ -63,16 +63,16 @@ int readBackRequests(const VirtualMouse& mouse)
 
 struct Connection {
     const char* name;
-    LinkKind kind;
-    MouseLink link;
+    Link kind;
+    Link link;
     // For an unplug in the middle of an apply: the writes that get through first.
     int writesFirst = 2;
 };
 
 const Connection kWritable[] = {
-    {"cable", LinkKind::Cable, MouseLink::Cable},
-    {"receiver24", LinkKind::Receiver24, MouseLink::Receiver24},
-    {"bluetooth", LinkKind::Bluetooth, MouseLink::Bluetooth},
+    {"cable", Link::Cable, Link::Cable},
+    {"receiver24", Link::Receiver24, Link::Receiver24},
+    {"bluetooth", Link::Bluetooth, Link::Bluetooth},
 };
 
 class SettingsRestore : public ::testing::TestWithParam<Connection> {
@@ -104,8 +104,8 @@ protected:
     void plug(const Connection& c, bool on)
     {
         switch (c.kind) {
-        case LinkKind::Cable: rig.mouse.plugCable(on); break;
-        case LinkKind::Bluetooth: rig.mouse.setBluetooth(on); break;
+        case Link::Cable: rig.mouse.plugCable(on); break;
+        case Link::Bluetooth: rig.mouse.setBluetooth(on); break;
         default:
             if (receiver < 0)
                 receiver = rig.mouse.addReceiver(c.kind);
@@ -119,9 +119,9 @@ protected:
     {
         ConnectionMode& m = rig.mode();
         switch (c.kind) {
-        case LinkKind::Cable: return m.wiredState == WIRED_OPEN;
-        case LinkKind::Bluetooth: return m.bleConnected && rig.ble && rig.ble->hasRegistration();
-        default: return m.dongle24Connected != 0;
+        case Link::Cable: return m.wiredState == WIRED_OPEN;
+        case Link::Bluetooth: return m.bleConnected && rig.ble && rig.ble->hasRegistration();
+        default: return m.receiver24Connected;
         }
     }
 
@@ -129,9 +129,9 @@ protected:
     {
         ConnectionMode& m = rig.mode();
         switch (c.kind) {
-        case LinkKind::Cable: return m.wiredState != WIRED_OPEN;
-        case LinkKind::Bluetooth: return !m.bleConnected;
-        default: return m.dongle24Connected == 0;
+        case Link::Cable: return m.wiredState != WIRED_OPEN;
+        case Link::Bluetooth: return !m.bleConnected;
+        default: return !m.receiver24Connected;
         }
     }
 
@@ -222,12 +222,12 @@ TEST_P(UnpluggedApply, WhatItStillOwesGoesOutWhenTheLinkIsBack)
 }
 
 const Connection kUnplugged[] = {
-    {"cable_after1", LinkKind::Cable, MouseLink::Cable, 1},
-    {"cable_after3", LinkKind::Cable, MouseLink::Cable, 3},
-    {"receiver24_after1", LinkKind::Receiver24, MouseLink::Receiver24, 1},
-    {"receiver24_after2", LinkKind::Receiver24, MouseLink::Receiver24, 2},
-    {"bluetooth_after1", LinkKind::Bluetooth, MouseLink::Bluetooth, 1},
-    {"bluetooth_after2", LinkKind::Bluetooth, MouseLink::Bluetooth, 2},
+    {"cable_after1", Link::Cable, Link::Cable, 1},
+    {"cable_after3", Link::Cable, Link::Cable, 3},
+    {"receiver24_after1", Link::Receiver24, Link::Receiver24, 1},
+    {"receiver24_after2", Link::Receiver24, Link::Receiver24, 2},
+    {"bluetooth_after1", Link::Bluetooth, Link::Bluetooth, 1},
+    {"bluetooth_after2", Link::Bluetooth, Link::Bluetooth, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Connections, UnpluggedApply, ::testing::ValuesIn(kUnplugged),
@@ -299,7 +299,7 @@ TEST_F(RestoreOnReceiver, ALinkThatFlapsMakesOneRestore)
 TEST_F(RestoreOnReceiver, AComputerAwakeWithoutTheMouseDoesNothing)
 {
     rig.mouse.plugReceiver(receiver, false);
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().anyConnected == 0; }, 1000ms));
+    ASSERT_TRUE(rig.runUntil([&] { return !rig.mode().anyConnected.load(); }, 1000ms));
     rig.mouse.clearLog();
     rig.reconciler()->trigger();
     rig.run(10000ms);
@@ -356,10 +356,10 @@ TEST_F(RestoreOnReceiver, AMouseThatNeverTakesTheRestoreEndsInOneNotice)
 TEST(RestoreOn4k, AReceiverThatTakesNoSettingsOnlyTellsThatTheyDiffer)
 {
     RuntimeRig rig{nullptr, Listeners::OnTheClock, RuntimeRig::Bluetooth::Transport, RuntimeRig::SettingsChecks::On};
-    rig.mouse.addReceiver(LinkKind::Receiver4kA);
+    rig.mouse.addReceiver(Link::Receiver4kA);
     rig.mouse.setBatteryInterval(1000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle4kAConnected == 1; }, 3000ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver4kAConnected.load(); }, 3000ms));
     // What the mouse was given, as an apply over another connection left it.
     rig.runtime->profiles().setLastApplied(rig.record());
     rig.mouse.clearLog();

@@ -81,10 +81,10 @@ TEST(WorkerOnTheMouse, TwoRequestsGiveTwoJobsTheSecondSendsOnlyThePrologue)
 TEST(WorkerOnTheMouse, ApplyWithOnlyA4kReceiverStillSaves)
 {
     RuntimeRig rig;
-    rig.mouse.addReceiver(LinkKind::Receiver4kA);
+    rig.mouse.addReceiver(Link::Receiver4kA);
     rig.mouse.setBatteryInterval(2000ms);
     rig.start();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().dongle4kAConnected.load() == 1; }, 2100ms));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.mode().receiver4kAConnected.load(); }, 2100ms));
     rig.editRecord([](ProfileConfig& c) { c.lightColour.red = 9; });
     rig.mouse.clearLog();
     rig.view.clear();
@@ -106,7 +106,7 @@ TEST(WorkerOnTheMouse, ApplyWithOnlyA4kReceiverStillSaves)
     // The job restarted the watchdogs it stopped; the receiver stays up.
     EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_4K_A));
     rig.run(3000ms);
-    EXPECT_EQ(rig.mode().dongle4kAConnected.load(), 1);
+    EXPECT_TRUE(rig.mode().receiver4kAConnected.load());
 }
 
 TEST(WorkerOnTheMouse, ClosingDuringAnApplyWaitsForTheJobsBeforeTheCableGoes)

@@ -41,7 +41,7 @@ void MouseBench::connect(Path path)
         mode.wiredState = WIRED_OPEN;
         break;
     case Path::Receiver24: {
-        receiverId = mouse.addReceiver(LinkKind::Receiver24);
+        receiverId = mouse.addReceiver(Link::Receiver24);
         for (const HidDeviceInfo& d : hid.enumerate(kSimReceiverVendorId, kSimReceiver24ProductId)) {
             if (d.usagePage == 0x000B && d.usage == 0x0000)
                 output = hid.openPath(d.path);
@@ -51,15 +51,15 @@ void MouseBench::connect(Path path)
         ASSERT_NE(output, 0u);
         ASSERT_NE(input, 0u);
         hid.setNonblocking(input, true);
-        mode.dongle24Output = output;
-        mode.dongle24Input = input;
-        mode.dongle24Connected = 1;
+        mode.receiver24Output = output;
+        mode.receiver24Input = input;
+        mode.receiver24Connected = true;
         clock.callAfter(Milliseconds{10}, [this] { listenPass(); });
         break;
     }
     case Path::Bluetooth:
         mouse.setBluetooth(true);
-        mode.bleConnected = 1;
+        mode.bleConnected = true;
         for (const GattService& s : gatt.services())
             gatt.subscribe(s.path, kGattNotifyCharacteristic, [this](std::span<const std::uint8_t> value) {
                 if (!value.empty() && value[0] == 0xA0 && bleTarget_)
@@ -71,7 +71,7 @@ void MouseBench::connect(Path path)
 
 void MouseBench::connect4kOnly()
 {
-    receiverId = mouse.addReceiver(LinkKind::Receiver4kA);
+    receiverId = mouse.addReceiver(Link::Receiver4kA);
     for (const HidDeviceInfo& d : hid.enumerate(kSimReceiverVendorId, kSimReceiver4kProductId)) {
         if (d.usagePage == 0xFF00 && d.usage == 0x0001)
             output = hid.openPath(d.path);
@@ -79,9 +79,9 @@ void MouseBench::connect4kOnly()
             input = hid.openPath(d.path);
     }
     ASSERT_NE(output, 0u);
-    mode.dongle4kAOutput = output;
-    mode.dongle4kAInput = input;
-    mode.dongle4kAConnected = 1;
+    mode.receiver4kAOutput = output;
+    mode.receiver4kAInput = input;
+    mode.receiver4kAConnected = true;
 }
 
 // The listener's job as far as the transport needs it: acknowledgements into writeAcknowledged.
@@ -90,7 +90,7 @@ void MouseBench::listenPass()
     std::array<std::uint8_t, 100> buffer{};
     while (hid.read(input, buffer) > 0)
         if (buffer[0] == 3 && buffer[1] == 3 && buffer[2] == 0x50)
-            mode.writeAcknowledged = buffer[3] == 0 ? 1 : 0;
+            mode.writeAcknowledged = buffer[3] == 0;
     clock.callAfter(Milliseconds{10}, [this] { listenPass(); });
 }
 

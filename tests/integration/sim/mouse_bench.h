@@ -43,8 +43,8 @@ public:
     explicit RemovalWatch(ConnectionMode& mode) : mode_(mode) {}
     void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override
     {
-        if (!plugged && receiver.kind == LinkKind::Receiver24)
-            mode_.dongle24Connected = 0;
+        if (!plugged && receiver.kind == Link::Receiver24)
+            mode_.receiver24Connected = false;
     }
     void cablePlugged(bool plugged) override
     {
@@ -54,7 +54,7 @@ public:
     void bluetoothPresence(bool up) override
     {
         if (!up)
-            mode_.bleConnected = 0;
+            mode_.bleConnected = false;
     }
 
 private:

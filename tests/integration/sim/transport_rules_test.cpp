@@ -81,7 +81,7 @@ protected:
     {
         std::size_t n = 0;
         for (const ReportLogEntry& e : bench.mouse.log())
-            n += e.link.kind == LinkKind::Receiver24 ? 1 : 0;
+            n += e.link.kind == Link::Receiver24 ? 1 : 0;
         return n;
     }
     MouseBench bench;
@@ -150,7 +150,7 @@ TEST_F(ReceiverRetries, WithoutAcknowledgementTheReportGoesOverBluetooth)
     EXPECT_TRUE(bench.transport.writeReport(prologue));
     const auto log = bench.mouse.log();
     ASSERT_EQ(log.size(), 6u);
-    EXPECT_EQ(log.back().link.kind, LinkKind::Bluetooth);
+    EXPECT_EQ(log.back().link.kind, Link::Bluetooth);
     EXPECT_EQ(log.back().outcome, Outcome::Accepted);
     // The rest of the job goes over Bluetooth at once, without the receiver's retries.
     bench.mouse.clearLog();
@@ -158,7 +158,7 @@ TEST_F(ReceiverRetries, WithoutAcknowledgementTheReportGoesOverBluetooth)
     EXPECT_TRUE(bench.transport.writeReport(prologue));
     EXPECT_EQ(bench.clock.now() - before, Milliseconds{500});
     ASSERT_EQ(bench.mouse.log().size(), 1u);
-    EXPECT_EQ(bench.mouse.log().back().link.kind, LinkKind::Bluetooth);
+    EXPECT_EQ(bench.mouse.log().back().link.kind, Link::Bluetooth);
     // The polling report is never sent over Bluetooth; a new job tries the receiver first again.
     bench.transport.startJob();
     bench.mouse.clearLog();
@@ -186,7 +186,7 @@ TEST(OnlyA4kReceiver, WritesNothingQueriesWithOneReportAndReadsTheSecondAnswer)
     EXPECT_TRUE(bench.transport.sendQueryRequest(0x06, 9, 1));
     const auto log = bench.mouse.log();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].link.kind, LinkKind::Receiver4kA);
+    EXPECT_EQ(log[0].link.kind, Link::Receiver4kA);
     EXPECT_EQ(log[0].outcome, Outcome::Accepted);
 
     std::array<std::uint8_t, 200> buffer{};

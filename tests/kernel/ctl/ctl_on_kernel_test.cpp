@@ -25,21 +25,21 @@ using test::runCtl;
 
 struct Connection {
     const char* name;
-    LinkKind kind;
+    Link kind;
     ReceiverLayout layout;
 };
 
 const Connection kConnections[] = {
-    {"cable", LinkKind::Cable, ReceiverLayout::OneDevice},
-    {"receiver24", LinkKind::Receiver24, ReceiverLayout::OneDevice},
-    {"receiver24_device_per_collection", LinkKind::Receiver24, ReceiverLayout::DevicePerCollection},
-    {"receiver4kA", LinkKind::Receiver4kA, ReceiverLayout::OneDevice},
-    {"receiver4kA_device_per_collection", LinkKind::Receiver4kA, ReceiverLayout::DevicePerCollection},
-    {"receiver4kB", LinkKind::Receiver4kB, ReceiverLayout::OneDevice},
-    {"receiver4kB_device_per_collection", LinkKind::Receiver4kB, ReceiverLayout::DevicePerCollection},
+    {"cable", Link::Cable, ReceiverLayout::OneDevice},
+    {"receiver24", Link::Receiver24, ReceiverLayout::OneDevice},
+    {"receiver24_device_per_collection", Link::Receiver24, ReceiverLayout::DevicePerCollection},
+    {"receiver4kA", Link::Receiver4kA, ReceiverLayout::OneDevice},
+    {"receiver4kA_device_per_collection", Link::Receiver4kA, ReceiverLayout::DevicePerCollection},
+    {"receiver4kB", Link::Receiver4kB, ReceiverLayout::OneDevice},
+    {"receiver4kB_device_per_collection", Link::Receiver4kB, ReceiverLayout::DevicePerCollection},
 };
 
-std::string simulate(LinkKind kind) { return "--simulate=" + std::string(linkName(kind)); }
+std::string simulate(Link kind) { return "--simulate=" + std::string(linkName(kind)); }
 
 std::string describe(const ProgramResult& r)
 {
@@ -89,7 +89,7 @@ protected:
 
 TEST_P(CtlOnKernel, ListReadAndStatusAreThoseOfTheInProcessMouse)
 {
-    const LinkKind kind = GetParam().kind;
+    const Link kind = GetParam().kind;
     for (const std::vector<std::string>& command : {std::vector<std::string>{"list"}, {"read", "--json"}}) {
         SCOPED_TRACE(command.front());
         const ProgramResult kernel = runCtl(command);
@@ -114,7 +114,7 @@ TEST_P(CtlOnKernel, ListReadAndStatusAreThoseOfTheInProcessMouse)
 
 TEST_P(CtlOnKernel, ApplyDeliversTheInProcessReportsAndIsVerified)
 {
-    const LinkKind kind = GetParam().kind;
+    const Link kind = GetParam().kind;
     const ProfileConfig changed = test::everySettingChanged();
     const std::string file = (dir / "changed.pro").string();
     ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, changed));
@@ -153,7 +153,7 @@ TEST(CtlOnKernelFaults, ABadAnswerEndsTheReadWithItsOwnExitCode)
     const std::pair<const char*, int> cases[] = {{"short-reads", 5}, {"no-answers", 10}};
     for (const auto& [fault, exitCode] : cases) {
         SCOPED_TRACE(fault);
-        test::UhidRig rig({LinkKind::Receiver24}, ReceiverLayout::OneDevice);
+        test::UhidRig rig({Link::Receiver24}, ReceiverLayout::OneDevice);
         ASSERT_TRUE(rig.ready()) << rig.error();
         const std::string line = std::string("fault ") + fault + " on";
         ASSERT_EQ(rig.command(line), "ok");

@@ -39,7 +39,7 @@ protected:
 
     test::TempDir dir;
     fs::path data = dir / "Data";
-    test::UhidRig rig{{LinkKind::Cable, LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Bluetooth},
+    test::UhidRig rig{{Link::Cable, Link::Receiver24, Link::Receiver4kA, Link::Bluetooth},
                       ReceiverLayout::DevicePerCollection};
 };
 
@@ -47,7 +47,7 @@ TEST_F(Permissions, TheRuleTagsEveryNodeOfEveryConnectionForTheSeat)
 {
     const auto nodes = test::mouseNodes();
     ASSERT_EQ(nodes.size(),
-              test::nodeCount({LinkKind::Cable, LinkKind::Receiver24, LinkKind::Receiver4kA, LinkKind::Bluetooth},
+              test::nodeCount({Link::Cable, Link::Receiver24, Link::Receiver4kA, Link::Bluetooth},
                               ReceiverLayout::DevicePerCollection));
     for (const std::string& node : nodes) {
         SCOPED_TRACE(node);

@@ -43,10 +43,10 @@ bool waitFor(Condition done, std::chrono::milliseconds limit = 30s)
 
 struct Connection {
     const char* name;
-    LinkKind kind;
+    Link kind;
 };
 
-const Connection kConnections[] = {{"cable", LinkKind::Cable}, {"receiver24", LinkKind::Receiver24}};
+const Connection kConnections[] = {{"cable", Link::Cable}, {"receiver24", Link::Receiver24}};
 
 class HotPlug : public ::testing::TestWithParam<Connection> {
 protected:

@@ -142,7 +142,7 @@ protected:
     fs::path runtime = dir / "runtime";
     test::XServer x;
     test::UhidRig rig{{}, ReceiverLayout::OneDevice};
-    std::size_t receiverNodes = test::nodeCount({LinkKind::Receiver24}, ReceiverLayout::OneDevice);
+    std::size_t receiverNodes = test::nodeCount({Link::Receiver24}, ReceiverLayout::OneDevice);
     std::optional<test::ChildProcess> program;
     std::string window;
 };

@@ -259,7 +259,7 @@ TEST(BleWithVirtualMouse, ReportsReachTheMouseAndItsPacketsReachThePage)
     EXPECT_TRUE(transport.hasRegistration());
     EXPECT_TRUE(transport.writeReport(prologue));
     ASSERT_FALSE(mouse.log().empty());
-    EXPECT_EQ(mouse.log().back().link.kind, LinkKind::Bluetooth);
+    EXPECT_EQ(mouse.log().back().link.kind, Link::Bluetooth);
     EXPECT_EQ(mouse.log().back().bytes, prologue);
 
     mouse.setBattery(55);

@@ -82,14 +82,14 @@ void RecordingSink::decodeStatusBytes4kB(std::span<const std::uint8_t> report)
 
 void RecordingSink::switch24(bool on)
 {
-    mode_.dongle24Connected = on ? 1 : 0;
+    mode_.receiver24Connected = on;
     calls.add(std::string("switch24 ") + onOff(on));
 }
 
-void RecordingSink::set4kConnected(Receiver4k family, bool on)
+void RecordingSink::set4kConnected(Link family, bool on)
 {
-    (family == Receiver4k::FamilyA ? mode_.dongle4kAConnected : mode_.dongle4kBConnected) = on ? 1 : 0;
-    calls.add(std::string("set4k ") + (family == Receiver4k::FamilyA ? "A " : "B ") + onOff(on));
+    (family == Link::Receiver4kA ? mode_.receiver4kAConnected : mode_.receiver4kBConnected) = on ? 1 : 0;
+    calls.add(std::string("set4k ") + (family == Link::Receiver4kA ? "A " : "B ") + onOff(on));
 }
 
 void RecordingSink::bleSwitch(bool on) { calls.add(std::string("bleSwitch ") + onOff(on)); }

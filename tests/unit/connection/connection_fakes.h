@@ -53,7 +53,7 @@ public:
     void decodeStatusWord4kA(std::uint16_t codeWord, std::uint16_t valueWord) override;
     void decodeStatusBytes4kB(std::span<const std::uint8_t> report) override;
     void switch24(bool on) override;
-    void set4kConnected(Receiver4k family, bool on) override;
+    void set4kConnected(Link family, bool on) override;
     void bleSwitch(bool on) override;
     void bleDeviceChange(const DeviceChange& change) override;
     void bleNotification(std::span<const std::uint8_t> value) override;

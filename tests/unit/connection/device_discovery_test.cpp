@@ -51,8 +51,8 @@ struct DiscoveryFixture : ::testing::Test {
 
 TEST_F(DiscoveryFixture, ArrivalsOverThreeHundredMillisecondsGiveOneRescanASecondAfterTheLast)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{false, true, ""});
-    const auto names = receiverInterfaceNames(LinkKind::Receiver24, key(id));
+    const int id = mouse.addReceiver(Link::Receiver24, ReceiverOptions{false, true, ""});
+    const auto names = receiverInterfaceNames(Link::Receiver24, key(id));
     ASSERT_EQ(names.size(), 4u);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
     for (std::size_t n = 0; n < names.size(); ++n)
@@ -71,8 +71,8 @@ TEST_F(DiscoveryFixture, ArrivalsOverThreeHundredMillisecondsGiveOneRescanASecon
 
     EXPECT_EQ(enumeratedAt, std::vector<long long>{1400});
     EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 0);
-    EXPECT_EQ(discovery.family(FamilyKind::Receiver24).outputs().size(), 1u);
-    EXPECT_EQ(discovery.family(FamilyKind::Receiver24).listenerCount(), 1u);
+    EXPECT_EQ(discovery.family(Link::Receiver24).outputs().size(), 1u);
+    EXPECT_EQ(discovery.family(Link::Receiver24).listenerCount(), 1u);
 }
 
 TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
@@ -110,9 +110,9 @@ TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
 
 TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+    const int id = mouse.addReceiver(Link::Receiver4kA);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
-    for (const std::string& name : receiverInterfaceNames(LinkKind::Receiver4kA, key(id)))
+    for (const std::string& name : receiverInterfaceNames(Link::Receiver4kA, key(id)))
         changes.emplace_back(50ms, arrival(name));
 
     runUntil(1040ms, changes);
@@ -121,25 +121,25 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
 
     EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 2);
     EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
-    const auto outputs = discovery.family(FamilyKind::Receiver4kA).outputs();
+    const auto outputs = discovery.family(Link::Receiver4kA).outputs();
     ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(outputs[0].path, collectionPath(LinkKind::Receiver4kA, key(id), CollectionRole::Output));
+    EXPECT_EQ(outputs[0].path, collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output));
     EXPECT_FALSE(target.timerRunning(TIMER_RESCAN_4K));
 }
 
 TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
 {
-    const int paired = mouse.addReceiver(LinkKind::Receiver24);
-    const int other = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, ""});
+    const int paired = mouse.addReceiver(Link::Receiver24);
+    const int other = mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, false, ""});
     discovery.enumerateAll();
-    ReceiverFamily& family = discovery.family(FamilyKind::Receiver24);
+    ReceiverFamily& family = discovery.family(Link::Receiver24);
     ASSERT_EQ(family.listenerCount(), 2u);
 
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    const std::string pairedOutput = collectionPath(LinkKind::Receiver24, key(paired), CollectionRole::Output);
-    const std::string pairedInput = collectionPath(LinkKind::Receiver24, key(paired), CollectionRole::Input);
+    const std::string pairedOutput = collectionPath(Link::Receiver24, key(paired), CollectionRole::Output);
+    const std::string pairedInput = collectionPath(Link::Receiver24, key(paired), CollectionRole::Input);
     EXPECT_EQ(family.boundSlot().path, pairedOutput);
     HidHandle pairedInputHandle = 0;
     for (const DeviceSlot& in : family.inputs())
@@ -152,43 +152,43 @@ TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
     // Reports go to the receiver the mouse is paired with.
     mouse.clearLog();
     const std::vector<std::uint8_t> prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0x02, 0x0A};
-    sim.sendFeatureReport(mode.dongle24Output.load(), prologue);
+    sim.sendFeatureReport(mode.receiver24Output.load(), prologue);
     ASSERT_FALSE(mouse.log().empty());
-    EXPECT_EQ(mouse.log().back().link, (Link{LinkKind::Receiver24, paired}));
+    EXPECT_EQ(mouse.log().back().link, (SimLink{Link::Receiver24, paired}));
     EXPECT_NE(paired, other);
 }
 
 TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     discovery.enumerateAll();
     mouse.setBattery(70);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
     const std::size_t openBefore = sim.openHandles();
 
-    discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver24, key(id), CollectionRole::Output)));
+    discovery.onDeviceChange(removal(collectionPath(Link::Receiver24, key(id), CollectionRole::Output)));
 
     EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
-    EXPECT_EQ(mode.dongle24Connected.load(), 0);
-    EXPECT_TRUE(discovery.family(FamilyKind::Receiver24).boundSlot().empty());
-    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    EXPECT_FALSE(mode.receiver24Connected.load());
+    EXPECT_TRUE(discovery.family(Link::Receiver24).boundSlot().empty());
+    EXPECT_EQ(mode.receiver24Output.load(), 0u);
     EXPECT_EQ(sim.openHandles(), openBefore - 1);
 }
 
 TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsWatchdog)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     discovery.enumerateAll();
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver24, key(id), CollectionRole::Input)));
+    discovery.onDeviceChange(removal(collectionPath(Link::Receiver24, key(id), CollectionRole::Input)));
     mouse.setBattery(60);
     discovery.runListenerPasses();
 
     EXPECT_EQ(sink.calls.starting("switch24"), std::vector<std::string>{"switch24 on"});
-    EXPECT_EQ(mode.dongle24Connected.load(), 1);
+    EXPECT_TRUE(mode.receiver24Connected.load());
     EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
 }
 
@@ -197,18 +197,18 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
     for (const bool stillOn : {true, false}) {
         SCOPED_TRACE(stillOn);
         sink.calls.clear();
-        const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+        const int id = mouse.addReceiver(Link::Receiver4kA);
         discovery.enumerateAll();
         mouse.setBattery(70);
         discovery.runListenerPasses();
-        ASSERT_EQ(mode.dongle4kAConnected.load(), 1);
+        ASSERT_TRUE(mode.receiver4kAConnected.load());
         if (!stillOn)
-            mode.dongle4kAConnected = 0; // its watchdog ran out first
+            mode.receiver4kAConnected = false; // its watchdog ran out first
 
-        discovery.onDeviceChange(removal(collectionPath(LinkKind::Receiver4kA, key(id), CollectionRole::Output)));
+        discovery.onDeviceChange(removal(collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output)));
 
         EXPECT_EQ(sink.calls.starting("set4k A off").size(), stillOn ? 1u : 0u);
-        EXPECT_TRUE(discovery.family(FamilyKind::Receiver4kA).boundSlot().empty());
+        EXPECT_TRUE(discovery.family(Link::Receiver4kA).boundSlot().empty());
         mouse.plugReceiver(id, false);
     }
 }
@@ -217,21 +217,21 @@ TEST_F(DiscoveryFixture, PlugBindAndUnplugAReceiver)
 {
     SimDeviceEvents events(mouse);
     events.start([this](const DeviceChange& change) { discovery.onDeviceChange(change); });
-    const int id = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{false, true, ""});
+    const int id = mouse.addReceiver(Link::Receiver24, ReceiverOptions{false, true, ""});
 
     mouse.plugReceiver(id, true);
     runUntil(1000ms);
     ASSERT_EQ(hid.enumerations(kReceiver24ProductId), 1);
     mouse.setBattery(64);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
     EXPECT_EQ(sim.openHandles(), 2u);
 
     mouse.plugReceiver(id, false);
 
     EXPECT_EQ(sink.calls.starting("switch24"), (std::vector<std::string>{"switch24 on", "switch24 off"}));
     EXPECT_EQ(sim.openHandles(), 0u);
-    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    EXPECT_EQ(mode.receiver24Output.load(), 0u);
     discovery.runListenerPasses();
     EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
     events.stop();

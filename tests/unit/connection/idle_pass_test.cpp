@@ -52,8 +52,8 @@ TEST(IdlePass, ReadsOnceAndAllocatesNothing)
         GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     VirtualClock clock;
     VirtualMouse mouse(clock);
-    mouse.addReceiver(LinkKind::Receiver24);
-    mouse.addReceiver(LinkKind::Receiver4kA);
+    mouse.addReceiver(Link::Receiver24);
+    mouse.addReceiver(Link::Receiver4kA);
     SimHidApi sim(mouse, clock);
     ConnectionMode mode;
     test::RecordingSink sink(mode);
@@ -63,7 +63,7 @@ TEST(IdlePass, ReadsOnceAndAllocatesNothing)
     discovery.enumerateAll();
     mouse.setBattery(80);
     discovery.runListenerPasses();
-    ASSERT_EQ(mode.dongle24Connected.load(), 1);
+    ASSERT_TRUE(mode.receiver24Connected.load());
 
     const long long before = allocations.load();
     for (int n = 0; n < 1000; ++n)

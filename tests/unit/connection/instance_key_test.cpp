@@ -30,11 +30,11 @@ TEST(InstanceKey, IsTheFifthAmpersandPiece)
 
 TEST(InstanceKey, PairsTheCollectionsOfOneReceiverOnly)
 {
-    const auto collections = receiverCollections(LinkKind::Receiver24);
+    const auto collections = receiverCollections(Link::Receiver24);
     const auto keyOf = [&](const std::string& receiverKey, CollectionRole role) {
         for (const CollectionLayout& c : collections)
             if (c.role == role)
-                return windowsInstanceKey(collectionPath(LinkKind::Receiver24, receiverKey, c));
+                return windowsInstanceKey(collectionPath(Link::Receiver24, receiverKey, c));
         return std::string("?");
     };
     EXPECT_EQ(keyOf("0badf00d", CollectionRole::Input), keyOf("0badf00d", CollectionRole::Output));

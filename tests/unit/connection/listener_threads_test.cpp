@@ -104,7 +104,7 @@ TEST_F(ThreadFixture, ABlockedListenerIsWokenByTheReportItself)
 
     EXPECT_TRUE(eventually([&] { return !sink.calls.starting("decode24").empty(); }));
     EXPECT_EQ(sink.calls.starting("decode24").front(), "decode24 4103 5a05");
-    EXPECT_EQ(listening.family(FamilyKind::Receiver24).listenerBinding(0), 4);
+    EXPECT_EQ(listening.family(Link::Receiver24).listenerBinding(0), 4);
     // No time passed: the read did not wait out its bound.
     EXPECT_EQ(clock.now(), 0ms);
     whileTimePasses([&] { listening.pauseListeners(); });
@@ -114,7 +114,7 @@ TEST_F(ThreadFixture, ARescanDoesNotWaitForTheOldListenersWhichLeaveTheNewRecord
 {
     const auto inputs = addReceivers(6);
     DeviceDiscovery& listening = startDiscovery();
-    ReceiverFamily& family = listening.family(FamilyKind::Receiver24);
+    ReceiverFamily& family = listening.family(Link::Receiver24);
     family.enumerate();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
@@ -195,7 +195,7 @@ TEST_F(ThreadFixture, ReadsThatWakeOnTheStopEndAtOnceWhileTimeStandsStill)
     ASSERT_TRUE(eventually([&] { return hid.blockedReads() == 8; }));
 
     // A rescan's old listeners end and close their handles without waiting out a bound.
-    listening.family(FamilyKind::Receiver24).enumerate();
+    listening.family(Link::Receiver24).enumerate();
     ASSERT_TRUE(eventually([&] { return hid.closedCount() == 12u && hid.blockedReads() == 8; }));
     EXPECT_EQ(hid.readsOfClosedHandles(), 0);
 

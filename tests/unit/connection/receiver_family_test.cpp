@@ -13,16 +13,12 @@ struct Usages {
     std::uint16_t product, outPage, outUsage, inPage, inUsage;
 };
 
-Usages usagesOf(FamilyKind kind)
+Usages usagesOf(Link kind)
 {
-    switch (kind) {
-    case FamilyKind::Receiver4kA:
+    if (kind == Link::Receiver4kA)
         return {0xFA65, 0xFF00, 0x0001, 0x000A, 0x0000};
-    case FamilyKind::Receiver4kB:
+    if (kind == Link::Receiver4kB)
         return {0xFA65, 0xFF01, 0x0002, 0xFF00, 0x0001};
-    case FamilyKind::Receiver24:
-        break;
-    }
     return {0xFA60, 0x000B, 0x0000, 0x000A, 0x0000};
 }
 
@@ -62,7 +58,7 @@ struct FamilyFixture : ::testing::Test {
         std::string input;
     };
 
-    Receiver addReceiver(FamilyKind kind, const std::string& key, const std::string& inputKey = "")
+    Receiver addReceiver(Link kind, const std::string& key, const std::string& inputKey = "")
     {
         const Usages u = usagesOf(kind);
         Receiver r{collectionPath(key, 2, u.product), collectionPath(inputKey.empty() ? key : inputKey, 1, u.product)};
@@ -104,12 +100,12 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mode.dongle24Output = 0;
+        mode.receiver24Output = 0;
         sink.calls.clear();
         target.calls.clear();
         hid.clearDevices();
-        const Receiver r = addReceiver(FamilyKind::Receiver24, "1a2b3c4d");
-        ReceiverFamily family(FamilyKind::Receiver24, services);
+        const Receiver r = addReceiver(Link::Receiver24, "1a2b3c4d");
+        ReceiverFamily family(Link::Receiver24, services);
         family.enumerate();
         for (const ByteVec& rep : c.reports)
             hid.queueReport(r.input, rep);
@@ -120,10 +116,10 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
         EXPECT_EQ(sink.calls.lines(), c.sinkCalls);
         EXPECT_EQ(target.calls.starting("set 592").size(), static_cast<std::size_t>(c.watchdogs));
         const HidHandle output = hid.handleOf(r.output);
-        EXPECT_EQ(mode.dongle24Output.load(), c.bound ? output : 0);
+        EXPECT_EQ(mode.receiver24Output.load(), c.bound ? output : 0);
         EXPECT_EQ(family.boundSlot().path, c.bound ? r.output : "");
         if (c.bound) {
-            EXPECT_EQ(mode.dongle24Input.load(), hid.handleOf(r.input));
+            EXPECT_EQ(mode.receiver24Input.load(), hid.handleOf(r.input));
             EXPECT_EQ(target.calls.starting("set 592"), std::vector<std::string>{"set 592 6000"});
         }
     }
@@ -131,8 +127,8 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
 
 TEST_F(FamilyFixture, InputWithoutOutputOfItsKeyNeverBinds)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "aaaa0001", "bbbb0002");
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    const Receiver r = addReceiver(Link::Receiver24, "aaaa0001", "bbbb0002");
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport(r.input, report(3, 3));
     passes(family, 2);
@@ -147,27 +143,27 @@ TEST_F(FamilyFixture, InputWithoutOutputOfItsKeyNeverBinds)
 TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 {
     const struct {
-        FamilyKind kind;
+        Link kind;
         unsigned watchdog;
         std::vector<std::string> sinkCalls;
         const char* tabButton;
         std::atomic<HidHandle> ConnectionMode::*transportOutput;
     } cases[] = {
-        {FamilyKind::Receiver24,
+        {Link::Receiver24,
          TIMER_WATCHDOG_24G,
          {"switch24 on", "decode24 4103 5005", "switch24 on", "decode24 4103 5005"},
          "show option_device_5",
-         &ConnectionMode::dongle24Output},
-        {FamilyKind::Receiver4kA,
+         &ConnectionMode::receiver24Output},
+        {Link::Receiver4kA,
          TIMER_WATCHDOG_4K_A,
          {"set4k A on", "decode4kA 4103 5005", "decode4kA 4103 5005"},
          "show option_device_6",
-         &ConnectionMode::dongle4kAOutput},
-        {FamilyKind::Receiver4kB,
+         &ConnectionMode::receiver4kAOutput},
+        {Link::Receiver4kB,
          TIMER_WATCHDOG_4K_B,
          {"set4k B on", "decode4kB 100", "decode4kB 100"},
          "show option_device_5",
-         &ConnectionMode::dongle4kBOutput},
+         &ConnectionMode::receiver4kBOutput},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -185,9 +181,9 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 
         EXPECT_EQ(sink.calls.lines(), c.sinkCalls);
         EXPECT_EQ(target.calls.lines(), std::vector<std::string>(2, "set " + std::to_string(c.watchdog) + " 6000"));
-        EXPECT_EQ(view.starting(c.tabButton).size(), 2u + (c.kind == FamilyKind::Receiver4kA ? 0u : 1u));
+        EXPECT_EQ(view.starting(c.tabButton).size(), 2u + (c.kind == Link::Receiver4kA ? 0u : 1u));
         EXPECT_EQ((mode.*c.transportOutput).load(), hid.handleOf(r.output));
-        EXPECT_EQ(family.listenerBinding(0), c.kind == FamilyKind::Receiver24 ? 4 : 0);
+        EXPECT_EQ(family.listenerBinding(0), c.kind == Link::Receiver24 ? 4 : 0);
     }
     // Family B gets the whole report buffer.
     const auto reports = sink.reports4kB();
@@ -200,10 +196,10 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 
 TEST_F(FamilyFixture, TwoListenersOnOneKeyShareTheOutputEntryAndBindOnTheirOwnFirstReport)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "5a5a5a5a");
+    const Receiver r = addReceiver(Link::Receiver24, "5a5a5a5a");
     const std::string secondInput = collectionPath("5a5a5a5a", 4);
     hid.addDevice({secondInput, 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     ASSERT_EQ(family.listenerCount(), 2u);
 
@@ -221,8 +217,8 @@ TEST_F(FamilyFixture, TwoListenersOnOneKeyShareTheOutputEntryAndBindOnTheirOwnFi
 
 TEST_F(FamilyFixture, PausedListenersReadNothing)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "11112222");
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    const Receiver r = addReceiver(Link::Receiver24, "11112222");
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport(r.input, report(3, 3));
     pause = 1;
@@ -237,8 +233,8 @@ TEST_F(FamilyFixture, ListsHoldTwentyEntriesAndTheFirstSixInputsGetListeners)
 {
     std::vector<Receiver> receivers;
     for (int n = 0; n < 25; ++n)
-        receivers.push_back(addReceiver(FamilyKind::Receiver24, "key" + std::to_string(100 + n)));
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+        receivers.push_back(addReceiver(Link::Receiver24, "key" + std::to_string(100 + n)));
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
 
     const auto outputs = family.outputs();
@@ -262,10 +258,10 @@ TEST_F(FamilyFixture, ListsHoldTwentyEntriesAndTheFirstSixInputsGetListeners)
 
 TEST_F(FamilyFixture, CollectionThatCannotBeOpenedIsLeftOut)
 {
-    const Receiver first = addReceiver(FamilyKind::Receiver24, "f1f1f1f1");
-    const Receiver second = addReceiver(FamilyKind::Receiver24, "f2f2f2f2");
+    const Receiver first = addReceiver(Link::Receiver24, "f1f1f1f1");
+    const Receiver second = addReceiver(Link::Receiver24, "f2f2f2f2");
     hid.failOpen(first.output);
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
 
     const auto outputs = family.outputs();
@@ -278,18 +274,18 @@ TEST_F(FamilyFixture, CollectionThatCannotBeOpenedIsLeftOut)
 
 TEST_F(FamilyFixture, RemovingTheOutputCollectionClearsTheBindingAndClosesItsHandle)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "d0d0d0d0");
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    const Receiver r = addReceiver(Link::Receiver24, "d0d0d0d0");
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport(r.input, report(3, 3));
     family.readPass(0);
     const HidHandle output = hid.handleOf(r.output);
-    ASSERT_EQ(mode.dongle24Output.load(), output);
+    ASSERT_EQ(mode.receiver24Output.load(), output);
 
     EXPECT_TRUE(family.removeCollection(upperAscii(r.output)));
 
     EXPECT_TRUE(family.boundSlot().empty());
-    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    EXPECT_EQ(mode.receiver24Output.load(), 0u);
     EXPECT_EQ(hid.handleOf(r.output), 0u);
     // The input collection is still there and still read.
     hid.queueReport(r.input, report(3, 3));
@@ -299,8 +295,8 @@ TEST_F(FamilyFixture, RemovingTheOutputCollectionClearsTheBindingAndClosesItsHan
 
 TEST_F(FamilyFixture, RemovingTheInputCollectionLeavesTheBindingAndStopsItsListener)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "e0e0e0e0");
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    const Receiver r = addReceiver(Link::Receiver24, "e0e0e0e0");
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport(r.input, report(3, 3));
     family.readPass(0);
@@ -308,7 +304,7 @@ TEST_F(FamilyFixture, RemovingTheInputCollectionLeavesTheBindingAndStopsItsListe
     EXPECT_FALSE(family.removeCollection(r.input));
 
     EXPECT_EQ(family.boundSlot().path, r.output);
-    EXPECT_EQ(mode.dongle24Output.load(), hid.handleOf(r.output));
+    EXPECT_EQ(mode.receiver24Output.load(), hid.handleOf(r.output));
     EXPECT_TRUE(family.inputs().at(0).empty());
     EXPECT_EQ(hid.handleOf(r.input), 0u);
     hid.queueReport(r.input, report(3, 3));
@@ -329,7 +325,7 @@ TEST_F(FamilyFixture, PairingAndRemovalFollowThePlatformsNamingRules)
     };
     hid.addDevice({"/dev/hidraw3", 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
     hid.addDevice({"/dev/hidraw4", 0x1D57, 0xFA60, 0x000B, 0x0000, 1});
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport("/dev/hidraw3", report(3, 3));
     family.readPass(0);
@@ -337,14 +333,14 @@ TEST_F(FamilyFixture, PairingAndRemovalFollowThePlatformsNamingRules)
 
     EXPECT_FALSE(family.removeCollection("\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1A2B3C4D&0&HIDRAW14#{4D1E55B2}"));
     EXPECT_TRUE(family.removeCollection("\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1A2B3C4D&0&HIDRAW4#{4D1E55B2}"));
-    EXPECT_EQ(mode.dongle24Output.load(), 0u);
+    EXPECT_EQ(mode.receiver24Output.load(), 0u);
     EXPECT_EQ(hid.handleOf("/dev/hidraw4"), 0u);
 }
 
 TEST_F(FamilyFixture, RescansCloseOldHandlesOnceTheTransportNoLongerHoldsThem)
 {
-    const Receiver r = addReceiver(FamilyKind::Receiver24, "abcdabcd");
-    ReceiverFamily family(FamilyKind::Receiver24, services);
+    const Receiver r = addReceiver(Link::Receiver24, "abcdabcd");
+    ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport(r.input, report(3, 3));
     family.readPass(0);
@@ -353,19 +349,19 @@ TEST_F(FamilyFixture, RescansCloseOldHandlesOnceTheTransportNoLongerHoldsThem)
     // The transport still writes through the bound pair until the receiver binds again.
     family.enumerate();
     EXPECT_EQ(hid.openCount(), 4u);
-    EXPECT_EQ(mode.dongle24Output.load(), firstOutput);
+    EXPECT_EQ(mode.receiver24Output.load(), firstOutput);
 
     hid.queueReport(r.input, report(3, 3));
     family.readPass(0);
-    EXPECT_NE(mode.dongle24Output.load(), firstOutput);
+    EXPECT_NE(mode.receiver24Output.load(), firstOutput);
     family.enumerate();
     EXPECT_EQ(hid.openCount(), 4u);
     EXPECT_EQ(hid.closedCount(), 2u);
     EXPECT_FALSE(hid.isOpen(firstOutput));
-    EXPECT_TRUE(hid.isOpen(mode.dongle24Output.load()));
+    EXPECT_TRUE(hid.isOpen(mode.receiver24Output.load()));
 
     {
-        ReceiverFamily gone(FamilyKind::Receiver24, services);
+        ReceiverFamily gone(Link::Receiver24, services);
         gone.enumerate();
         EXPECT_EQ(gone.openHandleCount(), 2u);
     }

@@ -104,8 +104,10 @@ TEST_P(SliderMoved, SetsItsFieldRewritesItsLabelAndDefersTheApply)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SliderMoved,
-    ::testing::Values(SliderCase{"ms_5_slider_brightness", 3, &ProfileConfig::lightBrightness, {}},
-                      SliderCase{"ms_5_slider_breathspeed", 9, &ProfileConfig::breathSpeed, {}},
+    ::testing::Values(SliderCase{"ms_5_slider_brightness", 3, &ProfileConfig::lightBrightness,
+                                 {{"ms_5_label_brightness", u"20 %"}}},
+                      SliderCase{"ms_5_slider_breathspeed", 9, &ProfileConfig::breathSpeed,
+                                 {{"ms_5_label_breathspeed", u"100 %"}}},
                       SliderCase{"ms_5_slider_sleep_timer", 6, &ProfileConfig::sleepTimer,
                                  {{"ms_5_label_sleep_timer", u"Sleep after 6 minutes"}}},
                       SliderCase{"ms_5_slider_light_off", 2, &ProfileConfig::lightOffTimer,

@@ -62,11 +62,13 @@ TEST_F(PageRefreshTest, ShowsTheRecordInItsControls)
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_light_off", u"Lights off after 60 seconds"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_sleep_timer", u"Sleep after 6 minutes"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_key_debounce", u"8 ms"}));
+    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_brightness", u"33 %"}));
+    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_breathspeed", u"80 %"}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_dpi_color_1", 0xFFFF4000}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_dpi_color_8", 0xFFFFFFFF}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_light_color", 0xFF0000FF}));
     EXPECT_EQ(view.sliders.size(), 13u);
-    EXPECT_EQ(view.texts.size(), 19u);
+    EXPECT_EQ(view.texts.size(), 21u);
     EXPECT_EQ(view.backgrounds.size(), 9u);
 }
 

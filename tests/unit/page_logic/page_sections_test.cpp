@@ -88,9 +88,9 @@ PageConnections cableAndBle()
 INSTANTIATE_TEST_SUITE_P(
     Table, ModeVisibility,
     ::testing::Values(ModeCase{"cable", only(&PageConnections::cable), kWithPolling, "ms_5_ver_prate"},
-                      ModeCase{"receiver_24g", only(&PageConnections::dongle24), kWithPolling, "ms_5_ver_prate"},
-                      ModeCase{"receiver_4k_a", only(&PageConnections::dongle4kA), kWithPolling, "ms_5_ver_prate_hs"},
-                      ModeCase{"receiver_4k_b", only(&PageConnections::dongle4kB), kWithPolling, "ms_5_ver_prate_hs"},
+                      ModeCase{"receiver_24g", only(&PageConnections::receiver24), kWithPolling, "ms_5_ver_prate"},
+                      ModeCase{"receiver_4k_a", only(&PageConnections::receiver4kA), kWithPolling, "ms_5_ver_prate_hs"},
+                      ModeCase{"receiver_4k_b", only(&PageConnections::receiver4kB), kWithPolling, "ms_5_ver_prate_hs"},
                       ModeCase{"bluetooth", only(&PageConnections::ble), kBluetoothOnly, std::nullopt},
                       ModeCase{"cable_and_bluetooth", cableAndBle(), kWithPolling, "ms_5_ver_prate"},
                       ModeCase{"nothing", PageConnections{}, {}, std::nullopt}),
@@ -100,11 +100,11 @@ TEST(PageConnectionsTest, TheCableCountsOnlyWhileItsDeviceIsOpen)
 {
     ConnectionMode mode;
     mode.wiredState = WIRED_CLOSED;
-    mode.dongle4kBConnected = 1;
+    mode.receiver4kBConnected = true;
     const PageConnections c = PageConnections::from(mode);
     EXPECT_FALSE(c.cable);
-    EXPECT_TRUE(c.dongle4kB);
-    EXPECT_FALSE(c.dongle24 || c.dongle4kA || c.ble);
+    EXPECT_TRUE(c.receiver4kB);
+    EXPECT_FALSE(c.receiver24 || c.receiver4kA || c.ble);
     mode.wiredState = WIRED_OPEN;
     EXPECT_TRUE(PageConnections::from(mode).cable);
 }
@@ -145,15 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"ms_5_check_lift_of_distance", true, kNone,
                    ControlChange{"ms_5_hor_lift_of_distance", Step::Show}, true},
         ToggleCase{"ms_5_check_key_debounce", true, kNone, ControlChange{"ms_5_hor_key_debounce", Step::Show}, true},
-        ToggleCase{"ms_5_check_ripple_control", true, kNone, ControlChange{"ms_5_hor_ripple_control", Step::Show},
-                   true},
-        ToggleCase{"ms_5_check_angle_snap", true, kNone, ControlChange{"ms_5_hor_angle_snap", Step::Show}, true},
-        ToggleCase{"ms_5_check_motion_sync", true, kNone, ControlChange{"ms_5_hor_motion_sync", Step::Show}, true},
-        ToggleCase{"ms_5_check_motion_sync", false, kNone, ControlChange{"ms_5_hor_motion_sync", Step::Hide}, false},
+        ToggleCase{"ms_5_check_key_debounce", false, kNone, ControlChange{"ms_5_hor_key_debounce", Step::Hide}, false},
         ToggleCase{"ms_5_check_prate", true, kCable, ControlChange{"ms_5_ver_prate", Step::Show}, false},
-        ToggleCase{"ms_5_check_prate", true, only(&PageConnections::dongle4kA),
+        ToggleCase{"ms_5_check_prate", true, only(&PageConnections::receiver4kA),
                    ControlChange{"ms_5_ver_prate_hs", Step::Show}, false},
-        ToggleCase{"ms_5_check_prate", false, only(&PageConnections::dongle4kB),
+        ToggleCase{"ms_5_check_prate", false, only(&PageConnections::receiver4kB),
                    ControlChange{"ms_5_ver_prate_hs", Step::Hide}, false},
         ToggleCase{"ms_5_check_prate", true, only(&PageConnections::ble), std::nullopt, false},
         ToggleCase{"ms_5_check_prate", true, kNone, std::nullopt, false}));

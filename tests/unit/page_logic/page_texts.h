@@ -20,8 +20,12 @@ public:
             return u"Sleep after ";
         if (key == "sleep_timer_2_text")
             return u"minutes";
+        if (key == "percent_value_text")
+            return percent;
         return u"";
     }
+
+    std::u16string percent = u"%1 %";
 };
 
 } // namespace kestrova::test

@@ -42,6 +42,24 @@ TEST(PageLabels, TimersAreShownInTheirUnits)
     EXPECT_EQ(debounceLabel(4), u"8 ms");
     EXPECT_EQ(dpiText(16), u"800");
     EXPECT_EQ(dpiText(520), u"26000");
+    EXPECT_EQ(dpiLabel(153), u"7650 DPI");
+}
+
+TEST(PageLabels, TheLightingSlidersAreShownAsAShareOfTheirScale)
+{
+    test::PageTexts texts;
+    EXPECT_EQ(brightnessLabel(0, texts), u"0 %");
+    EXPECT_EQ(brightnessLabel(8, texts), u"53 %");
+    EXPECT_EQ(brightnessLabel(15, texts), u"100 %");
+    EXPECT_EQ(brightnessLabel(99, texts), u"100 %") << "a value out of range is shown at the end of the scale";
+    // The slowest speed still moves, so it is not 0 %.
+    EXPECT_EQ(speedLabel(0, texts), u"10 %");
+    EXPECT_EQ(speedLabel(9, texts), u"100 %");
+    // A language that writes the sign first, and one whose file lacks the text.
+    texts.percent = u"%%1";
+    EXPECT_EQ(brightnessLabel(8, texts), u"%53");
+    texts.percent = u"";
+    EXPECT_EQ(speedLabel(4, texts), u"50 %");
 }
 
 TEST(PageColours, TravelBetweenTheRecordAndTheControls)

@@ -48,9 +48,9 @@ TEST_P(SettingsAccessByLinks, FollowsWhatTheTransportCanWrite)
     test::RecordingBle ble{log};
     ConnectionMode mode;
     mode.wiredState = c.links.cable ? WIRED_OPEN : WIRED_CLOSED;
-    mode.dongle24Connected = c.links.dongle24;
-    mode.dongle4kAConnected = c.links.dongle4kA;
-    mode.dongle4kBConnected = c.links.dongle4kB;
+    mode.receiver24Connected = c.links.receiver24;
+    mode.receiver4kAConnected = c.links.receiver4kA;
+    mode.receiver4kBConnected = c.links.receiver4kB;
     mode.bleConnected = c.links.ble;
     FeatureTransport transport(mode, clock, &cable, &hid, &ble);
     const WriteResult written = transport.writeReport(prologueReport());
@@ -61,15 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SettingsAccessByLinks,
     ::testing::Values(AccessCase{"nothing", {}, kWritable},
                       AccessCase{"cable", links({&P::cable}), kWritable},
-                      AccessCase{"receiver_24g", links({&P::dongle24}), kWritable},
+                      AccessCase{"receiver_24g", links({&P::receiver24}), kWritable},
                       AccessCase{"bluetooth", links({&P::ble}), kWritable},
-                      AccessCase{"receiver_4k_a", links({&P::dongle4kA}), kReadOnly},
-                      AccessCase{"receiver_4k_b", links({&P::dongle4kB}), kReadOnly},
-                      AccessCase{"both_4k_families", links({&P::dongle4kA, &P::dongle4kB}), kReadOnly},
-                      AccessCase{"cable_and_4k_a", links({&P::cable, &P::dongle4kA}), kWritable},
-                      AccessCase{"cable_and_4k_b", links({&P::cable, &P::dongle4kB}), kWritable},
-                      AccessCase{"receiver_24g_and_4k_b", links({&P::dongle24, &P::dongle4kB}), kWritable},
-                      AccessCase{"bluetooth_and_4k_a", links({&P::ble, &P::dongle4kA}), kWritable}),
+                      AccessCase{"receiver_4k_a", links({&P::receiver4kA}), kReadOnly},
+                      AccessCase{"receiver_4k_b", links({&P::receiver4kB}), kReadOnly},
+                      AccessCase{"both_4k_families", links({&P::receiver4kA, &P::receiver4kB}), kReadOnly},
+                      AccessCase{"cable_and_4k_a", links({&P::cable, &P::receiver4kA}), kWritable},
+                      AccessCase{"cable_and_4k_b", links({&P::cable, &P::receiver4kB}), kWritable},
+                      AccessCase{"receiver_24g_and_4k_b", links({&P::receiver24, &P::receiver4kB}), kWritable},
+                      AccessCase{"bluetooth_and_4k_a", links({&P::ble, &P::receiver4kA}), kWritable}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 std::set<std::string> namesWith(SettingsAccess access, ControlStep step)

@@ -101,12 +101,36 @@ TEST_F(ProfileSwitcherTest, AProfilePickedByHandHoldsUntilAnotherApplicationTake
     switcher.focusChanged(app("org.kestrova.Kestrova"), now);
     state.selectedProfile = u"Message";
     switcher.manualSelection();
-    EXPECT_FALSE(focusFor(app("xclock", "one")).select);
+    const SwitchDecision back = focusFor(app("xclock", "one"));
+    EXPECT_FALSE(back.select);
+    EXPECT_TRUE(back.heldByHand) << "the rule's profile differs, and the hold is told";
     EXPECT_FALSE(focusFor(app("xclock", "another title")).select);
     EXPECT_EQ(state.selectedProfile, u"Message");
     // Another application: the rules decide again.
     EXPECT_EQ(focusFor(app("xfdesktop")).select, u"Desktop");
     EXPECT_EQ(focusFor(app("xclock")).select, u"Clock");
+}
+
+TEST_F(ProfileSwitcherTest, OnlyAnotherApplicationThatHoldsTheFocusEndsAHold)
+{
+    EXPECT_EQ(focusFor(app("xclock")).select, u"Clock");
+    // Picked (through the session service) while the clock is in front; then the user visits the
+    // program and comes back. The window manager reports nothing in front between windows, and
+    // the way back passes another application for a moment.
+    state.selectedProfile = u"Message";
+    switcher.manualSelection();
+    const FocusedWindow nothing = app("");
+    const FocusedWindow visits[] = {nothing, app("org.kestrova.Kestrova"), nothing, app("xmessage"), nothing};
+    for (const FocusedWindow& w : visits) {
+        switcher.focusChanged(w, now);
+        now += 20ms;
+        EXPECT_FALSE(settleNow().select) << w.appId;
+    }
+    const SwitchDecision back = focusFor(app("xclock"));
+    EXPECT_FALSE(back.select);
+    EXPECT_TRUE(back.heldByHand);
+    // The desktop itself holding the focus is another application.
+    EXPECT_EQ(focusFor(nothing).select, u"Desktop");
 }
 
 TEST_F(ProfileSwitcherTest, AConnectionThatCannotBeWrittenSelectsNothingAndSaysSoOnce)

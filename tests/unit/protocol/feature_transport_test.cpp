@@ -31,9 +31,9 @@ struct TransportFixture : ::testing::Test {
 
     TransportFixture()
     {
-        mode.dongle24Output = kOut24;
-        mode.dongle4kAOutput = kOut4kA;
-        mode.dongle4kBOutput = kOut4kB;
+        mode.receiver24Output = kOut24;
+        mode.receiver4kAOutput = kOut4kA;
+        mode.receiver4kBOutput = kOut4kB;
     }
 
     static ByteVec lighting() { return {0x05, 0x0F, 0x01, 3, 0x06, 0x68, 0, 255, 0, 2, 4, 0x01, 0x76, 0, 0}; }
@@ -61,7 +61,7 @@ struct TransportFixture : ::testing::Test {
 TEST_F(TransportFixture, CableWriteRetriesFiveTimesAndNeverFallsBack)
 {
     mode.wiredState = WIRED_OPEN;
-    mode.bleConnected = 1;
+    mode.bleConnected = true;
     cable.setFeatureDefault = 0;
     const ByteVec prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
 
@@ -111,10 +111,10 @@ TEST_F(TransportFixture, CableTakesAMacroPageAsThreeChunksAndSaysWhenOneFailed)
 
 TEST_F(TransportFixture, ReceiverAcknowledgementDuringSecondAttemptEndsTheWrite)
 {
-    mode.dongle24Connected = 1;
-    mode.writeAcknowledged = 1; // left over from an earlier report: must not count
+    mode.receiver24Connected = true;
+    mode.writeAcknowledged = true; // left over from an earlier report: must not count
     // The listener sees the mouse's acknowledgement 200 ms into the pause after the second send.
-    clock.callAt(Milliseconds{700}, [&] { mode.writeAcknowledged = 1; });
+    clock.callAt(Milliseconds{700}, [&] { mode.writeAcknowledged = true; });
 
     EXPECT_TRUE(transport.writeReport(lighting()));
 
@@ -127,8 +127,8 @@ TEST_F(TransportFixture, ReceiverAcknowledgementDuringSecondAttemptEndsTheWrite)
 
 TEST_F(TransportFixture, UnacknowledgedReceiverWriteFallsBackToBluetooth)
 {
-    mode.dongle24Connected = 1;
-    mode.bleConnected = 1;
+    mode.receiver24Connected = true;
+    mode.bleConnected = true;
 
     EXPECT_TRUE(transport.writeReport(lighting()));
 
@@ -140,7 +140,7 @@ TEST_F(TransportFixture, UnacknowledgedReceiverWriteFallsBackToBluetooth)
 
 TEST_F(TransportFixture, ReceiverMacroPageIsResentInWholePassesUntilAcknowledged)
 {
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = true;
     EXPECT_FALSE(transport.writeReport(macroPage(1)));
     EXPECT_EQ(log.calls().size(), 15u);
     EXPECT_EQ(clock.totalPaused(), Milliseconds{7500});
@@ -150,15 +150,15 @@ TEST_F(TransportFixture, ReceiverMacroPageIsResentInWholePassesUntilAcknowledged
 
 TEST_F(TransportFixture, ReceiverMacroPageAcknowledgedAfterFirstPass)
 {
-    mode.dongle24Connected = 1;
-    clock.callAt(Milliseconds{1200}, [&] { mode.writeAcknowledged = 1; });
+    mode.receiver24Connected = true;
+    clock.callAt(Milliseconds{1200}, [&] { mode.writeAcknowledged = true; });
     EXPECT_TRUE(transport.writeReport(macroPage(1)));
     EXPECT_EQ(log.calls().size(), 3u);
 }
 
 TEST_F(TransportFixture, BluetoothTakesWholeReportsButNoPollingRate)
 {
-    mode.bleConnected = 1;
+    mode.bleConnected = true;
     EXPECT_FALSE(transport.writeReport(ByteVec{0x06, 0x09, 0x01, 1, 0xFE, 0, 0, 0, 0}));
     EXPECT_TRUE(log.calls().empty());
     EXPECT_TRUE(clock.pauses().empty());
@@ -194,11 +194,11 @@ TEST_F(TransportFixture, AFailedBluetoothWriteIsTriedAgainWithinTheReceiversTime
         CallLog calls{bleClock};
         RecordingBle writer{calls};
         ConnectionMode bleMode;
-        bleMode.bleConnected = 1;
+        bleMode.bleConnected = true;
         FeatureTransport t{bleMode, bleClock, nullptr, nullptr, &writer};
         writer.results = c.results;
         if (c.dropLinkAfterFirst)
-            writer.onWrite = [&] { bleMode.bleConnected = 0; };
+            writer.onWrite = [&] { bleMode.bleConnected = false; };
         const Milliseconds start = bleClock.now();
         EXPECT_EQ(t.writeReport(lighting()).delivery, c.delivery);
         EXPECT_EQ(calls.calls().size(), c.writes);
@@ -208,7 +208,7 @@ TEST_F(TransportFixture, AFailedBluetoothWriteIsTriedAgainWithinTheReceiversTime
 
 TEST_F(TransportFixture, OnlyA4kReceiverTakesQueriesAndReadsButNoWrites)
 {
-    mode.dongle4kBConnected = 1;
+    mode.receiver4kBConnected = true;
     hid.writeResult = -1;
     int reads = 0;
     hid.onRead = [&](HidHandle, std::span<std::uint8_t> b) {
@@ -242,8 +242,8 @@ TEST_F(TransportFixture, OnlyA4kReceiverTakesQueriesAndReadsButNoWrites)
 
 TEST_F(TransportFixture, FamilyAIsPreferredAndASilentReceiverIsNoAnswer)
 {
-    mode.dongle4kAConnected = 1;
-    mode.dongle4kBConnected = 1;
+    mode.receiver4kAConnected = true;
+    mode.receiver4kBConnected = true;
     hid.onRead = [](HidHandle, std::span<std::uint8_t>) { return 0; }; // timed out
     std::array<std::uint8_t, 200> buffer{};
     EXPECT_FALSE(transport.readReport(buffer, 9));
@@ -263,7 +263,7 @@ TEST_F(TransportFixture, NothingConnected)
 struct QueryCase {
     const char* name;
     int wired;
-    int dongle24;
+    int receiver24;
     std::deque<int> sendResults;
     std::uint8_t ackByte1;
     bool expected;
@@ -279,7 +279,7 @@ TEST_P(QueryRequestTest, SendsUntilOneSucceedsThenReadsTheAcknowledgement)
 {
     const QueryCase& q = GetParam();
     mode.wiredState = q.wired;
-    mode.dongle24Connected = q.dongle24;
+    mode.receiver24Connected = q.receiver24;
     auto ack = [&](std::span<std::uint8_t> b) {
         EXPECT_EQ(b.size(), 8u);
         EXPECT_EQ(b[0], 0xA0);
@@ -332,13 +332,13 @@ TEST_F(TransportFixture, ReadReportPrefersCableThen4kThenReceiver)
         return 9;
     };
     mode.wiredState = WIRED_OPEN;
-    mode.dongle24Connected = 1;
+    mode.receiver24Connected = true;
     EXPECT_TRUE(transport.readReport(buffer, 9));
     EXPECT_EQ(log.ops(), std::vector<std::string>{"getFeature"});
 
     // A 4 kHz receiver that does not answer hands over to the 2.4 GHz receiver.
     mode.wiredState = WIRED_CLOSED;
-    mode.dongle4kAConnected = 1;
+    mode.receiver4kAConnected = true;
     hid.onRead = [](HidHandle, std::span<std::uint8_t>) { return -1; };
     hid.onGetFeature = [](std::span<std::uint8_t> b) { return static_cast<int>(b.size()); };
     EXPECT_TRUE(transport.readReport(buffer, 9));
@@ -351,7 +351,7 @@ TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
 {
     struct Case {
         const char* connection;
-        int wired, dongle24, dongle4kA;
+        int wired, receiver24, receiver4kA;
         int bytes; // what the device gives for the 56-byte DPI reply
         bool answered;
     };
@@ -367,8 +367,8 @@ TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.connection) + " giving " + std::to_string(c.bytes));
         mode.wiredState = c.wired;
-        mode.dongle24Connected = c.dongle24;
-        mode.dongle4kAConnected = c.dongle4kA;
+        mode.receiver24Connected = c.receiver24;
+        mode.receiver4kAConnected = c.receiver4kA;
         cable.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
         hid.onGetFeature = [&](std::span<std::uint8_t>) { return c.bytes; };
         hid.onRead = [&](HidHandle, std::span<std::uint8_t>) { return c.bytes; };

@@ -228,7 +228,7 @@ TEST_F(QueryFixture, SilentMouseLeavesTheRecordUnchanged)
 
 TEST_F(QueryFixture, BluetoothIsAskedFirstWithOneRequest)
 {
-    mode.bleConnected = 1;
+    mode.bleConnected = true;
     ProfileConfig config;
     queryProfile(config, ports);
     ASSERT_EQ(log.calls().size(), 1u);

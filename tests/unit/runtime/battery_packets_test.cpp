@@ -11,7 +11,7 @@ namespace {
 
 struct Start {
     int wired = WIRED_NEVER_SEEN;
-    int dongle24 = 0;
+    int receiver24 = 0;
 };
 
 struct BatteryCase {
@@ -23,7 +23,7 @@ struct BatteryCase {
     std::vector<std::string> timers;
     std::vector<unsigned> posted;
     BatteryDisplay shown;
-    int dongle24, dongle4kA, dongle4kB, any;
+    int receiver24, receiver4kA, receiver4kB, any;
 };
 
 const std::string kLabel = "text ms_5_label_power=";
@@ -78,13 +78,13 @@ TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
         SCOPED_TRACE(c.name);
         PageRig rig;
         rig.mode.wiredState = c.start.wired;
-        rig.mode.dongle24Connected = c.start.dongle24;
+        rig.mode.receiver24Connected = c.start.receiver24;
 
         deliver(rig, c.route, c.packet);
 
         EXPECT_EQ(withoutSettingsAccess(rig.view.calls()), c.view);
         // A 4 kHz receiver that came up alone takes the settings controls with it.
-        EXPECT_EQ(rig.view.has("show ms_5_label_settings_read_only"), c.dongle4kA + c.dongle4kB > 0);
+        EXPECT_EQ(rig.view.has("show ms_5_label_settings_read_only"), c.receiver4kA + c.receiver4kB > 0);
         EXPECT_EQ(rig.target.log(), c.timers);
         std::vector<unsigned> posted;
         for (const auto& p : rig.target.posts())
@@ -96,9 +96,9 @@ TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
         EXPECT_EQ(shown.progress, c.shown.progress);
         EXPECT_EQ(shown.label, c.shown.label);
         EXPECT_EQ(shown.level, c.shown.level);
-        EXPECT_EQ(rig.mode.dongle24Connected.load(), c.dongle24);
-        EXPECT_EQ(rig.mode.dongle4kAConnected.load(), c.dongle4kA);
-        EXPECT_EQ(rig.mode.dongle4kBConnected.load(), c.dongle4kB);
+        EXPECT_EQ(rig.mode.receiver24Connected.load(), c.receiver24);
+        EXPECT_EQ(rig.mode.receiver4kAConnected.load(), c.receiver4kA);
+        EXPECT_EQ(rig.mode.receiver4kBConnected.load(), c.receiver4kB);
         EXPECT_EQ(rig.mode.anyConnected.load(), c.any);
         EXPECT_FALSE(rig.saved());
     }

@@ -25,8 +25,8 @@ TEST(PageCableMonitor, MonitorMessagesBecomeWords)
 TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
 {
     PageRig rig;
-    rig.mode.dongle24Connected = 1;
-    rig.mode.dongle4kAConnected = 1;
+    rig.mode.receiver24Connected = true;
+    rig.mode.receiver4kAConnected = true;
 
     rig.core.cableMonitorWord(kCableArrivalWord);
 
@@ -46,9 +46,9 @@ TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
               (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]", "state ms_5_progress_power=",
                                         "hide ms_5_wireless", "modes", "hide ms_5_wireless_4k", "modes"}));
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 591", "set 595 30"}));
-    EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_FALSE(rig.mode.receiver24Connected.load());
+    EXPECT_FALSE(rig.mode.receiver4kAConnected.load());
+    EXPECT_TRUE(rig.mode.anyConnected.load());
     // Two tab updates from the receivers going off, then the cable's own with its connection.
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_TABS_UPDATE,
                                                                  UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
@@ -89,7 +89,7 @@ TEST(PageCableMonitor, RemovalClosesTheCable)
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wired", "modes", "text ms_5_label_power="}));
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 595"}));
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
-    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Empty);
 
     // Removed already: a second removal does nothing.
@@ -106,10 +106,10 @@ TEST(PageCableMonitor, RemovalWhileAnotherConnectionIsUpKeepsTheTabs)
 {
     PageRig rig;
     rig.mode.wiredState = WIRED_OPEN;
-    rig.mode.dongle4kBConnected = 1;
-    rig.mode.anyConnected = 1;
+    rig.mode.receiver4kBConnected = true;
+    rig.mode.anyConnected = true;
     rig.core.cableMonitorWord(kCableRemovalWord);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode.anyConnected.load());
     EXPECT_TRUE(rig.target.posts().empty());
 }
 
@@ -174,7 +174,7 @@ TEST(PageCableMonitor, StartOpensTheCableWhenTheModuleFindsIt)
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"setVidPid 7511 9219", "openDevMonitor 1619 1620",
                                                                "openFeatureDevice"}));
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_OPEN);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.target.timer(TIMER_CHARGE_ANIMATION), 30u);
     EXPECT_TRUE(rig.view.has("show ms_5_wired"));
     EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
@@ -183,7 +183,7 @@ TEST(PageCableMonitor, StartOpensTheCableWhenTheModuleFindsIt)
     absent.cable.openResult = 0;
     absent.core.startConnections([](unsigned, std::uintptr_t, std::intptr_t) {}, false);
     EXPECT_EQ(absent.mode.wiredState.load(), WIRED_NEVER_SEEN);
-    EXPECT_EQ(absent.mode.anyConnected.load(), 0);
+    EXPECT_FALSE(absent.mode.anyConnected.load());
     EXPECT_TRUE(absent.view.has("hide ms_5_wired"));
     EXPECT_TRUE(absent.target.postsOf(UM_DEVICE_CONNECTED).empty());
 }

@@ -17,18 +17,18 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
 {
     PageRig rig;
     rig.mode.wiredState = WIRED_OPEN;
-    rig.mode.dongle24Connected = 1;
-    rig.mode.dongle4kAConnected = 1;
-    rig.mode.dongle4kBConnected = 1;
+    rig.mode.receiver24Connected = true;
+    rig.mode.receiver4kAConnected = true;
+    rig.mode.receiver4kBConnected = true;
 
     rig.core.bleSwitch(true);
 
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
-    EXPECT_EQ(rig.mode.bleConnected.load(), 1);
-    EXPECT_EQ(rig.mode.dongle24Connected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kAConnected.load(), 0);
-    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 0);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode.bleConnected.load());
+    EXPECT_FALSE(rig.mode.receiver24Connected.load());
+    EXPECT_FALSE(rig.mode.receiver4kAConnected.load());
+    EXPECT_FALSE(rig.mode.receiver4kBConnected.load());
+    EXPECT_TRUE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"VID&02045E", "PID&0403"}));
     EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 2000u);
     for (unsigned id : {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B})
@@ -63,8 +63,8 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 
     rig.core.bleSwitch(false);
 
-    EXPECT_EQ(rig.mode.bleConnected.load(), 0);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode.bleConnected.load());
+    EXPECT_FALSE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"", ""}));
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 598", "kill 595"}));
@@ -73,10 +73,10 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 
     // With the 2.4 GHz receiver still up the tabs stay as they are.
     PageRig other;
-    other.mode.dongle24Connected = 1;
-    other.mode.anyConnected = 1;
+    other.mode.receiver24Connected = true;
+    other.mode.anyConnected = true;
     other.core.bleSwitch(false);
-    EXPECT_EQ(other.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(other.mode.anyConnected.load());
     EXPECT_TRUE(other.target.posts().empty());
     EXPECT_EQ(other.ble.unsubscribes(), 0);
 }
@@ -123,7 +123,7 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageRig rig;
-        rig.mode.bleConnected = c.startsUp ? 1 : 0;
+        rig.mode.bleConnected = c.startsUp;
         rig.ble.serviceFound = c.serviceFound;
         rig.core.bleDeviceChange(c.change);
         EXPECT_EQ(rig.mode.bleConnected.load(), c.bleAfter);
@@ -141,7 +141,7 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(true);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show ms_5_wireless", "modes"}));
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    EXPECT_TRUE(rig.mode.anyConnected.load());
 
     rig.target.clear();
     rig.view.clear();
@@ -149,7 +149,7 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(false);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wireless", "modes"}));
     EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
-    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+    EXPECT_FALSE(rig.mode.anyConnected.load());
 
     // No "connected" for a receiver that comes up beside the cable.
     PageRig cabled;
@@ -161,37 +161,37 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
 TEST(PageConnectionSwitches, FamilyBCountsOnlyOnItsOwnPath)
 {
     PageRig rig;
-    rig.core.set4kConnected(Receiver4k::FamilyB, true);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 1);
+    rig.core.set4kConnected(Link::Receiver4kB, true);
+    EXPECT_TRUE(rig.mode.anyConnected.load());
     // The 2.4 GHz switch recomputes without family B.
     rig.core.switch24(true);
     rig.core.switch24(false);
-    EXPECT_EQ(rig.mode.dongle4kBConnected.load(), 1);
-    EXPECT_EQ(rig.mode.anyConnected.load(), 0);
+    EXPECT_TRUE(rig.mode.receiver4kBConnected.load());
+    EXPECT_FALSE(rig.mode.anyConnected.load());
 }
 
 TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
 {
     struct Case {
         unsigned timer;
-        std::atomic<int> ConnectionMode::*flag;
+        std::atomic<bool> ConnectionMode::*flag;
         const char* hidden;
     };
     const Case cases[] = {
-        {TIMER_WATCHDOG_24G, &ConnectionMode::dongle24Connected, "hide ms_5_wireless"},
-        {TIMER_WATCHDOG_4K_A, &ConnectionMode::dongle4kAConnected, "hide ms_5_wireless_4k"},
-        {TIMER_WATCHDOG_4K_B, &ConnectionMode::dongle4kBConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_24G, &ConnectionMode::receiver24Connected, "hide ms_5_wireless"},
+        {TIMER_WATCHDOG_4K_A, &ConnectionMode::receiver4kAConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_4K_B, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k"},
     };
     for (const Case& c : cases) {
         PageRig rig;
-        rig.mode.*c.flag = 1;
-        rig.mode.anyConnected = 1;
+        rig.mode.*c.flag = true;
+        rig.mode.anyConnected = true;
         rig.target.setTimer(c.timer, 6000);
         EXPECT_TRUE(rig.core.handleTimer(c.timer));
         EXPECT_EQ((rig.mode.*c.flag).load(), 0) << c.timer;
         EXPECT_EQ(rig.target.timer(c.timer), 0u) << c.timer;
         EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{c.hidden, "modes"})) << c.timer;
-        EXPECT_EQ(rig.mode.anyConnected.load(), 0) << c.timer;
+        EXPECT_FALSE(rig.mode.anyConnected.load()) << c.timer;
 
         // Expiry with nothing connected finds nothing to turn off.
         PageRig idle;
@@ -255,14 +255,14 @@ TEST(PageConnectionSwitches, TheSettingsAreReadOnlyWhileA4kReceiverIsTheOnlyLink
         rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
     };
     const Step steps[] = {
-        {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyA, true); }, "read-only"},
-        {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kA, true); }, "read-only"},
+        {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"cable arrives (family B stays)", cableArrives, "writable"},
         {"cable removed", [](PageRig& r) { r.core.cableMonitorWord(kCableRemovalWord); }, "read-only"},
         {"2.4 GHz up", [](PageRig& r) { r.core.switch24(true); }, "writable"},
         {"2.4 GHz watchdog", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_24G); }, "read-only"},
         {"Bluetooth up takes the receivers off", [](PageRig& r) { r.core.bleSwitch(true); }, "writable"},
-        {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Receiver4k::FamilyB, true); }, ""},
+        {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"Bluetooth down", [](PageRig& r) { r.core.bleSwitch(false); }, "read-only"},
         {"4 kHz B watchdog: nothing left", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_4K_B); }, "writable"},
     };

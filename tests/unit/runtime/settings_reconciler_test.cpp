@@ -13,8 +13,8 @@ namespace {
 
 class Told final : public SettingsCheckListener {
 public:
-    void settingsVerified(MouseLink) override { lines.push_back("verified"); }
-    void settingsRestored(MouseLink) override { lines.push_back("restored"); }
+    void settingsVerified(Link) override { lines.push_back("verified"); }
+    void settingsRestored(Link) override { lines.push_back("restored"); }
     void restoreFailed(std::optional<Delivery>) override { lines.push_back("failed"); }
     std::vector<std::string> lines;
 };
@@ -31,7 +31,7 @@ protected:
         SettingsCheckResult r;
         r.phase = phase;
         r.verdict = verdict;
-        r.link = MouseLink::Receiver24;
+        r.link = Link::Receiver24;
         return r;
     }
     // The check timer falls due.

@@ -64,7 +64,7 @@ TEST(PageWorker, RequestWithoutAConnectionIsDroppedAndTheEditStaysPending)
 TEST(PageWorker, ApplyWithOnlyA4kReceiverSavesButKeepsTheSettingsPending)
 {
     WorkerRig rig;
-    rig.mode().dongle4kAConnected = 1;
+    rig.mode().receiver4kAConnected = true;
     const std::int32_t before = rig.lastApplied().breathSpeed;
     rig.editRecord([](ProfileConfig& c) { c.breathSpeed = 2; });
 
@@ -82,7 +82,7 @@ TEST(PageWorker, ApplyWithOnlyA4kReceiverSavesButKeepsTheSettingsPending)
     EXPECT_EQ(rig.lastApplied().breathSpeed, before);
 
     // Once the cable is there, the next apply sends it.
-    rig.mode().dongle4kAConnected = 0;
+    rig.mode().receiver4kAConnected = false;
     rig.mode().wiredState = WIRED_OPEN;
     rig.runtime->requestJob(WorkerJob::Apply);
     rig.idle();
@@ -255,7 +255,7 @@ TEST(PageWorker, CableReadBackMergesWhatTheMouseReported)
 TEST(PageWorker, BluetoothReadBackLeavesTheRingUntilTheReply)
 {
     WorkerRig rig;
-    rig.mode().bleConnected = 1;
+    rig.mode().bleConnected = true;
     rig.ble.setFilters(kBleVendorFilter, kBleProductFilter);
 
     rig.runtime->requestJob(WorkerJob::ReadBack);

@@ -10,7 +10,7 @@
 namespace kestrova {
 namespace {
 
-using C = MouseConnection;
+using C = Link;
 
 std::uint8_t on(std::initializer_list<C> connections)
 {

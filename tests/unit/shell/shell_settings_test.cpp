@@ -103,6 +103,27 @@ TEST_F(ShellSettingsFixture, RestoringTheSettingsIsOnUntilTurnedOffAndThatIsKept
     EXPECT_FALSE(again.loadAtStartup("en").restoreSettings);
 }
 
+// The window's place goes in the same section, after the keys that are there, in one write;
+// a place with a key missing is no place.
+TEST_F(ShellSettingsFixture, TheWindowsPlaceIsKeptBesideTheOtherSettings)
+{
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=2\n");
+    settings.loadAtStartup("en");
+    EXPECT_EQ(settings.windowPlacement(), std::nullopt);
+    const LeftWindow left{{-1200, 40, 1300, 850}, true};
+    EXPECT_TRUE(settings.setWindowPlacement(left));
+    EXPECT_EQ(config(), "[SETTING]\nlanId=2\nWindowX=-1200\nWindowY=40\nWindowWidth=1300\nWindowHeight=850\n"
+                        "WindowMaximized=1\n");
+    ShellSettings again{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program)};
+    EXPECT_EQ(again.loadAtStartup("en").languageId, 2);
+    EXPECT_EQ(again.windowPlacement(), left);
+
+    writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=2\nWindowX=10\nWindowWidth=1300\nWindowHeight=850\n");
+    ShellSettings partial{SettingsFile::inDataFolder(dir / "Data"), AutostartEntry(entryPath, program)};
+    partial.loadAtStartup("en");
+    EXPECT_EQ(partial.windowPlacement(), std::nullopt);
+}
+
 TEST_F(ShellSettingsFixture, TheProgramsOwnEntryInAnyCaseTurnsAutostartOn)
 {
     writeText(dir / "Data" / "CONFIG.ini", "[SETTING]\nlanId=2\nStartup=0\nFeedback=0\n");

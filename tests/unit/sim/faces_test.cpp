@@ -16,14 +16,14 @@ using Faces = SimRig;
 TEST_F(Faces, ReceiversListTheirCollectionsWithPairingKeys)
 {
     struct Family {
-        LinkKind kind;
+        Link kind;
         std::uint16_t product;
         std::uint16_t outPage, outUsage, inPage, inUsage;
     };
-    const std::vector<Family> families{{LinkKind::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
-                                       {LinkKind::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
-                                       {LinkKind::Receiver4kA, 0xFA65, 0xFF00, 0x0001, 0x000A, 0x0000},
-                                       {LinkKind::Receiver4kB, 0xFA65, 0xFF01, 0x0002, 0xFF00, 0x0001}};
+    const std::vector<Family> families{{Link::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
+                                       {Link::Receiver24, 0xFA60, 0x000B, 0x0000, 0x000A, 0x0000},
+                                       {Link::Receiver4kA, 0xFA65, 0xFF00, 0x0001, 0x000A, 0x0000},
+                                       {Link::Receiver4kB, 0xFA65, 0xFF01, 0x0002, 0xFF00, 0x0001}};
     for (const Family& f : families)
         mouse.addReceiver(f.kind);
 
@@ -55,10 +55,10 @@ TEST_F(Faces, ReceiversListTheirCollectionsWithPairingKeys)
 
 TEST_F(Faces, ReceiversCanShareAKeyAndComeInAnyNumber)
 {
-    mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, true, "00c0ffee"});
-    mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, "00c0ffee"});
+    mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, true, "00c0ffee"});
+    mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, false, "00c0ffee"});
     for (int i = 0; i < 23; ++i)
-        mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, {}});
+        mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, false, {}});
     const auto list = hid.enumerate(0x1D57, 0xFA60);
     EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const HidDeviceInfo& d) { return d.usagePage == 0x000B; }), 25);
     EXPECT_EQ(std::count_if(list.begin(), list.end(),
@@ -68,9 +68,9 @@ TEST_F(Faces, ReceiversCanShareAKeyAndComeInAnyNumber)
 
 TEST_F(Faces, HandlesKeepTheirOwnQueuesAndDieWithTheReceiver)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     const HidHandle first = open(id, CollectionRole::Input);
-    const auto path = collectionPath(LinkKind::Receiver24, mouse.receiver(id)->instanceKey, receiverCollections(LinkKind::Receiver24)[1]);
+    const auto path = collectionPath(Link::Receiver24, mouse.receiver(id)->instanceKey, receiverCollections(Link::Receiver24)[1]);
     const HidHandle second = hid.openPath(upper(path)); // Windows paths compare without case
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
@@ -99,7 +99,7 @@ TEST_F(Faces, HandlesKeepTheirOwnQueuesAndDieWithTheReceiver)
 
 TEST_F(Faces, BlockingReadWaitsOnTheVirtualClock)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     const HidHandle in = open(id, CollectionRole::Input);
     mouse.setBatteryInterval(Milliseconds{250});
     ByteVector buffer(100, 0);
@@ -163,9 +163,9 @@ TEST_F(Faces, PlugEventsCarryTheNamesTheHandlersLookFor)
     };
     int r24 = -1, r4k = -1;
     const std::vector<Case> cases{
-        {[&](bool on) { r24 < 0 ? void(r24 = mouse.addReceiver(LinkKind::Receiver24)) : mouse.plugReceiver(r24, on); },
+        {[&](bool on) { r24 < 0 ? void(r24 = mouse.addReceiver(Link::Receiver24)) : mouse.plugReceiver(r24, on); },
          {"VID_1D57&PID_FA60"}},
-        {[&](bool on) { r4k < 0 ? void(r4k = mouse.addReceiver(LinkKind::Receiver4kA)) : mouse.plugReceiver(r4k, on); },
+        {[&](bool on) { r4k < 0 ? void(r4k = mouse.addReceiver(Link::Receiver4kA)) : mouse.plugReceiver(r4k, on); },
          {"VID_331A&PID_5043", "VID_1D57&PID_FA65"}},
         {[&](bool on) { mouse.setBluetooth(on); }, {"VID&02045E_PID&0403"}},
         {[&](bool on) { mouse.plugCable(on); }, {"VID_1D57&PID_2403"}},

@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         connectCable();
-        r24 = mouse.addReceiver(LinkKind::Receiver24);
-        r4k = mouse.addReceiver(LinkKind::Receiver4kA);
+        r24 = mouse.addReceiver(Link::Receiver24);
+        r4k = mouse.addReceiver(Link::Receiver4kA);
         out24 = open(r24, CollectionRole::Output);
         in24 = open(r24, CollectionRole::Input);
         out4k = open(r4k, CollectionRole::Output);

@@ -115,7 +115,7 @@ TEST_F(QueryReplies, OnlyTheQueriedReportCanBeRead)
 
 TEST_F(QueryReplies, ReceiverFeaturePathAnswersLikeTheCable)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     const HidHandle out = open(id, CollectionRole::Output);
     for (const ReplyCase& c : replyCases()) {
         SCOPED_TRACE(static_cast<int>(c.id));
@@ -150,7 +150,7 @@ TEST_F(QueryReplies, BluetoothAnswersOneNotificationWithAllThreeBlocks)
 
 TEST_F(QueryReplies, FourKilohertzQueryIsEchoedThenAnswered)
 {
-    for (LinkKind kind : {LinkKind::Receiver4kA, LinkKind::Receiver4kB}) {
+    for (Link kind : {Link::Receiver4kA, Link::Receiver4kB}) {
         SCOPED_TRACE(std::string(linkName(kind)));
         const int id = mouse.addReceiver(kind);
         const HidHandle out = open(id, CollectionRole::Output);
@@ -172,7 +172,7 @@ TEST_F(QueryReplies, FourKilohertzQueryIsEchoedThenAnswered)
 
 TEST_F(QueryReplies, FourKilohertzFrameIsChecked)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+    const int id = mouse.addReceiver(Link::Receiver4kA);
     const HidHandle out = open(id, CollectionRole::Output);
     ByteVector badSum = query4k(0x04, 56);
     badSum[11] = static_cast<std::uint8_t>(badSum[11] + 1);

@@ -244,7 +244,7 @@ TEST_F(ReportIntake, BluetoothTakesWholeMacroPagesAndRefusesChunks)
 
 TEST_F(ReportIntake, FourKilohertzReceiverTakesNoSettings)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver4kA);
+    const int id = mouse.addReceiver(Link::Receiver4kA);
     const HidHandle out = open(id, CollectionRole::Output);
     ASSERT_NE(out, 0u);
     ByteVector dpi = dpiReport();

@@ -25,11 +25,11 @@ TEST_F(Control, CommandsActOnTheMouse)
     };
     const std::vector<Case> cases{
         {"plug cable", [&] { return mouse.cablePlugged(); }},
-        {"plug 2.4g", [&] { return mouse.firstReceiver(LinkKind::Receiver24) >= 0 && mouse.receiver(0)->plugged; }},
+        {"plug 2.4g", [&] { return mouse.firstReceiver(Link::Receiver24) >= 0 && mouse.receiver(0)->plugged; }},
         {"unplug 2.4g", [&] { return !mouse.receiver(0)->plugged; }},
         {"plug 2.4g", [&] { return mouse.receiver(0)->plugged && mouse.receivers().size() == 1; }},
-        {"plug 4k-a", [&] { return mouse.firstReceiver(LinkKind::Receiver4kA) >= 0; }},
-        {"plug 4k-b", [&] { return mouse.firstReceiver(LinkKind::Receiver4kB) >= 0; }},
+        {"plug 4k-a", [&] { return mouse.firstReceiver(Link::Receiver4kA) >= 0; }},
+        {"plug 4k-b", [&] { return mouse.firstReceiver(Link::Receiver4kB) >= 0; }},
         {"  plug   ble ", [&] { return mouse.bluetoothUp(); }},
         {"unplug ble", [&] { return !mouse.bluetoothUp(); }},
         {"press dpi", [&] { return mouse.state().activeStage == 3; }},
@@ -90,14 +90,14 @@ TEST_F(Control, TheMouseForgetsSleepsAndWakes)
     expected.batteryLevel = 42;
     EXPECT_EQ(mouse.state(), expected);
 
-    mouse.addReceiver(LinkKind::Receiver24);
+    mouse.addReceiver(Link::Receiver24);
     mouse.clearLog();
     ASSERT_EQ(control.handleCommand("sleep"), "ok");
     mouse.setBattery(40);
     EXPECT_TRUE(mouse.sent().empty());
     ASSERT_EQ(control.handleCommand("wake"), "ok");
     ASSERT_EQ(mouse.sent().size(), 1u);
-    EXPECT_EQ(mouse.sent()[0].link.kind, LinkKind::Receiver24);
+    EXPECT_EQ(mouse.sent()[0].link.kind, Link::Receiver24);
 }
 
 TEST_F(Control, SuspendAndResumeAreTheComputersSleepEvents)

@@ -25,9 +25,9 @@ protected:
     void SetUp() override
     {
         connectCable();
-        r24 = mouse.addReceiver(LinkKind::Receiver24);
-        r4kA = mouse.addReceiver(LinkKind::Receiver4kA);
-        r4kB = mouse.addReceiver(LinkKind::Receiver4kB);
+        r24 = mouse.addReceiver(Link::Receiver24);
+        r4kA = mouse.addReceiver(Link::Receiver4kA);
+        r4kB = mouse.addReceiver(Link::Receiver4kB);
         in24 = open(r24, CollectionRole::Input);
         in4kA = open(r4kA, CollectionRole::Input);
         in4kB = open(r4kB, CollectionRole::Input);
@@ -178,7 +178,7 @@ TEST_F(StatusPackets, PollingAndLightingChangesAreReported)
 
 TEST_F(StatusPackets, UnpairedReceiverHearsNothingFromTheMouse)
 {
-    const int other = mouse.addReceiver(LinkKind::Receiver24, ReceiverOptions{true, false, {}});
+    const int other = mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, false, {}});
     const HidHandle in = open(other, CollectionRole::Input);
     const HidHandle out = open(other, CollectionRole::Output);
     mouse.setBattery(50);

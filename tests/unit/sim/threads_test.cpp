@@ -13,7 +13,7 @@ using Threads = SimRig;
 
 TEST_F(Threads, WorkerListenerClockAndControlRunTogether)
 {
-    const int id = mouse.addReceiver(LinkKind::Receiver24);
+    const int id = mouse.addReceiver(Link::Receiver24);
     const HidHandle out = open(id, CollectionRole::Output);
     const HidHandle in = open(id, CollectionRole::Input);
     hid.setNonblocking(in, true);

@@ -22,7 +22,7 @@ protected:
         hid.setWaiting(SimWaiting::RealTime);
         // Long enough that a read that is not woken fails the elapsed-time checks below.
         hid.setBlockingReadLimit(kLimit);
-        input = hid.openPath(inputPath(mouse, mouse.addReceiver(LinkKind::Receiver24)));
+        input = hid.openPath(inputPath(mouse, mouse.addReceiver(Link::Receiver24)));
     }
 
     // A blocking read on another thread, as a listener does it; the time it took in real time.
@@ -50,7 +50,7 @@ TEST_F(RealTimeReads, AWaitingReadIsWokenByTheReportAndLeavesTheClockAlone)
     mouse.pressDpiButton();
     const auto [n, took] = reading.get();
 
-    const auto wanted = statusInputReport(dpiStagePacket(LinkKind::Receiver24, mouse.state().activeStage));
+    const auto wanted = statusInputReport(dpiStagePacket(Link::Receiver24, mouse.state().activeStage));
     ASSERT_EQ(n, static_cast<int>(wanted.size()));
     EXPECT_TRUE(std::equal(wanted.begin(), wanted.end(), buffer.begin()));
     EXPECT_LT(took, kLimit);
@@ -94,7 +94,7 @@ TEST(RealTimePump, BatteryPacketsArriveInRealTimeAndTheMouseNeverRunsAhead)
 {
     constexpr Milliseconds kInterval{50};
     const auto realStart = steady_clock::now();
-    SimulatedDevices devices({LinkKind::Receiver24});
+    SimulatedDevices devices({Link::Receiver24});
     HidApi& hid = devices.hidApi();
     const HidDevice input(hid, hid.openPath(inputPath(devices.mouse(), 0)));
     ASSERT_TRUE(input);

@@ -10,14 +10,14 @@ namespace {
 
 TEST(SimulateOption, NamesTheConnections)
 {
-    constexpr auto cable = LinkKind::Cable;
-    constexpr auto r24 = LinkKind::Receiver24;
-    constexpr auto r4kA = LinkKind::Receiver4kA;
-    constexpr auto r4kB = LinkKind::Receiver4kB;
-    constexpr auto ble = LinkKind::Bluetooth;
+    constexpr auto cable = Link::Cable;
+    constexpr auto r24 = Link::Receiver24;
+    constexpr auto r4kA = Link::Receiver4kA;
+    constexpr auto r4kB = Link::Receiver4kB;
+    constexpr auto ble = Link::Bluetooth;
     const struct {
         std::string_view value;
-        std::vector<LinkKind> connections;
+        std::vector<Link> connections;
     } cases[] = {
         {"", {r24}},
         {"  ", {r24}},

@@ -53,7 +53,7 @@ TEST(SimulatedDevices, ComesUpWithTheConnectionsAskedFor)
 
 TEST(SimulatedDevices, SendsBatteryPacketsUntilToldOtherwise)
 {
-    SimulatedDevices devices({LinkKind::Receiver24}, SimTiming::Virtual);
+    SimulatedDevices devices({Link::Receiver24}, SimTiming::Virtual);
     HidApi& hid = devices.hidApi();
     const HidDevice input(hid, hid.openPath(inputPath(devices.mouse(), 0)));
     ASSERT_TRUE(input);
@@ -75,7 +75,7 @@ TEST(SimulatedDevices, SendsBatteryPacketsUntilToldOtherwise)
 
 TEST(SimulatedDevices, ControlCommandsDriveTheSameMouse)
 {
-    SimulatedDevices devices({LinkKind::Receiver24}, SimTiming::Virtual);
+    SimulatedDevices devices({Link::Receiver24}, SimTiming::Virtual);
     std::vector<DeviceChange> changes;
     ASSERT_TRUE(devices.deviceEvents().start([&](const DeviceChange& c) { changes.push_back(c); }));
 

@@ -1,0 +1,102 @@
+// The main window at its smallest, in every language and with every connection up: nothing lies
+// over anything else, nothing is cut, every text fits; its maximise button; and where it opens
+// when the screen it was left on is gone.
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <fstream>
+
+#include "../device_page/device_page_rig.h"
+#include "layout_overlap.h"
+#include "text_fit.h"
+
+namespace kestrova::test {
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+class SmallestWindowTest : public DevicePageFixture {
+protected:
+    SmallestWindowTest()
+        : DevicePageFixture({Link::Cable, Link::Receiver24, Link::Receiver4kA, Link::Receiver4kB,
+                             Link::Bluetooth})
+    {
+    }
+
+    void openEverySection()
+    {
+        for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
+            if (header->property("class").toString().contains(QLatin1String("section-header")) && !header->isChecked())
+                ui::CheckBox(pm().findControl(header->objectName().toStdString())).setChecked(true, ui::Notify::Yes);
+        settle();
+    }
+};
+
+TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)
+{
+    QWidget& w = *window->widget();
+    for (const int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        settle();
+        openEverySection();
+        w.resize(300, 200); // as small as the window goes
+        settle();
+        EXPECT_EQ(w.size(), w.minimumSize());
+        const std::vector<std::string> faults = layoutFaults(w);
+        EXPECT_TRUE(faults.empty()) << joinedLines(faults);
+        const std::vector<std::string> cut = textsThatDoNotFit(w);
+        EXPECT_TRUE(cut.empty()) << joinedLines(cut);
+    }
+}
+
+TEST_F(SmallestWindowTest, TheMaximiseButtonSaysWhatItsNextClickDoes)
+{
+    auto* button = widget<QPushButton>("max_btn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Maximize"));
+    button->click();
+    settle();
+    EXPECT_TRUE(window->widget()->isMaximized());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Restore size"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Restore size"));
+    button->click();
+    settle();
+    EXPECT_FALSE(window->widget()->isMaximized());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Maximize"));
+}
+
+// The window was left maximised on a screen to the right that has since been unplugged.
+class LeftOnAGoneScreenTest : public DevicePageFixture {
+protected:
+    void prepareData() override
+    {
+        std::ofstream(dir / "CONFIG.ini") << "[SETTING]\nlanId=2\nWindowX=2500\nWindowY=100\nWindowWidth=1100\n"
+                                             "WindowHeight=800\nWindowMaximized=1\n";
+    }
+};
+
+TEST_F(LeftOnAGoneScreenTest, TheWindowOpensMaximisedOnAScreenThatIsThereAndIsLeftThere)
+{
+    EXPECT_TRUE(window->widget()->isMaximized());
+    program->shutdown();
+    const SettingsFile config(dir / "CONFIG.ini");
+    const int x = config.readInt(kWindowXKey), y = config.readInt(kWindowYKey);
+    const int width = config.readInt(kWindowWidthKey), height = config.readInt(kWindowHeightKey);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QPoint(x + width / 2, y + 10))) << "its title bar is on the screen: " << x << "," << y;
+    EXPECT_GE(width, window->widget()->minimumWidth());
+    EXPECT_GE(height, window->widget()->minimumHeight());
+    EXPECT_EQ(config.readInt(kWindowMaximizedKey), 1);
+    EXPECT_EQ(config.readInt(kLanguageIdKey), 2) << "the other settings stay";
+}
+
+} // namespace
+} // namespace kestrova::test
