@@ -1,16 +1,12 @@
 #pragma once
-// Shared by the connection logic and the HID adapter: how the platform's HID paths relate to
-// each other and to device-change names (the key that pairs the collections of one physical
-// receiver, and whether a removal names a collection). The
-// real HID adapter supplies its own rules for Linux device nodes; paths in the Windows form (the
-// virtual mouse's) use the rules here.
+// Shared by the connection logic and the HID adapter: the key that pairs the HID collections of
+// one physical receiver. The real HID adapter supplies its own rule for Linux device nodes; paths
+// in the Windows form (the virtual mouse's) use the rule here.
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include "common/ascii_text.h"
 
 namespace kestrova {
 
@@ -18,8 +14,6 @@ inline constexpr std::size_t kInstanceKeyCapacity = 260;
 
 // Gives the pairing key of a collection path.
 using InstanceKeyRule = std::function<std::string(const std::string& path)>;
-// Whether a removed device's name (upper case) names the collection at `path`.
-using CollectionNameRule = std::function<bool(const std::string& path, const std::string& name)>;
 
 // The fifth '&'-separated piece of the path (empty pieces skipped), at most 260 characters;
 // empty when the path has fewer pieces.
@@ -40,15 +34,8 @@ inline std::string windowsInstanceKey(const std::string& path)
     return {};
 }
 
-// In the Windows form a collection's removal carries its path.
-inline bool windowsNamesCollection(const std::string& path, const std::string& name)
-{
-    return !path.empty() && equalIgnoringCase(path, name);
-}
-
 struct CollectionNaming {
     InstanceKeyRule instanceKey = windowsInstanceKey;
-    CollectionNameRule namesCollection = windowsNamesCollection;
 };
 
 } // namespace kestrova

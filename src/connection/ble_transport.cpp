@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ascii_text.h"
 #include "connection/device_slot.h"
 #include "protocol/feature_transport.h"
 

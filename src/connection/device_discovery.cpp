@@ -1,17 +1,21 @@
 #include "connection/device_discovery.h"
 
 #include "common/messages.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova {
 
 namespace {
 
-constexpr const char* kReceiverVendor = "VID_1D57";
-constexpr const char* kReceiver24Product = "PID_FA60";
-constexpr const char* kReceiver4kProduct = "PID_FA65";
 // The 4 kHz receiver's companion chip; its arrival, not the receiver's own, starts the rescan.
-constexpr const char* kCompanionVendor = "VID_331A";
-constexpr const char* kCompanionProduct = "PID_5043";
+constexpr std::uint16_t kCompanionVendorId = 0x331A;
+constexpr std::uint16_t kCompanionProductId = 0x5043;
+
+// A receiver's USB device or one of its collections; never the mouse's Bluetooth node.
+bool isReceiver(const DeviceChange& change, std::uint16_t product)
+{
+    return change.bus != kBusBluetooth && change.is(kMouseVendorId, product);
+}
 
 } // namespace
 
@@ -33,35 +37,32 @@ void DeviceDiscovery::enumerateAll()
 bool DeviceDiscovery::onDeviceChange(const DeviceChange& change)
 {
     services_.sink.bleDeviceChange(change);
-    if (change.deviceType != DBT_DEVTYP_DEVICEINTERFACE)
-        return true;
-    const std::string name = upperAscii(change.name);
-    if (change.event == DBT_DEVICEARRIVAL && !name.empty()) {
+    if (change.event == DeviceEvent::Arrival) {
         // One plug-in announces every interface of the receiver; restarting the timer makes
         // them one rescan after the last.
-        if (containsText(name, kReceiverVendor) && containsText(name, kReceiver24Product)) {
+        if (isReceiver(change, kReceiver24ProductId)) {
             services_.target.killTimer(TIMER_RESCAN_24G);
             services_.target.setTimer(TIMER_RESCAN_24G, kRescanDelayMs);
         }
-        if (containsText(name, kCompanionVendor) && containsText(name, kCompanionProduct)) {
+        if (change.is(kCompanionVendorId, kCompanionProductId)) {
             services_.target.killTimer(TIMER_RESCAN_4K);
             services_.target.setTimer(TIMER_RESCAN_4K, kRescanDelayMs);
         }
-    } else if (change.event == DBT_DEVICEREMOVECOMPLETE) {
-        removal(name);
+    } else {
+        removal(change);
     }
     return true;
 }
 
-void DeviceDiscovery::removal(const std::string& name)
+void DeviceDiscovery::removal(const DeviceChange& change)
 {
-    if (containsText(name, kReceiverVendor) && containsText(name, kReceiver24Product)) {
-        if (receiver24_.removeCollection(name))
+    if (isReceiver(change, kReceiver24ProductId)) {
+        if (receiver24_.removeCollection(change.node))
             services_.sink.switch24(false);
     }
     // Family B has no removal handling: its watchdog ends its connection.
-    if (containsText(name, kReceiverVendor) && containsText(name, kReceiver4kProduct)) {
-        if (receiver4kA_.removeCollection(name) && services_.mode.receiver4kAConnected.load())
+    if (isReceiver(change, kReceiver4kProductId)) {
+        if (receiver4kA_.removeCollection(change.node) && services_.mode.receiver4kAConnected.load())
             services_.sink.set4kConnected(Link::Receiver4kA, false);
     }
 }

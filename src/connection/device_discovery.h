@@ -41,7 +41,7 @@ public:
     void runListenerPasses();
 
 private:
-    void removal(const std::string& name);
+    void removal(const DeviceChange& change);
 
     std::atomic<int> pauseListeners_{0};
     ReceiverServices services_;

@@ -1,20 +1,33 @@
 #pragma once
-// Arrival and removal of devices, with names in the form the device-change handlers test
-// ("...VID_1D57&PID_FA60...", "...VID&02045E_PID&0403...").
+// Arrival and removal of devices, described by the values the handlers decide on: the device's
+// vendor and product, the bus it is on, its HID node and the key its collections share.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace kestrova {
 
-inline constexpr unsigned DBT_DEVICEARRIVAL = 0x8000;
-inline constexpr unsigned DBT_DEVICEREMOVECOMPLETE = 0x8004;
-inline constexpr unsigned DBT_DEVTYP_DEVICEINTERFACE = 5;
+// HID bus numbers, as the kernel's HID_ID gives them.
+inline constexpr unsigned kBusUsb = 0x03;
+inline constexpr unsigned kBusBluetooth = 0x05;
+
+enum class DeviceEvent { Arrival, Removal };
 
 struct DeviceChange {
-    unsigned event = DBT_DEVICEARRIVAL;
-    unsigned deviceType = DBT_DEVTYP_DEVICEINTERFACE;
-    std::string name;
+    DeviceEvent event = DeviceEvent::Arrival;
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    unsigned bus = kBusUsb;
+    // The HID node as the HID library names its path ("/dev/hidraw3"); empty for a change of a
+    // whole device, which names no collection.
+    std::string node;
+    // What the device's collections share (connection/device_slot.h's instance key); for a whole
+    // device, the key its collections will have.
+    std::string instanceKey;
+
+    bool is(std::uint16_t vendor, std::uint16_t product) const { return vendorId == vendor && productId == product; }
+    friend bool operator==(const DeviceChange&, const DeviceChange&) = default;
 };
 
 class DeviceEvents {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/ascii_text.h"
 #include "common/messages.h"
 #include "common/thread_name.h"
 #include "protocol/byte_io.h"

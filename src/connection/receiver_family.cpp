@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/ascii_text.h"
 #include "common/messages.h"
 
 namespace kestrova {
@@ -193,13 +194,13 @@ void ReceiverFamily::enumerate()
     }
 }
 
-bool ReceiverFamily::removeCollection(const std::string& name)
+bool ReceiverFamily::removeCollection(const std::string& node)
 {
     bool boundCleared = false;
     {
         std::lock_guard lock(mutex_);
-        const CollectionNameRule& names = services_.naming.namesCollection;
-        const auto matches = [&](const DeviceSlot& s) { return !s.path.empty() && names(s.path, name); };
+        // Paths in the Windows form differ in case between the announcement and the enumeration.
+        const auto matches = [&](const DeviceSlot& s) { return !s.path.empty() && equalIgnoringCase(s.path, node); };
         std::vector<HidHandle> removed;
         for (std::size_t i = 0; i < inputs_.size(); ++i) {
             if (!matches(inputs_[i]))

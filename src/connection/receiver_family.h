@@ -94,9 +94,10 @@ public:
     // the receivers present now and starts one listener per input collection, up to the
     // family's limit.
     void enumerate();
-    // Clears every record of the collection the removed device's name names, and closes its
-    // handles once no listener reads them. Returns true when that cleared the bound receiver.
-    bool removeCollection(const std::string& name);
+    // Clears every record of the collection at the removed node (a path as the HID library gave
+    // it), and closes its handles once no listener reads them. Returns true when that cleared
+    // the bound receiver.
+    bool removeCollection(const std::string& node);
     // Asks every listener to stop and waits until they have ended.
     void stopListeners();
 

@@ -121,7 +121,9 @@ void DevicePageCore::applyStage(int stage)
         ProfileConfig& record = store.selectedRecord();
         record.currentStage = stage;
         last.currentStage = stage;
-        return record.dpiValue[static_cast<std::size_t>(stage)];
+        // The popup shows what the mouse now works at: over a 4 kHz receiver, which takes no
+        // settings, the profile's value may never have reached it.
+        return last.dpiValue[static_cast<std::size_t>(stage)];
     });
     if (!dpi)
         return;

@@ -1,6 +1,5 @@
 #include "page/dpi_msg_window.h"
 
-#include "page/dpi_popup_text.h"
 #include "page/screen_geometry.h"
 #include "ui/qt_text.h"
 
@@ -13,14 +12,16 @@ ScreenRect screenRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.
 
 } // namespace
 
-CDPIMsg::CDPIMsg(ui::ResourceManager& resources, QString text, QRect workArea)
-    : WindowImplBase(resources), text_(std::move(text)), workArea_(workArea)
+CDPIMsg::CDPIMsg(ui::ResourceManager& resources, QString text, std::optional<DpiPopupStage> stage, QRect workArea)
+    : WindowImplBase(resources), text_(std::move(text)), stage_(stage), workArea_(workArea)
 {
 }
 
 void CDPIMsg::initWindow()
 {
     label_ = paintManager().find<ui::Label>("dpi_label");
+    stageLabel_ = paintManager().find<ui::Label>("dpi_stage");
+    setStage(stage_);
     // A skin without the label keeps the window as the skin made it.
     if (!label_)
         return;
@@ -35,6 +36,21 @@ void CDPIMsg::setText(const QString& text)
     label_.setText(text);
 }
 
+void CDPIMsg::setStage(std::optional<DpiPopupStage> stage)
+{
+    stage_ = stage;
+    if (!stageLabel_)
+        return;
+    stageLabel_.setVisible(stage.has_value());
+    if (!stage)
+        return;
+    stageLabel_.setText(QString::number(stage->number));
+    // The class picks the number's colour; setting the background restyles the label with it.
+    stageLabel_.widget()->setProperty(
+        "class", darkTextReadsOn(stage->colour) ? QStringLiteral("dpi-stage on-light") : QStringLiteral("dpi-stage on-dark"));
+    stageLabel_.setBkColor(stage->colour);
+}
+
 DpiPopup::DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkArea workArea)
     : resources_(resources), workArea_(std::move(workArea)), state_(timers)
 {
@@ -42,14 +58,15 @@ DpiPopup::DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkAr
 
 DpiPopup::~DpiPopup() { close(); }
 
-ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam)
+ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam, std::optional<DpiPopupStage> stage)
 {
     const QString text = qt(dpiPopupText(wParam, lParam));
     if (state_.report() == DpiPopupAction::Update && popup_) {
         popup_->setText(text);
+        popup_->setStage(stage);
         return {};
     }
-    auto popup = std::make_unique<CDPIMsg>(resources_, text, workArea_());
+    auto popup = std::make_unique<CDPIMsg>(resources_, text, stage, workArea_());
     if (ui::UiStatus created = popup->create(nullptr, ui::WindowStyle::TopmostTool); !created) {
         state_.closed();
         return created;

@@ -1,6 +1,7 @@
 #pragma once
-// The DPI popup: a small window above all others, in the lower right of the work area, that
-// shows the DPI the mouse reported ("dpi_label" in "DPImsg.xml"); and the popup as the main
+// The DPI popup: a small window above all others, in the lower right of the work area and out
+// of the task bar, that shows the DPI the mouse reported ("dpi_label" in "DPImsg.xml") beside
+// the stage's number on the stage's colour ("dpi_stage"); and the popup as the main
 // window keeps it: at most one, created by the first report, refreshed by later ones and closed
 // two seconds after the last (TIMER_DPI_POPUP_CLOSE, on the main window).
 
@@ -10,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "common/message_target.h"
 #include "page/dpi_popup_rules.h"
+#include "page/dpi_popup_text.h"
 #include "ui/controls.h"
 #include "ui/ui_status.h"
 #include "ui/window_impl_base.h"
@@ -23,21 +26,25 @@ namespace kestrova {
 class CDPIMsg final : public ui::WindowImplBase {
 public:
     // workArea: the screen area the popup sits in the corner of.
-    CDPIMsg(ui::ResourceManager& resources, QString text, QRect workArea);
+    CDPIMsg(ui::ResourceManager& resources, QString text, std::optional<DpiPopupStage> stage, QRect workArea);
 
     std::string_view windowClassName() const override { return "DPIWnd"; }
     QString skinFile() const override { return QStringLiteral("DPImsg.xml"); }
 
     void setText(const QString& text);
     const QString& text() const { return text_; }
+    // No stage hides the stage's mark.
+    void setStage(std::optional<DpiPopupStage> stage);
 
 protected:
     void initWindow() override;
 
 private:
     QString text_;
+    std::optional<DpiPopupStage> stage_;
     QRect workArea_;
     ui::Label label_;
+    ui::Label stageLabel_;
 };
 
 class DpiPopup {
@@ -51,8 +58,9 @@ public:
     DpiPopup(const DpiPopup&) = delete;
     DpiPopup& operator=(const DpiPopup&) = delete;
 
-    // UM_SHOW_DPI_POPUP. A popup whose skin cannot be loaded gives the failure, and no popup.
-    ui::UiStatus show(std::uintptr_t wParam, std::intptr_t lParam);
+    // UM_SHOW_DPI_POPUP, with the stage the mouse went to when it is known. A popup whose skin
+    // cannot be loaded gives the failure, and no popup.
+    ui::UiStatus show(std::uintptr_t wParam, std::intptr_t lParam, std::optional<DpiPopupStage> stage = std::nullopt);
     // A timer of the owner fired: true when it was TIMER_DPI_POPUP_CLOSE, and the popup is gone.
     bool onTimer(unsigned id);
     // Closes the popup now (at exit); the close timer stops.

@@ -1,17 +1,37 @@
 #include "page/dpi_popup_text.h"
 
+#include <cmath>
+
 #include "protocol/mouse_description.h"
 
 namespace kestrova {
 
+namespace {
+
+double linear(std::uint8_t channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
 std::string dpiPopupText(std::uintptr_t wParam, std::intptr_t lParam)
 {
-    std::string text(kDpiPopupPrefix);
+    if (wParam != kDpiPopupValueKind)
+        return "DPI";
     // Unsigned arithmetic, so that a nonsense lParam wraps instead of overflowing.
-    if (wParam == kDpiPopupValueKind)
-        text += std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(lParam) *
-                                                         static_cast<std::uint64_t>(kMouse.dpiUnit)));
-    return text;
+    return std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(lParam) *
+                                                    static_cast<std::uint64_t>(kMouse.dpiUnit))) +
+           " DPI";
+}
+
+bool darkTextReadsOn(Argb colour)
+{
+    const double luminance =
+        0.2126 * linear(redOf(colour)) + 0.7152 * linear(greenOf(colour)) + 0.0722 * linear(blueOf(colour));
+    // Black and white text have equal contrast on a luminance of about 0.179.
+    return luminance > 0.179;
 }
 
 } // namespace kestrova

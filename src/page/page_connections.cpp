@@ -14,6 +14,7 @@
 #include "page/page_sections.h"
 #include "page/settings_access.h"
 #include "profiles/profile_ranges.h"
+#include "protocol/device_ids.h"
 #include "protocol/report_frame.h"
 #include "protocol/worker_jobs.h"
 #include "common/ascii_text.h"
@@ -128,19 +129,14 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
 
 void DevicePageCore::bleDeviceChange(const DeviceChange& change)
 {
-    if (change.deviceType != DBT_DEVTYP_DEVICEINTERFACE)
-        return;
-    const std::string name = upperAscii(change.name);
-    const bool ours = name.find(kBleVendorFilter) != std::string::npos &&
-                      name.find(kBleProductFilter) != std::string::npos;
-    if (!ours)
+    if (change.bus != kBusBluetooth || !change.is(kBleVendorId, kBleProductId))
         return;
     // The desktop names the mouse's Bluetooth HID node with the same ids as its GATT service,
     // and the node may come before the service or without it: only a service that takes
     // reports brings the connection up.
-    if (change.event == DBT_DEVICEARRIVAL && !mode_.bleConnected && ble_ && ble_->mouseServiceFound())
+    if (change.event == DeviceEvent::Arrival && !mode_.bleConnected && ble_ && ble_->mouseServiceFound())
         bleSwitch(true);
-    else if (change.event == DBT_DEVICEREMOVECOMPLETE)
+    else if (change.event == DeviceEvent::Removal)
         bleSwitch(false);
 }
 

@@ -25,8 +25,6 @@ std::u16string percentLabel(int percent, TextLookup& texts)
 
 std::u16string dpiText(int stageValue) { return decimalText(static_cast<long long>(stageValue) * kMouse.dpiUnit); }
 
-std::u16string dpiLabel(int stageValue) { return dpiText(stageValue) + u" DPI"; }
-
 DpiEntry readDpiEdit(std::u16string_view editText)
 {
     const int dpi = std::clamp(leadingInteger(editText), kMinDpi, kMaxDpi);

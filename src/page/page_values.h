@@ -18,10 +18,8 @@ inline constexpr int kMaxDpi = 26000;
 inline constexpr int kLightOffUnitSeconds = 30;
 inline constexpr int kDebounceUnitMs = 2;
 
-// "%d" of the stage value x 50: the text of a stage's edit.
+// "%d" of the stage value x 50: the text of a stage's label and edit.
 std::u16string dpiText(int stageValue);
-// The same with its unit, "800 DPI": the stage's label beside its slider, and the DPI popup.
-std::u16string dpiLabel(int stageValue);
 
 // A DPI edit when it loses the focus or gets Return: the DPI typed (leading digits), held
 // between 50 and 26,000, as a stage value (the remainder of 50 dropped, so 1 to 520), and the

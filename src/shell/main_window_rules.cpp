@@ -5,20 +5,13 @@
 #include <cctype>
 #include <charconv>
 
-#include "connection/device_events.h"
+#include "protocol/device_ids.h"
 #include "shell/ini_document.h"
 #include "shell/settings_file.h"
 
 namespace kestrova {
 
 namespace {
-
-bool containsIgnoringCase(std::string_view text, std::string_view part)
-{
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           }) != text.end();
-}
 
 constexpr std::string_view kPagePrefix = "ms_5";
 
@@ -53,10 +46,10 @@ std::string websiteAddress(const std::filesystem::path& settingsFile, std::strin
     return std::string(builtInAddress);
 }
 
-bool isMouseArrival(unsigned event, std::string_view name)
+bool isMouseArrival(const DeviceChange& change)
 {
-    return event == DBT_DEVICEARRIVAL &&
-           (containsIgnoringCase(name, "VID_1D57") || containsIgnoringCase(name, "VID&02045E"));
+    const std::uint16_t vendor = change.bus == kBusBluetooth ? kBleVendorId : kMouseVendorId;
+    return change.event == DeviceEvent::Arrival && change.vendorId == vendor;
 }
 
 } // namespace kestrova

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/messages.h"
+#include "connection/device_events.h"
 
 namespace kestrova {
 
@@ -108,8 +109,8 @@ private:
 inline constexpr std::string_view kWebsiteKey = "Website";
 std::string websiteAddress(const std::filesystem::path& settingsFile, std::string_view builtInAddress);
 
-// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by the name of the
-// device change: the mouse may have lost its settings with it, so they are checked.
-bool isMouseArrival(unsigned event, std::string_view name);
+// A device of the mouse (a receiver, the cable, the Bluetooth link) arrived, by its vendor: the
+// mouse may have lost its settings with it, so they are checked.
+bool isMouseArrival(const DeviceChange& change);
 
 } // namespace kestrova

@@ -260,7 +260,7 @@ void ProgramRuntime::startDeviceEvents()
                 return;
             discovery_->onDeviceChange(change);
             // A receiver that a dock re-enumerates comes back as it went: its mouse is checked.
-            if (isMouseArrival(change.event, change.name))
+            if (isMouseArrival(change))
                 if (SettingsReconciler* checks = runtime_->settingsCheck())
                     checks->trigger();
             // A mouse plugged in later may refuse opening just the same.

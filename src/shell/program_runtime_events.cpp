@@ -225,7 +225,16 @@ void ProgramRuntime::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
     // In the background the program shows no window of its own accord.
     if (background_)
         return;
-    if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam); !shown)
+    // The stage the mouse reported last, as the popup marks it with the mouse's own colour.
+    std::optional<DpiPopupStage> stage;
+    if (runtime_)
+        stage = runtime_->profiles().withLock([](ProfileStore&, ProfileConfig& last) -> std::optional<DpiPopupStage> {
+            const auto i = static_cast<std::size_t>(last.currentStage);
+            if (i >= last.dpiColour.size())
+                return std::nullopt;
+            return DpiPopupStage{last.currentStage + 1, opaqueColour(last.dpiColour[i])};
+        });
+    if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam, stage); !shown)
         report(shown.error());
 }
 

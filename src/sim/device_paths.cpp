@@ -1,6 +1,6 @@
 #include "sim/device_paths.h"
 
-#include "common/ascii_text.h"
+#include "common/collection_naming.h"
 
 #include <array>
 #include <cstdio>
@@ -9,10 +9,10 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* kHidClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
-constexpr const char* kUsbDeviceClass = "{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-constexpr const char* kGattServiceClass = "{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
 constexpr const char* kBleDeviceId = "D4F1A8C2B3E0";
+constexpr std::uint16_t kSimCompanionVendorId = 0x331A;
+constexpr std::uint16_t kSimCompanionProductId = 0x5043;
+constexpr std::uint16_t kSimCableProductId = 0x2403;
 
 constexpr std::array<CollectionLayout, 3> k24Collections{{
     {0x0001, 0x0002, 0, 1, CollectionRole::Other},
@@ -68,8 +68,8 @@ std::string collectionPath(Link kind, const std::string& instanceKey, const Coll
 {
     // Collections on another interface of the receiver have another parent, so another key.
     const std::string key = c.interfaceNumber == 1 ? instanceKey : std::string(instanceKey.rbegin(), instanceKey.rend());
-    return format("\\\\?\\hid#vid_%04x&pid_%04x&mi_%02d&col%02d#7&%s&0&%04d#%s", kSimReceiverVendorId,
-                  receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1, kHidClass);
+    return format("\\\\?\\hid#vid_%04x&pid_%04x&mi_%02d&col%02d#7&%s&0&%04d", kSimReceiverVendorId,
+                  receiverProductId(kind), c.interfaceNumber, c.collection, key.c_str(), c.collection - 1);
 }
 
 std::string collectionPath(Link kind, const std::string& instanceKey, CollectionRole role)
@@ -80,41 +80,49 @@ std::string collectionPath(Link kind, const std::string& instanceKey, Collection
     return {};
 }
 
-std::vector<std::string> receiverInterfaceNames(Link kind, const std::string& instanceKey)
+std::vector<DeviceChange> receiverDeviceChanges(Link kind, const std::string& instanceKey)
 {
-    std::vector<std::string> names;
-    const std::string serial = upperAscii(instanceKey);
-    names.push_back(format("\\\\?\\USB#VID_%04X&PID_%04X#5&%s&0&2#%s", kSimReceiverVendorId, receiverProductId(kind),
-                           serial.c_str(), kUsbDeviceClass));
+    const std::uint16_t product = receiverProductId(kind);
+    std::vector<DeviceChange> changes;
+    changes.push_back({DeviceEvent::Arrival, kSimReceiverVendorId, product, kBusUsb, "", instanceKey});
     if (is4k(kind))
-        names.push_back(format("\\\\?\\USB#VID_331A&PID_5043#5&%s&0&1#%s", serial.c_str(), kUsbDeviceClass));
-    for (const CollectionLayout& c : receiverCollections(kind))
-        names.push_back(collectionPath(kind, instanceKey, c));
-    return names;
+        changes.push_back({DeviceEvent::Arrival, kSimCompanionVendorId, kSimCompanionProductId, kBusUsb, "", instanceKey});
+    for (const CollectionLayout& c : receiverCollections(kind)) {
+        const std::string path = collectionPath(kind, instanceKey, c);
+        changes.push_back({DeviceEvent::Arrival, kSimReceiverVendorId, product, kBusUsb, path, windowsInstanceKey(path)});
+    }
+    return changes;
 }
 
-std::vector<std::string> cableInterfaceNames()
+std::vector<DeviceChange> cableDeviceChanges()
 {
-    return {format("\\\\?\\USB#VID_1D57&PID_2403#6&2e3f4a5b&0&1#%s", kUsbDeviceClass),
-            format("\\\\?\\HID#VID_1D57&PID_2403&MI_02#8&1d2c3b4a&0&0000#%s", kHidClass)};
+    return {{DeviceEvent::Arrival, kSimReceiverVendorId, kSimCableProductId, kBusUsb, "", "2e3f4a5b"},
+            {DeviceEvent::Arrival, kSimReceiverVendorId, kSimCableProductId, kBusUsb,
+             "\\\\?\\HID#VID_1D57&PID_2403&MI_02#8&1d2c3b4a&0&0000", "1d2c3b4a"}};
 }
 
 std::string bluetoothServicePath()
 {
     return format("\\\\?\\BTHLEDevice#{0000fee0-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s#8&"
-                  "2c4e6a1b&0&0009#%s",
-                  kBleDeviceId, kGattServiceClass);
+                  "2c4e6a1b&0&0009",
+                  kBleDeviceId);
 }
 
 std::string bluetoothHidPath()
 {
     return format("\\\\?\\HID#{00001812-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s&Col01#9&"
-                  "1b2c3d4e&0&0000#%s",
-                  kBleDeviceId, kHidClass);
+                  "1b2c3d4e&0&0000",
+                  kBleDeviceId);
 }
 
 std::string bluetoothHardwareId() { return format("BTHLE\\Dev_%s", kBleDeviceId); }
 
-std::vector<std::string> bluetoothInterfaceNames() { return {bluetoothServicePath(), bluetoothHidPath()}; }
+std::vector<DeviceChange> bluetoothDeviceChanges()
+{
+    std::vector<DeviceChange> changes;
+    for (const std::string& path : {bluetoothServicePath(), bluetoothHidPath()})
+        changes.push_back({DeviceEvent::Arrival, kSimBleVendorId, kSimBleProductId, kBusBluetooth, path, kBleDeviceId});
+    return changes;
+}
 
 } // namespace kestrova

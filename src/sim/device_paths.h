@@ -1,13 +1,14 @@
 #pragma once
-// The ids, HID collections and Windows-shaped names of the mouse's connections. A receiver's
-// collection paths carry its instance key as the fifth '&'-separated piece, so that the
-// collections of one receiver pair and those of two receivers do not.
+// The ids, HID collections, Windows-shaped paths and device changes of the mouse's connections.
+// A receiver's collection paths carry its instance key as the fifth '&'-separated piece, so that
+// the collections of one receiver pair and those of two receivers do not.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "connection/device_events.h"
 #include "sim/sim_link.h"
 
 namespace kestrova {
@@ -41,11 +42,12 @@ std::string defaultInstanceKey(int receiverId);
 std::string collectionPath(Link kind, const std::string& instanceKey, const CollectionLayout& collection);
 // The path of the receiver's first collection with that role; empty when it has none.
 std::string collectionPath(Link kind, const std::string& instanceKey, CollectionRole role);
-// The device-interface names a receiver's arrival announces: its USB device (for a 4 kHz
-// receiver also its companion chip) and then each HID collection.
-std::vector<std::string> receiverInterfaceNames(Link kind, const std::string& instanceKey);
+// The arrivals a receiver's plug-in announces: its USB device (for a 4 kHz receiver also its
+// companion chip) and then each HID collection, whose node is its collection path.
+std::vector<DeviceChange> receiverDeviceChanges(Link kind, const std::string& instanceKey);
 
-std::vector<std::string> cableInterfaceNames();
+// The cable's USB device and its HID node.
+std::vector<DeviceChange> cableDeviceChanges();
 
 // Bluetooth: the GATT service interface (holds "VID&02045E" and "PID&0403" and the device id),
 // the HID collection whose presence says the mouse is connected, and the device's hardware id
@@ -53,6 +55,7 @@ std::vector<std::string> cableInterfaceNames();
 std::string bluetoothServicePath();
 std::string bluetoothHidPath();
 std::string bluetoothHardwareId();
-std::vector<std::string> bluetoothInterfaceNames();
+// The arrivals of the service and the HID collection, each with its path as the node.
+std::vector<DeviceChange> bluetoothDeviceChanges();
 
 } // namespace kestrova

@@ -26,12 +26,12 @@ void SimDeviceEvents::stop()
     handler_ = nullptr;
 }
 
-void SimDeviceEvents::announce(bool arrival, std::vector<std::string> names)
+void SimDeviceEvents::announce(bool arrival, std::vector<DeviceChange> changes)
 {
     if (!arrival)
-        std::reverse(names.begin(), names.end());
+        std::reverse(changes.begin(), changes.end());
     std::lock_guard dispatch(dispatch_);
-    for (const std::string& name : names) {
+    for (DeviceChange& change : changes) {
         Handler handler;
         {
             std::lock_guard lock(mutex_);
@@ -39,17 +39,18 @@ void SimDeviceEvents::announce(bool arrival, std::vector<std::string> names)
         }
         if (!handler)
             return;
-        handler(DeviceChange{arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, name});
+        change.event = arrival ? DeviceEvent::Arrival : DeviceEvent::Removal;
+        handler(change);
     }
 }
 
-void SimDeviceEvents::cablePlugged(bool plugged) { announce(plugged, cableInterfaceNames()); }
+void SimDeviceEvents::cablePlugged(bool plugged) { announce(plugged, cableDeviceChanges()); }
 
 void SimDeviceEvents::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
 {
-    announce(plugged, receiverInterfaceNames(receiver.kind, receiver.instanceKey));
+    announce(plugged, receiverDeviceChanges(receiver.kind, receiver.instanceKey));
 }
 
-void SimDeviceEvents::bluetoothPresence(bool up) { announce(up, bluetoothInterfaceNames()); }
+void SimDeviceEvents::bluetoothPresence(bool up) { announce(up, bluetoothDeviceChanges()); }
 
 } // namespace kestrova

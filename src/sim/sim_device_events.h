@@ -26,7 +26,7 @@ private:
     void receiverPlugged(const ReceiverInfo& receiver, bool plugged) override;
     void bluetoothPresence(bool up) override;
     // Arrivals in the order a device announces its interfaces, removals in the reverse order.
-    void announce(bool arrival, std::vector<std::string> names);
+    void announce(bool arrival, std::vector<DeviceChange> changes);
 
     VirtualMouse& mouse_;
     // Held while the handler runs, so that stop() returns only when no call is under way.

@@ -11,8 +11,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::uint16_t kBusUsb = 0x03;
-constexpr std::uint16_t kBusBluetooth = 0x05;
 constexpr const char* kBluetoothAddress = "d4:f1:a8:c2:b3:e0";
 
 // The mouse collection's own input report.

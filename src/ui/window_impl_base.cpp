@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "ui/resource_manager.h"
 #include "ui/skin_properties.h"
+#include "ui/taskbar_exclusion.h"
 #include "ui/window_edges.h"
 
 namespace kestrova::ui {
@@ -169,8 +170,10 @@ UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
     const bool resizable = root->property(skin_property::kResizable).toBool();
     auto host = std::make_unique<Host>(*this, parent ? parent->widget() : nullptr, flagsFor(style, frameless));
     host->setObjectName(className);
-    if (style == WindowStyle::TopmostTool)
+    if (style == WindowStyle::TopmostTool) {
         host->setAttribute(Qt::WA_ShowWithoutActivating);
+        keepOutOfTaskbar(*host);
+    }
     host->setWindowTitle(root->windowTitle());
     if (!root->windowIcon().isNull())
         host->setWindowIcon(root->windowIcon());

@@ -51,7 +51,7 @@ TEST(BluezAbsent, TheServiceStoppingTakesTheConnectionDown)
     bus.stopBluez();
     const auto removal = rig.nextChange();
     ASSERT_TRUE(removal);
-    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(removal->event, DeviceEvent::Removal);
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_EQ(rig.port.state(), BluezState::NoBluetoothService);
 }

@@ -122,9 +122,9 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     standIn().setConnected(mouse.device, false);
     const auto removal = rig.nextChange();
     ASSERT_TRUE(removal);
-    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
-    EXPECT_NE(removal->name.find("VID&02045E"), std::string::npos) << removal->name;
-    EXPECT_NE(removal->name.find("PID&0403"), std::string::npos) << removal->name;
+    EXPECT_EQ(removal->event, DeviceEvent::Removal);
+    EXPECT_TRUE(removal->is(0x045E, 0x0403));
+    EXPECT_EQ(removal->bus, kBusBluetooth);
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_FALSE(rig.ble->hasRegistration());
     EXPECT_TRUE(bridge.waitForCalls(mouse.notify, QStringLiteral("StopNotify"), 1));
@@ -136,8 +136,9 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     standIn().setConnected(mouse.device, true);
     const auto arrival = rig.nextChange();
     ASSERT_TRUE(arrival);
-    EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
-    EXPECT_EQ(arrival->name, removal->name);
+    EXPECT_EQ(arrival->event, DeviceEvent::Arrival);
+    EXPECT_EQ(arrival->node, removal->node);
+    EXPECT_EQ(arrival->instanceKey, removal->instanceKey);
     EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
     EXPECT_TRUE(rig.target.running(TIMER_BLE_SUBSCRIBE));
 
@@ -145,7 +146,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     standIn().removeDevice(mouse.device);
     const auto unpaired = rig.nextChange();
     ASSERT_TRUE(unpaired);
-    EXPECT_EQ(unpaired->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(unpaired->event, DeviceEvent::Removal);
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_TRUE(rig.port.devices().empty());
 }
@@ -166,14 +167,14 @@ TEST_F(BluezAdapter, TheMouseOnASecondAdapterComesBackTheSame)
     standIn().setConnected(mouse.device, true);
     const auto arrival = rig.nextChange();
     ASSERT_TRUE(arrival);
-    EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
-    EXPECT_NE(arrival->name.find("VID&02045E"), std::string::npos) << arrival->name;
+    EXPECT_EQ(arrival->event, DeviceEvent::Arrival);
+    EXPECT_TRUE(arrival->is(0x045E, 0x0403));
     EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
 
     standIn().setConnected(mouse.device, false);
     const auto removal = rig.nextChange();
     ASSERT_TRUE(removal);
-    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(removal->event, DeviceEvent::Removal);
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
 }
 
@@ -193,7 +194,7 @@ TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
     // The first change reported is the mouse's.
     const auto arrival = rig.nextChange();
     ASSERT_TRUE(arrival);
-    EXPECT_NE(arrival->name.find("D4F1A8C2B3E0"), std::string::npos) << arrival->name;
+    EXPECT_EQ(arrival->instanceKey, kMouseAddress.toStdString());
     EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
     const auto devices = rig.port.devices();
     ASSERT_EQ(devices.size(), 1u);

@@ -36,7 +36,6 @@ TEST(BluezNames, AServiceNamePassesTheFiltersAndLeadsBackToItsObject)
         EXPECT_NE(name.find(part), std::string::npos) << part << " in " << name;
     EXPECT_EQ(hardwareIdOf(mouse.address), "BTHLE\\Dev_D4F1A8C2B3E0");
     EXPECT_EQ(objectPathOfServiceName(name), object);
-    EXPECT_FALSE(objectPathOfServiceName(deviceChangeName(mouse, object)));
     EXPECT_FALSE(objectPathOfServiceName("\\\\?\\BTHLEDevice#{0000fee0}_Dev_VID&02045E_PID&0403#8&2c4e6a1b&0&0009"));
 }
 

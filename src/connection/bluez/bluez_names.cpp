@@ -11,8 +11,6 @@ namespace {
 constexpr std::string_view kBaseUuidTail = "-0000-1000-8000-00805f9b34fb";
 constexpr std::string_view kServicePrefix = "\\\\?\\BTHLEDevice#{";
 constexpr std::string_view kGattServiceClass = "#{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
-constexpr std::string_view kDevicePrefix = "\\\\?\\BTHLE#";
-constexpr std::string_view kBluetoothDeviceClass = "#{e0cbf06c-cd8b-4647-bb8a-263b43f0f974}";
 
 bool isHex(std::string_view text)
 {
@@ -81,12 +79,6 @@ std::optional<std::string> objectPathOfServiceName(std::string_view name)
     if (hash == std::string_view::npos || hash + 1 >= head.size() || head[hash + 1] != '/')
         return std::nullopt;
     return std::string(head.substr(hash + 1));
-}
-
-std::string deviceChangeName(const MouseObject& mouse, std::string_view objectPath)
-{
-    return std::string(kDevicePrefix) + devicePiece(mouse) + "#" + std::string(objectPath) +
-           std::string(kBluetoothDeviceClass);
 }
 
 } // namespace kestrova::bluez

@@ -37,7 +37,5 @@ struct MouseObject {
 std::string serviceName(const MouseObject& mouse, std::string_view serviceUuid, std::string_view objectPath);
 // The object path a service name carries; nothing when the name is not one of ours.
 std::optional<std::string> objectPathOfServiceName(std::string_view name);
-// The name a device change of the mouse carries.
-std::string deviceChangeName(const MouseObject& mouse, std::string_view objectPath);
 
 } // namespace kestrova::bluez

@@ -1,6 +1,7 @@
 #include "connection/bluez/bluez_presence.h"
 
 #include "connection/bluez/bluez_names.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova::bluez {
 
@@ -18,10 +19,10 @@ void MousePresence::merge(Device& device, const DeviceProperties& changed)
         device.servicesResolved = *changed.servicesResolved;
 }
 
-DeviceChange MousePresence::change(unsigned event, const std::string& objectPath, const Device& device)
+// Only a device with the mouse's modalias is usable, so the ids are the mouse's.
+DeviceChange MousePresence::change(DeviceEvent event, const std::string& objectPath, const Device& device)
 {
-    return DeviceChange{event, DBT_DEVTYP_DEVICEINTERFACE,
-                        deviceChangeName(MouseObject{device.address, device.modalias}, objectPath)};
+    return DeviceChange{event, kBleVendorId, kBleProductId, kBusBluetooth, objectPath, device.address};
 }
 
 void MousePresence::reset(const std::map<std::string, DeviceProperties>& devices)
@@ -39,10 +40,10 @@ std::optional<DeviceChange> MousePresence::update(const std::string& objectPath,
     merge(device, changed);
     const bool after = device.usable();
     if (after && !before)
-        return change(DBT_DEVICEARRIVAL, objectPath, device);
+        return change(DeviceEvent::Arrival, objectPath, device);
     // The removal carries the name the arrival had.
     if (before && !after)
-        return change(DBT_DEVICEREMOVECOMPLETE, objectPath, old);
+        return change(DeviceEvent::Removal, objectPath, old);
     return std::nullopt;
 }
 
@@ -55,7 +56,7 @@ std::optional<DeviceChange> MousePresence::removed(const std::string& objectPath
     devices_.erase(found);
     if (!device.usable())
         return std::nullopt;
-    return change(DBT_DEVICEREMOVECOMPLETE, objectPath, device);
+    return change(DeviceEvent::Removal, objectPath, device);
 }
 
 std::vector<DeviceChange> MousePresence::serviceGone()
@@ -63,7 +64,7 @@ std::vector<DeviceChange> MousePresence::serviceGone()
     std::vector<DeviceChange> changes;
     for (const auto& [path, device] : devices_)
         if (device.usable())
-            changes.push_back(change(DBT_DEVICEREMOVECOMPLETE, path, device));
+            changes.push_back(change(DeviceEvent::Removal, path, device));
     devices_.clear();
     return changes;
 }

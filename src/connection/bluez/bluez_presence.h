@@ -40,7 +40,7 @@ private:
         bool usable() const;
     };
     static void merge(Device& device, const DeviceProperties& changed);
-    static DeviceChange change(unsigned event, const std::string& objectPath, const Device& device);
+    static DeviceChange change(DeviceEvent event, const std::string& objectPath, const Device& device);
 
     std::map<std::string, Device> devices_;
 };

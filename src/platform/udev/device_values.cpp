@@ -15,7 +15,7 @@ SysfsDeviceValues sysfsValuesOf(udev_device* device)
         return v;
     v.subsystem = text(udev_device_get_subsystem(device));
     v.devtype = text(udev_device_get_devtype(device));
-    v.sysname = text(udev_device_get_sysname(device));
+    v.devnode = text(udev_device_get_devnode(device));
 
     // Parents are owned by the device they were taken from; they need no unref.
     udev_device* usbDevice = v.devtype == "usb_device" ? device
@@ -32,8 +32,6 @@ SysfsDeviceValues sysfsValuesOf(udev_device* device)
             v.hidUniq = text(udev_device_get_property_value(hid, "HID_UNIQ"));
             v.hidDevicePath = text(udev_device_get_syspath(hid));
         }
-        if (udev_device* intf = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_interface"))
-            v.interfaceNumber = text(udev_device_get_sysattr_value(intf, "bInterfaceNumber"));
     }
     return v;
 }

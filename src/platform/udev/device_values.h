@@ -1,11 +1,11 @@
 #pragma once
-// What sysfs and the kernel's uevent say about a udev device, gathered for device_name.h. Only
+// What sysfs and the kernel's uevent say about a udev device, gathered for device_identity.h. Only
 // kernel values are read (sysattrs and the uevent of the device and its parents), never
-// properties that only udevd adds, so that the names are the same with and without udevd.
+// properties that only udevd adds, so that the values are the same with and without udevd.
 
 #include <libudev.h>
 
-#include "platform/udev/device_name.h"
+#include "platform/udev/device_identity.h"
 
 namespace kestrova {
 

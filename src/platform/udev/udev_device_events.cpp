@@ -53,7 +53,7 @@ void UdevDeviceEvents::stop()
         thread_.join();
     }
     monitor_.reset();
-    names_.clear();
+    changes_.clear();
 }
 
 void UdevDeviceEvents::rememberPresentDevices()
@@ -72,7 +72,7 @@ void UdevDeviceEvents::rememberPresentDevices()
         if (!device)
             continue;
         if (const char* devpath = udev_device_get_devpath(device.get()))
-            names_.remember(devpath, sysfsValuesOf(device.get()));
+            changes_.remember(devpath, sysfsValuesOf(device.get()));
     }
 }
 
@@ -99,7 +99,7 @@ void UdevDeviceEvents::run()
                 const char* devpath = udev_device_get_devpath(device.get());
                 if (!action || !devpath)
                     continue;
-                const auto change = names_.onUevent(action, devpath, sysfsValuesOf(device.get()));
+                const auto change = changes_.onUevent(action, devpath, sysfsValuesOf(device.get()));
                 if (change && handler_)
                     handler_(*change);
             }

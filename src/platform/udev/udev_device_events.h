@@ -1,7 +1,6 @@
 #pragma once
-// Device arrivals and removals from a libudev monitor, handed on with names in the Windows
-// device-interface form (device_name.h): one per USB device and one per HID node, as Windows
-// announces a USB device and each of its HID collections.
+// Device arrivals and removals from a libudev monitor, handed on as device changes
+// (device_identity.h): one per USB device and one per HID node of known ids.
 
 #include <atomic>
 #include <filesystem>
@@ -10,7 +9,7 @@
 #include <thread>
 
 #include "connection/device_events.h"
-#include "platform/udev/device_change_names.h"
+#include "platform/udev/uevent_changes.h"
 #include "platform/udev/udev_monitor.h"
 #include "platform/udev/wake_event.h"
 
@@ -43,7 +42,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::unique_ptr<UdevMonitor> monitor_; // used by the thread while it runs
     std::thread thread_;
-    DeviceChangeNames names_; // used by the thread while it runs
+    UeventChanges changes_; // used by the thread while it runs
     std::string error_;
     std::string group_;
 };

@@ -8,6 +8,7 @@
 
 #include "device_page_rig.h"
 #include "page/settings_access.h"
+#include "profiles/profile_store.h"
 
 namespace kestrova::test {
 namespace {
@@ -65,6 +66,36 @@ TEST_F(ReadOnlyReceiverTest, The4kReceiverAloneShowsTheSettingsReadOnlyUntilTheC
     EXPECT_TRUE(shown("ms_5_wired"));
     EXPECT_FALSE(shown(kReadOnlyHint));
     expectSettingsEnabled(true);
+}
+
+class DpiPopupOver4kTest : public DevicePageFixture {
+protected:
+    DpiPopupOver4kTest() : DevicePageFixture({Link::Receiver4kA}) {}
+};
+
+// Over the 4 kHz receiver the profile's stages never reach the mouse; the popup says what the
+// mouse now works at, with its stage's number.
+TEST_F(DpiPopupOver4kTest, ThePopupShowsTheMousesStageValueNotTheProfiles)
+{
+    backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget<QWidget>("ms_5_wireless_4k")->isHidden(); }, 5000));
+    idle();
+    const int before = selected().currentStage;
+    program->runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
+        for (std::int32_t& value : store.selectedRecord().dpiValue)
+            value = 99; // 4950 DPI, a value the mouse was never given
+    });
+
+    EXPECT_EQ(sim("press dpi"), "ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->dpiPopup() != nullptr; }, 5000));
+    settle();
+    const int shown = selected().currentStage;
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(mouse().activeStage, shown + 1);
+    EXPECT_EQ(program->dpiPopup()->text(), QString::number(stage(shown + 1).dpi) + QStringLiteral(" DPI"));
+    auto* number = program->dpiPopup()->widget()->findChild<QLabel*>(QStringLiteral("dpi_stage"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), QString::number(shown + 1));
 }
 
 } // namespace

@@ -54,7 +54,8 @@ TEST_F(DpiPopupTest, SitsInTheLowerRightOfTheWorkAreaAboveEverything)
     const Qt::WindowFlags flags = window->widget()->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus)) << "it must not take the focus from the user's program";
-    EXPECT_EQ(shownText(), QStringLiteral("DPI :1600"));
+    EXPECT_EQ(window->widget()->windowType(), Qt::Tool) << "a tool window, which the task bar leaves out";
+    EXPECT_EQ(shownText(), QStringLiteral("1600 DPI"));
 }
 
 TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
@@ -67,8 +68,8 @@ TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
     runUntil(1500);
     ASSERT_TRUE(popup.show(kDpiReport, 16).ok());
     EXPECT_EQ(popup.window(), first) << "a later report updates the same popup";
-    EXPECT_EQ(shownText(), QStringLiteral("DPI :800"));
-    EXPECT_EQ(first->text(), QStringLiteral("DPI :800"));
+    EXPECT_EQ(shownText(), QStringLiteral("800 DPI"));
+    EXPECT_EQ(first->text(), QStringLiteral("800 DPI"));
 
     runUntil(3499);
     EXPECT_TRUE(closedAt.empty()) << "the second report started the two seconds again";
@@ -80,15 +81,42 @@ TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
 
     ASSERT_TRUE(popup.show(kDpiReport, 2).ok());
     ASSERT_NE(popup.window(), nullptr) << "the next report opens a new popup";
-    EXPECT_EQ(shownText(), QStringLiteral("DPI :100"));
+    EXPECT_EQ(shownText(), QStringLiteral("100 DPI"));
     runUntil(7000);
     EXPECT_EQ(closedAt, (std::vector<long long>{3500, 7000}));
 }
 
-TEST_F(DpiPopupTest, AReportOfAnotherKindShowsTheBarePrefix)
+TEST_F(DpiPopupTest, AReportOfAnotherKindShowsTheUnitAlone)
 {
     ASSERT_TRUE(popup.show(3, 32).ok());
-    EXPECT_EQ(shownText(), QStringLiteral("DPI :"));
+    EXPECT_EQ(shownText(), QStringLiteral("DPI"));
+}
+
+TEST_F(DpiPopupTest, TheStageShowsByItsNumberOnItsColourAndFollowsTheNextReport)
+{
+    struct Case {
+        int number;
+        Argb colour;
+        std::intptr_t value;
+        const char* text;
+    };
+    const Case cases[] = {{3, 0xFF0000FF, 153, "7650 DPI"}, {4, 0xFFFFFF00, 16, "800 DPI"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(popup.show(kDpiReport, c.value, DpiPopupStage{c.number, c.colour}).ok());
+        const CDPIMsg* window = popup.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(shownText(), QLatin1String(c.text));
+        auto* stage = child<QLabel>(window->widget(), "dpi_stage");
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(stage->isVisible());
+        EXPECT_EQ(stage->text(), QString::number(c.number));
+        const QImage picture = stage->grab().toImage();
+        // Beside the number, inside the round mark: the stage's colour.
+        EXPECT_EQ(picture.pixel(picture.width() / 2 - 8, picture.height() / 2), QRgb(c.colour));
+    }
+    ASSERT_TRUE(popup.show(kDpiReport, 16).ok());
+    EXPECT_FALSE(child<QLabel>(popup.window()->widget(), "dpi_stage")->isVisible()) << "no stage, no mark";
 }
 
 TEST_F(DpiPopupTest, ClosingItAtExitStopsTheTimer)
@@ -118,7 +146,7 @@ TEST(DpiPopupSkin, WithoutItsLabelThePopupShowsNothingAndKeepsTheSkinsPlace)
  <widget class="QWidget" name="dpi_msg"><property name="geometry"><rect><x>0</x><y>0</y><width>120</width><height>40</height></rect></property></widget>
 </ui>)";
     ui::ResourceManager resources(QString::fromStdString(dir.path().string()));
-    CDPIMsg window(resources, QStringLiteral("DPI :1600"), QRect(0, 0, 1920, 1040));
+    CDPIMsg window(resources, QStringLiteral("1600 DPI"), DpiPopupStage{2, 0xFF00FF00}, QRect(0, 0, 1920, 1040));
     ASSERT_TRUE(window.create(nullptr, ui::WindowStyle::TopmostTool).ok());
     EXPECT_EQ(window.windowRect().size(), QSize(120, 40));
     EXPECT_NE(window.windowRect().topLeft(), QPoint(1710, 980));

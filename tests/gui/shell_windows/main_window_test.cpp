@@ -122,20 +122,24 @@ TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
 TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 {
     struct Case {
-        unsigned event;
         const char* name;
+        DeviceEvent event;
+        std::uint16_t vendor;
+        std::uint16_t product;
+        unsigned bus;
         bool arrival;
     };
     const Case cases[] = {
-        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", true},
-        {DBT_DEVICEARRIVAL, "\\\\?\\hid#vid_1d57&pid_2403#8&2c#{4d1e55b2}", true},
-        {DBT_DEVICEARRIVAL, "\\\\?\\BTHLEDEVICE#{00001812}_DEV_VID&02045E_PID&0403_REV&0001_D4F1A8C2B3E0", true},
-        {DBT_DEVICEREMOVECOMPLETE, "\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1a2b#{4d1e55b2}", false},
-        {DBT_DEVICEARRIVAL, "\\\\?\\HID#VID_046D&PID_C52B#7&1a2b#{4d1e55b2}", false},
-        {DBT_DEVICEARRIVAL, "", false},
+        {"2.4 GHz receiver", DeviceEvent::Arrival, 0x1D57, 0xFA60, kBusUsb, true},
+        {"cable", DeviceEvent::Arrival, 0x1D57, 0x2403, kBusUsb, true},
+        {"Bluetooth", DeviceEvent::Arrival, 0x045E, 0x0403, kBusBluetooth, true},
+        {"receiver removed", DeviceEvent::Removal, 0x1D57, 0xFA60, kBusUsb, false},
+        {"another vendor", DeviceEvent::Arrival, 0x046D, 0xC52B, kBusUsb, false},
+        {"the Bluetooth vendor over USB", DeviceEvent::Arrival, 0x045E, 0x0403, kBusUsb, false},
+        {"the receivers' vendor over Bluetooth", DeviceEvent::Arrival, 0x1D57, 0xFA60, kBusBluetooth, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isMouseArrival(c.event, c.name), c.arrival) << c.name;
+        EXPECT_EQ(isMouseArrival(DeviceChange{c.event, c.vendor, c.product, c.bus, "", ""}), c.arrival) << c.name;
 }
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
@@ -257,22 +261,22 @@ TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
     EXPECT_TRUE(popup->isVisible());
     auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :800"));
+    EXPECT_EQ(label->text(), QStringLiteral("800 DPI"));
 
     program->post(UM_SHOW_DPI_POPUP, 4, 32);
     settle();
     EXPECT_EQ(program->dpiPopup(), popup) << "a later report updates the same popup";
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :1600"));
+    EXPECT_EQ(label->text(), QStringLiteral("1600 DPI"));
     program->post(UM_SHOW_DPI_POPUP, 3, 32);
     settle();
-    EXPECT_EQ(label->text(), QStringLiteral("DPI :"));
+    EXPECT_EQ(label->text(), QStringLiteral("DPI"));
 
     program->onTimer(TIMER_DPI_POPUP_CLOSE);
     EXPECT_EQ(program->dpiPopup(), nullptr);
     program->post(UM_SHOW_DPI_POPUP, 4, 2);
     settle();
     ASSERT_NE(program->dpiPopup(), nullptr) << "the next report opens a new one";
-    EXPECT_EQ(program->dpiPopup()->text(), QStringLiteral("DPI :100"));
+    EXPECT_EQ(program->dpiPopup()->text(), QStringLiteral("100 DPI"));
 }
 
 TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)

@@ -1,4 +1,5 @@
-// Qt's own dialogs and the program's message box under the program's style: no text is faint.
+// Qt's own dialogs, the program's message box and its DPI popup under the program's style: no text
+// is faint.
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +10,8 @@
 #include <iterator>
 
 #include "../device_page/device_page_rig.h"
+#include "page/dpi_msg_window.h"
+#include "profiles/profile_defaults.h"
 #include "ui/msg_window.h"
 #include "ui/program_style.h"
 #include "window_look.h"
@@ -102,6 +105,33 @@ TEST_F(ReadableDialogsTest, QtsMessageBox)
                     QStringLiteral("Language file lan/TR.xml: line 5, column 3: Opening and ending tag mismatch."),
                     QMessageBox::Ok);
     expectReadable(box);
+}
+
+// The stage's number on each of the default stage colours: its strongest pixel stands out from
+// the colour as text must.
+TEST_F(ReadableDialogsTest, TheDpiPopupsStageNumber)
+{
+    ui::ResourceManager resources(QStringLiteral(KESTROVA_SOURCE_DIR "/res"));
+    const ProfileConfig defaults = defaultProfile(u"P");
+    for (std::size_t i = 0; i < defaults.dpiColour.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const Argb colour = opaqueColour(defaults.dpiColour[i]);
+        CDPIMsg popup(resources, QStringLiteral("7650 DPI"), DpiPopupStage{static_cast<int>(i) + 1, colour},
+                      QRect(0, 0, 1920, 1040));
+        ASSERT_TRUE(popup.create(nullptr, ui::WindowStyle::TopmostTool).ok());
+        popup.show();
+        settle();
+        auto* number = popup.widget()->findChild<QWidget*>(QStringLiteral("dpi_stage"));
+        ASSERT_NE(number, nullptr);
+        const Picture mark = pictureOf(*number);
+        const Rgb ground = mark.at(mark.width / 2 - 8, mark.height / 2);
+        ASSERT_EQ(ground, (Rgb{redOf(colour), greenOf(colour), blueOf(colour)}));
+        double strongest = 1;
+        for (int y = mark.height / 4; y < mark.height * 3 / 4; ++y)
+            for (int x = mark.width / 4; x < mark.width * 3 / 4; ++x)
+                strongest = std::max(strongest, contrastRatio(mark.at(x, y), ground));
+        EXPECT_GE(strongest, kReadableContrast);
+    }
 }
 
 TEST_F(ReadableDialogsTest, TheProgramsMessageBox)

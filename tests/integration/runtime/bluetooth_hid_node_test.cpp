@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/udev/device_change_names.h"
+#include "platform/udev/uevent_changes.h"
 #include "runtime_rig.h"
 
 namespace kestrova::test {
@@ -18,7 +18,7 @@ SysfsDeviceValues bluetoothHidNode()
 {
     SysfsDeviceValues v;
     v.subsystem = "hidraw";
-    v.sysname = "hidraw7";
+    v.devnode = "/dev/hidraw7";
     v.hidId = "0005:0000045E:00000403";
     v.hidUniq = "d4:f1:a8:c2:b3:e0";
     v.hidDevicePath = "/sys/devices/virtual/misc/uhid/0005:045E:0403.0007";
@@ -42,11 +42,11 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         rig.start();
         ASSERT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
 
-        DeviceChangeNames names;
-        const auto arrival = names.onUevent("add", kNodePath, bluetoothHidNode());
+        UeventChanges changes;
+        const auto arrival = changes.onUevent("add", kNodePath, bluetoothHidNode());
         ASSERT_TRUE(arrival);
-        ASSERT_NE(arrival->name.find("VID&02045E"), std::string::npos) << arrival->name;
-        ASSERT_NE(arrival->name.find("PID&0403"), std::string::npos) << arrival->name;
+        ASSERT_TRUE(arrival->is(0x045E, 0x0403));
+        ASSERT_EQ(arrival->bus, kBusBluetooth);
         rig.discovery->onDeviceChange(*arrival);
         rig.deliver();
 
@@ -67,8 +67,8 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         // Its removal leaves the cable alone too.
         SysfsDeviceValues gone;
         gone.subsystem = "hidraw";
-        gone.sysname = "hidraw7";
-        const auto removal = names.onUevent("remove", kNodePath, gone);
+        gone.devnode = "/dev/hidraw7";
+        const auto removal = changes.onUevent("remove", kNodePath, gone);
         ASSERT_TRUE(removal);
         rig.discovery->onDeviceChange(*removal);
         rig.deliver();

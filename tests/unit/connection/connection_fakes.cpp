@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "support/device_change_text.h"
+
 namespace kestrova::test {
 
 namespace {
@@ -88,7 +90,7 @@ void RecordingSink::switch24(bool on)
 
 void RecordingSink::set4kConnected(Link family, bool on)
 {
-    (family == Link::Receiver4kA ? mode_.receiver4kAConnected : mode_.receiver4kBConnected) = on ? 1 : 0;
+    mode_.receiverConnected(family) = on;
     calls.add(std::string("set4k ") + (family == Link::Receiver4kA ? "A " : "B ") + onOff(on));
 }
 
@@ -96,7 +98,7 @@ void RecordingSink::bleSwitch(bool on) { calls.add(std::string("bleSwitch ") + o
 
 void RecordingSink::bleDeviceChange(const DeviceChange& change)
 {
-    calls.add("bleDeviceChange " + std::to_string(change.event) + " " + change.name);
+    calls.add("bleDeviceChange " + deviceChangeText(change));
 }
 
 void RecordingSink::bleNotification(std::span<const std::uint8_t> value)

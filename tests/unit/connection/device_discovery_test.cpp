@@ -6,19 +6,21 @@
 #include "sim/sim_device_events.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
+#include "support/device_change_text.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
 
-DeviceChange arrival(std::string name)
+DeviceChange arrival(std::uint16_t vendor, std::uint16_t product, unsigned bus = kBusUsb, std::string node = "")
 {
-    return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};
+    return DeviceChange{DeviceEvent::Arrival, vendor, product, bus, std::move(node), "2a7b3c4d"};
 }
-DeviceChange removal(std::string name)
+// The removal of a receiver's collection at `node` (empty: of its USB device).
+DeviceChange removal(Link kind, std::string node)
 {
-    return DeviceChange{DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, std::move(name)};
+    return DeviceChange{DeviceEvent::Removal, 0x1D57, receiverProductId(kind), kBusUsb, std::move(node), ""};
 }
 
 struct DiscoveryFixture : ::testing::Test {
@@ -52,11 +54,11 @@ struct DiscoveryFixture : ::testing::Test {
 TEST_F(DiscoveryFixture, ArrivalsOverThreeHundredMillisecondsGiveOneRescanASecondAfterTheLast)
 {
     const int id = mouse.addReceiver(Link::Receiver24, ReceiverOptions{false, true, ""});
-    const auto names = receiverInterfaceNames(Link::Receiver24, key(id));
-    ASSERT_EQ(names.size(), 4u);
+    const auto arrivals = receiverDeviceChanges(Link::Receiver24, key(id));
+    ASSERT_EQ(arrivals.size(), 4u);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
-    for (std::size_t n = 0; n < names.size(); ++n)
-        changes.emplace_back(Milliseconds{100 + 100 * static_cast<long long>(n)}, arrival(names[n]));
+    for (std::size_t n = 0; n < arrivals.size(); ++n)
+        changes.emplace_back(Milliseconds{100 + 100 * static_cast<long long>(n)}, arrivals[n]);
     mouse.plugReceiver(id, true);
 
     std::vector<long long> enumeratedAt;
@@ -82,18 +84,18 @@ TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
         bool rescan24;
         bool rescan4k;
     } cases[] = {
-        {arrival("\\\\?\\hid#vid_1d57&pid_fa60&mi_01&col02#7&2a7b3c4d&0&0001#{4d1e}"), true, false},
-        {arrival("\\\\?\\USB#VID_1D57&PID_FA60#5&2A7B3C4D&0&2#{A5DC}"), true, false},
-        {arrival("\\\\?\\USB#VID_1D57&PID_FA65#5&2A7B3C4D&0&2#{A5DC}"), false, false},
-        {arrival("\\\\?\\usb#vid_331a&pid_5043#5&2a7b3c4d&0&1#{a5dc}"), false, true},
-        {arrival("\\\\?\\USB#VID_1D57&PID_2403#6&1#{A5DC}"), false, false},
-        {arrival("\\\\?\\USB#VID_1D58&PID_FA60#6&1#{A5DC}"), false, false},
-        {arrival(""), false, false},
-        {DeviceChange{DBT_DEVICEARRIVAL, 3, "\\\\?\\USB#VID_1D57&PID_FA60#5"}, false, false},
-        {removal("\\\\?\\USB#VID_1D57&PID_FA60#5&2A7B3C4D&0&2#{A5DC}"), false, false},
+        {arrival(0x1D57, 0xFA60, kBusUsb, "/dev/hidraw3"), true, false}, // a collection
+        {arrival(0x1D57, 0xFA60), true, false},                          // the USB device
+        {arrival(0x1D57, 0xFA65), false, false},
+        {arrival(0x331A, 0x5043), false, true},
+        {arrival(0x1D57, 0x2403), false, false},
+        {arrival(0x1D58, 0xFA60), false, false},
+        {arrival(0x1D57, 0xFA61), false, false},
+        {arrival(0x1D57, 0xFA60, kBusBluetooth, "/dev/hidraw7"), false, false},
+        {removal(Link::Receiver24, ""), false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.change.name);
+        SCOPED_TRACE(test::deviceChangeText(c.change));
         target.killTimer(TIMER_RESCAN_24G);
         target.killTimer(TIMER_RESCAN_4K);
         sink.calls.clear();
@@ -104,7 +106,7 @@ TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
         EXPECT_EQ(target.timerRunning(TIMER_RESCAN_4K), c.rescan4k);
         // The Bluetooth check sees every change first.
         EXPECT_EQ(sink.calls.lines(),
-                  std::vector<std::string>{"bleDeviceChange " + std::to_string(c.change.event) + " " + c.change.name});
+                  std::vector<std::string>{"bleDeviceChange " + test::deviceChangeText(c.change)});
     }
 }
 
@@ -112,8 +114,8 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
 {
     const int id = mouse.addReceiver(Link::Receiver4kA);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
-    for (const std::string& name : receiverInterfaceNames(Link::Receiver4kA, key(id)))
-        changes.emplace_back(50ms, arrival(name));
+    for (const DeviceChange& change : receiverDeviceChanges(Link::Receiver4kA, key(id)))
+        changes.emplace_back(50ms, change);
 
     runUntil(1040ms, changes);
     EXPECT_EQ(hid.enumerations(kReceiver4kProductId), 0);
@@ -167,7 +169,7 @@ TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
     ASSERT_TRUE(mode.receiver24Connected.load());
     const std::size_t openBefore = sim.openHandles();
 
-    discovery.onDeviceChange(removal(collectionPath(Link::Receiver24, key(id), CollectionRole::Output)));
+    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(Link::Receiver24, key(id), CollectionRole::Output)));
 
     EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
     EXPECT_FALSE(mode.receiver24Connected.load());
@@ -183,7 +185,7 @@ TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsW
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    discovery.onDeviceChange(removal(collectionPath(Link::Receiver24, key(id), CollectionRole::Input)));
+    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(Link::Receiver24, key(id), CollectionRole::Input)));
     mouse.setBattery(60);
     discovery.runListenerPasses();
 
@@ -205,7 +207,7 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
         if (!stillOn)
             mode.receiver4kAConnected = false; // its watchdog ran out first
 
-        discovery.onDeviceChange(removal(collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output)));
+        discovery.onDeviceChange(removal(Link::Receiver4kA, collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output)));
 
         EXPECT_EQ(sink.calls.starting("set4k A off").size(), stillOn ? 1u : 0u);
         EXPECT_TRUE(discovery.family(Link::Receiver4kA).boundSlot().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ascii_text.h"
 #include "connection/device_slot.h"
 #include "sim/device_paths.h"
 

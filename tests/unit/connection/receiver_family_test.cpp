@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/ascii_text.h"
 #include "connection/receiver_family.h"
 #include "connection_fakes.h"
 #include "common/messages.h"
@@ -313,15 +314,12 @@ TEST_F(FamilyFixture, RemovingTheInputCollectionLeavesTheBindingAndStopsItsListe
     EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
 }
 
-TEST_F(FamilyFixture, PairingAndRemovalFollowThePlatformsNamingRules)
+TEST_F(FamilyFixture, PairingFollowsThePlatformsKeyAndRemovalItsNode)
 {
     // Device nodes in the Linux form: both collections of the receiver share its USB identity,
     // and a removal names the node.
     services.naming.instanceKey = [](const std::string& path) {
         return path == "/dev/hidraw3" || path == "/dev/hidraw4" ? std::string("/sys/devices/usb1/1-2") : std::string();
-    };
-    services.naming.namesCollection = [](const std::string& path, const std::string& name) {
-        return name.find("&" + upperAscii(path.substr(path.rfind('/') + 1)) + "#") != std::string::npos;
     };
     hid.addDevice({"/dev/hidraw3", 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
     hid.addDevice({"/dev/hidraw4", 0x1D57, 0xFA60, 0x000B, 0x0000, 1});
@@ -331,8 +329,10 @@ TEST_F(FamilyFixture, PairingAndRemovalFollowThePlatformsNamingRules)
     family.readPass(0);
     ASSERT_EQ(family.boundSlot().path, "/dev/hidraw4");
 
-    EXPECT_FALSE(family.removeCollection("\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1A2B3C4D&0&HIDRAW14#{4D1E55B2}"));
-    EXPECT_TRUE(family.removeCollection("\\\\?\\HID#VID_1D57&PID_FA60&MI_01#7&1A2B3C4D&0&HIDRAW4#{4D1E55B2}"));
+    EXPECT_FALSE(family.removeCollection("/dev/hidraw44"));
+    EXPECT_FALSE(family.removeCollection(""));
+    EXPECT_EQ(family.boundSlot().path, "/dev/hidraw4");
+    EXPECT_TRUE(family.removeCollection("/dev/hidraw4"));
     EXPECT_EQ(mode.receiver24Output.load(), 0u);
     EXPECT_EQ(hid.handleOf("/dev/hidraw4"), 0u);
 }

@@ -42,7 +42,6 @@ TEST(PageLabels, TimersAreShownInTheirUnits)
     EXPECT_EQ(debounceLabel(4), u"8 ms");
     EXPECT_EQ(dpiText(16), u"800");
     EXPECT_EQ(dpiText(520), u"26000");
-    EXPECT_EQ(dpiLabel(153), u"7650 DPI");
 }
 
 TEST(PageLabels, TheLightingSlidersAreShownAsAShareOfTheirScale)

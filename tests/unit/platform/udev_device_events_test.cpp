@@ -28,8 +28,8 @@ TEST(UdevDeviceEvents, OpensOrReportsCleanlyThatItCannot)
     UdevDeviceEvents events(dir / "control");
     std::atomic<int> unnamed{0};
     const bool started = events.start([&](const DeviceChange& change) {
-        // Whatever this machine announces meanwhile is named in the Windows form.
-        if (change.name.rfind("\\\\?\\", 0) != 0)
+        // Whatever this machine announces meanwhile names a device node or, for a whole device, none.
+        if (!change.node.empty() && change.node.rfind("/dev/", 0) != 0)
             ++unnamed;
     });
     EXPECT_EQ(events.group(), "kernel");

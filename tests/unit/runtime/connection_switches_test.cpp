@@ -108,17 +108,21 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
         int switchedOn;           // times the connection came up
         bool serviceFound = true; // the transport reaches the mouse's GATT service
     };
-    const std::string ours = R"(\\?\bthledevice#{00001812}_dev_vid&02045e_pid&0403_rev&0001_c0ffee#7&1)";
+    const auto change = [](DeviceEvent event, std::uint16_t vendor, std::uint16_t product, unsigned bus) {
+        return DeviceChange{event, vendor, product, bus, "/dev/hidraw7", "c0:ff:ee:00:00:01"};
+    };
+    const DeviceChange ours = change(DeviceEvent::Arrival, 0x045E, 0x0403, kBusBluetooth);
+    const DeviceChange oursGone = change(DeviceEvent::Removal, 0x045E, 0x0403, kBusBluetooth);
     const Case cases[] = {
-        {"arrival", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, false, 1, 1},
-        {"arrival while up", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 1, 0},
+        {"arrival", ours, false, 1, 1},
+        {"arrival while up", ours, true, 1, 0},
         // The HID node of a link whose settings service cannot be reached (yet).
-        {"arrival without the service", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, ours}, false, 0, 0, false},
-        {"removal", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, ours}, true, 0, 0},
-        {"another kind of header", {DBT_DEVICEARRIVAL, 3, ours}, false, 0, 0},
-        {"another product", {DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "VID&02045E_PID&0404"}, false, 0, 0},
-        {"removal of another device", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, "VID_1D57&PID_FA60"},
-         true, 1, 0},
+        {"arrival without the service", ours, false, 0, 0, false},
+        {"removal", oursGone, true, 0, 0},
+        {"another product", change(DeviceEvent::Arrival, 0x045E, 0x0404, kBusBluetooth), false, 0, 0},
+        {"the same ids over USB", change(DeviceEvent::Arrival, 0x045E, 0x0403, kBusUsb), false, 0, 0},
+        {"removal of the same ids over USB", change(DeviceEvent::Removal, 0x045E, 0x0403, kBusUsb), true, 1, 0},
+        {"removal of another device", change(DeviceEvent::Removal, 0x1D57, 0xFA60, kBusUsb), true, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 namespace kestrova {
 namespace {
 
-TEST(DpiPopupText, ADpiReportShowsItsValueAnythingElseTheBarePrefix)
+TEST(DpiPopupText, ADpiReportShowsItsValueWithItsUnitAnythingElseTheUnitAlone)
 {
     struct Case {
         std::uintptr_t wParam;
@@ -16,11 +16,25 @@ TEST(DpiPopupText, ADpiReportShowsItsValueAnythingElseTheBarePrefix)
         std::string expected;
     };
     const Case cases[] = {
-        {4, 16, "DPI :800"}, {4, 1, "DPI :50"},  {4, 520, "DPI :26000"}, {4, 0, "DPI :0"},
-        {3, 16, "DPI :"},    {0, 16, "DPI :"},   {5, 16, "DPI :"},       {40, 16, "DPI :"},
+        {4, 16, "800 DPI"}, {4, 1, "50 DPI"}, {4, 153, "7650 DPI"}, {4, 520, "26000 DPI"}, {4, 0, "0 DPI"},
+        {3, 16, "DPI"},     {0, 16, "DPI"},   {5, 16, "DPI"},       {40, 16, "DPI"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dpiPopupText(c.wParam, c.lParam), c.expected) << c.wParam << " " << c.lParam;
+}
+
+TEST(DpiPopupText, TheStageNumberIsWrittenInWhicheverOfDarkAndLightReadsBetterOnItsColour)
+{
+    struct Case {
+        Argb colour;
+        bool dark;
+    };
+    // The default stage colours among them: red, green, blue, cyan, yellow, magenta, white.
+    const Case cases[] = {{0xFFFF0000, true},  {0xFF00FF00, true}, {0xFF0000FF, false}, {0xFF00FFFF, true},
+                          {0xFFFFFF00, true},  {0xFFFF00FF, true}, {0xFFFFFFFF, true},  {0xFF000000, false},
+                          {0xFF800000, false}, {0xFF404040, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(darkTextReadsOn(c.colour), c.dark) << std::hex << c.colour;
 }
 
 } // namespace

@@ -155,52 +155,56 @@ TEST_F(Faces, BluetoothPresenceAndGattService)
     EXPECT_TRUE(hid.enumerate(0x045E, 0x0403).empty());
 }
 
-TEST_F(Faces, PlugEventsCarryTheNamesTheHandlersLookFor)
+TEST_F(Faces, PlugEventsCarryTheIdsTheHandlersLookFor)
 {
+    struct Ids {
+        std::uint16_t vendor;
+        std::uint16_t product;
+        unsigned bus;
+    };
     struct Case {
         std::function<void(bool)> plug;
-        std::vector<std::string> mustContain; // each by one arrival at least
+        std::vector<Ids> mustCarry; // each by one arrival at least
     };
     int r24 = -1, r4k = -1;
     const std::vector<Case> cases{
         {[&](bool on) { r24 < 0 ? void(r24 = mouse.addReceiver(Link::Receiver24)) : mouse.plugReceiver(r24, on); },
-         {"VID_1D57&PID_FA60"}},
+         {{0x1D57, 0xFA60, kBusUsb}}},
         {[&](bool on) { r4k < 0 ? void(r4k = mouse.addReceiver(Link::Receiver4kA)) : mouse.plugReceiver(r4k, on); },
-         {"VID_331A&PID_5043", "VID_1D57&PID_FA65"}},
-        {[&](bool on) { mouse.setBluetooth(on); }, {"VID&02045E_PID&0403"}},
-        {[&](bool on) { mouse.plugCable(on); }, {"VID_1D57&PID_2403"}},
+         {{0x331A, 0x5043, kBusUsb}, {0x1D57, 0xFA65, kBusUsb}}},
+        {[&](bool on) { mouse.setBluetooth(on); }, {{0x045E, 0x0403, kBusBluetooth}}},
+        {[&](bool on) { mouse.plugCable(on); }, {{0x1D57, 0x2403, kBusUsb}}},
     };
     for (const Case& c : cases) {
         changes.clear();
         c.plug(true);
         ASSERT_FALSE(changes.empty());
-        std::vector<std::string> arrived;
-        for (const DeviceChange& ch : changes) {
-            EXPECT_EQ(ch.event, DBT_DEVICEARRIVAL);
-            EXPECT_EQ(ch.deviceType, DBT_DEVTYP_DEVICEINTERFACE);
-            arrived.push_back(ch.name);
-        }
-        for (const std::string& part : c.mustContain)
-            EXPECT_TRUE(std::any_of(arrived.begin(), arrived.end(), [&](auto& n) { return contains(upper(n), part); }))
-                << part;
+        const std::vector<DeviceChange> arrived = changes;
+        for (const DeviceChange& ch : arrived)
+            EXPECT_EQ(ch.event, DeviceEvent::Arrival);
+        for (const Ids& ids : c.mustCarry)
+            EXPECT_TRUE(std::any_of(arrived.begin(), arrived.end(), [&](const DeviceChange& ch) {
+                return ch.is(ids.vendor, ids.product) && ch.bus == ids.bus;
+            })) << std::hex << ids.vendor << ":" << ids.product;
         changes.clear();
         c.plug(false);
-        std::vector<std::string> removed;
-        for (const DeviceChange& ch : changes) {
-            EXPECT_EQ(ch.event, DBT_DEVICEREMOVECOMPLETE);
-            removed.push_back(ch.name);
+        std::vector<DeviceChange> removed = changes;
+        for (DeviceChange& ch : removed) {
+            EXPECT_EQ(ch.event, DeviceEvent::Removal);
+            ch.event = DeviceEvent::Arrival;
         }
+        // A removal carries what the arrival did, in the reverse order.
         std::reverse(removed.begin(), removed.end());
         EXPECT_EQ(removed, arrived);
     }
 
-    // Removal names are the paths hidapi listed, so a removal can clear the records of them.
+    // Removals name the paths hidapi listed as their nodes, so a removal can clear the records of them.
     mouse.plugReceiver(r24, true);
     const auto listed = hid.enumerate(0x1D57, 0xFA60);
     changes.clear();
     mouse.plugReceiver(r24, false);
     for (const HidDeviceInfo& d : listed)
-        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&](auto& ch) { return ch.name == d.path; }));
+        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&](auto& ch) { return ch.node == d.path; }));
 
     events.stop();
     changes.clear();

@@ -172,7 +172,7 @@ TEST_F(Faults, ConnectionPulledOutDuringAMacroPage)
         EXPECT_FALSE(c.stillThere());
         EXPECT_TRUE(mouse.state().macroPages.empty());
         EXPECT_FALSE(changes.empty());
-        EXPECT_EQ(changes.back().event, DBT_DEVICEREMOVECOMPLETE);
+        EXPECT_EQ(changes.back().event, DeviceEvent::Removal);
         EXPECT_LT(mouse.faults().unplugAfter, 0); // it happens once
     }
     EXPECT_EQ(monitor.back(), (MonitorMessage{UM_DEVMONITOR_STATE, 0, 0}));

@@ -83,13 +83,13 @@ TEST(SimulatedDevices, ControlCommandsDriveTheSameMouse)
     EXPECT_TRUE(devices.hidApi().enumerate(0, 0).empty());
     ASSERT_FALSE(changes.empty());
     for (const DeviceChange& c : changes)
-        EXPECT_EQ(c.event, DBT_DEVICEREMOVECOMPLETE);
+        EXPECT_EQ(c.event, DeviceEvent::Removal);
 
     changes.clear();
     EXPECT_EQ(devices.handleCommand("plug ble"), "ok");
     EXPECT_EQ(devices.gatt().services().size(), 1u);
     ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.front().event, DBT_DEVICEARRIVAL);
+    EXPECT_EQ(changes.front().event, DeviceEvent::Arrival);
 
     EXPECT_EQ(devices.handleCommand("battery 37"), "ok");
     const std::string state = devices.handleCommand("state");

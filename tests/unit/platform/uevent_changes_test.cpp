@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/udev/device_change_names.h"
+#include "platform/udev/uevent_changes.h"
+#include "support/device_change_text.h"
 
 namespace kestrova {
 namespace {
@@ -16,7 +17,6 @@ SysfsDeviceValues receiver()
     SysfsDeviceValues v;
     v.subsystem = "usb";
     v.devtype = "usb_device";
-    v.sysname = "1-2";
     v.idVendor = "1d57";
     v.idProduct = "fa60";
     v.usbDevicePath = std::string("/sys") + kReceiverPath;
@@ -27,9 +27,8 @@ SysfsDeviceValues inputNode()
 {
     SysfsDeviceValues v;
     v.subsystem = "hidraw";
-    v.sysname = "hidraw3";
+    v.devnode = "/dev/hidraw3";
     v.hidId = "0003:00001D57:0000FA60";
-    v.interfaceNumber = "01";
     v.usbDevicePath = std::string("/sys") + kReceiverPath;
     return v;
 }
@@ -39,41 +38,41 @@ SysfsDeviceValues removedNode()
 {
     SysfsDeviceValues v;
     v.subsystem = "hidraw";
-    v.sysname = "hidraw3";
+    v.devnode = "/dev/hidraw3";
     return v;
 }
 
-TEST(DeviceChangeNames, ARemovalCarriesTheNameTheDeviceArrivedWith)
+TEST(UeventChanges, ARemovalCarriesWhatTheDeviceArrivedWith)
 {
-    DeviceChangeNames names;
-    const auto arrival = names.onUevent("add", kInputNodePath, inputNode());
+    UeventChanges changes;
+    const auto arrival = changes.onUevent("add", kInputNodePath, inputNode());
     ASSERT_TRUE(arrival.has_value());
-    EXPECT_EQ(arrival->event, DBT_DEVICEARRIVAL);
-    EXPECT_EQ(arrival->deviceType, DBT_DEVTYP_DEVICEINTERFACE);
-    EXPECT_NE(arrival->name.find("VID_1D57&PID_FA60"), std::string::npos) << arrival->name;
+    EXPECT_EQ(*arrival, (DeviceChange{DeviceEvent::Arrival, 0x1D57, 0xFA60, kBusUsb, "/dev/hidraw3",
+                                      std::string("/sys") + kReceiverPath}));
 
-    const auto removal = names.onUevent("remove", kInputNodePath, removedNode());
+    const auto removal = changes.onUevent("remove", kInputNodePath, removedNode());
     ASSERT_TRUE(removal.has_value());
-    EXPECT_EQ(removal->event, DBT_DEVICEREMOVECOMPLETE);
-    EXPECT_EQ(removal->name, arrival->name);
+    DeviceChange expected = *arrival;
+    expected.event = DeviceEvent::Removal;
+    EXPECT_EQ(*removal, expected);
 
-    // Forgotten once removed: a second removal has nothing left to name.
-    EXPECT_FALSE(names.onUevent("remove", kInputNodePath, removedNode()).has_value());
+    // Forgotten once removed: a second removal has nothing left to describe it by.
+    EXPECT_FALSE(changes.onUevent("remove", kInputNodePath, removedNode()).has_value());
 }
 
-TEST(DeviceChangeNames, DevicesPresentAtStartAreNamedWhenRemoved)
+TEST(UeventChanges, DevicesPresentAtStartAreDescribedWhenRemoved)
 {
-    DeviceChangeNames names;
-    names.remember(kReceiverPath, receiver());
+    UeventChanges changes;
+    changes.remember(kReceiverPath, receiver());
     SysfsDeviceValues gone;
     gone.subsystem = "usb";
     gone.devtype = "usb_device";
-    const auto removal = names.onUevent("remove", kReceiverPath, gone);
+    const auto removal = changes.onUevent("remove", kReceiverPath, gone);
     ASSERT_TRUE(removal.has_value());
-    EXPECT_EQ(removal->name.rfind("\\\\?\\USB#VID_1D57&PID_FA60#", 0), 0u) << removal->name;
+    EXPECT_EQ(*removal, (DeviceChange{DeviceEvent::Removal, 0x1D57, 0xFA60, kBusUsb, "", std::string("/sys") + kReceiverPath}));
 }
 
-TEST(DeviceChangeNames, OnlyArrivalsAndRemovalsOfNamedDevicesAreHandedOn)
+TEST(UeventChanges, OnlyArrivalsAndRemovalsOfKnownDevicesAreHandedOn)
 {
     SysfsDeviceValues usbInterface = receiver();
     usbInterface.devtype = "usb_interface";
@@ -86,7 +85,7 @@ TEST(DeviceChangeNames, OnlyArrivalsAndRemovalsOfNamedDevicesAreHandedOn)
         const char* label;
         const char* action;
         SysfsDeviceValues values;
-        std::optional<unsigned> event;
+        std::optional<DeviceEvent> event;
     };
     const std::vector<Case> cases = {
         {"bind", "bind", inputNode(), std::nullopt},
@@ -94,17 +93,16 @@ TEST(DeviceChangeNames, OnlyArrivalsAndRemovalsOfNamedDevicesAreHandedOn)
         {"USB interface", "add", usbInterface, std::nullopt},
         {"node without ids", "add", removedNode(), std::nullopt},
         {"unknown node removed", "remove", removedNode(), std::nullopt},
-        {"unknown USB device removed", "remove", unknownUsbRemoval, DBT_DEVICEREMOVECOMPLETE},
-        {"USB device", "add", receiver(), DBT_DEVICEARRIVAL},
+        {"unknown USB device removed", "remove", unknownUsbRemoval, DeviceEvent::Removal},
+        {"USB device", "add", receiver(), DeviceEvent::Arrival},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        DeviceChangeNames names;
-        const auto change = names.onUevent(c.action, "/devices/x", c.values);
+        UeventChanges changes;
+        const auto change = changes.onUevent(c.action, "/devices/x", c.values);
         ASSERT_EQ(change.has_value(), c.event.has_value());
         if (change) {
             EXPECT_EQ(change->event, *c.event);
-            EXPECT_FALSE(change->name.empty());
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Turns uevents into the device changes handed on, remembering the name of every device present
-// by its devpath: by the time a removal is read the device's sysfs is gone, so the removal must
-// carry the name the device arrived with.
+// Turns uevents into the device changes handed on, remembering every device present by its
+// devpath: by the time a removal is read the device's sysfs is gone, so the removal must carry
+// the values the device arrived with.
 
 #include <optional>
 #include <string>
@@ -9,22 +9,22 @@
 #include <unordered_map>
 
 #include "connection/device_events.h"
-#include "platform/udev/device_name.h"
+#include "platform/udev/device_identity.h"
 
 namespace kestrova {
 
-class DeviceChangeNames {
+class UeventChanges {
 public:
     // A device found present when the monitor starts.
     void remember(const std::string& devpath, const SysfsDeviceValues& values);
-    // "add" gives an arrival, "remove" a removal, of a USB device or a HID node with a name;
+    // "add" gives an arrival, "remove" a removal, of a USB device or a HID node with known ids;
     // everything else gives nothing.
     std::optional<DeviceChange> onUevent(std::string_view action, const std::string& devpath,
                                          const SysfsDeviceValues& values);
-    void clear() { names_.clear(); }
+    void clear() { present_.clear(); }
 
 private:
-    std::unordered_map<std::string, std::string> names_;
+    std::unordered_map<std::string, DeviceChange> present_;
 };
 
 } // namespace kestrova

@@ -1,0 +1,91 @@
+// The DPI popup under a window manager (openbox on its own X server): a tool window above the
+// others that the task bar, the pager and Alt+Tab leave out, and that never takes the focus.
+
+#include <optional>
+
+#include "program_on_x.h"
+#include "support/desktop_sessions.h"
+
+namespace kestrova::test {
+namespace {
+
+class DpiPopupOnOpenbox : public ProgramOnX {
+protected:
+    void SetUp() override
+    {
+        ProgramOnX::SetUp();
+        desktop.emplace();
+        ASSERT_EQ(desktop->problem(), "");
+    }
+
+    // The program's visible window of the popup's size, once there is one (bounded).
+    static std::string popupWindow()
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::istringstream windows(sh("xdotool search --onlyvisible --class kestrova").out);
+            for (std::string window; std::getline(windows, window);)
+                if (!window.empty() && sh("xdotool getwindowgeometry " + window).out.find("Geometry: 200x50") != std::string::npos)
+                    return window;
+            sh("xdotool sleep 0.1");
+        }
+        return {};
+    }
+    static std::string property(const std::string& window, const char* name)
+    {
+        return trimmed(sh("xprop -id " + window + " " + name).out);
+    }
+    static std::string activeWindow()
+    {
+        const std::string line = sh("xprop -root _NET_ACTIVE_WINDOW").out;
+        const std::size_t hex = line.find("0x");
+        return hex == std::string::npos ? std::string() : std::to_string(std::stoul(line.substr(hex), nullptr, 16));
+    }
+    // The window that has the focus once it is no longer `from` (bounded); `from` otherwise.
+    static std::string focusMovesFrom(const std::string& from)
+    {
+        std::string now = from;
+        for (int attempt = 0; attempt < 50 && now == from; ++attempt) {
+            sh("xdotool sleep 0.1");
+            now = activeWindow();
+        }
+        return now;
+    }
+
+    std::optional<OpenboxDesktop> desktop;
+};
+
+TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
+{
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
+    std::string socket, main;
+    startSimulated(program, socket, main);
+    if (HasFatalFailure())
+        return;
+    const std::string other = desktop->startWindow("/usr/bin/xlogo", {"-name", "cover"}, "cover");
+    ASSERT_FALSE(other.empty());
+    ASSERT_TRUE(desktop->activate(main));
+
+    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    const std::string popup = popupWindow();
+    ASSERT_FALSE(popup.empty()) << "no DPI popup";
+
+    EXPECT_NE(property(popup, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos);
+    const std::string state = property(popup, "_NET_WM_STATE");
+    for (const char* expected : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+        EXPECT_NE(state.find(expected), std::string::npos) << state;
+    EXPECT_NE(property(popup, "WM_HINTS").find("input focus: False"), std::string::npos) << "it takes no focus";
+    EXPECT_EQ(activeWindow(), main) << "showing the popup left the focus where it was";
+
+    // Alt+Tab goes from the main window to the other program and back, never to the popup.
+    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    sh("xdotool key alt+Tab");
+    EXPECT_EQ(focusMovesFrom(main), other);
+    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    sh("xdotool key alt+Tab");
+    EXPECT_EQ(focusMovesFrom(other), main);
+
+    ASSERT_NO_FATAL_FAILURE(endWithSigterm(program));
+}
+
+} // namespace
+} // namespace kestrova::test
