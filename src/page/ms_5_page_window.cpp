@@ -126,6 +126,9 @@ ui::UiStatus CMS_5_Page::bindControls()
     // Likewise the read-only hint, shown while a 4 kHz receiver is the only link. It is not
     // among the required controls: a skin without it still disables the settings.
     pm.findControl(kReadOnlyHint).setVisible(false);
+    // A button that could open nothing is left out: this desktop has no mouse settings we know.
+    mouseSettings_ = mouseSettingsCommands(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString());
+    pm.findControl("ms_5_btn_mouse_attribute").setVisible(!mouseSettings_.empty());
     QStringList missing;
     for (const std::string& name : pageControlNames())
         if (!pm.findControl(name))

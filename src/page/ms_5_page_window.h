@@ -23,6 +23,7 @@
 #include "macros/macro_editor.h"
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
+#include "page/desktop_mouse_settings.h"
 #include "page/device_page_window.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
@@ -81,13 +82,6 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window);
 // The shortcut and select-macro dialogs of a run, into d.
 void addButtonDialogs(PageDialogs& d, ui::WindowImplBase& window);
 
-// The desktop's own mouse settings, by the desktop named in XDG_CURRENT_DESKTOP: the programs to
-// try in order, each with fixed arguments. Empty where no mouse settings are known.
-struct DesktopCommand {
-    QString program;
-    QStringList arguments;
-};
-std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop);
 
 // What the page tells beyond its window about the profiles, for the application rules.
 struct ProfileEvents {
@@ -214,6 +208,8 @@ private:
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;
     RecorderMemory recorderMemory_;
+    // What opens the desktop's mouse settings, as the session named its desktop at the start.
+    std::vector<DesktopCommand> mouseSettings_;
     bool bound_ = false;
 
     ui::List profileList_;
