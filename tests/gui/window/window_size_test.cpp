@@ -86,14 +86,16 @@ protected:
 TEST_F(LeftOnAGoneScreenTest, TheWindowOpensMaximisedOnAScreenThatIsThereAndIsLeftThere)
 {
     EXPECT_TRUE(window->widget()->isMaximized());
+    // The window goes with the runtime.
+    const QSize least(window->widget()->minimumWidth(), window->widget()->minimumHeight());
     program->shutdown();
     const SettingsFile config(dir / "CONFIG.ini");
     const int x = config.readInt(kWindowXKey), y = config.readInt(kWindowYKey);
     const int width = config.readInt(kWindowWidthKey), height = config.readInt(kWindowHeightKey);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(QPoint(x + width / 2, y + 10))) << "its title bar is on the screen: " << x << "," << y;
-    EXPECT_GE(width, window->widget()->minimumWidth());
-    EXPECT_GE(height, window->widget()->minimumHeight());
+    EXPECT_GE(width, least.width());
+    EXPECT_GE(height, least.height());
     EXPECT_EQ(config.readInt(kWindowMaximizedKey), 1);
     EXPECT_EQ(config.readInt(kLanguageIdKey), 2) << "the other settings stay";
 }
