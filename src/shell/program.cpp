@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "shell/main_window.h"
 #include "shell/program_runtime.h"
 #include "shell/paint_report.h"
+#include "service/bus_address.h"
 #include "service/mouse_service.h"
 #include "shell/program_mouse_host.h"
 #include "shell/program_options.h"
@@ -50,6 +52,19 @@ namespace {
 constexpr std::chrono::milliseconds kStoreWriterWait{5000};
 
 void log(const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); }
+
+// Where the session's bus listens, as the bus library finds it: the address it is given, else
+// the runtime folder's socket.
+std::optional<std::string> sessionBusSocket()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return service::socketPathOf(address.toStdString());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        return std::nullopt;
+    return runtime.toStdString() + "/bus";
+}
 
 // Qt and the program's sockets want a private runtime folder. Where XDG_RUNTIME_DIR is missing or
 // unusable (a session without a login manager, su, CI) the program's own folder stands in, so
@@ -231,6 +246,8 @@ int runProgram(int argc, char** argv)
                                   .arg(started.error()));
         return terminating ? kExitNormal : kExitCannotStart;
     }
+    if (const std::optional<std::string> socket = sessionBusSocket())
+        service.comeBackAt(*socket);
     service.start(QDBusConnection::sessionBus());
     std::unique_ptr<PaintReport> paints;
     if (options.autostart && !options.background)

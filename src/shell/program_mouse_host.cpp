@@ -6,6 +6,7 @@
 #include "common/unique_name.h"
 #include "macros/macro_file.h"
 #include "macros/macro_list.h"
+#include "page/button_function_names.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "profiles/app_rule_edits.h"
@@ -236,6 +237,45 @@ Outcome<Done> ProgramMouseHost::exportProfile(const std::string& name, const std
     if (!writeProfileFile(profiles.files(), path, record, &error))
         return Failure{ServiceError::Failed, error};
     return Done{};
+}
+
+Outcome<std::string> ProgramMouseHost::setButton(const std::string& profile, std::uint32_t slot,
+                                                 const std::string& function)
+{
+    if (auto refused = busy())
+        return *refused;
+    const std::optional<std::size_t> index = findProfile(profile);
+    if (!index)
+        return Failure{ServiceError::NoSuchProfile, "there is no profile named " + profile};
+    SharedProfiles& profiles = program_.runtime()->profiles();
+    struct Changed {
+        std::optional<ButtonChangeRefusal> refusal;
+        bool selected = false;
+        std::string name;
+    };
+    const Changed changed = profiles.withLock([&](ProfileStore& store, ProfileConfig&) {
+        ProfileConfig& record = store.profile(*index);
+        return Changed{setButtonFunction(record, slot, function), store.selectedProfile() == *index,
+                       utf16ToUtf8(wideText(record.profileName))};
+    });
+    if (changed.refusal) {
+        const ServiceError error = *changed.refusal == ButtonChangeRefusal::LastLeftClick ? ServiceError::BreaksRules
+                                   : *changed.refusal == ButtonChangeRefusal::NoSuchButton ? ServiceError::NoSuchButton
+                                                                                           : ServiceError::NoSuchFunction;
+        return Failure{error, buttonChangeRefusalText(*changed.refusal, std::to_string(slot), function)};
+    }
+    profiles.requestSave();
+    if (changed.selected) {
+        // As the window's own assignment: the button's label is redrawn and the change sent.
+        ProfileOperationResult shown;
+        shown.done = true;
+        shown.selectEntry = *index;
+        shown.refreshView = true;
+        shown.requestApply = true;
+        // Sent with or without a window to show it in.
+        program_.carryOut(shown);
+    }
+    return changed.name;
 }
 
 std::vector<service::MacroSummary> ProgramMouseHost::macros()

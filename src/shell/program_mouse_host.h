@@ -29,6 +29,8 @@ public:
     service::Outcome<service::Done> useProfileFile(const std::filesystem::path& path) override;
     service::Outcome<std::string> importProfile(const std::filesystem::path& path) override;
     service::Outcome<service::Done> exportProfile(const std::string& name, const std::filesystem::path& path) override;
+    service::Outcome<std::string> setButton(const std::string& profile, std::uint32_t slot,
+                                            const std::string& function) override;
     std::vector<service::MacroSummary> macros() override;
     service::Outcome<std::string> importMacro(const std::filesystem::path& path) override;
     service::Outcome<std::string> exportMacro(const std::string& name, const std::filesystem::path& path) override;

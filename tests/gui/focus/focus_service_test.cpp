@@ -49,6 +49,10 @@ public:
     {
         return service::Done{};
     }
+    service::Outcome<std::string> setButton(const std::string&, std::uint32_t, const std::string&) override
+    {
+        return std::string();
+    }
     std::vector<service::MacroSummary> macros() override { return {}; }
     service::Outcome<std::string> importMacro(const std::filesystem::path&) override { return std::string(); }
     service::Outcome<std::string> exportMacro(const std::string&, const std::filesystem::path&) override

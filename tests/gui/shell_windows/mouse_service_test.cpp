@@ -4,6 +4,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QProcess>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,7 +18,11 @@
 #include "macros/macro_list.h"
 #include "ui/list_control.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_defaults.h"
+#include "protocol/button_functions.h"
 #include "protocol/macro_record.h"
+#include "sim/device_state.h"
+#include "service/bus_address.h"
 #include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
@@ -82,6 +87,8 @@ protected:
                                   [this] { service->rulesChanged(); }});
         ASSERT_TRUE(program->start().ok());
         settle();
+        if (const auto socket = service::socketPathOf(bus.address().toStdString()))
+            service->comeBackAt(*socket);
         service->start(bus.connect(QStringLiteral("program")));
         client = bus.connect(QStringLiteral("client"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 5000));
@@ -292,6 +299,38 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
         << "the window's list follows the selection";
 }
 
+// A button set over the bus changes the profile in the program's list: the current profile's
+// change is on the window's button at once and reaches the mouse, another profile's is kept.
+TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
+{
+    start({Link::Cable});
+    program->showWindow();
+    CMainWnd* window = program->window();
+    ASSERT_NE(window, nullptr);
+    program->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });
+
+    const QDBusMessage set = call(QStringLiteral("SetButton"), {QStringLiteral("PROFILE1"), 3u, QStringLiteral("Volume-Up")});
+    ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    EXPECT_EQ(set.arguments().value(0).toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"))
+        << "the window shows the new function at once";
+    const ButtonTriple volumeUp{27, 0, 0};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backend->simulation()->mouse().state().buttons[2] == volumeUp; }, 5000))
+        << "the current profile's change was sent";
+
+    const QDBusMessage other = call(QStringLiteral("SetButton"), {QStringLiteral("other"), 4u, QStringLiteral("shortcut:ctrl+q")});
+    ASSERT_EQ(other.type(), QDBusMessage::ReplyMessage) << other.errorMessage().toStdString();
+    const ButtonBinding kept = program->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { return store.profile(1).buttons[3]; });
+    EXPECT_EQ(kept.functionCode, kFunctionShortcut);
+    EXPECT_EQ(kept.shortcutModifiers, kModifierCtrl);
+    EXPECT_EQ(kept.shortcutKey, 0x14); // Q
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"));
+    EXPECT_EQ(property("SelectedProfile").toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
+}
+
 // Each bad call gets a named error, and nothing changes.
 TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
 {
@@ -329,6 +368,13 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
          QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchMacro")},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(folder.string())}, badFile},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(fifo.string())}, badFile},
+        {"SetButton", {QStringLiteral("nope"), 3u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchProfile")},
+        {"SetButton", {QStringLiteral("Profile1"), 0u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 19u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("teleport")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("shortcut:a+b")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 1u, QStringLiteral("right-click")}, QStringLiteral("org.kestrova.Kestrova1.Error.BreaksRules")},
+        {"SetButton", {QStringLiteral("Profile1"), 3, QStringLiteral("off")}, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")},
     };
     for (const Case& c : cases) {
         const QDBusMessage reply = call(QLatin1String(c.method), c.args);
@@ -340,6 +386,10 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
                                   QStringLiteral("org.freedesktop.DBus.Properties"));
     EXPECT_EQ(set.errorName(), QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
     EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
+    const ProfileConfig unchanged = program->runtime()->profiles().withLock(
+        [](ProfileStore& profiles, ProfileConfig&) { return profiles.selectedRecord(); });
+    EXPECT_EQ(unchanged.buttons[0].functionCode, kFunctionLeftClick);
+    EXPECT_EQ(unchanged.buttons[2].functionCode, defaultFunctionCode(3));
     EXPECT_TRUE(program->macros().empty());
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO was neither opened nor replaced";
 }
@@ -364,6 +414,102 @@ TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
     ASSERT_EQ(macros.size(), 1);
     EXPECT_EQ(macros[0].name, QStringLiteral("Combo"));
     EXPECT_EQ(macros[0].actionCount, 1u);
+}
+
+// A client of another user never reaches the service: the bus refuses its connection (its
+// socket is open to others here, so that it is the bus that refuses, not the file system).
+TEST_F(MouseServiceTest, AnotherUsersCallNeverReachesTheService)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running a client as another user needs root";
+    start({Link::Cable});
+    std::filesystem::permissions(bus.folder().path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                          std::filesystem::perms::others_exec);
+    struct Run {
+        int exitCode;
+        std::string err;
+    };
+    // gdbus from a process of its own, while this thread keeps serving the call.
+    const auto setButton = [&](const QStringList& asUser, const char* slot) {
+        QProcess gdbus;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        gdbus.setProcessEnvironment(env);
+        const QStringList call{QStringLiteral("/usr/bin/gdbus"), QStringLiteral("call"), QStringLiteral("--session"),
+                               QStringLiteral("--dest"), kService, QStringLiteral("--object-path"), kPath,
+                               QStringLiteral("--method"), QStringLiteral("org.kestrova.Kestrova1.SetButton"),
+                               QStringLiteral("Profile1"), QLatin1String(slot), QStringLiteral("volume-up")};
+        const QStringList all = asUser + call;
+        gdbus.start(all.first(), all.mid(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000));
+        return Run{gdbus.exitStatus() == QProcess::NormalExit ? gdbus.exitCode() : -1,
+                   gdbus.readAllStandardError().toStdString()};
+    };
+    const auto button = [&](std::size_t slot) {
+        return program->runtime()->profiles().withLock(
+            [&](ProfileStore& store, ProfileConfig&) { return buttonSlot(store.selectedRecord(), slot).functionCode; });
+    };
+
+    const Run own = setButton({}, "3");
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(button(3), 69) << "the same call of the bus's own user reaches the service";
+
+    const Run nobody = setButton({QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=65534"),
+                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")},
+                                 "4");
+    EXPECT_NE(nobody.exitCode, 0);
+    EXPECT_NE(nobody.err.find("Error connecting"), std::string::npos) << nobody.err;
+    EXPECT_EQ(button(4), defaultFunctionCode(4)) << "the call reached the service";
+}
+
+// The bus going away: said once in the log, and the program goes on without it (the window and
+// the mouse as before); when a bus listens at the same place again, the service is on it.
+TEST_F(MouseServiceTest, TheBusGoingAwayIsSaidOnceAndTheServiceIsBackWithTheNextBus)
+{
+    start({Link::Cable});
+    const auto lost = [&] {
+        return std::count_if(logged.begin(), logged.end(),
+                             [](const QString& line) { return line.contains(QLatin1String("went away")); });
+    };
+    bus.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost() > 0; }, 5000)) << "the bus's end was not noticed";
+
+    ASSERT_EQ(sim("battery 40"), "ok");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->state().batteryLevel == 40; }, 5000));
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().debounceTime = 9; });
+    std::optional<JobOutcome> applied;
+    host->apply([&](const JobOutcome& outcome) { QMetaObject::invokeMethod(qApp, [&, outcome] { applied = outcome; }); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 10000));
+    EXPECT_TRUE(applied->apply.reachedMouse());
+    EXPECT_EQ(backend->simulation()->mouse().state().debounce, 9);
+
+    bus.restart();
+    client = bus.connect(QStringLiteral("client-after"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 10000))
+        << "the service did not take its name on the new bus";
+    EXPECT_EQ(property("BatteryLevel").toInt(), 40);
+    EXPECT_EQ(lost(), 1);
+}
+
+TEST(BusAddress, TheSocketPathIsTheFirstUnixPathOfTheAddress)
+{
+    struct Case {
+        const char* address;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", "/run/user/1000/bus"},
+        {"unix:path=/tmp/a%20b/bus,guid=0123", "/tmp/a b/bus"},
+        {"unix:abstract=/tmp/dbus-X,guid=1;unix:path=/tmp/b", "/tmp/b"},
+        {"unix:guid=1,path=/tmp/c", "/tmp/c"},
+        {"unix:abstract=/tmp/dbus-X", std::nullopt},
+        {"tcp:host=localhost,port=1", std::nullopt},
+        {"unix:path=/tmp/bad%2", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(service::socketPathOf(c.address), c.path) << c.address;
+    EXPECT_EQ(service::socketPathOf(service::unixPathAddress("/tmp/a b,c;d/bus")), "/tmp/a b,c;d/bus");
 }
 
 // The desktop's variables unset for as long as it lives: the window follows no real desktop.

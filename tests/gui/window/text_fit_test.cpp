@@ -48,6 +48,8 @@ protected:
         settle();
         const std::vector<std::string> cut = textsThatDoNotFit(root);
         EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << joined(cut);
+        const std::vector<std::string> cutChosen = choicesCutWhenChosen(root);
+        EXPECT_TRUE(cutChosen.empty()) << what << " in " << GetParam().name << ":\n" << joined(cutChosen);
     }
 };
 
