@@ -25,7 +25,8 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE"};
+constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b",
+                                             "ms_5_BLE"};
 
 bool isDpiEdit(std::string_view name) { return controlNumber(name, "ms_5_edit_dpi_", 8).has_value(); }
 
@@ -35,7 +36,7 @@ std::vector<std::string> pageControlNames()
     std::vector<std::string> names{
         "ms_5_btn_macro", "ms_5_list_profile", "ms_5_profile_add_btn", "ms_5_profile_delete_btn",
         "ms_5_profile_rename_btn", "ms_5_profile_import_btn", "ms_5_profile_export_btn", "ms_5_profile_reset_btn",
-        "ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE", "ms_5_check_button", "ms_5_check_profile",
+        "ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b", "ms_5_BLE", "ms_5_check_button", "ms_5_check_profile",
         "ms_5_check_power", "ms_5_check_dpi", "ms_5_check_light", "ms_5_check_prate", "ms_5_check_mouse_attribute",
         "ms_5_check_power_setting", "ms_5_check_lift_of_distance", "ms_5_check_key_debounce", "ms_5_hor_button",
         "ms_5_ver_profile", "ms_5_ver_power", "ms_5_ver_dpi", "ms_5_ver_light", "ms_5_ver_prate", "ms_5_ver_prate_hs",

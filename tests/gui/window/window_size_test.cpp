@@ -47,6 +47,10 @@ TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)
         program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
         settle();
         openEverySection();
+        // Every chip at once, as many as the page can show (the virtual mouse reports through
+        // one of two 4 kHz receivers).
+        for (const char* chip : {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b", "ms_5_BLE"})
+            pm().findControl(chip).setVisible(true);
         w.resize(300, 200); // as small as the window goes
         settle();
         EXPECT_EQ(w.size(), w.minimumSize());
