@@ -177,6 +177,10 @@ void CMainWnd::showAccessProblems(const std::vector<std::string>& problems)
     for (const std::string& problem : problems)
         lines.append(qt(problem));
     noDeviceAccessDetails_.setText(lines.join(u'\n'));
+    // The label's accessible name is the heading's; a screen reader reads the fix itself from the
+    // description.
+    if (QWidget* details = noDeviceAccessDetails_.widget())
+        details->setAccessibleDescription(lines.join(u'\n'));
     noDeviceAccess_.setVisible(!problems.empty());
     noDeviceHint_.setVisible(problems.empty());
 }

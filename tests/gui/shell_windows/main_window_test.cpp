@@ -308,6 +308,9 @@ TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
     EXPECT_TRUE(widget<QWidget>("no_device_hint")->isHidden());
     EXPECT_EQ(widget<QLabel>("no_device_access_details")->text().toStdString(),
               hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
+    // A screen reader hears the fix, not the heading's name a second time.
+    EXPECT_EQ(widget<QLabel>("no_device_access_details")->accessibleDescription().toStdString(),
+              hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
 }
 
 class CableWindowTest : public MainWindowFixture {
