@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/delivery_texts.h"
 #include "cli/device_session.h"
 #include "cli/mouse_session.h"
 #include "cli/english_texts.h"
@@ -151,27 +152,6 @@ const char* readGroupName(ReadGroup g)
     case ReadGroup::Lighting: return "lighting";
     }
     return "?";
-}
-
-struct FailureKind {
-    int exitCode;
-    const char* reason;
-};
-
-FailureKind failureKind(Delivery d)
-{
-    switch (d) {
-    case Delivery::Sent: break;
-    case Delivery::NotCarried:
-        return {kExitNotCarried, "cannot be set over Bluetooth; connect the cable or the 2.4 GHz receiver to set it"};
-    case Delivery::NotConnected: return {kExitNoMouse, "no mouse is connected"};
-    case Delivery::CannotWriteSettings:
-        return {kExitReadOnly, "a 4 kHz receiver cannot change settings; connect the cable or the 2.4 GHz receiver"};
-    case Delivery::NotAcknowledged: return {kExitNotAcknowledged, "the mouse did not confirm the write"};
-    case Delivery::WriteFailed: return {kExitWriteFailed, "the write failed on every attempt"};
-    case Delivery::DeviceGone: return {kExitDeviceGone, "the mouse was disconnected during the write"};
-    }
-    return {kExitFailure, "unknown"};
 }
 
 std::string groupText(const GroupDelivery& g)

@@ -25,8 +25,11 @@ int main(int argc, char** argv)
         std::cout << "kestrova-ctl " << KESTROVA_VERSION << "\n";
         return kExitOk;
     }
-    if (command == "profile")
-        return profileCommand(rest, std::cout, std::cerr);
+    if (command == "profile" || command == "button") {
+        // profile select and button set --profile reach the running program over its session service.
+        QCoreApplication app(argc, argv);
+        return command == "profile" ? profileCommand(rest, std::cout, std::cerr) : buttonCommand(rest, std::cout, std::cerr);
+    }
     if (command == "reports")
         return reportsCommand(rest, std::cout, std::cerr);
     if (command == "list" || command == "status" || command == "read" || command == "apply") {
@@ -39,8 +42,6 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return macroCommand(rest, std::cout, std::cerr);
     }
-    if (command == "button")
-        return buttonCommand(rest, std::cout, std::cerr);
     if (command == "battery")
         return batteryCommand(rest, std::cout, std::cerr);
     if (command == "rules")

@@ -1,8 +1,7 @@
-// rules list | rules add APP PROFILE | rules remove N, and profile select NAME: the program's
-// application rules and selected profile. While the program runs it owns them, and the rules
-// commands go through it (its window shows the change at once); otherwise, and with --direct,
-// they are changed in the Data folder's stores under their lock, which refuses while the program
-// runs (its next save would replace what was written here).
+// rules list | rules add APP PROFILE | rules remove N: the program's application rules. While the
+// program runs it owns them, and the commands go through it (its window shows the change at
+// once); otherwise, and with --direct, they are changed in the Data folder's stores under their
+// lock, which refuses while the program runs (its next save would replace what was written here).
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/program_profiles.h"
 #include "common/unique_name.h"
 #include "platform/platform_store_files.h"
 #include "platform/program_folders.h"
@@ -24,51 +24,7 @@ namespace kestrova::cli {
 
 namespace {
 
-constexpr std::chrono::milliseconds kWriterWait{3000};
 constexpr std::chrono::milliseconds kServiceCallLimit{30000};
-
-// No text is looked up for a store that holds profiles; an empty store gets this name.
-class FirstProfileName final : public TextLookup {
-public:
-    std::u16string text(std::string_view) override { return u"Profile"; }
-};
-
-std::optional<int> holdStores(StoreLock& lock, std::ostream& err)
-{
-    SteadyClock clock;
-    switch (lock.take(StoreLock::Holder::Writer, clock, kWriterWait)) {
-    case StoreLock::Result::Taken: return std::nullopt;
-    case StoreLock::Result::ProgramRuns:
-        err << "kestrova-ctl: the program is running; it owns its profiles and rules while it runs and would "
-               "replace what this command wrote. Use its window (Switch profiles by application), or end the "
-               "program and run this again.\n";
-        return kExitProgramRuns;
-    case StoreLock::Result::Busy:
-        err << "kestrova-ctl: another kestrova-ctl is still changing the stores; try again\n";
-        return kExitStoresBusy;
-    case StoreLock::Result::Failed: break;
-    }
-    err << "kestrova-ctl: " << lock.error() << "\n";
-    return kExitFailure;
-}
-
-std::vector<std::u16string> storedProfileNames(ProfileStore& store)
-{
-    std::vector<std::u16string> names;
-    for (const ProfileConfig& p : store.profiles())
-        names.push_back(wideText(p.profileName));
-    return names;
-}
-
-// The stored name that names NAME, case ignored as the window ignores it.
-std::optional<std::u16string> profileNamed(const std::vector<std::u16string>& names, const std::string& name)
-{
-    const std::u16string wanted = utf8ToUtf16(name);
-    for (const std::u16string& n : names)
-        if (sameNameIgnoringCase(n, wanted))
-            return n;
-    return std::nullopt;
-}
 
 void printRules(const AppRules& rules, std::ostream& out)
 {
@@ -195,38 +151,6 @@ int rulesCommand(const Args& allArgs, std::ostream& out, std::ostream& err)
             return rulesThroughProgram(*program, std::get<RulesRequest>(request), args, out, err);
     }
     return rulesInDataFolder(std::get<RulesRequest>(request), args, out, err);
-}
-
-int profileSelectCommand(const Args& args, std::ostream& out, std::ostream& err)
-{
-    if (args.size() != 1) {
-        err << "kestrova-ctl: usage: profile select NAME\n";
-        return kExitUsage;
-    }
-    const PlatformStoreFiles files;
-    const std::filesystem::path data = dataFolder();
-    StoreLock lock(files.storeFolder(data));
-    if (const std::optional<int> refused = holdStores(lock, err))
-        return *refused;
-    ProfileStore store(files, ProfileStore::filePathIn(files, data));
-    FirstProfileName texts;
-    const ProfileStoreLoad loaded = store.load(texts);
-    if (!loaded.error.empty())
-        err << "kestrova-ctl: " << loaded.error << "\n";
-    const std::vector<std::u16string> names = storedProfileNames(store);
-    const std::optional<std::u16string> name = profileNamed(names, args[0]);
-    if (!name) {
-        err << "kestrova-ctl: there is no profile named " << args[0] << "\n";
-        return kExitFailure;
-    }
-    store.selectProfile(static_cast<std::size_t>(std::find(names.begin(), names.end(), *name) - names.begin()));
-    std::string error;
-    if (!store.save(&error)) {
-        err << "kestrova-ctl: the profiles could not be saved: " << error << "\n";
-        return kExitFailure;
-    }
-    out << "selected " << utf16ToUtf8(*name) << "; the program sends it to the mouse when it next starts\n";
-    return kExitOk;
 }
 
 } // namespace kestrova::cli

@@ -5,7 +5,6 @@
 // settings.
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "macros/macro_editor_window.h"
 #include "macros/macro_list.h"
 #include "page/dpi_color_window.h"
+#include "profiles/message_box_text.h"
 #include "profiles/profile_import.h"
 #include "profiles/profile_name_rules.h"
 #include "profiles/profile_name_window.h"
@@ -48,19 +48,6 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window)
     d.editMacros = [&window](const MacroEditorSetup& setup) { CMS_5_Macro::run(window, setup); };
     addButtonDialogs(d, window);
     return d;
-}
-
-std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop)
-{
-    const QStringList desktops = currentDesktop.toUpper().split(u':', Qt::SkipEmptyParts);
-    for (const QString& desktop : desktops) {
-        if (desktop == QLatin1String("KDE"))
-            return {{QStringLiteral("kcmshell6"), {QStringLiteral("kcm_mouse")}},
-                    {QStringLiteral("systemsettings"), {QStringLiteral("kcm_mouse")}}};
-        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("UNITY"))
-            return {{QStringLiteral("gnome-control-center"), {QStringLiteral("mouse")}}};
-    }
-    return {};
 }
 
 void CMS_5_Page::carryOut(const ProfileOperationResult& result)
@@ -225,12 +212,17 @@ void CMS_5_Page::openMacroEditor()
 
 void CMS_5_Page::openMouseSettings()
 {
-    if (!dialogs_.startDetached)
+    if (!dialogs_.startDetached || mouseSettings_.empty())
         return;
-    const QString desktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    for (const DesktopCommand& command : mouseSettingsCommands(desktop))
-        if (dialogs_.startDetached(command.program, command.arguments))
+    for (const DesktopCommand& command : mouseSettings_) {
+        QStringList arguments;
+        for (const std::string& argument : command.arguments)
+            arguments.append(QString::fromStdString(argument));
+        if (dialogs_.startDetached(QString::fromStdString(command.program), arguments))
             return;
+    }
+    // The desktop has its settings, but the program that shows them is not installed.
+    showMessage(kWarningTitleKey, "mouse_settings_missing_text");
 }
 
 } // namespace kestrova

@@ -23,6 +23,7 @@
 #include "macros/macro_editor.h"
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
+#include "page/desktop_mouse_settings.h"
 #include "page/device_page_window.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
@@ -81,13 +82,6 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window);
 // The shortcut and select-macro dialogs of a run, into d.
 void addButtonDialogs(PageDialogs& d, ui::WindowImplBase& window);
 
-// The desktop's own mouse settings, by the desktop named in XDG_CURRENT_DESKTOP: the programs to
-// try in order, each with fixed arguments. Empty where no mouse settings are known.
-struct DesktopCommand {
-    QString program;
-    QStringList arguments;
-};
-std::vector<DesktopCommand> mouseSettingsCommands(const QString& currentDesktop);
 
 // What the page tells beyond its window about the profiles, for the application rules.
 struct ProfileEvents {
@@ -95,6 +89,14 @@ struct ProfileEvents {
     std::function<void(const std::u16string& name)> deleted;
     // The user picked a profile in the list.
     std::function<void()> chosenByHand;
+};
+
+// What the user opened and scrolled on the page, which no profile holds.
+struct PageLayout {
+    // Each section header and whether it is open.
+    std::vector<std::pair<std::string, bool>> sections;
+    int settingsScroll = 0;
+    int profileListScroll = 0;
 };
 
 class CMS_5_Page final : public DevicePageHooks {
@@ -110,6 +112,14 @@ public:
     // After the profile store is loaded: one list entry per profile and the stored one selected
     // without a notification. The main window then refreshes the view.
     void startPage();
+
+    // The open sections and scroll positions, to be given to the page built next.
+    PageLayout layout() const;
+    // After startPage() and the view's refresh: the sections open as they were, then the columns
+    // scrolled as they were (the layout is taken in first).
+    void restoreLayout(const PageLayout& layout);
+    // An apply that waits for the end of a burst of edits goes out now (the page is going).
+    void flushDeferredApply();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void setProfileEvents(ProfileEvents events) { events_ = std::move(events); }
@@ -198,6 +208,8 @@ private:
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;
     RecorderMemory recorderMemory_;
+    // What opens the desktop's mouse settings, as the session named its desktop at the start.
+    std::vector<DesktopCommand> mouseSettings_;
     bool bound_ = false;
 
     ui::List profileList_;

@@ -17,10 +17,12 @@ namespace kestrova {
 // Buttons 1 to 18 carry the macros that travel with a profile.
 inline constexpr std::size_t kImportedMacroSlots = 18;
 
-// For each of slots 1 to 18 that is a macro button: a new macro named as the slot's macro (made
-// unique in the list), with the slot's repeat as importedRepeat, its action count (at most 190)
-// and its actions, is appended to macros; the slot then names it and keeps its position. The
-// caller saves the list. Returns how many macros were appended.
+// For each of slots 1 to 18 that is a macro button: the macro of the list with the slot's name
+// and, byte for byte, its actions (at most 190) when there is one, or one that an earlier slot
+// brought; else a new macro named as the slot's macro (made unique in the list), with the
+// slot's repeat as importedRepeat, its action count and its actions, appended to macros. The
+// slot then names that macro and keeps its position. The caller saves the list. Returns how
+// many macros were appended.
 std::size_t recreateImportedMacros(ProfileConfig& record, MacroList& macros);
 
 // The question asked before a profile whose values had to be brought into the rules is imported.

@@ -57,6 +57,11 @@ public:
     // Added as a new profile (its name made unique) and selected, as the window's import does.
     virtual Outcome<std::string> importProfile(const std::filesystem::path& path) = 0;
     virtual Outcome<Done> exportProfile(const std::string& name, const std::filesystem::path& path) = 0;
+    // Gives button slot (1 to 18) of the profile named profile the function named function
+    // ("volume-up", "shortcut:ctrl+f5"), under the window's rule that one of buttons 1 to 16
+    // stays a left click. A change to the selected profile is sent as the window's own edit is.
+    // Returns the profile's name as the list keeps it.
+    virtual Outcome<std::string> setButton(const std::string& profile, std::uint32_t slot, const std::string& function) = 0;
 
     virtual std::vector<MacroSummary> macros() = 0;
     virtual Outcome<std::string> importMacro(const std::filesystem::path& path) = 0;

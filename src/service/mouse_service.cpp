@@ -2,12 +2,16 @@
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
+#include <utility>
 
 #include "profiles/profile_file.h"
+#include "service/bus_address.h"
 #include "service/bus_types.h"
 #include "service/service_interface_xml.h"
 #include "service/service_names.h"
@@ -23,6 +27,13 @@ constexpr char kInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr char kUnknownMethod[] = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr char kUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
 constexpr char kPropertyReadOnly[] = "org.freedesktop.DBus.Error.PropertyReadOnly";
+// What the bus library tells its own connection when the bus has gone.
+constexpr char kLocalPath[] = "/org/freedesktop/DBus/Local";
+constexpr char kLocalInterface[] = "org.freedesktop.DBus.Local";
+
+// A bus's socket can be there a moment before the bus takes connections on it.
+constexpr int kTriesPerChange = 5;
+constexpr std::chrono::milliseconds kRetryPause{1000};
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QStringList qs(const std::vector<std::string>& list)
@@ -112,6 +123,8 @@ void MouseService::start(QDBusConnection bus)
         return;
     }
     bus_ = bus;
+    bus.connect(QString(), QLatin1String(kLocalPath), QLatin1String(kLocalInterface), QStringLiteral("Disconnected"),
+                this, SLOT(busLost()));
     shown_ = host_.state();
     registered_ = bus.registerVirtualObject(qs(kRootPath), this, QDBusConnection::SubPath);
     if (!registered_) {
@@ -156,11 +169,72 @@ void MouseService::stop()
         release << qs(kBusName);
         send(release);
     }
+    leaveBus();
+}
+
+void MouseService::leaveBus()
+{
+    bus_->disconnect(QString(), QLatin1String(kLocalPath), QLatin1String(kLocalInterface),
+                     QStringLiteral("Disconnected"), this, SLOT(busLost()));
     if (registered_)
         bus_->unregisterObject(qs(kRootPath), QDBusConnection::UnregisterTree);
     bus_.reset();
     ownsName_ = false;
     registered_ = false;
+    if (!ownConnection_.isEmpty())
+        QDBusConnection::disconnectFromBus(std::exchange(ownConnection_, QString()));
+}
+
+void MouseService::busLost()
+{
+    if (!bus_)
+        return;
+    log_(QStringLiteral("the session bus went away: kestrova-ctl, scripts and desktop helpers cannot reach the "
+                        "program until it is back; the mouse, the window and the tray go on as before"));
+    leaveBus();
+    watchForBus();
+}
+
+void MouseService::watchForBus()
+{
+    if (!socketPath_)
+        return;
+    // The folder is watched, not the socket: the socket is made anew by the next bus.
+    socketWatch_ = std::make_unique<QFileSystemWatcher>(
+        QStringList{QFileInfo(QString::fromStdString(*socketPath_)).absolutePath()});
+    connect(socketWatch_.get(), &QFileSystemWatcher::directoryChanged, this, [this] {
+        triesLeft_ = kTriesPerChange;
+        tryBusAgain();
+    });
+    triesLeft_ = kTriesPerChange;
+    tryBusAgain();
+}
+
+void MouseService::tryBusAgain()
+{
+    if (bus_ || connecting_ || !socketWatch_ || triesLeft_ <= 0 || !QFileInfo::exists(QString::fromStdString(*socketPath_)))
+        return;
+    --triesLeft_;
+    connecting_ = true;
+    if (connector_.joinable())
+        connector_.join();
+    const QString name = QStringLiteral("kestrova-service-%1").arg(++connections_);
+    const QString address = QString::fromStdString(unixPathAddress(*socketPath_));
+    connector_ = std::jthread([this, name, address] {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        QMetaObject::invokeMethod(this, [this, bus, name] {
+            connecting_ = false;
+            if (!bus.isConnected()) {
+                QDBusConnection::disconnectFromBus(name);
+                QTimer::singleShot(kRetryPause, this, [this] { tryBusAgain(); });
+                return;
+            }
+            socketWatch_.reset();
+            log_(QStringLiteral("a session bus is back: the program serves %1 on it again").arg(qs(kBusName)));
+            start(bus);
+            ownConnection_ = name;
+        }, Qt::QueuedConnection);
+    });
 }
 
 void MouseService::send(const QDBusMessage& message)
@@ -410,6 +484,15 @@ void MouseService::callMethod(const QDBusMessage& message)
              if (const Failure* f = failureOf(outcome))
                  return s.fail(m, *f);
              s.send(m.createReply());
+         }},
+        {"SetButton", "sus",
+         [](MouseService& s, const QDBusMessage& m) {
+             const auto outcome = s.host_.setButton(firstString(m).toStdString(), m.arguments().value(1).toUInt(),
+                                                    firstString(m, 2).toStdString());
+             if (const Failure* f = failureOf(outcome))
+                 return s.fail(m, *f);
+             s.stateChanged();
+             s.send(m.createReply(QString::fromStdString(std::get<std::string>(outcome))));
          }},
         {"ListMacros", "",
          [](MouseService& s, const QDBusMessage& m) {

@@ -8,9 +8,13 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 
+#include <QFileSystemWatcher>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "service/mouse_host.h"
 #include "service/mouse_state.h"
@@ -29,8 +33,12 @@ public:
     MouseService& operator=(const MouseService&) = delete;
 
     // Exports the objects on bus and asks for the name; what the bus answers goes to the log.
-    // A bus that is not connected leaves the program without the service, said once.
+    // A bus that is not connected leaves the program without the service, said once. A bus
+    // that goes away later is said once too, and the program goes on without it.
     void start(QDBusConnection bus);
+    // Where the session's bus listens: when the bus went away and one listens there again (the
+    // session's bus was restarted), the service connects to it and takes its name again.
+    void comeBackAt(std::string socketPath) { socketPath_ = std::move(socketPath); }
     // Withdraws the objects (InterfacesRemoved) and the name. Also done by the destructor.
     void stop();
     bool ownsName() const { return ownsName_; }
@@ -50,7 +58,14 @@ public:
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
+private Q_SLOTS:
+    void busLost();
+
 private:
+    // Withdraws the objects and forgets the bus (nothing is sent).
+    void leaveBus();
+    void watchForBus();
+    void tryBusAgain();
     void dispatch(const QDBusMessage& message);
     void callMethod(const QDBusMessage& message);
     void properties(const QDBusMessage& message);
@@ -67,6 +82,16 @@ private:
     MouseState shown_;
     bool ownsName_ = false;
     bool registered_ = false;
+
+    std::optional<std::string> socketPath_;
+    // The connection the service made itself after a bus came back, closed when it goes.
+    QString ownConnection_;
+    std::unique_ptr<QFileSystemWatcher> socketWatch_;
+    int connections_ = 0;
+    int triesLeft_ = 0;
+    bool connecting_ = false;
+    // Connecting waits for the bus's handshake, which is never done on the UI thread.
+    std::jthread connector_;
 };
 
 } // namespace kestrova::service

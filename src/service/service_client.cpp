@@ -192,6 +192,16 @@ CallOutcome<std::vector<std::uint8_t>> ServiceClient::readBack()
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+CallOutcome<std::string> ServiceClient::setButton(const std::string& profile, std::uint32_t slot,
+                                                  const std::string& function)
+{
+    const QDBusMessage reply = call(QStringLiteral("SetButton"),
+                                    {QString::fromStdString(profile), slot, QString::fromStdString(function)});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return failureOf(reply);
+    return reply.arguments().value(0).toString().toStdString();
+}
+
 CallOutcome<std::vector<MacroSummary>> ServiceClient::macros()
 {
     const QDBusMessage reply = call(QStringLiteral("ListMacros"), {});

@@ -47,6 +47,8 @@ public:
     CallOutcome<ApplyResult> selectProfile(const std::string& name);
     // The selected profile's record after the read-back (a .pro file's bytes).
     CallOutcome<std::vector<std::uint8_t>> readBack();
+    // The profile's name as the program keeps it.
+    CallOutcome<std::string> setButton(const std::string& profile, std::uint32_t slot, const std::string& function);
     CallOutcome<std::vector<MacroSummary>> macros();
     CallOutcome<std::string> importMacro(const std::string& absolutePath);
     // The macro's name as the program keeps it.

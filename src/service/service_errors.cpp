@@ -23,6 +23,9 @@ constexpr auto kNames = std::to_array<std::pair<ServiceError, std::string_view>>
     {ServiceError::Busy, "Busy"},
     {ServiceError::InvalidArgument, "InvalidArgument"},
     {ServiceError::Failed, "Failed"},
+    {ServiceError::NoSuchButton, "NoSuchButton"},
+    {ServiceError::NoSuchFunction, "NoSuchFunction"},
+    {ServiceError::BreaksRules, "BreaksRules"},
 });
 
 } // namespace

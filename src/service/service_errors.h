@@ -25,6 +25,9 @@ enum class ServiceError {
     Busy,               // a dialog of the window holds the stores; try again when it closes
     InvalidArgument,    // a value out of range or of the wrong form
     Failed,             // a file could not be written, for instance
+    NoSuchButton,       // a button slot outside 1 to 18
+    NoSuchFunction,     // a button function of no known name, or a shortcut that names no keys
+    BreaksRules,        // the change would break a rule every profile keeps (the last left click)
 };
 
 // "org.kestrova.Kestrova1.Error.NotConnected" and so on.

@@ -1,5 +1,6 @@
 #include "support/private_bus.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 
@@ -8,13 +9,26 @@
 
 namespace kestrova::test {
 
-PrivateBus::PrivateBus(const std::filesystem::path& serviceFolder)
+PrivateBus::PrivateBus(const std::filesystem::path& serviceFolder) : serviceFolder_(serviceFolder)
 {
-    daemon_.emplace("/usr/bin/dbus-daemon", privateBusArguments(folder_.path(), serviceFolder));
-    if (const auto line = daemon_->readLine(std::chrono::seconds(20)))
-        address_ = *line;
     if (const char* previous = ::getenv("DBUS_SESSION_BUS_ADDRESS"))
         previous_ = previous;
+    restart();
+}
+
+void PrivateBus::stop()
+{
+    daemon_->signal(SIGTERM);
+    static_cast<void>(daemon_->waitForExit(std::chrono::seconds(20)));
+    daemon_.reset();
+}
+
+void PrivateBus::restart()
+{
+    address_.clear();
+    daemon_.emplace("/usr/bin/dbus-daemon", privateBusArguments(folder_.path(), serviceFolder_));
+    if (const auto line = daemon_->readLine(std::chrono::seconds(20)))
+        address_ = *line;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
 }
 

@@ -23,6 +23,10 @@ public:
 
     bool ok() const { return !address_.empty(); }
     const std::string& address() const { return address_; }
+    // Ends the bus's daemon (by its pid), as a session's bus that goes away.
+    void stop();
+    // A new bus at the same place; its address, which differs in its guid, is set again.
+    void restart();
 
     // Waits (bounded) until name has an owner on the bus.
     bool waitForOwner(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(20)) const;
@@ -31,6 +35,7 @@ public:
 
 private:
     TempDir folder_;
+    std::filesystem::path serviceFolder_;
     std::optional<ChildProcess> daemon_;
     std::string address_;
     std::optional<std::string> previous_;

@@ -18,6 +18,7 @@
 #include "protocol/byte_io.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
+#include "support/file_text.h"
 #include "support/private_bus.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -61,9 +62,15 @@ protected:
             stopProgram();
     }
 
-    void startProgram(const std::string& connections)
+    // With a log file, the program's log goes there.
+    void startProgram(const std::string& connections, const fs::path& log = {})
     {
-        program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--background", "--simulate=" + connections});
+        if (log.empty())
+            program.emplace(KESTROVA_PROGRAM_PATH, std::vector<std::string>{"--background", "--simulate=" + connections});
+        else
+            program.emplace("/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" \"$@\" 2>'" + log.string() + "'",
+                                                                KESTROVA_PROGRAM_PATH, "--background",
+                                                                "--simulate=" + connections});
         ASSERT_TRUE(program->started());
         const std::optional<std::string> line = program->readLine(20s);
         ASSERT_TRUE(line && line->rfind(kSocketLine, 0) == 0) << line.value_or("no line");
@@ -160,6 +167,141 @@ TEST_F(CtlThroughProgram, MacrosGoThroughTheProgramAndAreKept)
     EXPECT_EQ(after.out, listed.out) << "the program's store holds what the tool listed through it";
     EXPECT_NE(after.out.find("Jump (1 actions"), std::string::npos) << after.out;
     EXPECT_NE(after.out.find("Run (1 actions"), std::string::npos) << after.out;
+}
+
+// The device bytes of a button in the virtual mouse's state line: "[type,param1,param2]".
+std::string buttonBytes(const std::string& state, std::size_t button)
+{
+    std::size_t at = state.find("\"buttons\":[");
+    if (at == std::string::npos)
+        return "";
+    at += 11;
+    for (std::size_t i = 0; i < button && at != std::string::npos; ++i)
+        at = state.find("],[", at) + 2;
+    const std::size_t end = state.find(']', at);
+    return at == std::string::npos || end == std::string::npos ? "" : state.substr(at, end - at + 1);
+}
+
+class NoTexts final : public TextLookup {
+public:
+    std::u16string text(std::string_view) override { return u"Profile"; }
+};
+
+// button set --profile and profile select end the same through the program as in its store, and
+// what went through the program is in its store once it has ended.
+TEST_F(CtlThroughProgram, ProgramProfilesChangeTheSameThroughTheProgramAsInItsStore)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"button", "set", "--profile", "profile1", "3", "volume-up"},
+        {"button", "set", "--profile", "nope", "3", "volume-up"},
+        {"button", "set", "--profile", "profile1", "1", "off"},
+        {"button", "set", "--profile", "profile1", "4", "teleport"},
+        {"profile", "select", "nope"},
+    };
+    startProgram("2.4g");
+    // The receiver binds with the mouse's first report; list waits for that.
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    std::vector<ProgramResult> through;
+    for (const auto& command : commands)
+        through.push_back(ctl(command));
+    const ProgramResult selected = ctl({"profile", "select", "PROFILE1"});
+    EXPECT_EQ(selected.exitCode, 0) << selected.err;
+    EXPECT_EQ(selected.out, "selected Profile1; the program sent it to the mouse\n");
+    const ProgramResult direct = ctl({"button", "set", "--profile", "profile1", "3", "off", "--direct"});
+    EXPECT_EQ(direct.exitCode, 16) << "--direct while the program runs must not write its store";
+    const std::string mouse = sim("state");
+    stopProgram();
+
+    EXPECT_EQ(buttonBytes(mouse, 2), "[27,0,0]") << "the mouse's button 3 took volume up with the selection";
+    EXPECT_NE(mouse.find("\"refused\":0"), std::string::npos) << mouse;
+    ProfileStore store(diskFiles(), ProfileStore::filePathIn(diskFiles(), data));
+    NoTexts texts;
+    ASSERT_TRUE(store.load(texts).error.empty());
+    EXPECT_EQ(store.selectedRecord().buttons[2].functionCode, 69) << "the program saved the change";
+
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const ProgramResult inStore = ctl(commands[i]);
+        EXPECT_EQ(through[i].exitCode, inStore.exitCode) << i << ": " << through[i].err << inStore.err;
+        EXPECT_EQ(through[i].out, inStore.out) << i;
+        EXPECT_EQ(through[i].err, inStore.err) << i;
+    }
+    EXPECT_EQ(through[0].out, "button 3: volume-up (profile Profile1)\n");
+    EXPECT_EQ(through[2].exitCode, 19);
+}
+
+long acceptedReports(const std::string& state)
+{
+    const std::size_t at = state.find("\"accepted\":");
+    return at == std::string::npos ? -1 : std::atol(state.c_str() + at + 11);
+}
+
+// A caller killed while its apply runs: the job still ends with every group on the mouse (the
+// buttons, sent last, included), and the program goes on serving.
+TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
+{
+    ProfileConfig changed = changedProfile();
+    buttonSlot(changed, 3).functionCode = 69; // volume up
+    ASSERT_TRUE(writeProfileFile(diskFiles(), profile, changed));
+    startProgram("cable");
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    const long before = acceptedReports(sim("state"));
+    ASSERT_GE(before, 0);
+
+    ChildProcess caller(KESTROVA_CTL_PATH, {"apply", profile});
+    ASSERT_TRUE(caller.started());
+    // The mouse has the apply's first report: the call is in the program, its job under way (the
+    // cable's reports come 300 ms apart).
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool underWay = false;
+    while (!underWay && std::chrono::steady_clock::now() < deadline)
+        underWay = acceptedReports(sim("state")) > before;
+    ASSERT_TRUE(underWay);
+    caller.signal(SIGKILL);
+    EXPECT_EQ(caller.waitForExit(5s), std::optional<int>(-1));
+    const std::string atKill = sim("state");
+
+    const ProgramResult status = ctl({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(status.out.find("via: the running program"), std::string::npos) << status.out;
+    // The program's jobs run in order: this read-back ends after the killed caller's apply.
+    const ProgramResult read = ctl({"read"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    const std::string state = sim("state");
+    EXPECT_NE(buttonBytes(atKill, 2), "[27,0,0]") << "the caller was killed only after the apply: " << atKill;
+    EXPECT_EQ(buttonBytes(state, 2), "[27,0,0]") << state;
+    EXPECT_NE(state.find("\"debounce\":7"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"refused\":0"), std::string::npos) << state;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The session bus going away while the program runs: the program says so once and goes on with
+// the mouse; when a bus is back at the same place, the program serves there again, with what the
+// mouse did meanwhile, and still ends as it should.
+TEST_F(CtlThroughProgram, TheProgramOutlivesItsBusAndServesTheNextOne)
+{
+    const fs::path log = dir / "program.log";
+    startProgram("cable", log);
+    ASSERT_EQ(ctl({"list"}).exitCode, 0);
+    bus.stop();
+    ASSERT_EQ(sim("battery 40"), "ok");
+    bus.restart();
+    ASSERT_TRUE(bus.ok());
+    ASSERT_TRUE(bus.waitForOwner(kBusName)) << readFile(log);
+    const ProgramResult status = ctl({"status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_NE(status.out.find("via: the running program"), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("40%"), std::string::npos) << status.out;
+    stopProgram();
+    const std::string said = readFile(log);
+    EXPECT_EQ(occurrences(said, "the session bus went away"), 1u) << said;
+    EXPECT_EQ(occurrences(said, "a session bus is back"), 1u) << said;
 }
 
 TEST_F(CtlThroughProgram, WithoutAMouseTheToolSaysSoAsWithoutTheProgram)

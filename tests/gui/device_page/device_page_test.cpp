@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -121,7 +122,7 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
     EXPECT_EQ(mouse().lighting.speed, 3);
 
     recorder->clear();
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "apply"));
     EXPECT_EQ(mouse().lighting.speed, 2);
@@ -158,7 +159,7 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
         EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
         EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 200"));
     }
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_EQ(mouse().lighting.mode, 7);
 }
@@ -207,17 +208,71 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     EXPECT_TRUE(recorder->log().empty());
 }
 
-TEST_F(DevicePageTest, TheMouseSettingsButtonStartsTheDesktopsOwnSettingsOnly)
+// The desktop the session names, set before the window is built.
+struct DesktopCase {
+    const char* desktop;
+    const char* started; // what a click starts; empty: the button is left out
+};
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << '"' << c.desktop << '"'; }
+
+class MouseSettingsButtonTest : public DevicePageFixture, public ::testing::WithParamInterface<DesktopCase> {
+protected:
+    void prepareData() override
+    {
+        saved_ = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", GetParam().desktop);
+    }
+    void TearDown() override
+    {
+        DevicePageFixture::TearDown();
+        qputenv("XDG_CURRENT_DESKTOP", saved_);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+TEST_P(MouseSettingsButtonTest, ShowsOnlyWhereTheDesktopHasMouseSettingsAndStartsThem)
+{
+    const DesktopCase& c = GetParam();
+    auto* button = widget<QPushButton>("ms_5_btn_mouse_attribute");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isVisibleTo(window->widget()), *c.started != '\0');
+    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    if (*c.started)
+        EXPECT_THAT(started, ElementsAre(c.started));
+    else
+        EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MouseSettingsButtonTest,
+                         ::testing::Values(DesktopCase{"ubuntu:GNOME", "gnome-control-center mouse"},
+                                           DesktopCase{"KDE", "kcmshell6 kcm_mouse"}, DesktopCase{"sway", ""},
+                                           DesktopCase{"", ""}));
+
+// KDE's settings, with neither of its programs installed: the click says why nothing opens.
+TEST_F(DevicePageTest, AMouseSettingsProgramThatIsNotInstalledIsToldOf)
 {
     const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
-    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
-    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
-    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
-    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
     qputenv("XDG_CURRENT_DESKTOP", "KDE");
-    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    // The page reads the desktop once, when it is built: a second window here.
+    PageDialogs dialogs = page->dialogs();
+    std::vector<std::string> tried;
+    dialogs.startDetached = [&tried](const QString& command, const QStringList&) {
+        tried.push_back(command.toStdString());
+        return false;
+    };
+    ProgramRuntime other(resources, ProgramParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+                                                 nullptr, &backend->simulation()->clock()});
+    ASSERT_TRUE(other.start().ok());
     qputenv("XDG_CURRENT_DESKTOP", saved);
-    EXPECT_THAT(started, ElementsAre("gnome-control-center mouse", "kcmshell6 kcm_mouse"));
+    other.devicePage()->setDialogs(std::move(dialogs));
+    ui::PaintManager& otherControls = other.window()->paintManager();
+    otherControls.send(otherControls.findControl("ms_5_btn_mouse_attribute").widget(), ui::notify::kClick);
+    EXPECT_THAT(tried, ElementsAre("kcmshell6", "systemsettings"));
+    EXPECT_THAT(asked, ElementsAre("warning_title_text mouse_settings_missing_text"));
+    other.shutdown();
 }
 
 // Three stored profiles with the third one selected.

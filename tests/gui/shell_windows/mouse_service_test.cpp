@@ -1,9 +1,10 @@
-// The program's session service on a bus of the test's own: the main window on a virtual mouse
+// The program's session service on a bus of the test's own: the runtime on a virtual mouse
 // serves org.kestrova.Kestrova1, and the test calls it as a client would.
 
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QProcess>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,7 +18,11 @@
 #include "macros/macro_list.h"
 #include "ui/list_control.h"
 #include "platform/platform_store_files.h"
+#include "profiles/profile_defaults.h"
+#include "protocol/button_functions.h"
 #include "protocol/macro_record.h"
+#include "sim/device_state.h"
+#include "service/bus_address.h"
 #include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell_test_support.h"
@@ -53,26 +58,26 @@ public slots:
     void low(int level) { batteryLow.push_back(level); }
 };
 
-// The main window with its own device page (as the program has it) on a virtual mouse, and its
-// service on a private bus.
+// The program's runtime on a virtual mouse, started as with --background (no window until one is
+// asked for), and its service on a private bus.
 class MouseServiceTest : public ::testing::Test {
 protected:
     void start(std::vector<Link> connections, bool followFocus = false)
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+        ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
                               nullptr, &backend->simulation()->clock(), nullptr, &hook};
         parts.tell = [](std::string_view, std::string_view) {};
-        // As the program runs with --background: the page's messages go to the log, no dialog waits.
+        // As the program runs with --background: the service alone, no window, no dialog waits.
         parts.background = true;
         // The checks' pauses are real timers of the window: kept short.
         parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
         parts.followFocus = followFocus;
-        window = std::make_unique<CMainWnd>(resources, std::move(parts));
-        host = std::make_unique<ProgramMouseHost>(*window);
+        program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+        host = std::make_unique<ProgramMouseHost>(*program);
         service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
-        window->setServiceEvents({[this] { service->stateChanged(); },
+        program->setServiceEvents({[this] { service->stateChanged(); },
                                   [this](const ApplyResult& r) { service->applied(r); },
                                   [this](const ReadBackResult& r) { host->readBackEnded(r); },
                                   [this](int level) { service->batteryLow(level); },
@@ -80,8 +85,10 @@ protected:
                                       service->settingsChecked(o, c, r);
                                   },
                                   [this] { service->rulesChanged(); }});
-        ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
+        ASSERT_TRUE(program->start().ok());
         settle();
+        if (const auto socket = service::socketPathOf(bus.address().toStdString()))
+            service->comeBackAt(*socket);
         service->start(bus.connect(QStringLiteral("program")));
         client = bus.connect(QStringLiteral("client"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 5000));
@@ -101,8 +108,8 @@ protected:
     {
         if (service)
             service->stop();
-        if (window)
-            window->shutdown();
+        if (program)
+            program->shutdown();
     }
 
     // A call answered while the UI thread keeps running (the service lives there).
@@ -147,7 +154,7 @@ protected:
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramRuntime> program;
     std::unique_ptr<ProgramMouseHost> host;
     std::unique_ptr<service::MouseService> service;
     QDBusConnection client{QString()};
@@ -205,7 +212,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
     start({Link::Cable});
     EXPECT_EQ(property("SettingsLastVerified").toLongLong(), 0);
     // Settings a mouse that forgets them no longer holds.
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().lightMode = 5;
         store.selectedRecord().dpiValue[0] = 30;
     });
@@ -219,7 +226,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
     ASSERT_TRUE(signalled(1));
     EXPECT_EQ(recorder.settingsChecked, (std::vector<std::string>{"verified cable"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return property("SettingsLastVerified").toLongLong() > 0; }, 5000));
-    EXPECT_FALSE(window->settingsVerifiedText().isEmpty());
+    EXPECT_FALSE(program->settingsVerifiedText().isEmpty());
 
     // Forgotten over a sleep of the computer: its wake-up is the trigger.
     ASSERT_EQ(sim("forget"), "ok");
@@ -274,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 {
     start({Link::Cable});
+    program->showWindow();
+    CMainWnd* window = program->window();
+    ASSERT_NE(window, nullptr);
     const std::filesystem::path exported = dir / "first.pro";
     ASSERT_EQ(call(QStringLiteral("ExportProfile"), {QStringLiteral("profile1"), QString::fromStdString(exported.string())}).type(),
               QDBusMessage::ReplyMessage);
@@ -287,6 +297,38 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
     expectProperty(QStringLiteral("SelectedProfile"), QStringLiteral("Profile1"));
     EXPECT_EQ(window->paintManager().find<ui::List>("ms_5_list_profile").currentIndex(), 0)
         << "the window's list follows the selection";
+}
+
+// A button set over the bus changes the profile in the program's list: the current profile's
+// change is on the window's button at once and reaches the mouse, another profile's is kept.
+TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
+{
+    start({Link::Cable});
+    program->showWindow();
+    CMainWnd* window = program->window();
+    ASSERT_NE(window, nullptr);
+    program->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });
+
+    const QDBusMessage set = call(QStringLiteral("SetButton"), {QStringLiteral("PROFILE1"), 3u, QStringLiteral("Volume-Up")});
+    ASSERT_EQ(set.type(), QDBusMessage::ReplyMessage) << set.errorMessage().toStdString();
+    EXPECT_EQ(set.arguments().value(0).toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"))
+        << "the window shows the new function at once";
+    const ButtonTriple volumeUp{27, 0, 0};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backend->simulation()->mouse().state().buttons[2] == volumeUp; }, 5000))
+        << "the current profile's change was sent";
+
+    const QDBusMessage other = call(QStringLiteral("SetButton"), {QStringLiteral("other"), 4u, QStringLiteral("shortcut:ctrl+q")});
+    ASSERT_EQ(other.type(), QDBusMessage::ReplyMessage) << other.errorMessage().toStdString();
+    const ButtonBinding kept = program->runtime()->profiles().withLock(
+        [](ProfileStore& store, ProfileConfig&) { return store.profile(1).buttons[3]; });
+    EXPECT_EQ(kept.functionCode, kFunctionShortcut);
+    EXPECT_EQ(kept.shortcutModifiers, kModifierCtrl);
+    EXPECT_EQ(kept.shortcutKey, 0x14); // Q
+    EXPECT_EQ(window->paintManager().findControl("ms_5_btn_key_3").textKey(), QStringLiteral("volume_up_text"));
+    EXPECT_EQ(property("SelectedProfile").toString(), QStringLiteral("Profile1"));
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
 }
 
 // Each bad call gets a named error, and nothing changes.
@@ -326,6 +368,13 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
          QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchMacro")},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(folder.string())}, badFile},
         {"ExportProfile", {QStringLiteral("Profile1"), QString::fromStdString(fifo.string())}, badFile},
+        {"SetButton", {QStringLiteral("nope"), 3u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchProfile")},
+        {"SetButton", {QStringLiteral("Profile1"), 0u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 19u, QStringLiteral("off")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchButton")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("teleport")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 3u, QStringLiteral("shortcut:a+b")}, QStringLiteral("org.kestrova.Kestrova1.Error.NoSuchFunction")},
+        {"SetButton", {QStringLiteral("Profile1"), 1u, QStringLiteral("right-click")}, QStringLiteral("org.kestrova.Kestrova1.Error.BreaksRules")},
+        {"SetButton", {QStringLiteral("Profile1"), 3, QStringLiteral("off")}, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")},
     };
     for (const Case& c : cases) {
         const QDBusMessage reply = call(QLatin1String(c.method), c.args);
@@ -337,7 +386,11 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
                                   QStringLiteral("org.freedesktop.DBus.Properties"));
     EXPECT_EQ(set.errorName(), QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
     EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
-    EXPECT_TRUE(window->macros().empty());
+    const ProfileConfig unchanged = program->runtime()->profiles().withLock(
+        [](ProfileStore& profiles, ProfileConfig&) { return profiles.selectedRecord(); });
+    EXPECT_EQ(unchanged.buttons[0].functionCode, kFunctionLeftClick);
+    EXPECT_EQ(unchanged.buttons[2].functionCode, defaultFunctionCode(3));
+    EXPECT_TRUE(program->macros().empty());
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO was neither opened nor replaced";
 }
 
@@ -355,12 +408,108 @@ TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
     const QDBusMessage reply = call(QStringLiteral("ImportMacro"), {QString::fromStdString(file.string())});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Combo"));
-    ASSERT_EQ(window->macros().size(), 1u);
+    ASSERT_EQ(program->macros().size(), 1u);
     const QDBusMessage listed = call(QStringLiteral("ListMacros"));
     const auto macros = qdbus_cast<service::BusMacros>(listed.arguments().value(0).value<QDBusArgument>());
     ASSERT_EQ(macros.size(), 1);
     EXPECT_EQ(macros[0].name, QStringLiteral("Combo"));
     EXPECT_EQ(macros[0].actionCount, 1u);
+}
+
+// A client of another user never reaches the service: the bus refuses its connection (its
+// socket is open to others here, so that it is the bus that refuses, not the file system).
+TEST_F(MouseServiceTest, AnotherUsersCallNeverReachesTheService)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running a client as another user needs root";
+    start({Link::Cable});
+    std::filesystem::permissions(bus.folder().path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                          std::filesystem::perms::others_exec);
+    struct Run {
+        int exitCode;
+        std::string err;
+    };
+    // gdbus from a process of its own, while this thread keeps serving the call.
+    const auto setButton = [&](const QStringList& asUser, const char* slot) {
+        QProcess gdbus;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        gdbus.setProcessEnvironment(env);
+        const QStringList call{QStringLiteral("/usr/bin/gdbus"), QStringLiteral("call"), QStringLiteral("--session"),
+                               QStringLiteral("--dest"), kService, QStringLiteral("--object-path"), kPath,
+                               QStringLiteral("--method"), QStringLiteral("org.kestrova.Kestrova1.SetButton"),
+                               QStringLiteral("Profile1"), QLatin1String(slot), QStringLiteral("volume-up")};
+        const QStringList all = asUser + call;
+        gdbus.start(all.first(), all.mid(1));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 20000));
+        return Run{gdbus.exitStatus() == QProcess::NormalExit ? gdbus.exitCode() : -1,
+                   gdbus.readAllStandardError().toStdString()};
+    };
+    const auto button = [&](std::size_t slot) {
+        return program->runtime()->profiles().withLock(
+            [&](ProfileStore& store, ProfileConfig&) { return buttonSlot(store.selectedRecord(), slot).functionCode; });
+    };
+
+    const Run own = setButton({}, "3");
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(button(3), 69) << "the same call of the bus's own user reaches the service";
+
+    const Run nobody = setButton({QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=65534"),
+                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")},
+                                 "4");
+    EXPECT_NE(nobody.exitCode, 0);
+    EXPECT_NE(nobody.err.find("Error connecting"), std::string::npos) << nobody.err;
+    EXPECT_EQ(button(4), defaultFunctionCode(4)) << "the call reached the service";
+}
+
+// The bus going away: said once in the log, and the program goes on without it (the window and
+// the mouse as before); when a bus listens at the same place again, the service is on it.
+TEST_F(MouseServiceTest, TheBusGoingAwayIsSaidOnceAndTheServiceIsBackWithTheNextBus)
+{
+    start({Link::Cable});
+    const auto lost = [&] {
+        return std::count_if(logged.begin(), logged.end(),
+                             [](const QString& line) { return line.contains(QLatin1String("went away")); });
+    };
+    bus.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost() > 0; }, 5000)) << "the bus's end was not noticed";
+
+    ASSERT_EQ(sim("battery 40"), "ok");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->state().batteryLevel == 40; }, 5000));
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().debounceTime = 9; });
+    std::optional<JobOutcome> applied;
+    host->apply([&](const JobOutcome& outcome) { QMetaObject::invokeMethod(qApp, [&, outcome] { applied = outcome; }); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 10000));
+    EXPECT_TRUE(applied->apply.reachedMouse());
+    EXPECT_EQ(backend->simulation()->mouse().state().debounce, 9);
+
+    bus.restart();
+    client = bus.connect(QStringLiteral("client-after"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client.interface()->isServiceRegistered(kService).value(); }, 10000))
+        << "the service did not take its name on the new bus";
+    EXPECT_EQ(property("BatteryLevel").toInt(), 40);
+    EXPECT_EQ(lost(), 1);
+}
+
+TEST(BusAddress, TheSocketPathIsTheFirstUnixPathOfTheAddress)
+{
+    struct Case {
+        const char* address;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", "/run/user/1000/bus"},
+        {"unix:path=/tmp/a%20b/bus,guid=0123", "/tmp/a b/bus"},
+        {"unix:abstract=/tmp/dbus-X,guid=1;unix:path=/tmp/b", "/tmp/b"},
+        {"unix:guid=1,path=/tmp/c", "/tmp/c"},
+        {"unix:abstract=/tmp/dbus-X", std::nullopt},
+        {"tcp:host=localhost,port=1", std::nullopt},
+        {"unix:path=/tmp/bad%2", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(service::socketPathOf(c.address), c.path) << c.address;
+    EXPECT_EQ(service::socketPathOf(service::unixPathAddress("/tmp/a b,c;d/bus")), "/tmp/a b,c;d/bus");
 }
 
 // The desktop's variables unset for as long as it lives: the window follows no real desktop.
@@ -394,7 +543,7 @@ TEST_F(MouseServiceTest, RulesChangeOverTheBusAndShowInTheOpenRulesWindow)
 {
     const NoDesktop noDesktop;
     start({Link::Receiver24}, true);
-    AppSwitching* switching = window->appSwitching();
+    AppSwitching* switching = program->appSwitching();
     ASSERT_NE(switching, nullptr);
     CAppRulesWnd rulesWindow(resources, *switching);
     ASSERT_TRUE(rulesWindow.create(nullptr, ui::WindowStyle::Dialog).ok());

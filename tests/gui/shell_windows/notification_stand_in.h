@@ -9,6 +9,8 @@
 #include <QDBusVariant>
 #include <QTest>
 
+#include <signal.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -30,12 +32,24 @@ struct NotifyCall {
 
 class PrivateSessionBus {
 public:
-    PrivateSessionBus() : daemon_("/usr/bin/dbus-daemon", privateBusArguments(folder_.path()))
+    PrivateSessionBus() { restart(); }
+    const QString& address() const { return address_; }
+    // The folder the bus's socket is in.
+    const TempDir& folder() const { return folder_; }
+    // Ends the bus's daemon (by its pid), as a session's bus that goes away.
+    void stop()
     {
-        if (const auto line = daemon_.readLine(std::chrono::seconds(20)))
+        daemon_->signal(SIGTERM);
+        static_cast<void>(daemon_->waitForExit(std::chrono::seconds(20)));
+        daemon_.reset();
+    }
+    // A new bus at the same place (its address differs in its guid).
+    void restart()
+    {
+        daemon_.emplace("/usr/bin/dbus-daemon", privateBusArguments(folder_.path()));
+        if (const auto line = daemon_->readLine(std::chrono::seconds(20)))
             address_ = QString::fromStdString(*line);
     }
-    const QString& address() const { return address_; }
     ~PrivateSessionBus()
     {
         for (const QString& name : names_)
@@ -51,7 +65,7 @@ public:
 
 private:
     TempDir folder_;
-    ChildProcess daemon_;
+    std::optional<ChildProcess> daemon_;
     QString address_;
     std::vector<QString> names_;
 };

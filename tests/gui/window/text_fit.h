@@ -6,13 +6,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,63 @@ inline std::vector<std::string> textsThatDoNotFit(QWidget& root)
             }
         }
     }
+    return cut;
+}
+
+// How wide the ink of a button's text is as drawn now: the columns of the middle half of its
+// rows that stand out from the button's own colour.
+inline int inkWidth(QPushButton& button)
+{
+    const QImage image = button.grab().toImage();
+    const QColor ground = image.pixelColor(image.width() / 2, 2);
+    int left = image.width(), right = -1;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) > 120) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+// The texts of root's visible choice buttons (checkable push buttons) that are cut when the
+// button is the one chosen: the chosen state may be styled otherwise (a bolder font) than the
+// state the layout measured. Each is chosen in turn, without notifying anyone, and drawn at its
+// size and much wider; text that is wider in the wide one was cut. The chosen states and sizes
+// are put back afterwards.
+inline std::vector<std::string> choicesCutWhenChosen(QWidget& root)
+{
+    std::vector<std::string> cut;
+    const QList<QPushButton*> buttons = root.findChildren<QPushButton*>();
+    std::vector<bool> chosen;
+    for (QPushButton* b : buttons)
+        chosen.push_back(b->isChecked());
+    for (QPushButton* b : buttons) {
+        if (!b->isCheckable() || b->text().isEmpty() || !b->isVisibleTo(&root))
+            continue;
+        {
+            const QSignalBlocker quiet(b);
+            b->setChecked(true);
+        }
+        const QSize size = b->size();
+        const int drawn = inkWidth(*b);
+        b->resize(size.width() + 200, size.height());
+        const int whole = inkWidth(*b);
+        b->resize(size);
+        if (whole > drawn + 1)
+            cut.push_back(b->objectName().toStdString() + " \"" + b->text().toStdString() + "\" chosen: " +
+                          std::to_string(drawn) + " px of its " + std::to_string(whole) + " px shown");
+    }
+    // The chosen first, which in an exclusive group unchooses the others.
+    for (bool state : {true, false})
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            if (chosen[static_cast<std::size_t>(i)] == state) {
+                const QSignalBlocker quiet(buttons[i]);
+                buttons[i]->setChecked(state);
+            }
     return cut;
 }
 

@@ -152,6 +152,66 @@ TEST_F(ProfileImport, AMacroWhoseNameIsTakenIsRecreatedUnderASuffixedName)
     EXPECT_EQ(wideText(buttonSlot(disk->profile(1), 3).macroName), u"m1_1");
 }
 
+// Button slot as the page leaves it when the user picks a macro of the list.
+void bindMacro(ProfileConfig& record, std::size_t slot, const MacroRecord& macro, std::int32_t index)
+{
+    ButtonBinding& b = buttonSlot(record, slot);
+    b.functionCode = kFunctionMacro;
+    b.macroName = macro.name;
+    b.macroRepeat = 1;
+    b.macroActionCount = static_cast<std::uint16_t>(macro.actionCount);
+    b.macroActions = macro.actions;
+    b.macroListIndex = index;
+}
+
+TEST_F(ProfileImport, TheProgramsOwnExportBringsBackTheMacrosItAlreadyHas)
+{
+    makeProfiles({u"Profile1"});
+    macros.append(macroNamed(u"Other", 0x07));
+    macros.append(macroNamed(u"Hello", 0x04));
+    ASSERT_TRUE(macros.saveMacroList());
+    profiles.withLock([&](ProfileStore& store, ProfileConfig&) {
+        bindMacro(store.selectedRecord(), 3, macros.macro(1), 1);
+        bindMacro(store.selectedRecord(), 7, macros.macro(1), 1);
+    });
+    const auto path = exportCurrent("profile1.pro");
+
+    const ProfileOperationResult r = importProfile(profiles, macros, path);
+
+    EXPECT_EQ(r.entryText, u"Profile1_1");
+    EXPECT_EQ(r.macrosAdded, 0u);
+    ASSERT_EQ(macros.size(), 2u) << "no Hello_1";
+    const auto now = current();
+    for (std::size_t slot : {3u, 7u}) {
+        EXPECT_EQ(wideText(buttonSlot(*now, slot).macroName), u"Hello") << slot;
+        EXPECT_EQ(buttonSlot(*now, slot).macroListIndex, 1) << slot;
+    }
+}
+
+// Same name, other actions: a macro of its own. Two buttons that bring one such macro share it.
+TEST_F(ProfileImport, AMacroThatDiffersIsCopiedOnceForAllItsButtons)
+{
+    makeProfiles({u"Game"});
+    macros.append(macroNamed(u"Hello", 0x04));
+    auto record = std::make_unique<ProfileConfig>(*current());
+    const MacroRecord changed = macroNamed(u"Hello", 0x05);
+    bindMacro(*record, 2, changed, 0);
+    bindMacro(*record, 9, changed, 0);
+    writeFile(dir / "changed.pro", *record);
+
+    const ProfileOperationResult r = importProfile(profiles, macros, dir / "changed.pro");
+
+    EXPECT_EQ(r.macrosAdded, 1u);
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macroName(macros.macro(1)), u"Hello_1");
+    EXPECT_EQ(macros.macro(1).actions, changed.actions);
+    const auto now = current();
+    for (std::size_t slot : {2u, 9u}) {
+        EXPECT_EQ(wideText(buttonSlot(*now, slot).macroName), u"Hello_1") << slot;
+        EXPECT_EQ(buttonSlot(*now, slot).macroListIndex, 1) << slot;
+    }
+}
+
 TEST_F(ProfileImport, OnlyMacroButtonsOneToEighteenAreRecreated)
 {
     makeProfiles({u"Game"});
