@@ -36,13 +36,17 @@ if [ "${1:-build}" = test ]; then
   # The session service's tests wait for its name and call it with gdbus.
   packages+=(libglib2.0-bin)
   # The focus tests: an EWMH window manager and X clients, a headless wlroots compositor and its
-  # command tool, util-linux's setpriv (sway refuses to run as root), and gjs for the GNOME Shell
-  # extension and the KWin script.
-  packages+=(openbox sway util-linux gjs)
+  # command tool, util-linux's setpriv (sway refuses to run as root), gjs for the GNOME Shell
+  # extensions and the KWin script, and glib-compile-resources for the stand-in of the shell's
+  # resource that the GNOME Shell 45+ extension imports.
+  packages+=(openbox sway util-linux gjs libglib2.0-dev-bin)
   # The Linux guest of the kernel suites (scripts/kernel_guest.sh): qemu, the initramfs's shell,
   # depmod and modprobe for the unpacked kernel's modules, cpio for the initramfs, and udevd with
   # udevadm, which run inside the guest from the host's root.
   packages+=(qemu-system-x86 busybox-static kmod cpio udev)
+  # The kernel suites read the program's window through the accessibility bus: its launcher and
+  # registry, and the D-Bus binding of the script that walks the tree.
+  packages+=(at-spi2-core python3-dbus)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

@@ -26,8 +26,10 @@ expected=(
   ./usr/share/kestrova/res/main.xml ./usr/share/kestrova/res/lan/EN.xml
   ./usr/lib/udev/rules.d/70-kestrova.rules
   ./usr/share/kestrova/desktop/kwin/kestrova-focus.js
-  ./usr/share/kestrova/desktop/gnome-shell/focus@kestrova.org/extension.js
-  ./usr/share/kestrova/desktop/gnome-shell/focus@kestrova.org/metadata.json
+  ./usr/share/kestrova/desktop/gnome-shell/42/focus@kestrova.org/extension.js
+  ./usr/share/kestrova/desktop/gnome-shell/42/focus@kestrova.org/metadata.json
+  ./usr/share/kestrova/desktop/gnome-shell/45/focus@kestrova.org/extension.js
+  ./usr/share/kestrova/desktop/gnome-shell/45/focus@kestrova.org/metadata.json
   ./usr/share/applications/org.kestrova.Kestrova.desktop
   ./usr/share/metainfo/org.kestrova.Kestrova.metainfo.xml
   ./usr/share/dbus-1/interfaces/org.kestrova.Kestrova1.xml

@@ -25,7 +25,8 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE"};
+constexpr const char* kConnectionBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b",
+                                             "ms_5_BLE"};
 
 bool isDpiEdit(std::string_view name) { return controlNumber(name, "ms_5_edit_dpi_", 8).has_value(); }
 
@@ -35,7 +36,7 @@ std::vector<std::string> pageControlNames()
     std::vector<std::string> names{
         "ms_5_btn_macro", "ms_5_list_profile", "ms_5_profile_add_btn", "ms_5_profile_delete_btn",
         "ms_5_profile_rename_btn", "ms_5_profile_import_btn", "ms_5_profile_export_btn", "ms_5_profile_reset_btn",
-        "ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE", "ms_5_check_button", "ms_5_check_profile",
+        "ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b", "ms_5_BLE", "ms_5_check_button", "ms_5_check_profile",
         "ms_5_check_power", "ms_5_check_dpi", "ms_5_check_light", "ms_5_check_prate", "ms_5_check_mouse_attribute",
         "ms_5_check_power_setting", "ms_5_check_lift_of_distance", "ms_5_check_key_debounce", "ms_5_hor_button",
         "ms_5_ver_profile", "ms_5_ver_power", "ms_5_ver_dpi", "ms_5_ver_light", "ms_5_ver_prate", "ms_5_ver_prate_hs",
@@ -147,6 +148,36 @@ void CMS_5_Page::startPage()
     if (const std::optional<std::size_t> entry = listSelection_.start(profiles_))
         profileList_.select(static_cast<int>(*entry), ui::Notify::No);
 }
+
+PageLayout CMS_5_Page::layout() const
+{
+    PageLayout layout;
+    ui::PaintManager& pm = window_.paintManager();
+    for (const std::string_view header : sectionHeaders())
+        layout.sections.emplace_back(header, pm.find<ui::CheckBox>(std::string(header)).isChecked());
+    layout.settingsScroll = settingsColumn_.scrollPosition();
+    layout.profileListScroll = ui::Container(profileList_).scrollPosition();
+    return layout;
+}
+
+void CMS_5_Page::restoreLayout(const PageLayout& layout)
+{
+    ui::PaintManager& pm = window_.paintManager();
+    const PageConnections connections = PageConnections::from(mode_);
+    for (const auto& [header, open] : layout.sections) {
+        ui::CheckBox box = pm.find<ui::CheckBox>(header);
+        // A header the connections took away meanwhile stays as they left it.
+        if (!box || box.widget()->isHidden() || box.isChecked() == open)
+            continue;
+        box.setChecked(open, ui::Notify::No);
+        if (const SectionToggle toggle = sectionToggle(header, open, connections); toggle.section)
+            applyChanges({*toggle.section});
+    }
+    settingsColumn_.scrollTo(layout.settingsScroll);
+    ui::Container(profileList_).scrollTo(layout.profileListScroll);
+}
+
+void CMS_5_Page::flushDeferredApply() { deferredApply_->flush(); }
 
 void CMS_5_Page::notify(const ui::Notification& n)
 {

@@ -20,7 +20,8 @@ constexpr const char* kPowerProgress = "ms_5_progress_power";
 constexpr const char* kPowerLabel = "ms_5_label_power";
 constexpr const char* kWired = "ms_5_wired";
 constexpr const char* kWireless = "ms_5_wireless";
-constexpr const char* kWireless4k = "ms_5_wireless_4k";
+constexpr const char* kWireless4kA = "ms_5_wireless_4k";
+constexpr const char* kWireless4kB = "ms_5_wireless_4k_b";
 constexpr const char* kBle = "ms_5_BLE";
 constexpr const char* kApplyRing = "apply_ring";
 constexpr const char* kQueryRing = "query_ring";
@@ -45,8 +46,8 @@ const char* linkIcon(Link link)
     switch (link) {
     case Link::Cable: return control::kWired;
     case Link::Receiver24: return control::kWireless;
-    case Link::Receiver4kA:
-    case Link::Receiver4kB: return control::kWireless4k;
+    case Link::Receiver4kA: return control::kWireless4kA;
+    case Link::Receiver4kB: return control::kWireless4kB;
     case Link::Bluetooth: return control::kBle;
     }
     return control::kWired;

@@ -4,10 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <system_error>
-
 #include "platform/focus/wlr_focus_source.h"
 #include "platform/focus/x11_focus_source.h"
+#include "shell/gnome_extension_install.h"
+#include "shell/gnome_shell_version.h"
 #include "shell/kwin_focus_script.h"
 
 namespace kestrova {
@@ -15,7 +15,6 @@ namespace kestrova {
 namespace {
 
 constexpr char kOwnAppId[] = "org.kestrova.Kestrova";
-constexpr char kGnomeExtension[] = "focus@kestrova.org";
 
 QString qt(const std::string& s) { return QString::fromStdString(s); }
 
@@ -127,7 +126,11 @@ void AppSwitching::startSources()
             });
             break;
         } else if (way == FocusWay::GnomeExtension) {
-            // The extension calls the D-Bus method once GNOME Shell runs it.
+            // The extension calls the D-Bus method once GNOME Shell runs it; which of its two
+            // forms to install depends on the shell's version.
+            readGnomeShellVersion(QDBusConnection::sessionBus(), this, [this](const QString& version) {
+                gnomeShellVersion_ = version;
+            });
             break;
         }
         if (!error.empty())
@@ -237,21 +240,21 @@ namespace kestrova {
 
 bool AppSwitching::installGnomeExtension(QString& error)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = parts_.helperFolder / "gnome-shell" / kGnomeExtension;
-    const fs::path to = fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
-                        "gnome-shell" / "extensions" / kGnomeExtension;
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    if (!ec)
-        fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
-    if (ec) {
-        error = QStringLiteral("cannot copy %1 to %2: %3").arg(qt(from.string()), qt(to.string()), qt(ec.message()));
+    const QString version = gnomeShellVersion_.isEmpty() ? gnomeShellVersionFromCommand() : gnomeShellVersion_;
+    const std::filesystem::path extensions =
+        std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+        "gnome-shell" / "extensions";
+    const GnomeExtensionInstall installed = kestrova::installGnomeExtension(parts_.helperFolder, version.toStdString(), extensions);
+    if (!installed.done) {
+        error = qt(installed.error);
         return false;
     }
+    if (!installed.note.empty())
+        parts_.log(QStringLiteral("focus: %1").arg(qt(installed.note)));
     // Fixed arguments, no shell; GNOME marks it enabled now and runs it from the next log-in.
-    if (!QProcess::startDetached(QStringLiteral("gnome-extensions"), {QStringLiteral("enable"), QLatin1String(kGnomeExtension)}))
-        parts_.log(QStringLiteral("focus: gnome-extensions could not be started; enable %1 in GNOME's Extensions").arg(QLatin1String(kGnomeExtension)));
+    if (!QProcess::startDetached(QStringLiteral("gnome-extensions"), {QStringLiteral("enable"), QLatin1String(kGnomeExtensionUuid)}))
+        parts_.log(QStringLiteral("focus: gnome-extensions could not be started; enable %1 in GNOME's Extensions")
+                       .arg(QLatin1String(kGnomeExtensionUuid)));
     return true;
 }
 

@@ -70,8 +70,8 @@ public:
     std::vector<FocusedWindow> openWindows() const;
     std::optional<FocusedWindow> focused() const { return switcher_.focused(); }
     std::vector<std::u16string> profileNames() const { return parts_.state().profiles; }
-    // Copies the GNOME Shell extension into the user's extensions folder and asks GNOME to
-    // enable it (it runs from the next log-in); false with why in error.
+    // Copies the GNOME Shell extension that the running shell loads into the user's extensions
+    // folder and asks GNOME to enable it (it runs from the next log-in); false with why in error.
     bool installGnomeExtension(QString& error);
 
     // The page's events.
@@ -113,6 +113,8 @@ private:
     std::unique_ptr<QSocketNotifier> sourceEvents_;
     std::unique_ptr<KWinFocusScript> kwin_;
     QString kwinState_;
+    // As org.gnome.Shell said it when the sources started; empty until then, or without it.
+    QString gnomeShellVersion_;
     QString unavailable_;
     bool running_ = false;
     bool dbusCalled_ = false;

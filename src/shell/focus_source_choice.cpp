@@ -2,6 +2,8 @@
 
 #include "common/ascii_text.h"
 
+#include <charconv>
+
 namespace kestrova {
 
 bool desktopIs(std::string_view currentDesktop, std::string_view name)
@@ -32,6 +34,31 @@ FocusWays focusWays(const FocusSession& session)
     if (!session.x11Display.empty())
         return {FocusWay::X11, FocusWay::None};
     return {};
+}
+
+GnomeExtensionChoice gnomeExtensionFor(std::string_view shellVersion)
+{
+    constexpr std::string_view kPrefix = "GNOME Shell ";
+    std::string_view text = shellVersion;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (text.substr(0, kPrefix.size()) == kPrefix)
+        text.remove_prefix(kPrefix.size());
+    int major = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), major);
+    const bool numberEnds = end == text.data() + text.size() || *end == '.' || *end == ' ' || *end == '\n';
+    if (text.empty() || ec != std::errc() || !numberEnds || major <= 0)
+        return {{}, "the version of GNOME Shell is not known (\"" + std::string(shellVersion.substr(0, 40)) + "\")", {}};
+    const std::string named = "GNOME Shell " + std::to_string(major);
+    if (major < kOldestGnomeShell)
+        return {{}, named + " is older than the extension supports (" + std::to_string(kOldestGnomeShell) + " or newer)", {}};
+    if (major < kFirstModuleGnomeShell)
+        return {std::to_string(kOldestGnomeShell), {}, {}};
+    GnomeExtensionChoice choice{std::to_string(kFirstModuleGnomeShell), {}, {}};
+    if (major > kNewestNamedGnomeShell)
+        choice.note = named + " is newer than the extension names (" + std::to_string(kFirstModuleGnomeShell) + " to " +
+                      std::to_string(kNewestNamedGnomeShell) + "); GNOME may decline to run it";
+    return choice;
 }
 
 } // namespace kestrova

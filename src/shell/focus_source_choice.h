@@ -27,4 +27,24 @@ FocusWays focusWays(const FocusSession& session);
 
 bool desktopIs(std::string_view currentDesktop, std::string_view name);
 
+// GNOME Shell 45 and later load extensions written as ES modules only, and earlier shells only
+// the older form; the program ships one of each, and installs the one the running shell loads.
+inline constexpr int kOldestGnomeShell = 42;
+inline constexpr int kFirstModuleGnomeShell = 45;
+// The newest GNOME Shell the module extension's metadata names; a newer shell may decline it.
+inline constexpr int kNewestNamedGnomeShell = 48;
+
+struct GnomeExtensionChoice {
+    // The folder under the helpers' gnome-shell/ that holds the extension ("42", "45"); empty
+    // when no extension fits, and problem says why.
+    std::string folder;
+    std::string problem;
+    // A shell newer than the extension names: it is installed, and GNOME may decline it.
+    std::string note;
+};
+
+// shellVersion as org.gnome.Shell's ShellVersion ("45.2") or `gnome-shell --version` ("GNOME
+// Shell 46.0") gives it.
+GnomeExtensionChoice gnomeExtensionFor(std::string_view shellVersion);
+
 } // namespace kestrova

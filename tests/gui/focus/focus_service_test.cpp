@@ -146,7 +146,7 @@ TEST_F(FocusServiceTest, TheHelpersCallTheMethodAsItIsPublished)
 
     const std::pair<const char*, QString> helpers[] = {
         {"kwin", kHelpers + QStringLiteral("kwin/kestrova-focus.js")},
-        {"gnome", kHelpers + QStringLiteral("gnome-shell/focus@kestrova.org/extension.js")},
+        {"gnome", kHelpers + QStringLiteral("gnome-shell/42/focus@kestrova.org/extension.js")},
     };
     for (const auto& [kind, file] : helpers) {
         SCOPED_TRACE(kind);
@@ -171,6 +171,28 @@ TEST_F(FocusServiceTest, TheHelpersCallTheMethodAsItIsPublished)
         EXPECT_EQ(host.reports[0].appId, "org.example.Game");
         EXPECT_EQ(host.reports[0].title, "A title");
     }
+}
+
+// The GNOME Shell 45+ extension, an ES module, under gjs with a stand-in of the shell's
+// Extension class and the real Gio on this bus: its calls reach the program's method as they are
+// made (one of another signature would be refused and reach nothing).
+TEST_F(FocusServiceTest, TheModuleExtensionOfNewerShellsReachesTheMethod)
+{
+    const QByteArray previous = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8().constData(), 1);
+    const ProgramResult run = runProgram(
+        "/usr/bin/gjs", {"-m", KESTROVA_GUI_SUITE_DIR "/gnome_module_extension_calls.js", KESTROVA_GNOME_SHELL_STAND_IN,
+                         (kHelpers + QStringLiteral("gnome-shell/45/focus@kestrova.org/extension.js")).toStdString(),
+                         "org.example.Game"});
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", previous.constData(), 1);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // One report for the window in front when it is enabled (none: the desktop), one for the game.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.reports.size() >= 2; }, 10000)) << host.reports.size();
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[0].appId, "");
+    EXPECT_EQ(host.reports[1].appId, "org.example.Game");
+    EXPECT_EQ(host.reports[1].executable, "");
+    EXPECT_EQ(host.reports[1].title, "A title");
 }
 
 // A KWin stand-in (python3-dbusmock) whose scripting service answers as told.

@@ -1,5 +1,5 @@
 // The connection badges of the device page: each shows a connection that is up, for every
-// connection of the virtual mouse alone and in pairs.
+// connection of the virtual mouse alone and in pairs; each 4 kHz receiver has its own.
 
 #include <chrono>
 #include <ostream>
@@ -40,7 +40,7 @@ std::string caseName(const BadgeCase& c)
 
 void PrintTo(const BadgeCase& c, std::ostream* os) { *os << caseName(c); }
 
-constexpr const char* kAllBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_BLE"};
+constexpr const char* kAllBadges[] = {"ms_5_wired", "ms_5_wireless", "ms_5_wireless_4k", "ms_5_wireless_4k_b", "ms_5_BLE"};
 
 class ConnectionBadgesTest : public DevicePageFixture, public ::testing::WithParamInterface<BadgeCase> {
 protected:
@@ -75,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadgeCase{{Link::Cable}, {"ms_5_wired"}},
                       BadgeCase{{Link::Receiver24}, {"ms_5_wireless"}},
                       BadgeCase{{Link::Receiver4kA}, {"ms_5_wireless_4k"}},
-                      BadgeCase{{Link::Receiver4kB}, {"ms_5_wireless_4k"}},
+                      BadgeCase{{Link::Receiver4kB}, {"ms_5_wireless_4k_b"}},
                       BadgeCase{{Link::Bluetooth}, {"ms_5_BLE"}},
                       BadgeCase{{Link::Cable, Link::Receiver24}, {"ms_5_wired", "ms_5_wireless"}},
                       BadgeCase{{Link::Cable, Link::Receiver4kA}, {"ms_5_wired", "ms_5_wireless_4k"}},
                       BadgeCase{{Link::Cable, Link::Bluetooth}, {"ms_5_wired", "ms_5_BLE"}},
                       BadgeCase{{Link::Receiver24, Link::Receiver4kA}, {"ms_5_wireless", "ms_5_wireless_4k"}},
                       BadgeCase{{Link::Receiver24, Link::Bluetooth}, {"ms_5_wireless", "ms_5_BLE"}},
+                      // The virtual mouse reports through family A when both are plugged in.
                       BadgeCase{{Link::Receiver4kA, Link::Receiver4kB}, {"ms_5_wireless_4k"}},
                       BadgeCase{{Link::Receiver4kA, Link::Bluetooth}, {"ms_5_wireless_4k", "ms_5_BLE"}}),
     [](const ::testing::TestParamInfo<BadgeCase>& c) { return caseName(c.param); });

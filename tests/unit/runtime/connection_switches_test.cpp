@@ -36,6 +36,7 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k"));
+    EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k_b"));
     const std::vector<std::string> calls = rig.view.calls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2], "text ms_5_label_power=100%");
@@ -184,7 +185,7 @@ TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
     const Case cases[] = {
         {TIMER_WATCHDOG_24G, &ConnectionMode::receiver24Connected, "hide ms_5_wireless"},
         {TIMER_WATCHDOG_4K_A, &ConnectionMode::receiver4kAConnected, "hide ms_5_wireless_4k"},
-        {TIMER_WATCHDOG_4K_B, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k"},
+        {TIMER_WATCHDOG_4K_B, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k_b"},
     };
     for (const Case& c : cases) {
         PageRig rig;

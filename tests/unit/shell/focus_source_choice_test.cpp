@@ -38,5 +38,36 @@ TEST(FocusSourceChoice, DesktopNamesAreListItems)
     EXPECT_FALSE(desktopIs("", "KDE"));
 }
 
+TEST(FocusSourceChoice, TheGnomeExtensionIsTheOneTheRunningShellLoads)
+{
+    struct Case {
+        const char* version;
+        const char* folder;
+        bool note;
+    };
+    const Case cases[] = {
+        {"42.9", "42", false},
+        {"GNOME Shell 44.2\n", "42", false},
+        {"45.0", "45", false},
+        {"GNOME Shell 46.rc", "45", false},
+        {"48.1", "45", false},
+        // Newer than the metadata names: installed, with a word of warning.
+        {"49.0", "45", true},
+        // Older than either extension, or no version at all.
+        {"41.5", "", false},
+        {"3.38.4", "", false},
+        {"", "", false},
+        {"GNOME Shell", "", false},
+        {"45beta", "", false},
+        {"99999999999999999999", "", false},
+    };
+    for (const Case& c : cases) {
+        const GnomeExtensionChoice choice = gnomeExtensionFor(c.version);
+        EXPECT_EQ(choice.folder, c.folder) << c.version;
+        EXPECT_EQ(choice.problem.empty(), !choice.folder.empty()) << c.version << ": " << choice.problem;
+        EXPECT_EQ(!choice.note.empty(), c.note) << c.version;
+    }
+}
+
 } // namespace
 } // namespace kestrova

@@ -1,6 +1,7 @@
 // Kestrova: tells the program which window is in front, so that its profile can follow the
 // application. The call goes to the program's D-Bus method and is dropped when the program does
-// not run (no auto-start, a short timeout, errors ignored).
+// not run (no auto-start, a short timeout, errors ignored). GNOME Shell 42 to 44 load it as it is;
+// ../../45/ holds the same as an ES module for GNOME Shell 45 and later.
 'use strict';
 
 const { Gio, GLib } = imports.gi;
