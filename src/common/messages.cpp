@@ -42,6 +42,7 @@ std::string_view timerName(TimerId id)
     case TimerId::BleSubscribe: return "BleSubscribe";
     case TimerId::SettingsCheck: return "SettingsCheck";
     case TimerId::StartSettled: return "StartSettled";
+    case TimerId::ReleaseWindow: return "ReleaseWindow";
     }
     return "?";
 }

@@ -107,6 +107,8 @@ enum class TimerId {
     SettingsCheck,
     // The end of the start, after which a connection coming up or a finished charge is news.
     StartSettled,
+    // The main window, hidden in the tray for a while, is let go.
+    ReleaseWindow,
 };
 
 std::string_view timerName(TimerId id);

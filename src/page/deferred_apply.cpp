@@ -10,6 +10,7 @@ void DeferredApply::restart(unsigned milliseconds)
 {
     target_.killTimer(TimerId::DeferredApply);
     target_.setTimer(TimerId::DeferredApply, milliseconds);
+    pending_ = true;
 }
 
 bool DeferredApply::onTimer(TimerId id)
@@ -18,8 +19,15 @@ bool DeferredApply::onTimer(TimerId id)
         return false;
     // A timer repeats until killed; one apply per burst.
     target_.killTimer(TimerId::DeferredApply);
+    pending_ = false;
     requestApply(target_);
     return true;
+}
+
+void DeferredApply::flush()
+{
+    if (pending_)
+        onTimer(TimerId::DeferredApply);
 }
 
 } // namespace kestrova

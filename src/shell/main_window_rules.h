@@ -15,7 +15,7 @@ namespace kestrova {
 
 // Who takes each timer of the main window. The page's state code (its timers run on any page)
 // and the page's window (edits, scrolling) share the page's ids.
-enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck, Window };
+enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck, Runtime };
 
 // Every timer has its owner; a new one that has none does not build.
 constexpr TimerOwner timerOwner(TimerId id)
@@ -33,9 +33,10 @@ constexpr TimerOwner timerOwner(TimerId id)
     case TimerId::DeferredApply:
     case TimerId::SettingsScroll: return TimerOwner::PageWindow;
     case TimerId::SettingsCheck: return TimerOwner::SettingsCheck;
-    case TimerId::StartSettled: return TimerOwner::Window;
+    case TimerId::StartSettled:
+    case TimerId::ReleaseWindow: return TimerOwner::Runtime;
     }
-    return TimerOwner::Window;
+    return TimerOwner::Runtime;
 }
 
 // The items of the tray menu ("traymenu.xml").

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
 {
     send("exit_btn", ui::notify::kClick);
     // Hidden to the tray where there is one; without a tray the user could not get it back.
-    if (window->hasTray())
+    if (program->hasTray())
         EXPECT_FALSE(window->isVisible());
     else
         EXPECT_TRUE(window->isMinimized());
@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)
     window->widget()->close();
     settle();
     EXPECT_FALSE(window->isClosed());
-    EXPECT_TRUE(window->hasTray() ? !window->isVisible() : window->isMinimized());
-    window->post(message::ShowMainWindow{});
+    EXPECT_TRUE(program->hasTray() ? !window->isVisible() : window->isMinimized());
+    program->post(message::ShowMainWindow{});
     settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
     box->click();
     EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=1"), std::string::npos) << config();
-    EXPECT_EQ(window->settings().autostart, 1);
+    EXPECT_EQ(program->settings().autostart, 1);
     box->click();
     EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
@@ -106,16 +106,16 @@ TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
     auto* box = widget<QCheckBox>("check_restore");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text().toStdString(), "Restore my settings after sleep and reconnect");
-    ASSERT_NE(window->runtime()->settingsCheck(), nullptr);
+    ASSERT_NE(program->runtime()->settingsCheck(), nullptr);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_TRUE(program->runtime()->settingsCheck()->enabled());
     box->click();
     EXPECT_NE(config().find("RestoreSettings=0"), std::string::npos) << config();
-    EXPECT_FALSE(window->settings().restoreSettings);
-    EXPECT_FALSE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_FALSE(program->settings().restoreSettings);
+    EXPECT_FALSE(program->runtime()->settingsCheck()->enabled());
     box->click();
     EXPECT_NE(config().find("RestoreSettings=1"), std::string::npos) << config();
-    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_TRUE(program->runtime()->settingsCheck()->enabled());
 }
 
 // Which device changes are the mouse arriving (and so a reason to check its settings).
@@ -144,25 +144,25 @@ TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 {
-    window->post(message::SetAutostart{true});
+    program->post(message::SetAutostart{true});
     settle();
-    EXPECT_EQ(window->settings().autostart, 1);
+    EXPECT_EQ(program->settings().autostart, 1);
     EXPECT_TRUE(widget<QCheckBox>("check_startup")->isChecked());
 
-    window->post(message::SetAutostart{false});
+    program->post(message::SetAutostart{false});
     settle();
-    EXPECT_EQ(window->settings().autostart, 0);
+    EXPECT_EQ(program->settings().autostart, 0);
     EXPECT_FALSE(widget<QCheckBox>("check_startup")->isChecked());
 }
 
 TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
 {
     window->hide();
-    window->handleMessage(message::TrayClicked{TrayClick::Left});
+    program->handleMessage(message::TrayClicked{TrayClick::Left});
     EXPECT_TRUE(window->isVisible());
 
-    window->handleMessage(message::TrayClicked{TrayClick::Right});
-    ui::MenuWnd* first = window->trayMenu();
+    program->handleMessage(message::TrayClicked{TrayClick::Right});
+    ui::MenuWnd* first = program->trayMenu();
     ASSERT_NE(first, nullptr);
     QStringList items;
     for (const QAction* action : first->menu()->actions())
@@ -172,30 +172,30 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
                                   QStringLiteral("battery_history=Battery history"), QStringLiteral("exit=Exit")}));
     QMenu* firstMenu = first->menu();
     QPointer<QMenu> watch(firstMenu);
-    window->handleMessage(message::TrayClicked{TrayClick::Right});
+    program->handleMessage(message::TrayClicked{TrayClick::Right});
     EXPECT_TRUE(watch.isNull()) << "a right click replaces the open menu";
-    EXPECT_NE(window->trayMenu(), nullptr);
+    EXPECT_NE(program->trayMenu(), nullptr);
 
     window->hide();
-    window->handleMessage(message::TrayClicked{TrayClick::LeftDouble});
-    window->handleMessage(message::TrayClicked{TrayClick::Middle});
+    program->handleMessage(message::TrayClicked{TrayClick::LeftDouble});
+    program->handleMessage(message::TrayClicked{TrayClick::Middle});
     EXPECT_FALSE(window->isVisible()) << "other clicks do nothing";
 }
 
 TEST_F(MainWindowTest, MenuCommandsShowTheWindowEndTheProgramOrGoToThePage)
 {
     window->hide();
-    window->post(message::MenuChosen{"CONFIGURATION", {}});
+    program->post(message::MenuChosen{"CONFIGURATION", {}});
     settle();
     EXPECT_TRUE(window->isVisible());
 
     for (const char* name : {"ms", "ms_5", "ms_5_copy", "m", "mx_5", "ms-5", "configure"})
-        window->post(message::MenuChosen{name, {}});
+        program->post(message::MenuChosen{name, {}});
     settle();
     EXPECT_THAT(page.menuCommands, ElementsAre("ms", "ms_5", "ms_5_copy", "m"));
     EXPECT_EQ(quits, 0);
 
-    window->post(message::MenuChosen{"exit", {}});
+    program->post(message::MenuChosen{"exit", {}});
     settle();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(window->isVisible());
@@ -222,17 +222,17 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
 TEST_F(MainWindowTest, AMouseThatConnectedChangesNothingShown)
 {
     window->hide();
-    const UserSettings before = window->settings();
+    const UserSettings before = program->settings();
     const std::string configBefore = config();
-    window->handleMessage(message::DeviceConnected{});
+    program->handleMessage(message::DeviceConnected{});
     settle();
-    EXPECT_FALSE(window->isVisible()) << "none of them shows the window";
-    EXPECT_EQ(window->trayMenu(), nullptr);
-    EXPECT_EQ(window->dpiPopup(), nullptr);
+    EXPECT_FALSE(window->isVisible()) << "it does not show the window";
+    EXPECT_EQ(program->trayMenu(), nullptr);
+    EXPECT_EQ(program->dpiPopup(), nullptr);
     EXPECT_TRUE(page.menuCommands.empty());
     EXPECT_TRUE(page.timers.empty());
     EXPECT_EQ(quits, 0);
-    EXPECT_EQ(window->settings(), before);
+    EXPECT_EQ(program->settings(), before);
     EXPECT_EQ(config(), configBefore);
 }
 
@@ -242,32 +242,32 @@ TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
                              TimerId::SettingsScroll, TimerId::ChargeAnimation, TimerId::Watchdog4kA,
                              TimerId::Watchdog4kB, TimerId::BleSubscribe, TimerId::SettingsCheck,
                              TimerId::StartSettled, TimerId::DpiPopupClose, TimerId::Rescan24G, TimerId::Rescan4k})
-        window->onTimer(id);
+        program->onTimer(id);
     EXPECT_THAT(page.timers, ElementsAre(TimerId::DeferredApply, TimerId::SettingsScroll));
 }
 
 TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
 {
-    window->post(message::ShowDpiPopup{16});
+    program->post(message::ShowDpiPopup{16});
     settle();
-    CDPIMsg* popup = window->dpiPopup();
+    CDPIMsg* popup = program->dpiPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
     auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("800 DPI"));
 
-    window->post(message::ShowDpiPopup{32});
+    program->post(message::ShowDpiPopup{32});
     settle();
-    EXPECT_EQ(window->dpiPopup(), popup) << "a later report updates the same popup";
+    EXPECT_EQ(program->dpiPopup(), popup) << "a later report updates the same popup";
     EXPECT_EQ(label->text(), QStringLiteral("1600 DPI"));
 
-    window->onTimer(TimerId::DpiPopupClose);
-    EXPECT_EQ(window->dpiPopup(), nullptr);
-    window->post(message::ShowDpiPopup{2});
+    program->onTimer(TimerId::DpiPopupClose);
+    EXPECT_EQ(program->dpiPopup(), nullptr);
+    program->post(message::ShowDpiPopup{2});
     settle();
-    ASSERT_NE(window->dpiPopup(), nullptr) << "the next report opens a new one";
-    EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("100 DPI"));
+    ASSERT_NE(program->dpiPopup(), nullptr) << "the next report opens a new one";
+    EXPECT_EQ(program->dpiPopup()->text(), QStringLiteral("100 DPI"));
 }
 
 TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
@@ -299,6 +299,9 @@ TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
     EXPECT_TRUE(widget<QWidget>("no_device_hint")->isHidden());
     EXPECT_EQ(widget<QLabel>("no_device_access_details")->text().toStdString(),
               hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
+    // A screen reader hears the fix, not the heading's name a second time.
+    EXPECT_EQ(widget<QLabel>("no_device_access_details")->accessibleDescription().toStdString(),
+              hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
 }
 
 class CableWindowTest : public MainWindowFixture {
@@ -325,9 +328,9 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
 
     EXPECT_EQ(sim("plug cable"), "ok");
     settle();
-    EXPECT_TRUE(window->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
+    EXPECT_TRUE(program->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
     EXPECT_EQ(currentTab(tabs), 0);
-    window->onTimer(TimerId::CableArrival);
+    program->onTimer(TimerId::CableArrival);
     settle();
     EXPECT_EQ(currentTab(tabs), 5);
     EXPECT_FALSE(mouseTab->isHidden());
@@ -336,24 +339,24 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
 
 TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
 {
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().dpiValue[0] = 20;
     });
-    window->post(message::QueueWorkerJob{WorkerJob::Apply});
+    program->post(message::QueueWorkerJob{WorkerJob::Apply});
     settle();
-    window->runtime()->waitUntilIdle();
+    program->runtime()->waitUntilIdle();
     EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
 }
 
 TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
 {
-    window->shutdown();
-    window->shutdown();
+    program->shutdown();
+    program->shutdown();
     // The input hook is let go once, before anything else could still receive its events.
     EXPECT_EQ(hook.calls, (std::vector<std::string>{"removemousehook", "removehook"}));
-    window->handleMessage(message::DeviceTabsUpdate{});
-    window->handleMessage(message::QueueWorkerJob{WorkerJob::Apply});
-    window->onTimer(TimerId::Rescan24G);
+    program->handleMessage(message::DeviceTabsUpdate{});
+    program->handleMessage(message::QueueWorkerJob{WorkerJob::Apply});
+    program->onTimer(TimerId::Rescan24G);
     EXPECT_EQ(sim("unplug cable"), "ok") << "the cable no longer reaches a page that is gone";
     settle();
 }

@@ -167,7 +167,7 @@ TEST(PageCableMonitor, StartOpensTheCableWhenTheModuleFindsIt)
     EXPECT_EQ(rig.target.postsOf<message::DeviceConnected>().size(), 1u);
 
     PageRig absent;
-    absent.cable.openResult = 0;
+    absent.cable.openResult = false;
     absent.core.startConnections([](const CableEvent&) {}, false);
     EXPECT_EQ(absent.mode.wiredState.load(), WIRED_NEVER_SEEN);
     EXPECT_FALSE(absent.mode.anyConnected.load());

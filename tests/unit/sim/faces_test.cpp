@@ -216,22 +216,22 @@ TEST_F(Faces, CableModuleFindsTheMouseOnlyWhenAskedForItAndPlugged)
 {
     cable.openDevMonitor([this](const CableEvent& event) { monitor.push_back(event); });
     mouse.plugCable(true);
-    EXPECT_EQ(cable.openFeatureDevice(), 0); // not told which device to look for
+    EXPECT_FALSE(cable.openFeatureDevice()); // not told which device to look for
     EXPECT_TRUE(monitor.empty());
     cable.setVidPid(0x1D57, 0x2403);
-    EXPECT_EQ(cable.openFeatureDevice(), 1);
+    EXPECT_TRUE(cable.openFeatureDevice());
 
     const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
-    EXPECT_EQ(cable.setFeature(prologue), 1);
+    EXPECT_EQ(cable.setFeature(prologue), static_cast<int>(prologue.size())); // the bytes moved
     mouse.plugCable(false);
     EXPECT_EQ(monitor, (std::vector<MonitorMessage>{message::CablePlug{false}}));
-    EXPECT_EQ(cable.setFeature(prologue), 0);
-    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    EXPECT_EQ(cable.setFeature(prologue), kTransferFailed);
+    EXPECT_FALSE(cable.openFeatureDevice());
     mouse.plugCable(true);
     EXPECT_EQ(monitor.back(), (MonitorMessage{message::CablePlug{true}}));
-    EXPECT_EQ(cable.setFeature(prologue), 0); // closed by the removal until opened again
-    EXPECT_EQ(cable.openFeatureDevice(), 1);
-    EXPECT_EQ(cable.setFeature(prologue), 1);
+    EXPECT_EQ(cable.setFeature(prologue), kTransferFailed); // closed by the removal until opened again
+    EXPECT_TRUE(cable.openFeatureDevice());
+    EXPECT_TRUE(transferred(cable.setFeature(prologue)));
 
     cable.closeDevMonitor();
     mouse.setBattery(10);

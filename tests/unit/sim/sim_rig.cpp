@@ -61,7 +61,7 @@ void SimRig::connectCable()
     mouse.plugCable(true);
     cable.setVidPid(0x1D57, 0x2403);
     cable.openDevMonitor([this](const CableEvent& event) { monitor.push_back(event); });
-    ASSERT_EQ(cable.openFeatureDevice(), 1);
+    ASSERT_TRUE(cable.openFeatureDevice());
 }
 
 HidHandle SimRig::open(int id, CollectionRole role)
