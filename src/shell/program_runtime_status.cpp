@@ -35,14 +35,9 @@ constexpr int kBatteryHeartbeatMs = 5 * 60 * 1000;
 // The link a battery status is recorded with: the first of the connections that are up.
 std::optional<HistoryLink> historyLink(std::uint8_t connections)
 {
-    const std::pair<Link, HistoryLink> links[] = {{Link::Cable, HistoryLink::Cable},
-                                                             {Link::Receiver24, HistoryLink::Receiver24},
-                                                             {Link::Receiver4kA, HistoryLink::Receiver4k},
-                                                             {Link::Receiver4kB, HistoryLink::Receiver4k},
-                                                             {Link::Bluetooth, HistoryLink::Bluetooth}};
-    for (const auto& [connection, link] : links)
-        if (connections & connectionBit(connection))
-            return link;
+    for (const Link link : kLinks)
+        if (connections & connectionBit(link))
+            return historyLinkOf(link);
     return std::nullopt;
 }
 
