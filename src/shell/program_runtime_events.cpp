@@ -55,6 +55,7 @@ void ProgramRuntime::openTrayMenu()
 {
     // A fresh menu at the pointer each time, even when one is open.
     trayMenu_.reset();
+    readyWindows();
     trayMenu_ = std::make_unique<ui::MenuWnd>(
         resources(), [this](message::MenuChosen command) { post(std::move(command)); },
         [this]() -> QWidget* { return window_ ? window_->widget() : nullptr; });
@@ -213,6 +214,7 @@ void ProgramRuntime::showDpiPopup(int dpiUnits)
                 return std::nullopt;
             return DpiPopupStage{last.currentStage + 1, opaqueColour(last.dpiColour[i])};
         });
+    readyWindows();
     if (const ui::UiStatus shown = dpiPopup_.show(dpiUnits, stage); !shown)
         report(shown.error());
 }
