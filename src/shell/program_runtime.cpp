@@ -124,6 +124,10 @@ CMainWnd* ProgramRuntime::ensureWindow()
 void ProgramRuntime::showWindow()
 {
     killTimer(TimerId::ReleaseWindow);
+    if (background_ && windowElsewhere_) {
+        windowElsewhere_();
+        return;
+    }
     if (background_) {
         background_ = false;
         createTrayIcon();
