@@ -44,6 +44,9 @@ if [ "${1:-build}" = test ]; then
   # depmod and modprobe for the unpacked kernel's modules, cpio for the initramfs, and udevd with
   # udevadm, which run inside the guest from the host's root.
   packages+=(qemu-system-x86 busybox-static kmod cpio udev)
+  # The kernel suites read the program's window through the accessibility bus: its launcher and
+  # registry, and the D-Bus binding of the script that walks the tree.
+  packages+=(at-spi2-core python3-dbus)
 fi
 if [ "${1:-build}" = fuzz ]; then
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.

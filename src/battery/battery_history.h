@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/link.h"
+
 namespace kestrova {
 
 // Milliseconds since the Unix epoch by the computer's wall clock.
@@ -18,9 +20,22 @@ inline constexpr EpochMs kMsPerMinute = 60 * 1000;
 inline constexpr EpochMs kMsPerHour = 60 * kMsPerMinute;
 inline constexpr EpochMs kMsPerDay = 24 * kMsPerHour;
 
-// The connection a status came over. Stored as its number: never renumber.
+// The connection a status came over, as the history stores it: the two 4 kHz families are one.
+// Stored as its number: never renumber.
 enum class HistoryLink : std::uint8_t { Cable = 0, Receiver24 = 1, Receiver4k = 2, Bluetooth = 3 };
 inline constexpr int kHistoryLinkCount = 4;
+
+inline constexpr HistoryLink historyLinkOf(Link link)
+{
+    switch (link) {
+    case Link::Cable: return HistoryLink::Cable;
+    case Link::Receiver24: return HistoryLink::Receiver24;
+    case Link::Receiver4kA:
+    case Link::Receiver4kB: return HistoryLink::Receiver4k;
+    case Link::Bluetooth: return HistoryLink::Bluetooth;
+    }
+    return HistoryLink::Cable;
+}
 
 // One run of equal statuses: from the first sample to the last.
 struct BatterySpan {

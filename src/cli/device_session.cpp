@@ -213,13 +213,6 @@ void DeviceSession::runFor(std::chrono::milliseconds duration)
 
 const ConnectionMode& DeviceSession::mode() const { return parts_->runtime->mode(); }
 
-namespace {
-
-constexpr std::pair<Link, const char*> kReceiverNames[] = {
-    {Link::Receiver24, "2.4g"}, {Link::Receiver4kA, "4k-a"}, {Link::Receiver4kB, "4k-b"}};
-
-} // namespace
-
 std::vector<std::string> DeviceSession::connectionNames() const
 {
     const Parts& p = *parts_;
@@ -233,7 +226,7 @@ void DeviceSession::waitForConnectionsToSettle(std::chrono::milliseconds limit)
         [&p] {
             if (p.runtime->page().cableArrivalPending())
                 return false;
-            for (const auto& [kind, name] : kReceiverNames) {
+            for (const Link kind : {Link::Receiver24, Link::Receiver4kA, Link::Receiver4kB}) {
                 ReceiverFamily& family = p.discovery->family(kind);
                 if (family.openHandleCount() > 0 && family.boundSlot().empty())
                     return false;

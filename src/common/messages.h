@@ -65,6 +65,8 @@ inline constexpr unsigned TIMER_BLE_SUBSCRIBE = 598;
 inline constexpr unsigned TIMER_SETTINGS_CHECK = 599;
 // The end of the start, after which a connection coming up or a finished charge is news.
 inline constexpr unsigned TIMER_START_SETTLED = 600;
+// The main window, hidden in the tray for a while, is let go.
+inline constexpr unsigned TIMER_RELEASE_WINDOW = 601;
 // The cable settles for a second before it opens and a receiver is up once it has heard from the
 // mouse; by then the links found at start are all up.
 inline constexpr unsigned kStartSettledMs = 4000;

@@ -10,6 +10,7 @@ void DeferredApply::restart(unsigned milliseconds)
 {
     target_.killTimer(TIMER_DEFERRED_APPLY);
     target_.setTimer(TIMER_DEFERRED_APPLY, milliseconds);
+    pending_ = true;
 }
 
 bool DeferredApply::onTimer(unsigned id)
@@ -18,8 +19,15 @@ bool DeferredApply::onTimer(unsigned id)
         return false;
     // A timer repeats until killed; one apply per burst.
     target_.killTimer(TIMER_DEFERRED_APPLY);
+    pending_ = false;
     requestApply(target_);
     return true;
+}
+
+void DeferredApply::flush()
+{
+    if (pending_)
+        onTimer(TIMER_DEFERRED_APPLY);
 }
 
 } // namespace kestrova

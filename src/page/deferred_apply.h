@@ -21,9 +21,13 @@ public:
     // The main window's timer handling: for TIMER_DEFERRED_APPLY the timer is killed and the
     // apply requested; false for any other id.
     bool onTimer(unsigned id);
+    // The apply still waiting for its timer is requested now, and the timer killed (the page
+    // that set it is going).
+    void flush();
 
 private:
     MessageTarget& target_;
+    bool pending_ = false;
 };
 
 } // namespace kestrova

@@ -51,8 +51,8 @@ void CDPIMsg::setStage(std::optional<DpiPopupStage> stage)
     stageLabel_.setBkColor(stage->colour);
 }
 
-DpiPopup::DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea workArea)
-    : owner_(owner), workArea_(std::move(workArea)), state_(timers)
+DpiPopup::DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkArea workArea)
+    : resources_(resources), workArea_(std::move(workArea)), state_(timers)
 {
 }
 
@@ -66,8 +66,8 @@ ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam, std::op
         popup_->setStage(stage);
         return {};
     }
-    auto popup = std::make_unique<CDPIMsg>(owner_.resources(), text, stage, workArea_());
-    if (ui::UiStatus created = popup->create(&owner_, ui::WindowStyle::TopmostTool); !created) {
+    auto popup = std::make_unique<CDPIMsg>(resources_, text, stage, workArea_());
+    if (ui::UiStatus created = popup->create(nullptr, ui::WindowStyle::TopmostTool); !created) {
         state_.closed();
         return created;
     }

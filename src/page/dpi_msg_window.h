@@ -51,9 +51,9 @@ class DpiPopup {
 public:
     using WorkArea = std::function<QRect()>;
 
-    // owner: the window the popup belongs to; timers: where TIMER_DPI_POPUP_CLOSE runs (the
-    // owner itself in the program, a fake in tests).
-    DpiPopup(ui::WindowImplBase& owner, MessageTarget& timers, WorkArea workArea = ui::primaryWorkArea);
+    // timers: where TIMER_DPI_POPUP_CLOSE runs (the program's runtime, a fake in tests). The
+    // popup belongs to no window: it shows while the program has none.
+    DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkArea workArea = ui::primaryWorkArea);
     ~DpiPopup();
     DpiPopup(const DpiPopup&) = delete;
     DpiPopup& operator=(const DpiPopup&) = delete;
@@ -70,7 +70,7 @@ public:
     CDPIMsg* window() const { return popup_.get(); }
 
 private:
-    ui::WindowImplBase& owner_;
+    ui::ResourceManager& resources_;
     WorkArea workArea_;
     DpiPopupState state_;
     std::unique_ptr<CDPIMsg> popup_;

@@ -150,6 +150,36 @@ void CMS_5_Page::startPage()
         profileList_.select(static_cast<int>(*entry), ui::Notify::No);
 }
 
+PageLayout CMS_5_Page::layout() const
+{
+    PageLayout layout;
+    ui::PaintManager& pm = window_.paintManager();
+    for (const std::string_view header : sectionHeaders())
+        layout.sections.emplace_back(header, pm.find<ui::CheckBox>(std::string(header)).isChecked());
+    layout.settingsScroll = settingsColumn_.scrollPosition();
+    layout.profileListScroll = ui::Container(profileList_).scrollPosition();
+    return layout;
+}
+
+void CMS_5_Page::restoreLayout(const PageLayout& layout)
+{
+    ui::PaintManager& pm = window_.paintManager();
+    const PageConnections connections = PageConnections::from(mode_);
+    for (const auto& [header, open] : layout.sections) {
+        ui::CheckBox box = pm.find<ui::CheckBox>(header);
+        // A header the connections took away meanwhile stays as they left it.
+        if (!box || box.widget()->isHidden() || box.isChecked() == open)
+            continue;
+        box.setChecked(open, ui::Notify::No);
+        if (const SectionToggle toggle = sectionToggle(header, open, connections); toggle.section)
+            applyChanges({*toggle.section});
+    }
+    settingsColumn_.scrollTo(layout.settingsScroll);
+    ui::Container(profileList_).scrollTo(layout.profileListScroll);
+}
+
+void CMS_5_Page::flushDeferredApply() { deferredApply_->flush(); }
+
 void CMS_5_Page::notify(const ui::Notification& n)
 {
     namespace t = ui::notify;

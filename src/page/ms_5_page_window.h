@@ -92,6 +92,14 @@ struct ProfileEvents {
     std::function<void()> chosenByHand;
 };
 
+// What the user opened and scrolled on the page, which no profile holds.
+struct PageLayout {
+    // Each section header and whether it is open.
+    std::vector<std::pair<std::string, bool>> sections;
+    int settingsScroll = 0;
+    int profileListScroll = 0;
+};
+
 class CMS_5_Page final : public DevicePageHooks {
 public:
     CMS_5_Page(ui::WindowImplBase& window, SharedProfiles& profiles, const ConnectionMode& mode, MacroList& macros);
@@ -105,6 +113,14 @@ public:
     // After the profile store is loaded: one list entry per profile and the stored one selected
     // without a notification. The main window then refreshes the view.
     void startPage();
+
+    // The open sections and scroll positions, to be given to the page built next.
+    PageLayout layout() const;
+    // After startPage() and the view's refresh: the sections open as they were, then the columns
+    // scrolled as they were (the layout is taken in first).
+    void restoreLayout(const PageLayout& layout);
+    // An apply that waits for the end of a burst of edits goes out now (the page is going).
+    void flushDeferredApply();
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void setProfileEvents(ProfileEvents events) { events_ = std::move(events); }

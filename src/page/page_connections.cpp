@@ -218,7 +218,7 @@ void DevicePageCore::completeCableArrival()
 {
     mode_.wiredState = WIRED_OPEN;
     if (CableLibrary* cable = cable_.load())
-        cableOpen_ = cable->openFeatureDevice() != 0;
+        cableOpen_ = cable->openFeatureDevice();
     view_.showLink(Link::Cable, true);
     linksChanged();
     chargeCounter_ = 0;

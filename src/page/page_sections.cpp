@@ -130,6 +130,14 @@ SectionToggle sectionToggle(std::string_view sender, bool checked, const PageCon
     return toggle;
 }
 
+std::vector<std::string_view> sectionHeaders()
+{
+    std::vector<std::string_view> headers{kPollingHeader};
+    for (const Section& s : kSections)
+        headers.push_back(s.header);
+    return headers;
+}
+
 void SettingsScroll::start() { target_.setTimer(TIMER_SETTINGS_SCROLL, kSettingsScrollDelayMs); }
 
 bool SettingsScroll::onTimer(unsigned id)

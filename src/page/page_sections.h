@@ -63,6 +63,8 @@ struct SectionToggle {
     bool scroll = false;
 };
 SectionToggle sectionToggle(std::string_view sender, bool checked, const PageConnections& connections);
+// Every header that opens and closes a section, the polling header included.
+std::vector<std::string_view> sectionHeaders();
 
 // TIMER_SETTINGS_SCROLL: started by a toggle that scrolls, restarted rather than stacked.
 class SettingsScroll {

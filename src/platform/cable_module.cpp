@@ -86,7 +86,7 @@ void CableModule::closeDevMonitor()
     monitorOpen_ = false;
 }
 
-int CableModule::openFeatureDevice() { return exports_ ? exports_->openFeatureDevice() : 0; }
+bool CableModule::openFeatureDevice() { return exports_ && exports_->openFeatureDevice() != 0; }
 
 void CableModule::closeFeatureDevice()
 {
@@ -97,15 +97,19 @@ void CableModule::closeFeatureDevice()
 int CableModule::setFeature(std::span<const std::uint8_t> report)
 {
     if (!exports_ || report.empty() || report.size() > static_cast<std::size_t>(INT_MAX))
-        return 0;
-    return exports_->setFeature(report.data(), static_cast<int>(report.size()));
+        return kTransferFailed;
+    // The module's own answer is nonzero for a report sent whole.
+    const int size = static_cast<int>(report.size());
+    return exports_->setFeature(report.data(), size) != 0 ? size : kTransferFailed;
 }
 
 int CableModule::getFeature(std::span<std::uint8_t> buffer)
 {
     if (!exports_ || buffer.empty() || buffer.size() > static_cast<std::size_t>(INT_MAX))
-        return 0;
-    return exports_->getFeature(buffer.data(), static_cast<int>(buffer.size()));
+        return kTransferFailed;
+    // The module's own answer is the bytes read, 0 on failure.
+    const int n = exports_->getFeature(buffer.data(), static_cast<int>(buffer.size()));
+    return n > 0 ? n : kTransferFailed;
 }
 
 } // namespace kestrova

@@ -36,7 +36,7 @@ public:
     void setVidPid(int vendorId, int productId) override;
     void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) override;
     void closeDevMonitor() override;
-    int openFeatureDevice() override;
+    bool openFeatureDevice() override;
     void closeFeatureDevice() override;
     int setFeature(std::span<const std::uint8_t> report) override;
     int getFeature(std::span<std::uint8_t> buffer) override;

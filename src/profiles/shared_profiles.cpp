@@ -38,26 +38,9 @@ void mergeField(const std::array<T, N>& before, const std::array<T, N>& after, s
 void mergeReadBack(const ProfileConfig& before, const ProfileConfig& after, ProfileConfig& live,
                    ProfileConfig& last)
 {
-    // Every field the read-back decoders write, and no other.
-    auto merge = [&](auto member) { mergeField(before.*member, after.*member, live.*member, last.*member); };
-    merge(&ProfileConfig::pollingRate);
-    merge(&ProfileConfig::highSpeedPollingRate);
-    merge(&ProfileConfig::liftOffDistance);
-    merge(&ProfileConfig::rippleControl);
-    merge(&ProfileConfig::angleSnap);
-    merge(&ProfileConfig::motionSync);
-    merge(&ProfileConfig::stageEnabled);
-    merge(&ProfileConfig::dpiValue);
-    merge(&ProfileConfig::dpiValueCopy);
-    merge(&ProfileConfig::currentStage);
-    merge(&ProfileConfig::dpiColour);
-    merge(&ProfileConfig::lightMode);
-    merge(&ProfileConfig::breathSpeed);
-    merge(&ProfileConfig::lightBrightness);
-    merge(&ProfileConfig::sleepTimer);
-    merge(&ProfileConfig::lightColour);
-    merge(&ProfileConfig::lightOffTimer);
-    merge(&ProfileConfig::debounceTime);
+    forEachReadBackField([&](ReadGroup, std::string_view, auto member) {
+        mergeField(before.*member, after.*member, live.*member, last.*member);
+    });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "protocol/device_ids.h"
+#include "protocol/hid_api.h"
 
 namespace kestrova {
 
@@ -22,13 +23,12 @@ public:
     virtual void setVidPid(int vendorId, int productId) = 0;
     virtual void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) = 0;
     virtual void closeDevMonitor() = 0;
-    // Nonzero: the cable device is open.
-    virtual int openFeatureDevice() = 0;
+    // True: the cable device is open.
+    virtual bool openFeatureDevice() = 0;
     virtual void closeFeatureDevice() = 0;
-    // Nonzero on success. Byte 0 is the report id.
+    // Transfers as HidApi's: the bytes moved, byte 0 (the report id) included, or
+    // kTransferFailed. getFeature reads the report whose id is in byte 0.
     virtual int setFeature(std::span<const std::uint8_t> report) = 0;
-    // Reads the report whose id is in byte 0; the buffer receives it including byte 0. The
-    // result is the number of bytes read, 0 on failure.
     virtual int getFeature(std::span<std::uint8_t> buffer) = 0;
 };
 

@@ -72,7 +72,7 @@ WriteResult FeatureTransport::writeThroughCable(std::span<const std::uint8_t> re
         // failed still means the page did not arrive whole.
         bool allSent = true;
         for (int k = 0; k < 3; ++k) {
-            allSent = cable_->setFeature(macroPageChunk(report, k)) != 0 && allSent;
+            allSent = transferred(cable_->setFeature(macroPageChunk(report, k))) && allSent;
             clock_.sleepFor(kCableWritePause);
         }
         if (!cableOpen())
@@ -82,7 +82,7 @@ WriteResult FeatureTransport::writeThroughCable(std::span<const std::uint8_t> re
     for (int attempt = 0; attempt < kCableWriteAttempts; ++attempt) {
         if (!cableOpen())
             return {Delivery::DeviceGone};
-        const bool ok = cable_->setFeature(report) != 0;
+        const bool ok = transferred(cable_->setFeature(report));
         clock_.sleepFor(kCableWritePause);
         if (ok)
             return {Delivery::Sent};
@@ -107,7 +107,7 @@ WriteResult FeatureTransport::sendThroughReceiver(std::span<const std::uint8_t> 
     mode_.writeAcknowledged.store(false);
     bool anySent = false;
     auto send = [&](std::span<const std::uint8_t> bytes) {
-        anySent = hid_->sendFeatureReport(mode_.receiver24Output.load(), bytes) >= 0 || anySent;
+        anySent = transferred(hid_->sendFeatureReport(mode_.receiver24Output.load(), bytes)) || anySent;
     };
     if (report[0] == report_id::kMacroPage) {
         for (int pass = 0; pass < attempts; ++pass) {
@@ -164,10 +164,10 @@ QueryRequestResult FeatureTransport::sendQueryRequest(std::uint8_t id, std::uint
         bool sent = false;
         for (int attempt = 0; attempt < kQuerySendAttempts && !sent; ++attempt) {
             if (cableOpen()) {
-                sent = cable_->setFeature(request) != 0;
+                sent = transferred(cable_->setFeature(request));
                 clock_.sleepFor(kQueryPause);
             } else if (receiver24Up()) {
-                sent = hid_->sendFeatureReport(mode_.receiver24Output.load(), request) >= 0;
+                sent = transferred(hid_->sendFeatureReport(mode_.receiver24Output.load(), request));
                 clock_.sleepFor(kReceiverWritePause);
             } else {
                 break;

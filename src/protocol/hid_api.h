@@ -10,6 +10,11 @@
 
 namespace kestrova {
 
+// Every transfer through a port (HidApi, CableLibrary) returns the number of bytes moved, or
+// kTransferFailed. A read that timed out moved 0 bytes.
+inline constexpr int kTransferFailed = -1;
+inline constexpr bool transferred(int result) { return result >= 0; }
+
 struct HidDeviceInfo {
     std::string path;
     std::uint16_t vendorId = 0;
@@ -32,7 +37,7 @@ public:
     virtual HidHandle openPath(const std::string& path) = 0;
     virtual void close(HidHandle handle) = 0;
     virtual int setNonblocking(HidHandle handle, bool nonblocking) = 0;
-    // Results as hidapi: bytes moved, 0 for no data (reads), negative on error.
+    // Results as hidapi: bytes moved, 0 for no data (reads), kTransferFailed on error.
     virtual int read(HidHandle handle, std::span<std::uint8_t> buffer) = 0;
     virtual int readTimeout(HidHandle handle, std::span<std::uint8_t> buffer, int milliseconds) = 0;
     // Waits for a report until `stop` is requested; results as readTimeout (0 after the stop).

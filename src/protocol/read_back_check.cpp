@@ -76,13 +76,13 @@ std::vector<FieldDifference> compareReadBack(const ProfileConfig& a, const Profi
 
 ReadGroup readGroupOf(const FieldDifference& d)
 {
-    if (d.field == "pollingRate")
-        return ReadGroup::Polling;
-    for (const char* lighting :
-         {"lightMode", "breathSpeed", "lightBrightness", "sleepTimer", "lightColour", "lightOffTimer", "debounceTime"})
-        if (d.field == lighting)
-            return ReadGroup::Lighting;
-    return ReadGroup::Dpi;
+    const std::string_view name = std::string_view(d.field).substr(0, d.field.find('['));
+    ReadGroup group = ReadGroup::Dpi;
+    forEachReadBackField([&](ReadGroup g, std::string_view field, auto) {
+        if (field == name)
+            group = g;
+    });
+    return group;
 }
 
 std::vector<ReadGroup> readGroupsOf(const std::vector<FieldDifference>& differences)
@@ -99,33 +99,10 @@ std::vector<ReadGroup> readGroupsOf(const std::vector<FieldDifference>& differen
 
 void copyReadGroup(ReadGroup group, const ProfileConfig& from, ProfileConfig& to)
 {
-    auto copy = [&](auto member) { to.*member = from.*member; };
-    switch (group) {
-    case ReadGroup::Polling:
-        copy(&ProfileConfig::pollingRate);
-        copy(&ProfileConfig::highSpeedPollingRate);
-        break;
-    case ReadGroup::Dpi:
-        copy(&ProfileConfig::liftOffDistance);
-        copy(&ProfileConfig::rippleControl);
-        copy(&ProfileConfig::angleSnap);
-        copy(&ProfileConfig::motionSync);
-        copy(&ProfileConfig::stageEnabled);
-        copy(&ProfileConfig::dpiValue);
-        copy(&ProfileConfig::dpiValueCopy);
-        copy(&ProfileConfig::currentStage);
-        copy(&ProfileConfig::dpiColour);
-        break;
-    case ReadGroup::Lighting:
-        copy(&ProfileConfig::lightMode);
-        copy(&ProfileConfig::breathSpeed);
-        copy(&ProfileConfig::lightBrightness);
-        copy(&ProfileConfig::sleepTimer);
-        copy(&ProfileConfig::lightColour);
-        copy(&ProfileConfig::lightOffTimer);
-        copy(&ProfileConfig::debounceTime);
-        break;
-    }
+    forEachReadBackField([&](ReadGroup g, std::string_view, auto member) {
+        if (g == group)
+            to.*member = from.*member;
+    });
 }
 
 namespace {

@@ -3,12 +3,39 @@
 // the settings the read-back carries, each as the mouse holds it after the apply.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/job_results.h"
 #include "protocol/profile_config.h"
 
 namespace kestrova {
+
+// Calls visit(group, name, member) for every field the read-back decoders write, and no other,
+// each with the block that carries it. The names are those of FieldDifference::field (an
+// indexed field without its index).
+template <class Visit>
+void forEachReadBackField(Visit&& visit)
+{
+    visit(ReadGroup::Polling, std::string_view("pollingRate"), &ProfileConfig::pollingRate);
+    visit(ReadGroup::Polling, std::string_view("highSpeedPollingRate"), &ProfileConfig::highSpeedPollingRate);
+    visit(ReadGroup::Dpi, std::string_view("liftOffDistance"), &ProfileConfig::liftOffDistance);
+    visit(ReadGroup::Dpi, std::string_view("rippleControl"), &ProfileConfig::rippleControl);
+    visit(ReadGroup::Dpi, std::string_view("angleSnap"), &ProfileConfig::angleSnap);
+    visit(ReadGroup::Dpi, std::string_view("motionSync"), &ProfileConfig::motionSync);
+    visit(ReadGroup::Dpi, std::string_view("stageEnabled"), &ProfileConfig::stageEnabled);
+    visit(ReadGroup::Dpi, std::string_view("dpiValue"), &ProfileConfig::dpiValue);
+    visit(ReadGroup::Dpi, std::string_view("dpiValueCopy"), &ProfileConfig::dpiValueCopy);
+    visit(ReadGroup::Dpi, std::string_view("currentStage"), &ProfileConfig::currentStage);
+    visit(ReadGroup::Dpi, std::string_view("dpiColour"), &ProfileConfig::dpiColour);
+    visit(ReadGroup::Lighting, std::string_view("lightMode"), &ProfileConfig::lightMode);
+    visit(ReadGroup::Lighting, std::string_view("breathSpeed"), &ProfileConfig::breathSpeed);
+    visit(ReadGroup::Lighting, std::string_view("lightBrightness"), &ProfileConfig::lightBrightness);
+    visit(ReadGroup::Lighting, std::string_view("sleepTimer"), &ProfileConfig::sleepTimer);
+    visit(ReadGroup::Lighting, std::string_view("lightColour"), &ProfileConfig::lightColour);
+    visit(ReadGroup::Lighting, std::string_view("lightOffTimer"), &ProfileConfig::lightOffTimer);
+    visit(ReadGroup::Lighting, std::string_view("debounceTime"), &ProfileConfig::debounceTime);
+}
 
 struct FieldDifference {
     std::string field; // e.g. "dpiValue[3]", "lightColour"

@@ -78,6 +78,9 @@ std::optional<ServiceClient> ServiceClient::ifRunning(std::chrono::milliseconds 
 {
     if (!sessionBusNamed())
         return std::nullopt;
+    // Before the connection's thread starts reading messages: registering types while it
+    // demarshals one is a race (under load, Qt then warns of "an invalid type").
+    registerBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return std::nullopt;

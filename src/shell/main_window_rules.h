@@ -15,7 +15,7 @@ namespace kestrova {
 
 // Who takes each timer of the main window. The page's state code (its timers run on any page)
 // and the page's window (edits, scrolling) share the page's ids.
-enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck, Window };
+enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck, Runtime };
 
 struct TimerRoute {
     unsigned id;
@@ -29,7 +29,7 @@ inline constexpr TimerRoute kTimerRoutes[] = {
     {TIMER_SETTINGS_SCROLL, TimerOwner::PageWindow}, {TIMER_CHARGE_ANIMATION, TimerOwner::PageState},
     {TIMER_WATCHDOG_4K_A, TimerOwner::PageState},    {TIMER_WATCHDOG_4K_B, TimerOwner::PageState},
     {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},     {TIMER_SETTINGS_CHECK, TimerOwner::SettingsCheck},
-    {TIMER_START_SETTLED, TimerOwner::Window},
+    {TIMER_START_SETTLED, TimerOwner::Runtime},      {TIMER_RELEASE_WINDOW, TimerOwner::Runtime},
 };
 
 // The owner of timer id; nothing for an id the window did not set (it keeps running, as the

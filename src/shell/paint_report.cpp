@@ -1,5 +1,6 @@
 #include "shell/paint_report.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -11,21 +12,17 @@ namespace kestrova {
 
 bool PaintReport::wanted() { return std::getenv("KESTROVA_REPORT_PAINTS") != nullptr; }
 
-PaintReport::PaintReport(QWidget* window) { watch(window); }
-
-void PaintReport::watch(QWidget* window)
+PaintReport::PaintReport(std::function<QWidget*()> window) : window_(std::move(window))
 {
-    if (window_)
-        window_->removeEventFilter(this);
-    window_ = window;
-    pending_ = true;
-    if (window_)
-        window_->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
+
+PaintReport::~PaintReport() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool PaintReport::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != window_)
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Paint) || watched != window_())
         return false;
     if (event->type() == QEvent::Show) {
         pending_ = true;

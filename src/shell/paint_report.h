@@ -5,24 +5,26 @@
 // tray, to the painted window rather than to the mapped one.
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace kestrova {
 
 class PaintReport final : public QObject {
 public:
-    // Reports on window while the variable is set; does nothing otherwise.
+    // Whether the variable is set.
     static bool wanted();
-    explicit PaintReport(QWidget* window);
-    // The window is replaced by a new one (a rebuild); the next paint of it is reported.
-    void watch(QWidget* window);
+    // Reports on the window window() gives at each event: the program builds its window when
+    // it is wanted and builds it again after letting it go in the tray.
+    explicit PaintReport(std::function<QWidget*()> window);
+    ~PaintReport() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QWidget> window_;
+    std::function<QWidget*()> window_;
     bool pending_ = true;
 };
 

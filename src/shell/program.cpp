@@ -27,6 +27,7 @@
 #include "shell/desktop_notifier.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "shell/program_runtime.h"
 #include "shell/paint_report.h"
 #include "service/bus_address.h"
 #include "service/mouse_service.h"
@@ -214,62 +215,64 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<BluezBatteryProvider> batteryProvider;
     if (!options.simulate)
         batteryProvider = std::make_unique<BluezBatteryProvider>(log);
-    CMainWnd window(resources,
-                    MainWindowParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
-                                    [] { QCoreApplication::exit(kExitNormal); },
-                                    [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                    nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                    &notifier, options.background, batteryHistory.get(), true,
-                                    [&batteryProvider](std::optional<int> level) {
-                                        if (batteryProvider)
-                                            batteryProvider->setLevel(level);
-                                    }});
+    ProgramRuntime program(resources,
+                           ProgramParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
+                                        [] { QCoreApplication::exit(kExitNormal); },
+                                        [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
+                                        nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
+                                        &notifier, options.background, batteryHistory.get(), true,
+                                        [&batteryProvider](std::optional<int> level) {
+                                            if (batteryProvider)
+                                                batteryProvider->setLevel(level);
+                                        }});
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
-    // stores through this program while it runs.
-    ProgramMouseHost host(window);
+    // stores through this program while it runs, with or without its window.
+    ProgramMouseHost host(program);
     service::MouseService service(host, log);
-    window.setServiceEvents({[&service] { service.stateChanged(); },
-                             [&service](const ApplyResult& result) { service.applied(result); },
-                             [&host](const ReadBackResult& result) { host.readBackEnded(result); },
-                             [&service](int level) { service.batteryLow(level); },
-                             [&service](const std::string& outcome, const std::string& connection, const std::string& reason) {
-                                 service.settingsChecked(outcome, connection, reason);
-                             },
-                             [&service] { service.rulesChanged(); }});
-    if (const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main); !created) {
-        log(created.error());
+    program.setServiceEvents({[&service] { service.stateChanged(); },
+                              [&service](const ApplyResult& result) { service.applied(result); },
+                              [&host](const ReadBackResult& result) { host.readBackEnded(result); },
+                              [&service](int level) { service.batteryLow(level); },
+                              [&service](const std::string& outcome, const std::string& connection, const std::string& reason) {
+                                  service.settingsChecked(outcome, connection, reason);
+                              },
+                              [&service] { service.rulesChanged(); }});
+    // In the tray at login, the window is built only when the user asks for it.
+    const bool withWindow = !options.background && !options.autostart;
+    if (const ui::UiStatus started = program.start(withWindow); !started) {
+        log(started.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
                               QStringLiteral("Kestrova cannot start: its main skin could not be loaded.\n\n%1")
-                                  .arg(created.error()));
+                                  .arg(started.error()));
         return terminating ? kExitNormal : kExitCannotStart;
     }
     if (const std::optional<std::string> socket = sessionBusSocket())
         service.comeBackAt(*socket);
     service.start(QDBusConnection::sessionBus());
     std::unique_ptr<PaintReport> paints;
+    if (options.autostart && !options.background)
+        program.startInTray();
     if (PaintReport::wanted())
-        paints = std::make_unique<PaintReport>(window.widget());
-    if (!options.background) {
-        if (options.autostart)
-            window.startInTray();
-        else
-            window.show();
-        if (!window.startupProblems().isEmpty() && !terminating)
-            QMessageBox::warning(window.widget(), QStringLiteral("Kestrova"), window.startupProblems().join(u'\n'));
-    }
+        paints = std::make_unique<PaintReport>([&program]() -> QWidget* {
+            return program.window() ? program.window()->widget() : nullptr;
+        });
+    if (withWindow)
+        program.window()->show();
+    if (program.window() && !program.startupProblems().isEmpty() && !terminating)
+        QMessageBox::warning(program.window()->widget(), QStringLiteral("Kestrova"), program.startupProblems().join(u'\n'));
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
-                         [&window] { window.post(UM_SHOW_MAIN_WINDOW); });
+                         [&program] { program.post(UM_SHOW_MAIN_WINDOW); });
     if (!terminating) {
         QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
-                         [&window] { window.exitProgram(); });
+                         [&program] { program.exitProgram(); });
         QApplication::exec();
     }
     // No call is taken while the device side goes; the worker is joined before the service goes.
     service.stop();
-    window.shutdown();
+    program.shutdown();
     return kExitNormal;
 }
 

@@ -17,7 +17,7 @@
 #include "protocol/byte_io.h"
 #include "service/caller_paths.h"
 #include "shell/app_switching.h"
-#include "shell/main_window.h"
+#include "shell/program_runtime.h"
 
 namespace kestrova {
 
@@ -50,13 +50,13 @@ constexpr std::uintmax_t kMacroFileLimit = macro_record_layout::kSize;
 
 service::MouseState ProgramMouseHost::state()
 {
-    DeviceRuntime* runtime = window_.runtime();
+    DeviceRuntime* runtime = program_.runtime();
     if (!runtime)
         return {};
-    const service::LinksUp links = service::linksUp(runtime->mode(), runtime->page(), *window_.discovery());
+    const service::LinksUp links = service::linksUp(runtime->mode(), runtime->page(), *program_.discovery());
     service::MouseState s =
-        service::connectionState(links, runtime->mode(), runtime->page().battery(), window_.bluetoothReady());
-    s.settingsLastVerified = window_.settingsLastVerified();
+        service::connectionState(links, runtime->mode(), runtime->page().battery(), program_.bluetoothReady());
+    s.settingsLastVerified = program_.settingsLastVerified();
     runtime->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
             s.profiles.push_back(utf16ToUtf8(wideText(store.profile(i).profileName)));
@@ -78,14 +78,14 @@ void ProgramMouseHost::show(ProfileOperationResult result)
     // The caller hears of refusals, and asks for the apply itself.
     result.message.reset();
     result.requestApply = false;
-    if (CMS_5_Page* page = window_.devicePage())
+    if (CMS_5_Page* page = program_.devicePage())
         page->showOperation(result);
 }
 
 std::optional<std::size_t> ProgramMouseHost::findProfile(const std::string& name)
 {
     const std::u16string wanted = utf8ToUtf16(name);
-    return window_.runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) -> std::optional<std::size_t> {
+    return program_.runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < store.profileCount(); ++i)
             if (sameNameIgnoringCase(wideText(store.profile(i).profileName), wanted))
                 return i;
@@ -95,7 +95,7 @@ std::optional<std::size_t> ProgramMouseHost::findProfile(const std::string& name
 
 void ProgramMouseHost::apply(JobDone done)
 {
-    DeviceRuntime* runtime = window_.runtime();
+    DeviceRuntime* runtime = program_.runtime();
     runtime->profiles().setFullApply();
     runtime->requestJob(WorkerJob::Apply, std::move(done));
 }
@@ -108,7 +108,7 @@ void ProgramMouseHost::readBack(std::function<void(const service::ReadBackDone&)
         std::lock_guard lock(waitingMutex_);
         waiting_.push_back(pending);
     }
-    window_.runtime()->requestJob(WorkerJob::ReadBack, [this, pending](const JobOutcome& outcome) {
+    program_.runtime()->requestJob(WorkerJob::ReadBack, [this, pending](const JobOutcome& outcome) {
         if (!outcome.ran) {
             ReadBackResult dropped;
             dropped.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
@@ -121,7 +121,7 @@ void ProgramMouseHost::readBack(std::function<void(const service::ReadBackDone&)
             return;
         }
         // The mouse answers over Bluetooth in its own time, or not at all.
-        window_.postTask([this, pending] {
+        program_.postTask([this, pending] {
             QTimer::singleShot(kBluetoothReplyLimit, [this, pending] {
                 ReadBackResult silent;
                 silent.unanswered = {ReadGroup::Polling, ReadGroup::Dpi, ReadGroup::Lighting};
@@ -139,7 +139,7 @@ void ProgramMouseHost::answer(const std::shared_ptr<PendingReadBack>& pending, c
         std::lock_guard lock(waitingMutex_);
         std::erase(waiting_, pending);
     }
-    const service::ReadBackDone answered{result, window_.runtime()->profiles().withLock(
+    const service::ReadBackDone answered{result, program_.runtime()->profiles().withLock(
                                                      [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); })};
     pending->done(answered);
 }
@@ -164,10 +164,10 @@ Outcome<Done> ProgramMouseHost::selectProfile(const std::string& name)
     const std::optional<std::size_t> index = findProfile(name);
     if (!index)
         return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
-    show(kestrova::selectProfile(window_.runtime()->profiles(), *index));
+    show(kestrova::selectProfile(program_.runtime()->profiles(), *index));
     // A profile chosen through the service is the user's choice: the application rules hold
     // off until another application takes the focus.
-    if (AppSwitching* switching = window_.appSwitching())
+    if (AppSwitching* switching = program_.appSwitching())
         switching->manualSelection();
     return Done{};
 }
@@ -179,12 +179,12 @@ Outcome<Done> ProgramMouseHost::useProfileFile(const std::filesystem::path& path
     if (std::string problem = service::readablePathProblem(path, profile_layout::kSize); !problem.empty())
         return badFile(problem);
     std::string error;
-    std::optional<ProfileConfig> record = readProfileFile(window_.runtime()->profiles().files(), path, &error);
+    std::optional<ProfileConfig> record = readProfileFile(program_.runtime()->profiles().files(), path, &error);
     if (!record)
         return badFile(error);
     const std::optional<std::size_t> index = findProfile(utf16ToUtf8(wideText(record->profileName)));
     if (!index) {
-        const ProfileOperationResult imported = kestrova::importProfile(window_.runtime()->profiles(), window_.macros(), path);
+        const ProfileOperationResult imported = kestrova::importProfile(program_.runtime()->profiles(), program_.macros(), path);
         if (!imported.done)
             return badFile(imported.error.empty() ? path.string() + ": not taken as a profile" : imported.error);
         show(imported);
@@ -192,7 +192,7 @@ Outcome<Done> ProgramMouseHost::useProfileFile(const std::filesystem::path& path
     }
     // The same rules as an import: values the window does not offer are brought into range.
     bringProfileIntoRange(*record);
-    SharedProfiles& profiles = window_.runtime()->profiles();
+    SharedProfiles& profiles = program_.runtime()->profiles();
     profiles.withLockAndFullApply([&](ProfileStore& store, bool& fullApply) {
         store.profile(*index) = *record;
         store.selectProfile(*index);
@@ -213,7 +213,7 @@ Outcome<std::string> ProgramMouseHost::importProfile(const std::filesystem::path
         return *refused;
     if (std::string problem = service::readablePathProblem(path, profile_layout::kSize); !problem.empty())
         return badFile(problem);
-    const ProfileOperationResult imported = kestrova::importProfile(window_.runtime()->profiles(), window_.macros(), path);
+    const ProfileOperationResult imported = kestrova::importProfile(program_.runtime()->profiles(), program_.macros(), path);
     if (!imported.done) {
         if (imported.message && imported.message->textKey == kProfileLimitTextKey)
             return Failure{ServiceError::Failed, "the profile list is full"};
@@ -230,7 +230,7 @@ Outcome<Done> ProgramMouseHost::exportProfile(const std::string& name, const std
     const std::optional<std::size_t> index = findProfile(name);
     if (!index)
         return Failure{ServiceError::NoSuchProfile, "there is no profile named " + name};
-    SharedProfiles& profiles = window_.runtime()->profiles();
+    SharedProfiles& profiles = program_.runtime()->profiles();
     const ProfileConfig record =
         profiles.withLock([&](ProfileStore& store, ProfileConfig&) { return store.profile(*index); });
     std::string error;
@@ -247,7 +247,7 @@ Outcome<std::string> ProgramMouseHost::setButton(const std::string& profile, std
     const std::optional<std::size_t> index = findProfile(profile);
     if (!index)
         return Failure{ServiceError::NoSuchProfile, "there is no profile named " + profile};
-    SharedProfiles& profiles = window_.runtime()->profiles();
+    SharedProfiles& profiles = program_.runtime()->profiles();
     struct Changed {
         std::optional<ButtonChangeRefusal> refusal;
         bool selected = false;
@@ -272,8 +272,8 @@ Outcome<std::string> ProgramMouseHost::setButton(const std::string& profile, std
         shown.selectEntry = *index;
         shown.refreshView = true;
         shown.requestApply = true;
-        if (CMS_5_Page* page = window_.devicePage())
-            page->showOperation(shown);
+        // Sent with or without a window to show it in.
+        program_.carryOut(shown);
     }
     return changed.name;
 }
@@ -281,7 +281,7 @@ Outcome<std::string> ProgramMouseHost::setButton(const std::string& profile, std
 std::vector<service::MacroSummary> ProgramMouseHost::macros()
 {
     std::vector<service::MacroSummary> out;
-    for (const MacroRecord& m : window_.macros().macros())
+    for (const MacroRecord& m : program_.macros().macros())
         out.push_back({utf16ToUtf8(macroName(m)), m.actionCount,
                        static_cast<std::uint32_t>(macroSize(m.actions, m.actionCount))});
     return out;
@@ -293,7 +293,7 @@ Outcome<std::string> ProgramMouseHost::importMacro(const std::filesystem::path& 
         return *refused;
     if (std::string problem = service::readablePathProblem(path, kMacroFileLimit); !problem.empty())
         return badFile(problem);
-    MacroList& list = window_.macros();
+    MacroList& list = program_.macros();
     std::string error;
     std::optional<MacroRecord> record = readMacroFile(list.files(), path, &error);
     if (!record)
@@ -308,7 +308,7 @@ Outcome<std::string> ProgramMouseHost::exportMacro(const std::string& name, cons
 {
     if (std::string problem = service::writablePathProblem(path); !problem.empty())
         return badFile(problem);
-    MacroList& list = window_.macros();
+    MacroList& list = program_.macros();
     const std::optional<std::size_t> found = list.findMacro(utf8ToUtf16(name));
     if (!found)
         return Failure{ServiceError::NoSuchMacro, "there is no macro named " + name};
@@ -326,7 +326,7 @@ Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std
         if (std::string problem = matchProblem({appId, executable, ""}); !problem.empty())
             return Failure{ServiceError::InvalidArgument, problem};
     }
-    if (AppSwitching* switching = window_.appSwitching())
+    if (AppSwitching* switching = program_.appSwitching())
         switching->reportedOverDBus(cleanedWindow({appId, "", executable, title}));
     return Done{};
 }
@@ -335,14 +335,14 @@ Outcome<Done> ProgramMouseHost::focusChanged(const std::string& appId, const std
 // so no open dialog refuses these.
 Outcome<AppRules> ProgramMouseHost::rules()
 {
-    if (AppSwitching* switching = window_.appSwitching())
+    if (AppSwitching* switching = program_.appSwitching())
         return switching->rules();
     return noRules();
 }
 
 Outcome<AppRules> ProgramMouseHost::addRule(const std::string& appId, const std::string& profile)
 {
-    AppSwitching* switching = window_.appSwitching();
+    AppSwitching* switching = program_.appSwitching();
     if (!switching)
         return noRules();
     AppRules rules = switching->rules();
@@ -354,7 +354,7 @@ Outcome<AppRules> ProgramMouseHost::addRule(const std::string& appId, const std:
 
 Outcome<AppRules> ProgramMouseHost::removeRule(std::size_t position)
 {
-    AppSwitching* switching = window_.appSwitching();
+    AppSwitching* switching = program_.appSwitching();
     if (!switching)
         return noRules();
     AppRules rules = switching->rules();

@@ -1,7 +1,7 @@
 #pragma once
-// The program as its session service sees it: the main window's runtime, profiles and macros.
-// What arrives over the bus changes them as the window's own controls would and shows in the
-// window at once; the window's dialogs are not opened for it (the caller hears of a refusal as
+// The program as its session service sees it: the runtime's devices, profiles and macros, with
+// or without a window. What arrives over the bus changes them as the window's own controls would
+// and shows in the window at once when there is one; the window's dialogs are not opened for it (the caller hears of a refusal as
 // an error instead). UI thread, but for the jobs' completions.
 
 #include <atomic>
@@ -15,12 +15,12 @@
 
 namespace kestrova {
 
-class CMainWnd;
+class ProgramRuntime;
 
 class ProgramMouseHost final : public service::MouseHost {
 public:
-    // window must outlive the host.
-    explicit ProgramMouseHost(CMainWnd& window) : window_(window) {}
+    // program must outlive the host.
+    explicit ProgramMouseHost(ProgramRuntime& program) : program_(program) {}
 
     service::MouseState state() override;
     void apply(JobDone done) override;
@@ -58,7 +58,7 @@ private:
     };
     void answer(const std::shared_ptr<PendingReadBack>& pending, const ReadBackResult& result);
 
-    CMainWnd& window_;
+    ProgramRuntime& program_;
     std::mutex waitingMutex_;
     std::vector<std::shared_ptr<PendingReadBack>> waiting_;
 };

@@ -2,56 +2,85 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/controls.h"
-#include "ui/window_impl_base.h"
+#include "ui/message_pump.h"
+#include "ui/paint_manager.h"
 
 namespace kestrova {
 
 using ui::Notify;
 
-QueuedPageView::QueuedPageView(ui::WindowImplBase& window) : window_(window) {}
-
-void QueuedPageView::post(std::function<void()> task)
+QueuedPageView::QueuedPageView(ui::MessagePump& pump, std::function<ui::PaintManager*()> controls)
+    : pump_(pump), controls_(std::move(controls))
 {
-    window_.postTask([this, task = std::move(task)] {
-        task();
+}
+
+void QueuedPageView::post(std::string key, Act act)
+{
+    pump_.postTask([this, key = std::move(key), act = std::move(act)] {
+        kept_[key] = Kept{++calls_, act};
+        if (ui::PaintManager* pm = controls_())
+            act(*pm);
         if (changed_)
             changed_();
     });
 }
 
+void QueuedPageView::post(std::string key, void (PageRefreshTarget::*refresh)())
+{
+    post(std::move(key), [this, refresh](ui::PaintManager&) {
+        if (refresh_)
+            (refresh_->*refresh)();
+    });
+}
+
+void QueuedPageView::replay()
+{
+    ui::PaintManager* pm = controls_();
+    if (!pm)
+        return;
+    std::vector<const Kept*> inOrder;
+    for (const auto& [key, kept] : kept_)
+        inOrder.push_back(&kept);
+    std::sort(inOrder.begin(), inOrder.end(), [](const Kept* a, const Kept* b) { return a->order < b->order; });
+    for (const Kept* kept : inOrder)
+        kept->act(*pm);
+}
+
 void QueuedPageView::selectOptionSilently(std::string_view controlName)
 {
-    post([this, name = std::string(controlName)] {
-        window_.paintManager().find<ui::Option>(name).select(Notify::No);
-    });
+    post("selected:" + std::string(controlName),
+         [name = std::string(controlName)](ui::PaintManager& pm) { pm.find<ui::Option>(name).select(Notify::No); });
 }
 
 void QueuedPageView::selectComboItemSilently(std::string_view controlName, int index)
 {
-    post([this, name = std::string(controlName), index] {
-        window_.paintManager().find<ui::Combo>(name).select(index, Notify::No);
+    post("item:" + std::string(controlName), [name = std::string(controlName), index](ui::PaintManager& pm) {
+        pm.find<ui::Combo>(name).select(index, Notify::No);
     });
 }
 
 void QueuedPageView::setControlVisible(std::string_view controlName, bool visible)
 {
-    post([this, name = std::string(controlName), visible] {
-        window_.paintManager().findControl(name).setVisible(visible);
+    post("visible:" + std::string(controlName), [name = std::string(controlName), visible](ui::PaintManager& pm) {
+        pm.findControl(name).setVisible(visible);
     });
 }
 
 void QueuedPageView::setControlEnabled(std::string_view controlName, bool enabled)
 {
-    post([this, name = std::string(controlName), enabled] {
-        window_.paintManager().findControl(name).setEnabled(enabled);
+    post("enabled:" + std::string(controlName), [name = std::string(controlName), enabled](ui::PaintManager& pm) {
+        pm.findControl(name).setEnabled(enabled);
     });
 }
 
 void QueuedPageView::setControlText(std::string_view controlName, const std::u16string& text, bool resourceKey)
 {
-    post([this, name = std::string(controlName), text, resourceKey] {
-        ui::Control control = window_.paintManager().findControl(name);
+    post("text:" + std::string(controlName), [name = std::string(controlName), text, resourceKey](ui::PaintManager& pm) {
+        ui::Control control = pm.findControl(name);
         control.setResourceText(resourceKey);
         control.setText(text);
     });
@@ -59,9 +88,9 @@ void QueuedPageView::setControlText(std::string_view controlName, const std::u16
 
 void QueuedPageView::setProgressValue(std::string_view controlName, int value)
 {
-    post([this, name = std::string(controlName), value] {
+    post("value:" + std::string(controlName), [name = std::string(controlName), value](ui::PaintManager& pm) {
         // A bar or a ring, whichever the skin made it.
-        const ui::Control control = window_.paintManager().findControl(name);
+        const ui::Control control = pm.findControl(name);
         ui::Progress(control).setValue(value);
         ui::ProgressRing(control).setValue(value);
     });
@@ -69,52 +98,36 @@ void QueuedPageView::setProgressValue(std::string_view controlName, int value)
 
 void QueuedPageView::setControlState(std::string_view controlName, std::string_view state)
 {
-    post([this, name = std::string(controlName), state = QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))] {
-        window_.paintManager().findControl(name).setStyleState(state);
-    });
+    post("state:" + std::string(controlName),
+         [name = std::string(controlName),
+          state = QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()))](ui::PaintManager& pm) {
+             pm.findControl(name).setStyleState(state);
+         });
 }
 
 void QueuedPageView::selectTabPage(std::string_view tabLayoutName, int page)
 {
-    post([this, name = std::string(tabLayoutName), page] {
-        window_.paintManager().find<ui::TabLayout>(name).selectPage(page);
+    post("page:" + std::string(tabLayoutName), [name = std::string(tabLayoutName), page](ui::PaintManager& pm) {
+        pm.find<ui::TabLayout>(name).selectPage(page);
     });
 }
 
 void QueuedPageView::deselectOption(std::string_view controlName)
 {
-    post([this, name = std::string(controlName)] {
-        window_.paintManager().find<ui::Option>(name).setSelected(false, Notify::Yes);
+    post("selected:" + std::string(controlName), [name = std::string(controlName)](ui::PaintManager& pm) {
+        pm.find<ui::Option>(name).setSelected(false, Notify::Yes);
     });
 }
 
-void QueuedPageView::refreshView()
-{
-    post([this] {
-        if (refresh_)
-            refresh_->refreshView();
-    });
-}
+void QueuedPageView::refreshView() { post("refresh", &PageRefreshTarget::refreshView); }
 
-void QueuedPageView::updateModeVisibility()
-{
-    post([this] {
-        if (refresh_)
-            refresh_->updateModeVisibility();
-    });
-}
+void QueuedPageView::updateModeVisibility() { post("modes", &PageRefreshTarget::updateModeVisibility); }
 
-void QueuedPageView::updateLightingSections()
-{
-    post([this] {
-        if (refresh_)
-            refresh_->updateLightingSections();
-    });
-}
+void QueuedPageView::updateLightingSections() { post("lighting", &PageRefreshTarget::updateLightingSections); }
 
 void QueuedPageView::applyEnded(const ApplyResult& result)
 {
-    window_.postTask([this, result] {
+    pump_.postTask([this, result] {
         if (refresh_)
             refresh_->applyEnded(result);
     });

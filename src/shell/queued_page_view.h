@@ -1,10 +1,16 @@
 #pragma once
 // The device page's controls as PageControlView drives them (PageControls), from any thread:
 // every call is queued to the UI thread, in the order it was made, and then acts on the main
-// window's controls by name. A control the skin lacks is an empty reference, so calls
-// for controls that are not there yet do nothing.
+// window's controls by name. A control the skin lacks is an empty reference, so calls for
+// controls that are not there do nothing; while there is no window at all, nothing acts.
+//
+// The last call for each control (and the last whole-page refresh) is kept, so that a window
+// built later, or built again after it was let go in the tray, shows what the runtime showed
+// meanwhile: replay() repeats them in the order they were made.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -14,21 +20,25 @@
 #include "protocol/page_view.h"
 
 namespace kestrova::ui {
-class WindowImplBase;
-}
+class MessagePump;
+class PaintManager;
+} // namespace kestrova::ui
 
 namespace kestrova {
 
 class QueuedPageView final : public PageControls {
 public:
-    // The window must outlive the view; what is still queued when the window goes is dropped.
-    explicit QueuedPageView(ui::WindowImplBase& window);
+    // The pump must outlive the view; what is still queued when it goes is dropped. controls
+    // gives the window's controls, or null while there is no window (UI thread).
+    QueuedPageView(ui::MessagePump& pump, std::function<ui::PaintManager*()> controls);
 
     // Where the whole-page refreshes go (UI thread); none: they do nothing.
     void setRefresh(PageRefreshTarget* refresh) { refresh_ = refresh; }
-    // Runs on the UI thread after each queued call has acted (the window follows the battery
+    // Runs on the UI thread after each queued call has acted (the runtime follows the battery
     // and the connections with it); none: nothing runs.
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Repeats the last call of each control on the window's controls (UI thread).
+    void replay();
 
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
@@ -45,11 +55,23 @@ public:
     void applyEnded(const ApplyResult& result) override;
 
 private:
-    void post(std::function<void()> task);
+    using Act = std::function<void(ui::PaintManager&)>;
+    // Queues act under key (what it sets: "visible:apply_ring"), which replaces the call kept
+    // for that key.
+    void post(std::string key, Act act);
+    void post(std::string key, void (PageRefreshTarget::*refresh)());
 
-    ui::WindowImplBase& window_;
+    struct Kept {
+        std::uint64_t order = 0;
+        Act act;
+    };
+
+    ui::MessagePump& pump_;
+    std::function<ui::PaintManager*()> controls_;
     PageRefreshTarget* refresh_ = nullptr; // UI thread only
     std::function<void()> changed_;         // UI thread only
+    std::map<std::string, Kept> kept_;      // UI thread only
+    std::uint64_t calls_ = 0;               // UI thread only
 };
 
 } // namespace kestrova

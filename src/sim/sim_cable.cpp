@@ -31,12 +31,12 @@ void SimCable::closeDevMonitor()
     post_ = nullptr;
 }
 
-int SimCable::openFeatureDevice()
+bool SimCable::openFeatureDevice()
 {
     const bool plugged = mouse_.cablePlugged();
     std::lock_guard lock(mutex_);
     open_ = plugged && looksForCable();
-    return open_ ? 1 : 0;
+    return open_;
 }
 
 void SimCable::closeFeatureDevice()
@@ -54,17 +54,17 @@ bool SimCable::featureDeviceOpen() const
 int SimCable::setFeature(std::span<const std::uint8_t> report)
 {
     if (!featureDeviceOpen() || report.empty())
-        return 0;
-    return mouse_.deliver(SimLink{Link::Cable, -1}, report) ? 1 : 0;
+        return kTransferFailed;
+    return mouse_.deliver(SimLink{Link::Cable, -1}, report) ? static_cast<int>(report.size()) : kTransferFailed;
 }
 
 int SimCable::getFeature(std::span<std::uint8_t> buffer)
 {
     if (!featureDeviceOpen() || buffer.empty())
-        return 0;
+        return kTransferFailed;
     const auto reply = mouse_.featureRead(SimLink{Link::Cable, -1}, buffer[0]);
     if (!reply)
-        return 0;
+        return kTransferFailed;
     const std::size_t n = std::min(reply->size(), buffer.size());
     std::copy_n(reply->begin(), n, buffer.begin());
     return static_cast<int>(n);

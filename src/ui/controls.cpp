@@ -45,6 +45,21 @@ void Container::scrollToEnd()
     bar->setValue(bar->maximum());
 }
 
+int Container::scrollPosition() const
+{
+    const QAbstractScrollArea* area = scrollAreaOf(widget());
+    return area ? area->verticalScrollBar()->value() : 0;
+}
+
+void Container::scrollTo(int position)
+{
+    QAbstractScrollArea* area = scrollAreaOf(widget());
+    if (!area)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    area->verticalScrollBar()->setValue(position);
+}
+
 bool Option::isSelected() const
 {
     const auto* button = as<QAbstractButton>();

@@ -38,6 +38,11 @@ public:
     explicit Container(const Control& control) : Control(control) {}
     // Scrolls to the bottom, after the layout has taken in controls just shown.
     void scrollToEnd();
+    // How far down it is scrolled, in pixels (0 when it cannot scroll).
+    int scrollPosition() const;
+    // Scrolls that far down, or as far as it goes, after the layout has taken in controls just
+    // shown.
+    void scrollTo(int position);
 };
 
 class Option : public Control {

@@ -26,9 +26,9 @@ QString caption(const QXmlStreamAttributes& attributes, const ResourceManager& r
 }
 
 // Reads the children of the <Menu> element the reader stands on into menu.
-void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
+void readItems(QXmlStreamReader& xml, QMenu& menu, ResourceManager& resources,
+               const std::function<void(MenuCommand)>& chosen)
 {
-    ResourceManager& resources = owner.resources();
     while (xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = xml.attributes();
         const QString icon = attributes.value(QLatin1String("icon")).toString();
@@ -39,8 +39,8 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
             action->setEnabled(flag(attributes, QLatin1String("enabled")));
             if (!icon.isEmpty())
                 action->setIcon(QIcon(resources.skins().absolutePath(icon)));
-            QObject::connect(action, &QAction::triggered, &menu, [&owner, action] {
-                owner.postMenuCommand(MenuCommand{action->objectName().toStdString(), action->text()});
+            QObject::connect(action, &QAction::triggered, &menu, [&chosen, action] {
+                chosen(MenuCommand{action->objectName().toStdString(), action->text()});
             });
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("Separator")) {
@@ -51,7 +51,7 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
             submenu->menuAction()->setVisible(flag(attributes, QLatin1String("visible")));
             if (!icon.isEmpty())
                 submenu->setIcon(QIcon(resources.skins().absolutePath(icon)));
-            readItems(xml, *submenu, owner);
+            readItems(xml, *submenu, resources, chosen);
         } else {
             xml.skipCurrentElement();
         }
@@ -60,14 +60,24 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, WindowImplBase& owner)
 
 } // namespace
 
-MenuWnd::MenuWnd(WindowImplBase& owner) : owner_(owner), menu_(std::make_unique<QMenu>()) {}
+MenuWnd::MenuWnd(WindowImplBase& owner)
+    : MenuWnd(
+          owner.resources(), [&owner](MenuCommand command) { owner.postMenuCommand(std::move(command)); },
+          [&owner] { return owner.widget(); })
+{
+}
+
+MenuWnd::MenuWnd(ResourceManager& resources, std::function<void(MenuCommand)> chosen, std::function<QWidget*()> window)
+    : resources_(resources), chosen_(std::move(chosen)), window_(std::move(window)), menu_(std::make_unique<QMenu>())
+{
+}
 
 MenuWnd::~MenuWnd() = default;
 
 UiStatus MenuWnd::load(const QString& menuFile)
 {
     menu_->clear();
-    const QString path = owner_.resources().skins().absolutePath(menuFile);
+    const QString path = resources_.skins().absolutePath(menuFile);
     QString error;
     const std::optional<QByteArray> bytes = readSkinFile(path, &error);
     if (!bytes)
@@ -78,7 +88,7 @@ UiStatus MenuWnd::load(const QString& menuFile)
                                      .arg(path, xml.hasError() ? xml.errorString()
                                                                : QStringLiteral("the root element is not <Menu>")));
     }
-    readItems(xml, *menu_, owner_);
+    readItems(xml, *menu_, resources_, chosen_);
     if (xml.hasError()) {
         menu_->clear();
         return UiStatus::failure(QStringLiteral("Menu file %1: line %2, column %3: %4")
@@ -93,7 +103,7 @@ UiStatus MenuWnd::load(const QString& menuFile)
 void MenuWnd::popup(QPoint topLeft)
 {
     // Some window systems (Wayland) place a pop-up only relative to a window of the program.
-    if (const QWidget* owner = owner_.widget(); owner && owner->windowHandle()) {
+    if (const QWidget* owner = window_ ? window_() : nullptr; owner && owner->windowHandle()) {
         menu_->winId();
         if (QWindow* handle = menu_->windowHandle())
             handle->setTransientParent(owner->windowHandle());

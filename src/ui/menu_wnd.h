@@ -18,20 +18,27 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "ui/ui_status.h"
 
 class QMenu;
+class QWidget;
 
 namespace kestrova::ui {
 
+class ResourceManager;
 class WindowImplBase;
+struct MenuCommand;
 
 class MenuWnd {
 public:
-    // The owner must outlive the menu.
+    // The owner must outlive the menu; the chosen item is posted to it.
     explicit MenuWnd(WindowImplBase& owner);
+    // A menu of no window (the tray's while the program has none): chosen hears the item the
+    // user picked, window gives the window the menu opens over, if there is one now.
+    MenuWnd(ResourceManager& resources, std::function<void(MenuCommand)> chosen, std::function<QWidget*()> window);
     ~MenuWnd();
     MenuWnd(const MenuWnd&) = delete;
     MenuWnd& operator=(const MenuWnd&) = delete;
@@ -49,7 +56,9 @@ public:
     QMenu* menu() const { return menu_.get(); }
 
 private:
-    WindowImplBase& owner_;
+    ResourceManager& resources_;
+    std::function<void(MenuCommand)> chosen_;
+    std::function<QWidget*()> window_;
     std::unique_ptr<QMenu> menu_;
 };
 

@@ -13,10 +13,8 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimerEvent>
 #include <QVBoxLayout>
 
-#include <climits>
 #include <optional>
 
 #include "common/messages.h"
@@ -28,17 +26,6 @@
 namespace kestrova::ui {
 
 namespace {
-
-constexpr auto kTaskEvent = static_cast<QEvent::Type>(QEvent::User + 0x4B);
-
-class TaskEvent : public QEvent {
-public:
-    explicit TaskEvent(std::function<void()> task) : QEvent(kTaskEvent), task_(std::move(task)) {}
-    void run() const { task_(); }
-
-private:
-    std::function<void()> task_;
-};
 
 Qt::WindowFlags flagsFor(WindowStyle style, bool frameless)
 {
@@ -81,27 +68,6 @@ QWidget* firstFieldOf(QWidget* window)
 }
 
 } // namespace
-
-// Receives what is posted to the window and its timers; lives as long as the window object,
-// so posts made before create() or after close() land somewhere harmless.
-class WindowImplBase::Mailbox : public QObject {
-public:
-    explicit Mailbox(WindowImplBase& window) : window_(window) {}
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != kTaskEvent)
-            return QObject::event(event);
-        static_cast<TaskEvent*>(event)->run();
-        return true;
-    }
-
-protected:
-    void timerEvent(QTimerEvent* event) override { window_.fireWindowTimer(event->timerId()); }
-
-private:
-    WindowImplBase& window_;
-};
 
 class WindowImplBase::Host : public QWidget {
 public:
@@ -172,23 +138,21 @@ QRect primaryWorkArea()
 WindowImplBase::WindowImplBase(ResourceManager& resources)
     : resources_(resources),
       manager_(resources),
-      mailbox_(std::make_unique<Mailbox>(*this)),
-      uiThread_(std::this_thread::get_id())
+      pump_({[this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+                 handleCustomMessage(message, wParam, lParam);
+             },
+             [this](unsigned id) { onTimer(id); }})
 {
-    postTarget_ = mailbox_.get();
 }
 
 WindowImplBase::~WindowImplBase()
 {
-    {
-        std::lock_guard lock(postMutex_);
-        postTarget_ = nullptr;
-    }
+    // Nothing queued for the window runs once its parts begin to go.
+    pump_.stop();
     manager_.detach();
     // A parent window may have taken ours down with it already.
     std::unique_ptr<QWidget> host(host_.data());
     host.reset();
-    // mailbox_ goes with the members; Qt drops the events still queued for it.
 }
 
 UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
@@ -367,9 +331,7 @@ void WindowImplBase::close(int result)
         return;
     closed_ = true;
     result_ = result;
-    for (const auto& [id, qtId] : windowTimers_)
-        mailbox_->killTimer(qtId);
-    windowTimers_.clear();
+    pump_.stop();
     manager_.detach();
     if (host_)
         host_->hide();
@@ -386,10 +348,7 @@ void WindowImplBase::requestClose()
 
 void WindowImplBase::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    postTask([this, message, wParam, lParam] {
-        if (!closed_)
-            handleCustomMessage(message, wParam, lParam);
-    });
+    pump_.post(message, wParam, lParam);
 }
 
 void WindowImplBase::postMenuCommand(MenuCommand command)
@@ -400,58 +359,11 @@ void WindowImplBase::postMenuCommand(MenuCommand command)
     });
 }
 
-void WindowImplBase::postTask(std::function<void()> task)
-{
-    auto event = std::make_unique<TaskEvent>(std::move(task));
-    std::lock_guard lock(postMutex_);
-    if (postTarget_)
-        QCoreApplication::postEvent(postTarget_, event.release()); // Qt owns posted events
-}
+void WindowImplBase::postTask(std::function<void()> task) { pump_.postTask(std::move(task)); }
 
-void WindowImplBase::setTimer(unsigned id, unsigned milliseconds)
-{
-    if (onUiThread())
-        startWindowTimer(id, milliseconds);
-    else
-        postTask([this, id, milliseconds] { startWindowTimer(id, milliseconds); });
-}
+void WindowImplBase::setTimer(unsigned id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
 
-void WindowImplBase::killTimer(unsigned id)
-{
-    if (onUiThread())
-        stopWindowTimer(id);
-    else
-        postTask([this, id] { stopWindowTimer(id); });
-}
-
-void WindowImplBase::startWindowTimer(unsigned id, unsigned milliseconds)
-{
-    if (closed_)
-        return;
-    stopWindowTimer(id);
-    const int qtId = mailbox_->startTimer(static_cast<int>(std::min<unsigned>(milliseconds, INT_MAX)));
-    if (qtId != 0)
-        windowTimers_[id] = qtId;
-}
-
-void WindowImplBase::stopWindowTimer(unsigned id)
-{
-    if (const auto found = windowTimers_.find(id); found != windowTimers_.end()) {
-        mailbox_->killTimer(found->second);
-        windowTimers_.erase(found);
-    }
-}
-
-void WindowImplBase::fireWindowTimer(int qtTimerId)
-{
-    for (const auto& [id, qtId] : windowTimers_) {
-        if (qtId == qtTimerId) {
-            const unsigned fired = id; // the handler may kill or restart it
-            onTimer(fired);
-            return;
-        }
-    }
-}
+void WindowImplBase::killTimer(unsigned id) { pump_.killTimer(id); }
 
 void WindowImplBase::notify(const Notification&) {}
 

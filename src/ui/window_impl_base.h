@@ -20,20 +20,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "common/message_target.h"
+#include "ui/message_pump.h"
 #include "ui/notification.h"
 #include "ui/paint_manager.h"
 #include "ui/ui_status.h"
 
 class QEventLoop;
-class QObject;
 
 namespace kestrova::ui {
 
@@ -143,25 +140,15 @@ protected:
 
 private:
     class Host;
-    class Mailbox;
     friend class Host;
-    friend class Mailbox;
 
     void requestClose();
-    void startWindowTimer(unsigned id, unsigned milliseconds);
-    void stopWindowTimer(unsigned id);
-    void fireWindowTimer(int qtTimerId);
-    bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
 
     ResourceManager& resources_;
     PaintManager manager_;
-    std::unique_ptr<Mailbox> mailbox_;
+    MessagePump pump_;
     QPointer<QWidget> host_;
     WindowStyle style_ = WindowStyle::Main;
-    std::thread::id uiThread_;
-    std::mutex postMutex_;
-    QObject* postTarget_ = nullptr; // guarded by postMutex_; null once teardown began
-    std::map<unsigned, int> windowTimers_; // our id to Qt's
     QEventLoop* modalLoop_ = nullptr;
     int result_ = 0;
     bool closed_ = false;

@@ -48,13 +48,13 @@ int RecordingCable::setFeature(std::span<const std::uint8_t> report)
     log_.add("setFeature", report);
     if (onSetFeature)
         onSetFeature(report);
-    return take(setFeatureResults, setFeatureDefault);
+    return take(setFeatureResults, setFeatureFails ? kTransferFailed : static_cast<int>(report.size()));
 }
 
 int RecordingCable::getFeature(std::span<std::uint8_t> buffer)
 {
     log_.add("getFeature", buffer);
-    return onGetFeature ? onGetFeature(buffer) : 0;
+    return onGetFeature ? onGetFeature(buffer) : kTransferFailed;
 }
 
 std::vector<HidDeviceInfo> RecordingHid::enumerate(std::uint16_t vendorId, std::uint16_t productId)

@@ -42,16 +42,18 @@ private:
 class RecordingCable final : public CableLibrary {
 public:
     explicit RecordingCable(CallLog& log) : log_(log) {}
+    // Bytes moved or kTransferFailed; with the queue empty, the whole report unless it fails.
     std::deque<int> setFeatureResults;
-    int setFeatureDefault = 1;
-    // Fills the buffer given to getFeature (byte 0 excluded, unless the reply sets it).
+    bool setFeatureFails = false;
+    // Fills the buffer given to getFeature (byte 0 excluded, unless the reply sets it); without
+    // it every read fails.
     std::function<int(std::span<std::uint8_t>)> onGetFeature;
     std::function<void(std::span<const std::uint8_t>)> onSetFeature;
 
     void setVidPid(int, int) override {}
     void openDevMonitor(CableMonitorCallback, unsigned, unsigned) override {}
     void closeDevMonitor() override {}
-    int openFeatureDevice() override { return 1; }
+    bool openFeatureDevice() override { return true; }
     void closeFeatureDevice() override {}
     int setFeature(std::span<const std::uint8_t> report) override;
     int getFeature(std::span<std::uint8_t> buffer) override;

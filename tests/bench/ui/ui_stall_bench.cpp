@@ -28,6 +28,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
 #include "shell/device_backend.h"
+#include "shell/program_runtime.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"
@@ -135,10 +136,11 @@ public:
         writeProfileFile(test::diskFiles(), dir_ / "import.pro", defaultProfile(u"Imported"));
 
         backend_ = DeviceBackend::simulated(connections, SimTiming::RealTime, DeviceBackend::ControlSocket::None);
-        window_ = std::make_unique<CMainWnd>(
-            resources_, MainWindowParts{settings_, *backend_, dir_.path(), "en_US.UTF-8", "https://kestrova.example/",
+        program_ = std::make_unique<ProgramRuntime>(
+            resources_, ProgramParts{settings_, *backend_, dir_.path(), "en_US.UTF-8", "https://kestrova.example/",
                                         [] {}, [](const QString&) {}, nullptr, nullptr, nullptr});
-        ok_ = window_->create(nullptr, ui::WindowStyle::Main).ok() && window_->devicePage();
+        ok_ = program_->start().ok() && program_->devicePage();
+        window_ = program_->window();
         if (!ok_)
             return;
         PageDialogs dialogs;
@@ -149,7 +151,7 @@ public:
         dialogs.chooseFile = [this](ProfileFileDialog) { return std::optional(dir_ / "import.pro"); };
         dialogs.askColour = [](const ui::Control&, Argb) { return std::optional<Argb>(); };
         dialogs.startDetached = [](const QString&, const QStringList&) { return true; };
-        window_->devicePage()->setDialogs(std::move(dialogs));
+        program_->devicePage()->setDialogs(std::move(dialogs));
         window_->show();
         runFor(std::chrono::milliseconds(1500));
         // A receiver is taken on its first report (the virtual mouse sends its battery every two
@@ -162,12 +164,12 @@ public:
     }
     ~WindowRig()
     {
-        if (window_)
-            window_->shutdown();
+        if (program_)
+            program_->shutdown();
     }
 
     bool ok() const { return ok_; }
-    CMainWnd& window() { return *window_; }
+    ProgramRuntime& program() { return *program_; }
     SimulatedDevices& sim() { return *backend_->simulation(); }
     void click(const char* control)
     {
@@ -181,7 +183,7 @@ public:
         runFor(std::chrono::milliseconds(200));
         std::atomic<bool> idle{false};
         std::thread waiter([&] {
-            window_->runtime()->waitUntilIdle();
+            program_->runtime()->waitUntilIdle();
             idle = true;
         });
         runUntil([&] { return idle.load(); }, std::chrono::seconds(120));
@@ -197,7 +199,8 @@ private:
                             AutostartEntry(dir_ / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova"),
                             {}, &settingsSaver_};
     std::unique_ptr<DeviceBackend> backend_;
-    std::unique_ptr<CMainWnd> window_;
+    std::unique_ptr<ProgramRuntime> program_;
+    CMainWnd* window_ = nullptr;
     int added_ = 0;
     bool ok_ = false;
 };
@@ -225,8 +228,8 @@ void stall(benchmark::State& state, std::vector<Link> connections, Action action
 void BM_StallFullApply(benchmark::State& state)
 {
     stall(state, {Link::Cable}, [](WindowRig& rig) {
-        rig.window().runtime()->profiles().setFullApply();
-        rig.window().post(UM_QUEUE_WORKER_JOB, 0, 0);
+        rig.program().runtime()->profiles().setFullApply();
+        rig.program().post(UM_QUEUE_WORKER_JOB, 0, 0);
         rig.runUntilWorkerIdle();
     }, std::chrono::milliseconds(500));
 }
@@ -253,7 +256,7 @@ void BM_StallAddProfileTo200(benchmark::State& state)
 
 void BM_StallLanguageSwitch(benchmark::State& state)
 {
-    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.window().post(UM_SET_LANGUAGE, 3, 0); },
+    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.program().post(UM_SET_LANGUAGE, 3, 0); },
           std::chrono::milliseconds(1000));
 }
 

@@ -1,6 +1,7 @@
 // One program per user and per Data folder, whatever is done to the ways it keeps to one: a flood
 // of idle clients on its instance socket under a low descriptor limit, a private runtime folder
-// that another user took first, and kestrova-ctl writing the stores while it runs.
+// that another user took first, kestrova-ctl writing the stores while it runs, and the session
+// bus going away.
 
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include "macros/macro_file.h"
 #include "platform/unique_fd.h"
 #include "support/disk_store_files.h"
+#include "support/private_bus.h"
 #include "program_on_x.h"
 
 namespace kestrova::test {
@@ -76,6 +78,32 @@ TEST_F(ProgramOnX, AFloodOfIdleClientsNeitherLocksOutAStartNorStarvesTheStores)
     EXPECT_TRUE(becomesTopWindow(window)) << "the running window was not brought to the front";
 
     // And a change from the mouse is still saved.
+    const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
+    ASSERT_GE(::inotify_add_watch(watch.get(), (data / "ms_5").c_str(), IN_MOVED_TO), 0);
+    ASSERT_EQ(sendControlCommand(control, "press dpi").value_or(""), "ok");
+    EXPECT_TRUE(waitForWrite(watch, "pro.data")) << "the store was not written";
+    endWithSigterm(program);
+}
+
+// The session bus going away under the windowed program: a later start still brings its window
+// to the front, a press on the mouse is still saved, and the program ends as it should.
+TEST_F(ProgramOnX, TheWindowAndTheMouseOutliveTheSessionBus)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
+    ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
+    std::string control, window;
+    startSimulated(program, control, window);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bus.waitForOwner("org.kestrova.Kestrova1"));
+    bus.stop();
+
+    ChildProcess cover("/usr/bin/xlogo", {"-geometry", "1280x800+0+0"});
+    ASSERT_FALSE(trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class XLogo").out).empty());
+    const ProgramResult second = runProgram(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_TRUE(becomesTopWindow(window)) << "the running window was not brought to the front";
     const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
     ASSERT_GE(::inotify_add_watch(watch.get(), (data / "ms_5").c_str(), IN_MOVED_TO), 0);
     ASSERT_EQ(sendControlCommand(control, "press dpi").value_or(""), "ok");

@@ -25,9 +25,10 @@ TEST(DevicePageOverBluez, AMouseOnBluetoothComesAndGoesWithItsLink)
                            AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
     std::unique_ptr<DeviceBackend> backend = DeviceBackend::hardware();
     ASSERT_NE(backend->gatt(), nullptr);
-    CMainWnd window(resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+    ProgramRuntime program(resources, ProgramParts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                                                [] {}, [](const QString&) {}, nullptr, nullptr});
-    ASSERT_TRUE(window.create(nullptr, ui::WindowStyle::Main).ok());
+    ASSERT_TRUE(program.start().ok());
+    CMainWnd& window = *program.window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.widget()));
     settle();
@@ -36,15 +37,15 @@ TEST(DevicePageOverBluez, AMouseOnBluetoothComesAndGoesWithItsLink)
     auto* tabs = window.widget()->findChild<QStackedWidget*>(QStringLiteral("device_tab_switch"));
     ASSERT_NE(ble, nullptr);
     ASSERT_NE(tabs, nullptr);
-    EXPECT_TRUE(window.runtime()->mode().bleConnected.load());
+    EXPECT_TRUE(program.runtime()->mode().bleConnected.load());
     EXPECT_FALSE(ble->isHidden());
     EXPECT_EQ(tabs->currentIndex(), 5);
 
     bus.setConnected(mouse.device, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ble->isHidden(); }, 5000));
-    EXPECT_FALSE(window.runtime()->mode().bleConnected.load());
+    EXPECT_FALSE(program.runtime()->mode().bleConnected.load());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == 0; }, 5000));
-    window.shutdown();
+    program.shutdown();
 }
 
 } // namespace

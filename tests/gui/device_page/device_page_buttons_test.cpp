@@ -240,13 +240,13 @@ TEST_F(DevicePageButtonsTest, TheShortcutDialogTakesTheFlagsAndTheKeyPressedAndT
 
 TEST_F(DevicePageButtonsTest, TheSelectMacroDialogHoldsTheCountAndACancelChangesNothing)
 {
-    window->macros().append([] {
+    program->macros().append([] {
         MacroRecord m;
         setMacroName(m, u"Reload");
         m.actionCount = 1;
         return m;
     }());
-    window->macros().append([] {
+    program->macros().append([] {
         MacroRecord m;
         setMacroName(m, u"Burst fire");
         return m;
@@ -299,8 +299,8 @@ TEST_F(DevicePageButtonsTest, AfterTheMacroListChangedAButtonWhoseMacroIsGoneIsR
 {
     MacroRecord kept;
     setMacroName(kept, u"Kept");
-    window->macros().append(kept);
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+    program->macros().append(kept);
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         ButtonBinding& gone = buttonSlot(store.selectedRecord(), 3);
         gone.functionCode = kFunctionMacro;
         setWideText(gone.macroName, u"Deleted");

@@ -31,7 +31,7 @@ protected:
     // Slot 3 plays "Combo" with the copy it was given then.
     void bindSlot3()
     {
-        window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+        program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
             ButtonBinding& slot = buttonSlot(store.selectedRecord(), 3);
             slot.functionCode = 17;
             setWideText(slot.macroName, u"Combo");

@@ -29,7 +29,7 @@ protected:
     // Once the background writes are done.
     std::u16string storedName(std::size_t index)
     {
-        window->runtime()->profiles().flushSaves();
+        program->runtime()->profiles().flushSaves();
         ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
         store.load(resources);
         return store.profileCount() > index ? wideText(store.profile(index).profileName) : u"(none)";
@@ -105,7 +105,7 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
     typedName = u"Mine";
     click("ms_5_profile_rename_btn");
     widget<QSlider>("ms_5_slider_brightness")->setValue(2);
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     ASSERT_EQ(selected().lightBrightness, 2);
     recorder->clear();
@@ -132,7 +132,7 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     send("ms_5_edit_dpi_2", ui::notify::kKillFocus);
     chosenFile = dir / "mine";
     click("ms_5_profile_export_btn");
-    window->runtime()->profiles().flushSaves();
+    program->runtime()->profiles().flushSaves();
     const std::filesystem::path written = dir / "mine.pro";
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(std::filesystem::file_size(written), 101540u);
@@ -145,7 +145,7 @@ TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAd
     // The file is written in the background; its failure reaches the user afterwards.
     chosenFile = dir / "no such folder" / "mine.pro";
     click("ms_5_profile_export_btn");
-    window->runtime()->profiles().flushSaves();
+    program->runtime()->profiles().flushSaves();
     idle();
     EXPECT_THAT(asked, ElementsAre("warning_title_text export_fail_text"));
 }

@@ -61,7 +61,7 @@ TEST_F(ReadOnlyReceiverTest, The4kReceiverAloneShowsTheSettingsReadOnlyUntilTheC
 
     EXPECT_EQ(sim("plug cable"), "ok");
     settle();
-    window->onTimer(TIMER_CABLE_ARRIVAL);
+    program->onTimer(TIMER_CABLE_ARRIVAL);
     settle();
     EXPECT_TRUE(shown("ms_5_wired"));
     EXPECT_FALSE(shown(kReadOnlyHint));
@@ -81,19 +81,19 @@ TEST_F(DpiPopupOver4kTest, ThePopupShowsTheMousesStageValueNotTheProfiles)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !widget<QWidget>("ms_5_wireless_4k")->isHidden(); }, 5000));
     idle();
     const int before = selected().currentStage;
-    window->runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
+    program->runtime()->profiles().withLock([&](ProfileStore& store, ProfileConfig&) {
         for (std::int32_t& value : store.selectedRecord().dpiValue)
             value = 99; // 4950 DPI, a value the mouse was never given
     });
 
     EXPECT_EQ(sim("press dpi"), "ok");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->dpiPopup() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->dpiPopup() != nullptr; }, 5000));
     settle();
     const int shown = selected().currentStage;
     EXPECT_NE(shown, before);
     EXPECT_EQ(mouse().activeStage, shown + 1);
-    EXPECT_EQ(window->dpiPopup()->text(), QString::number(stage(shown + 1).dpi) + QStringLiteral(" DPI"));
-    auto* number = window->dpiPopup()->widget()->findChild<QLabel*>(QStringLiteral("dpi_stage"));
+    EXPECT_EQ(program->dpiPopup()->text(), QString::number(stage(shown + 1).dpi) + QStringLiteral(" DPI"));
+    auto* number = program->dpiPopup()->widget()->findChild<QLabel*>(QStringLiteral("dpi_stage"));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->text(), QString::number(shown + 1));
 }

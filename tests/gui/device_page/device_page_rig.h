@@ -23,6 +23,7 @@
 #include "platform/program_folders.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "shell/program_runtime.h"
 #include "shell/shell_settings.h"
 #include "support/recording_target.h"
 #include "support/temp_dir.h"
@@ -53,20 +54,22 @@ protected:
     {
         prepareData();
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+        ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                               [] {}, [](const QString&) {}, nullptr, &backend->simulation()->clock(), nullptr, nullptr,
                               false, [this](std::string_view title, std::string_view text) {
                                   told.push_back(std::string(title) + " " + std::string(text));
                               }};
         parts.batteryHistory = &batteryHistory;
-        window = std::make_unique<CMainWnd>(resources, std::move(parts));
-        const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
+        parts.trayAvailable = [this] { return trayShown; };
+        program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+        const ui::UiStatus created = program->start();
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
-        ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
-        page = window->devicePage();
+        window = program->window();
+        ASSERT_TRUE(program->startupProblems().isEmpty()) << program->startupProblems().join(u'\n').toStdString();
+        page = program->devicePage();
         ASSERT_NE(page, nullptr);
         // The page's posts reach the window; its timers and apply requests are written down.
-        recorder = std::make_unique<RecordingTarget>(*window);
+        recorder = std::make_unique<RecordingTarget>(*program);
         recorder->logPosts(UM_QUEUE_WORKER_JOB, "apply");
         page->setMessageTarget(*recorder);
         PageDialogs dialogs;
@@ -80,8 +83,8 @@ protected:
         };
         dialogs.chooseFile = [this](ProfileFileDialog) { return chosenFile; };
         dialogs.askColour = [](const ui::Control&, Argb) { return std::optional<Argb>(); };
-        dialogs.startDetached = [this](const QString& program, const QStringList& arguments) {
-            started.push_back((QStringList{program} + arguments).join(u' ').toStdString());
+        dialogs.startDetached = [this](const QString& command, const QStringList& arguments) {
+            started.push_back((QStringList{command} + arguments).join(u' ').toStdString());
             return true;
         };
         addButtonDialogs(dialogs, *window);
@@ -95,15 +98,15 @@ protected:
 
     void TearDown() override
     {
-        if (window)
-            window->shutdown();
+        if (program)
+            program->shutdown();
     }
 
     // Lets the posted requests reach the worker and waits until it has carried them out.
     void idle()
     {
         settle();
-        window->runtime()->waitUntilIdle();
+        program->runtime()->waitUntilIdle();
         settle();
     }
 
@@ -128,7 +131,7 @@ protected:
     const StageSetting stage(int n) { return mouse().stages[static_cast<std::size_t>(n - 1)]; }
     ProfileConfig selected()
     {
-        return window->runtime()->profiles().withLock(
+        return program->runtime()->profiles().withLock(
             [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
     }
     QString text(const char* name) { return pm().findControl(name).text(); }
@@ -139,7 +142,11 @@ protected:
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     std::unique_ptr<DeviceBackend> backend;
     MemoryBatteryHistory batteryHistory;
-    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramRuntime> program;
+    // The window the runtime built; a test that lets it go takes the next one from program.
+    CMainWnd* window = nullptr;
+    // Whether the desktop shows a tray (the offscreen platform has none).
+    bool trayShown = false;
     CMS_5_Page* page = nullptr;
     std::unique_ptr<RecordingTarget> recorder;
 

@@ -122,7 +122,7 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
     EXPECT_EQ(mouse().lighting.speed, 3);
 
     recorder->clear();
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "apply"));
     EXPECT_EQ(mouse().lighting.speed, 2);
@@ -159,7 +159,7 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
         EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
         EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 200"));
     }
-    window->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TIMER_DEFERRED_APPLY);
     idle();
     EXPECT_EQ(mouse().lighting.mode, 7);
 }
@@ -259,16 +259,17 @@ TEST_F(DevicePageTest, AMouseSettingsProgramThatIsNotInstalledIsToldOf)
     // The page reads the desktop once, when it is built: a second window here.
     PageDialogs dialogs = page->dialogs();
     std::vector<std::string> tried;
-    dialogs.startDetached = [&tried](const QString& program, const QStringList&) {
-        tried.push_back(program.toStdString());
+    dialogs.startDetached = [&tried](const QString& command, const QStringList&) {
+        tried.push_back(command.toStdString());
         return false;
     };
-    CMainWnd other(resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
-                                              nullptr, &backend->simulation()->clock()});
-    ASSERT_TRUE(other.create(nullptr, ui::WindowStyle::Main).ok());
+    ProgramRuntime other(resources, ProgramParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+                                                 nullptr, &backend->simulation()->clock()});
+    ASSERT_TRUE(other.start().ok());
     qputenv("XDG_CURRENT_DESKTOP", saved);
     other.devicePage()->setDialogs(std::move(dialogs));
-    other.paintManager().send(other.paintManager().findControl("ms_5_btn_mouse_attribute").widget(), ui::notify::kClick);
+    ui::PaintManager& otherControls = other.window()->paintManager();
+    otherControls.send(otherControls.findControl("ms_5_btn_mouse_attribute").widget(), ui::notify::kClick);
     EXPECT_THAT(tried, ElementsAre("kcmshell6", "systemsettings"));
     EXPECT_THAT(asked, ElementsAre("warning_title_text mouse_settings_missing_text"));
     other.shutdown();

@@ -39,7 +39,7 @@ protected:
     }
 
     TimerTarget timers;
-    DpiPopup popup{owner, timers, [] { return QRect(0, 0, 1920, 1040); }};
+    DpiPopup popup{resources, timers, [] { return QRect(0, 0, 1920, 1040); }};
     std::vector<long long> closedAt;
 };
 
@@ -50,7 +50,7 @@ TEST_F(DpiPopupTest, SitsInTheLowerRightOfTheWorkAreaAboveEverything)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowRect(), QRect(1710, 980, 200, 50));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->widget()->parentWidget(), owner.widget());
+    EXPECT_EQ(window->widget()->parentWidget(), nullptr) << "it shows while the program has no main window";
     const Qt::WindowFlags flags = window->widget()->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus)) << "it must not take the focus from the user's program";
@@ -130,7 +130,7 @@ TEST_F(DpiPopupTest, ClosingItAtExitStopsTheTimer)
 
 TEST_F(DpiPopupTest, WithoutAWorkAreaOfItsOwnItUsesThePrimaryScreens)
 {
-    DpiPopup onScreen(owner, timers);
+    DpiPopup onScreen(resources, timers);
     ASSERT_TRUE(onScreen.show(kDpiReport, 32).ok());
     const QRect area = ui::primaryWorkArea();
     ASSERT_FALSE(area.isEmpty());
@@ -156,10 +156,8 @@ TEST(DpiPopupSkin, AMissingSkinIsReportedAndLeavesNoPopupOrTimer)
 {
     TempDir dir;
     ui::ResourceManager resources(QString::fromStdString(dir.path().string()));
-    OwnerWindow owner(resources);
-    ASSERT_TRUE(owner.create(nullptr, ui::WindowStyle::Main).ok());
     TimerTarget timers;
-    DpiPopup popup(owner, timers);
+    DpiPopup popup(resources, timers);
     const ui::UiStatus shown = popup.show(kDpiReport, 32);
     EXPECT_FALSE(shown.ok());
     EXPECT_TRUE(shown.error().contains(QStringLiteral("DPImsg.xml"))) << shown.error().toStdString();

@@ -29,8 +29,8 @@ protected:
             return;
         // The receiver binds with the mouse's first battery report.
         backend->simulation()->clock().advance(2100ms);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window->mouseStatus().level.has_value(); }, 5000));
-        window->onTimer(TIMER_START_SETTLED);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return program->mouseStatus().level.has_value(); }, 5000));
+        program->onTimer(TIMER_START_SETTLED);
     }
 
     virtual bool serviceRunning() const { return true; }
@@ -47,8 +47,8 @@ protected:
     void send(const std::string& command, const QString& tooltipEnd)
     {
         ASSERT_EQ(sim(command), "ok");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->trayToolTip().endsWith(tooltipEnd); }, 5000))
-            << command << ": " << window->trayToolTip().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->trayToolTip().endsWith(tooltipEnd); }, 5000))
+            << command << ": " << program->trayToolTip().toStdString();
     }
     void battery(int level) { send("battery " + std::to_string(level), QStringLiteral("Battery: %1 %").arg(level)); }
 
@@ -83,7 +83,7 @@ TEST_F(NotificationsTest, BatteryFallsAndChargingReachTheDesktopButNotWhatTheSta
         EXPECT_EQ(call.desktopEntry, QStringLiteral("org.kestrova.Kestrova"));
     }
     EXPECT_TRUE(logged.empty());
-    EXPECT_EQ(window->trayToolTip(), QStringLiteral("Kestrova gaming mouse\n2.4 GHz receiver - Battery: 100 %"));
+    EXPECT_EQ(program->trayToolTip(), QStringLiteral("Kestrova gaming mouse\n2.4 GHz receiver - Battery: 100 %"));
 }
 
 TEST_F(NotificationsTest, TheBatteryBarShowsALowAndANearlyEmptyBatteryAsSuch)
@@ -111,10 +111,10 @@ TEST_F(NotificationsOffTest, TheSettingKeepsTheDesktopQuiet)
 {
     battery(15);
     battery(4);
-    EXPECT_FALSE(window->settings().notifications);
+    EXPECT_FALSE(program->settings().notifications);
     EXPECT_EQ(notifier->sent(), 0);
     EXPECT_TRUE(standIn->calls().empty());
-    EXPECT_EQ(window->trayToolTip(), QStringLiteral("Kestrova gaming mouse\n2.4 GHz receiver - Battery: 4 %"))
+    EXPECT_EQ(program->trayToolTip(), QStringLiteral("Kestrova gaming mouse\n2.4 GHz receiver - Battery: 4 %"))
         << "the tooltip follows the battery all the same";
 }
 
@@ -131,7 +131,7 @@ TEST_F(NoNotificationServiceTest, ADesktopWithoutTheServiceIsNotAnError)
     EXPECT_EQ(notifier->sent(), 2) << "both battery marks were still tried";
     ASSERT_EQ(logged.size(), 1u) << "logged once, not for every notification";
     EXPECT_TRUE(logged[0].contains(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"))) << logged[0].toStdString();
-    EXPECT_TRUE(window->startupProblems().isEmpty());
+    EXPECT_TRUE(program->startupProblems().isEmpty());
     EXPECT_FALSE(widget<QWidget>("no_device_access")->isVisible());
 }
 

@@ -135,9 +135,9 @@ protected:
     {
         ui::ResourceManager resources(QString::fromStdString((dir / "res").string()));
         ShellSettings settings(SettingsFile(dir / "CONFIG.ini"), AutostartEntry(std::nullopt, "/opt/kestrova"));
-        CMainWnd window(resources, MainWindowParts{settings, *backend, dir.path(), "en_US", "", {}, {}, nullptr, nullptr, nullptr, nullptr, false, {}});
-        const ui::UiStatus created = window.create(nullptr, ui::WindowStyle::Main);
-        problems = window.startupProblems();
+        ProgramRuntime program(resources, ProgramParts{settings, *backend, dir.path(), "en_US", "", {}, {}, nullptr, nullptr, nullptr, nullptr, false, {}});
+        const ui::UiStatus created = program.start();
+        problems = program.startupProblems();
         return created;
     }
 

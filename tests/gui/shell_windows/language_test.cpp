@@ -81,12 +81,12 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
         {4, "lan/YUENAN.xml", QStringLiteral("Chưa kết nối chuột")},
     };
     for (const auto& [id, file, title] : fromAbout) {
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(id));
+        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(id));
         settle();
         EXPECT_EQ(resources.languageFile(), QLatin1String(file));
         EXPECT_EQ(labelText(*window, "no_device_title"), title);
         EXPECT_EQ(combo->currentIndex(), id - 1);
-        EXPECT_EQ(window->settings().languageId, id);
+        EXPECT_EQ(program->settings().languageId, id);
         EXPECT_NE(config().find("lanId=" + std::to_string(id)), std::string::npos) << config();
     }
     ASSERT_EQ(combo->count(), 4);
@@ -100,13 +100,13 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
 
 TEST_F(LanguageSwitchTest, AnUnknownLanguageIdShowsEnglish)
 {
-    window->post(UM_SET_LANGUAGE, 1);
+    program->post(UM_SET_LANGUAGE, 1);
     settle();
     ASSERT_EQ(labelText(*window, "no_device_title"), QStringLiteral("未连接鼠标"));
-    window->post(UM_SET_LANGUAGE, 9);
+    program->post(UM_SET_LANGUAGE, 9);
     settle();
     EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("No mouse connected"));
-    EXPECT_EQ(window->settings().languageId, 9);
+    EXPECT_EQ(program->settings().languageId, 9);
     EXPECT_NE(config().find("lanId=9"), std::string::npos);
 }
 

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
 {
     send("exit_btn", ui::notify::kClick);
     // Hidden to the tray where there is one; without a tray the user could not get it back.
-    if (window->hasTray())
+    if (program->hasTray())
         EXPECT_FALSE(window->isVisible());
     else
         EXPECT_TRUE(window->isMinimized());
@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)
     window->widget()->close();
     settle();
     EXPECT_FALSE(window->isClosed());
-    EXPECT_TRUE(window->hasTray() ? !window->isVisible() : window->isMinimized());
-    window->post(UM_SHOW_MAIN_WINDOW);
+    EXPECT_TRUE(program->hasTray() ? !window->isVisible() : window->isMinimized());
+    program->post(UM_SHOW_MAIN_WINDOW);
     settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, StartupCheckBoxTurnsTheAutostartEntryOnAndOff)
     box->click();
     EXPECT_TRUE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=1"), std::string::npos) << config();
-    EXPECT_EQ(window->settings().autostart, 1);
+    EXPECT_EQ(program->settings().autostart, 1);
     box->click();
     EXPECT_FALSE(std::filesystem::exists(dir / "autostart" / "org.kestrova.Kestrova.desktop"));
     EXPECT_NE(config().find("Startup=0"), std::string::npos) << config();
@@ -106,16 +106,16 @@ TEST_F(MainWindowTest, TheRestoreCheckBoxTurnsTheSettingsChecksOffAndOn)
     auto* box = widget<QCheckBox>("check_restore");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text().toStdString(), "Restore my settings after sleep and reconnect");
-    ASSERT_NE(window->runtime()->settingsCheck(), nullptr);
+    ASSERT_NE(program->runtime()->settingsCheck(), nullptr);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_TRUE(program->runtime()->settingsCheck()->enabled());
     box->click();
     EXPECT_NE(config().find("RestoreSettings=0"), std::string::npos) << config();
-    EXPECT_FALSE(window->settings().restoreSettings);
-    EXPECT_FALSE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_FALSE(program->settings().restoreSettings);
+    EXPECT_FALSE(program->runtime()->settingsCheck()->enabled());
     box->click();
     EXPECT_NE(config().find("RestoreSettings=1"), std::string::npos) << config();
-    EXPECT_TRUE(window->runtime()->settingsCheck()->enabled());
+    EXPECT_TRUE(program->runtime()->settingsCheck()->enabled());
 }
 
 // Which device changes are the mouse arriving (and so a reason to check its settings).
@@ -144,18 +144,18 @@ TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 {
-    window->post(UM_SET_AUTOSTART, 1);
-    window->post(UM_SET_FEEDBACK, 5);
+    program->post(UM_SET_AUTOSTART, 1);
+    program->post(UM_SET_FEEDBACK, 5);
     settle();
-    EXPECT_EQ(window->settings().autostart, 1);
-    EXPECT_EQ(window->settings().feedback, 5) << "the flag is kept as given";
+    EXPECT_EQ(program->settings().autostart, 1);
+    EXPECT_EQ(program->settings().feedback, 5) << "the flag is kept as given";
     EXPECT_NE(config().find("Feedback=0"), std::string::npos) << "only 1 is written as 1";
     EXPECT_TRUE(widget<QCheckBox>("check_startup")->isChecked());
 
-    window->post(UM_SET_AUTOSTART, 2);
-    window->post(UM_SET_FEEDBACK, 1);
+    program->post(UM_SET_AUTOSTART, 2);
+    program->post(UM_SET_FEEDBACK, 1);
     settle();
-    EXPECT_EQ(window->settings().autostart, 0) << "anything but 1 turns autostart off";
+    EXPECT_EQ(program->settings().autostart, 0) << "anything but 1 turns autostart off";
     EXPECT_NE(config().find("Feedback=1"), std::string::npos);
     EXPECT_FALSE(widget<QCheckBox>("check_startup")->isChecked());
 }
@@ -163,11 +163,11 @@ TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
 {
     window->hide();
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
     EXPECT_TRUE(window->isVisible());
 
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
-    ui::MenuWnd* first = window->trayMenu();
+    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    ui::MenuWnd* first = program->trayMenu();
     ASSERT_NE(first, nullptr);
     QStringList items;
     for (const QAction* action : first->menu()->actions())
@@ -177,30 +177,30 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
                                   QStringLiteral("battery_history=Battery history"), QStringLiteral("exit=Exit")}));
     QMenu* firstMenu = first->menu();
     QPointer<QMenu> watch(firstMenu);
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
     EXPECT_TRUE(watch.isNull()) << "a right click replaces the open menu";
-    EXPECT_NE(window->trayMenu(), nullptr);
+    EXPECT_NE(program->trayMenu(), nullptr);
 
     window->hide();
-    window->handleCustomMessage(UM_TRAY_NOTIFY, 0, 0x201);
+    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, 0x201);
     EXPECT_FALSE(window->isVisible()) << "other mouse messages do nothing";
 }
 
 TEST_F(MainWindowTest, MenuCommandsShowTheWindowEndTheProgramOrGoToThePage)
 {
     window->hide();
-    window->postMenuCommand({"CONFIGURATION", QString()});
+    program->postMenuCommand({"CONFIGURATION", QString()});
     settle();
     EXPECT_TRUE(window->isVisible());
 
     for (const char* name : {"ms", "ms_5", "ms_5_copy", "m", "mx_5", "ms-5", "configure"})
-        window->postMenuCommand({name, QString()});
-    window->handleCustomMessage(UM_MENU_COMMAND, 0, 0);
+        program->postMenuCommand({name, QString()});
+    program->handleCustomMessage(UM_MENU_COMMAND, 0, 0);
     settle();
     EXPECT_THAT(page.menuCommands, ElementsAre("ms", "ms_5", "ms_5_copy", "m"));
     EXPECT_EQ(quits, 0);
 
-    window->postMenuCommand({"exit", QString()});
+    program->postMenuCommand({"exit", QString()});
     settle();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(window->isVisible());
@@ -227,56 +227,56 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
 TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
 {
     window->hide();
-    const UserSettings before = window->settings();
+    const UserSettings before = program->settings();
     const std::string configBefore = config();
-    EXPECT_TRUE(window->handleCustomMessage(UM_DEVICE_CONNECTED, 1, 1)) << "a mouse that connected is taken";
+    EXPECT_TRUE(program->handleCustomMessage(UM_DEVICE_CONNECTED, 1, 1)) << "a mouse that connected is taken";
     for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1623u, 5121u})
-        EXPECT_FALSE(window->handleCustomMessage(message, 1, 1)) << message;
-    EXPECT_FALSE(window->handleCustomMessage(1299, 1, 1));
-    EXPECT_FALSE(window->handleCustomMessage(0x400, 1, 1));
+        EXPECT_FALSE(program->handleCustomMessage(message, 1, 1)) << message;
+    EXPECT_FALSE(program->handleCustomMessage(1299, 1, 1));
+    EXPECT_FALSE(program->handleCustomMessage(0x400, 1, 1));
     settle();
     EXPECT_FALSE(window->isVisible()) << "none of them shows the window";
-    EXPECT_EQ(window->trayMenu(), nullptr);
-    EXPECT_EQ(window->dpiPopup(), nullptr);
+    EXPECT_EQ(program->trayMenu(), nullptr);
+    EXPECT_EQ(program->dpiPopup(), nullptr);
     EXPECT_TRUE(page.menuCommands.empty());
     EXPECT_TRUE(page.timers.empty());
     EXPECT_EQ(quits, 0);
-    EXPECT_EQ(window->settings(), before);
+    EXPECT_EQ(program->settings(), before);
     EXPECT_EQ(config(), configBefore);
 }
 
 TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
 {
     for (const unsigned id : {591u, 592u, 593u, 594u, 595u, 596u, 597u, 598u, 599u, 600u, 53u, 52u, 54u, 55u})
-        window->onTimer(id);
+        program->onTimer(id);
     EXPECT_THAT(page.timers, ElementsAre(593u, 594u));
 }
 
 TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
 {
-    window->post(UM_SHOW_DPI_POPUP, 4, 16);
+    program->post(UM_SHOW_DPI_POPUP, 4, 16);
     settle();
-    CDPIMsg* popup = window->dpiPopup();
+    CDPIMsg* popup = program->dpiPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
     auto* label = popup->widget()->findChild<QLabel*>(QStringLiteral("dpi_label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("800 DPI"));
 
-    window->post(UM_SHOW_DPI_POPUP, 4, 32);
+    program->post(UM_SHOW_DPI_POPUP, 4, 32);
     settle();
-    EXPECT_EQ(window->dpiPopup(), popup) << "a later report updates the same popup";
+    EXPECT_EQ(program->dpiPopup(), popup) << "a later report updates the same popup";
     EXPECT_EQ(label->text(), QStringLiteral("1600 DPI"));
-    window->post(UM_SHOW_DPI_POPUP, 3, 32);
+    program->post(UM_SHOW_DPI_POPUP, 3, 32);
     settle();
     EXPECT_EQ(label->text(), QStringLiteral("DPI"));
 
-    window->onTimer(TIMER_DPI_POPUP_CLOSE);
-    EXPECT_EQ(window->dpiPopup(), nullptr);
-    window->post(UM_SHOW_DPI_POPUP, 4, 2);
+    program->onTimer(TIMER_DPI_POPUP_CLOSE);
+    EXPECT_EQ(program->dpiPopup(), nullptr);
+    program->post(UM_SHOW_DPI_POPUP, 4, 2);
     settle();
-    ASSERT_NE(window->dpiPopup(), nullptr) << "the next report opens a new one";
-    EXPECT_EQ(window->dpiPopup()->text(), QStringLiteral("100 DPI"));
+    ASSERT_NE(program->dpiPopup(), nullptr) << "the next report opens a new one";
+    EXPECT_EQ(program->dpiPopup()->text(), QStringLiteral("100 DPI"));
 }
 
 TEST_F(MainWindowTest, WithoutADeviceTheNoDevicePageShowsAndTheMouseTabIsHidden)
@@ -308,6 +308,9 @@ TEST_F(NoAccessWindowTest, ThePageShowsThePermissionLineInsteadOfNoDevice)
     EXPECT_TRUE(widget<QWidget>("no_device_hint")->isHidden());
     EXPECT_EQ(widget<QLabel>("no_device_access_details")->text().toStdString(),
               hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
+    // A screen reader hears the fix, not the heading's name a second time.
+    EXPECT_EQ(widget<QLabel>("no_device_access_details")->accessibleDescription().toStdString(),
+              hidrawOpenFailureText("/dev/hidraw5", EACCES, udevRuleSource()));
 }
 
 class CableWindowTest : public MainWindowFixture {
@@ -334,9 +337,9 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
 
     EXPECT_EQ(sim("plug cable"), "ok");
     settle();
-    EXPECT_TRUE(window->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
+    EXPECT_TRUE(program->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
     EXPECT_EQ(currentTab(tabs), 0);
-    window->onTimer(TIMER_CABLE_ARRIVAL);
+    program->onTimer(TIMER_CABLE_ARRIVAL);
     settle();
     EXPECT_EQ(currentTab(tabs), 5);
     EXPECT_FALSE(mouseTab->isHidden());
@@ -345,24 +348,24 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
 
 TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
 {
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().dpiValue[0] = 20;
     });
-    window->post(UM_QUEUE_WORKER_JOB, 0, 0);
+    program->post(UM_QUEUE_WORKER_JOB, 0, 0);
     settle();
-    window->runtime()->waitUntilIdle();
+    program->runtime()->waitUntilIdle();
     EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
 }
 
 TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
 {
-    window->shutdown();
-    window->shutdown();
+    program->shutdown();
+    program->shutdown();
     // The input hook is let go once, before anything else could still receive its events.
     EXPECT_EQ(hook.calls, (std::vector<std::string>{"removemousehook", "removehook"}));
-    window->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
-    window->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
-    window->onTimer(TIMER_RESCAN_24G);
+    program->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
+    program->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
+    program->onTimer(TIMER_RESCAN_24G);
     EXPECT_EQ(sim("unplug cable"), "ok") << "the cable no longer reaches a page that is gone";
     settle();
 }

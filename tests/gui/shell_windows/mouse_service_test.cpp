@@ -1,4 +1,4 @@
-// The program's session service on a bus of the test's own: the main window on a virtual mouse
+// The program's session service on a bus of the test's own: the runtime on a virtual mouse
 // serves org.kestrova.Kestrova1, and the test calls it as a client would.
 
 #include <QDBusPendingCall>
@@ -58,26 +58,26 @@ public slots:
     void low(int level) { batteryLow.push_back(level); }
 };
 
-// The main window with its own device page (as the program has it) on a virtual mouse, and its
-// service on a private bus.
+// The program's runtime on a virtual mouse, started as with --background (no window until one is
+// asked for), and its service on a private bus.
 class MouseServiceTest : public ::testing::Test {
 protected:
     void start(std::vector<Link> connections, bool followFocus = false)
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+        ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
                               nullptr, &backend->simulation()->clock(), nullptr, &hook};
         parts.tell = [](std::string_view, std::string_view) {};
-        // As the program runs with --background: the page's messages go to the log, no dialog waits.
+        // As the program runs with --background: the service alone, no window, no dialog waits.
         parts.background = true;
         // The checks' pauses are real timers of the window: kept short.
         parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
         parts.followFocus = followFocus;
-        window = std::make_unique<CMainWnd>(resources, std::move(parts));
-        host = std::make_unique<ProgramMouseHost>(*window);
+        program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+        host = std::make_unique<ProgramMouseHost>(*program);
         service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
-        window->setServiceEvents({[this] { service->stateChanged(); },
+        program->setServiceEvents({[this] { service->stateChanged(); },
                                   [this](const ApplyResult& r) { service->applied(r); },
                                   [this](const ReadBackResult& r) { host->readBackEnded(r); },
                                   [this](int level) { service->batteryLow(level); },
@@ -85,7 +85,7 @@ protected:
                                       service->settingsChecked(o, c, r);
                                   },
                                   [this] { service->rulesChanged(); }});
-        ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
+        ASSERT_TRUE(program->start().ok());
         settle();
         if (const auto socket = service::socketPathOf(bus.address().toStdString()))
             service->comeBackAt(*socket);
@@ -108,8 +108,8 @@ protected:
     {
         if (service)
             service->stop();
-        if (window)
-            window->shutdown();
+        if (program)
+            program->shutdown();
     }
 
     // A call answered while the UI thread keeps running (the service lives there).
@@ -154,7 +154,7 @@ protected:
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramRuntime> program;
     std::unique_ptr<ProgramMouseHost> host;
     std::unique_ptr<service::MouseService> service;
     QDBusConnection client{QString()};
@@ -212,7 +212,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
     start({Link::Cable});
     EXPECT_EQ(property("SettingsLastVerified").toLongLong(), 0);
     // Settings a mouse that forgets them no longer holds.
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().lightMode = 5;
         store.selectedRecord().dpiValue[0] = 30;
     });
@@ -226,7 +226,7 @@ TEST_F(MouseServiceTest, SettingsChecksAreSignalledAndTheLastVerifiedTimeIsAProp
     ASSERT_TRUE(signalled(1));
     EXPECT_EQ(recorder.settingsChecked, (std::vector<std::string>{"verified cable"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return property("SettingsLastVerified").toLongLong() > 0; }, 5000));
-    EXPECT_FALSE(window->settingsVerifiedText().isEmpty());
+    EXPECT_FALSE(program->settingsVerifiedText().isEmpty());
 
     // Forgotten over a sleep of the computer: its wake-up is the trigger.
     ASSERT_EQ(sim("forget"), "ok");
@@ -281,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 {
     start({Link::Cable});
+    program->showWindow();
+    CMainWnd* window = program->window();
+    ASSERT_NE(window, nullptr);
     const std::filesystem::path exported = dir / "first.pro";
     ASSERT_EQ(call(QStringLiteral("ExportProfile"), {QStringLiteral("profile1"), QString::fromStdString(exported.string())}).type(),
               QDBusMessage::ReplyMessage);
@@ -301,7 +304,10 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
 {
     start({Link::Cable});
-    window->runtime()->profiles().withLock(
+    program->showWindow();
+    CMainWnd* window = program->window();
+    ASSERT_NE(window, nullptr);
+    program->runtime()->profiles().withLock(
         [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });
 
     const QDBusMessage set = call(QStringLiteral("SetButton"), {QStringLiteral("PROFILE1"), 3u, QStringLiteral("Volume-Up")});
@@ -315,7 +321,7 @@ TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow
 
     const QDBusMessage other = call(QStringLiteral("SetButton"), {QStringLiteral("other"), 4u, QStringLiteral("shortcut:ctrl+q")});
     ASSERT_EQ(other.type(), QDBusMessage::ReplyMessage) << other.errorMessage().toStdString();
-    const ButtonBinding kept = window->runtime()->profiles().withLock(
+    const ButtonBinding kept = program->runtime()->profiles().withLock(
         [](ProfileStore& store, ProfileConfig&) { return store.profile(1).buttons[3]; });
     EXPECT_EQ(kept.functionCode, kFunctionShortcut);
     EXPECT_EQ(kept.shortcutModifiers, kModifierCtrl);
@@ -380,11 +386,11 @@ TEST_F(MouseServiceTest, BadCallsGetNamedErrors)
                                   QStringLiteral("org.freedesktop.DBus.Properties"));
     EXPECT_EQ(set.errorName(), QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
     EXPECT_EQ(property("Profiles").toStringList(), QStringList{QStringLiteral("Profile1")});
-    const ProfileConfig unchanged = window->runtime()->profiles().withLock(
+    const ProfileConfig unchanged = program->runtime()->profiles().withLock(
         [](ProfileStore& profiles, ProfileConfig&) { return profiles.selectedRecord(); });
     EXPECT_EQ(unchanged.buttons[0].functionCode, kFunctionLeftClick);
     EXPECT_EQ(unchanged.buttons[2].functionCode, defaultFunctionCode(3));
-    EXPECT_TRUE(window->macros().empty());
+    EXPECT_TRUE(program->macros().empty());
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO was neither opened nor replaced";
 }
 
@@ -402,7 +408,7 @@ TEST_F(MouseServiceTest, AnImportedMacroIsKeptByTheProgram)
     const QDBusMessage reply = call(QStringLiteral("ImportMacro"), {QString::fromStdString(file.string())});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Combo"));
-    ASSERT_EQ(window->macros().size(), 1u);
+    ASSERT_EQ(program->macros().size(), 1u);
     const QDBusMessage listed = call(QStringLiteral("ListMacros"));
     const auto macros = qdbus_cast<service::BusMacros>(listed.arguments().value(0).value<QDBusArgument>());
     ASSERT_EQ(macros.size(), 1);
@@ -440,7 +446,7 @@ TEST_F(MouseServiceTest, AnotherUsersCallNeverReachesTheService)
                    gdbus.readAllStandardError().toStdString()};
     };
     const auto button = [&](std::size_t slot) {
-        return window->runtime()->profiles().withLock(
+        return program->runtime()->profiles().withLock(
             [&](ProfileStore& store, ProfileConfig&) { return buttonSlot(store.selectedRecord(), slot).functionCode; });
     };
 
@@ -470,7 +476,7 @@ TEST_F(MouseServiceTest, TheBusGoingAwayIsSaidOnceAndTheServiceIsBackWithTheNext
 
     ASSERT_EQ(sim("battery 40"), "ok");
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->state().batteryLevel == 40; }, 5000));
-    window->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().debounceTime = 9; });
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) { store.selectedRecord().debounceTime = 9; });
     std::optional<JobOutcome> applied;
     host->apply([&](const JobOutcome& outcome) { QMetaObject::invokeMethod(qApp, [&, outcome] { applied = outcome; }); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 10000));
@@ -537,7 +543,7 @@ TEST_F(MouseServiceTest, RulesChangeOverTheBusAndShowInTheOpenRulesWindow)
 {
     const NoDesktop noDesktop;
     start({Link::Receiver24}, true);
-    AppSwitching* switching = window->appSwitching();
+    AppSwitching* switching = program->appSwitching();
     ASSERT_NE(switching, nullptr);
     CAppRulesWnd rulesWindow(resources, *switching);
     ASSERT_TRUE(rulesWindow.create(nullptr, ui::WindowStyle::Dialog).ok());

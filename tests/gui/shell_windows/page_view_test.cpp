@@ -1,6 +1,6 @@
 // The page view as the listeners and the worker use it: calls from any thread are queued to the
 // UI thread in order and act on the main skin's controls by name; controls the skin does not
-// have are skipped.
+// have are skipped; a window that comes later shows what was called while there was none.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "shell/queued_page_view.h"
+#include "ui/message_pump.h"
 #include "shell_test_support.h"
 
 namespace kestrova::test {
@@ -51,7 +52,10 @@ protected:
 
     ui::ResourceManager resources{skinFolder()};
     MainSkinWindow window{resources};
-    QueuedPageView view{window};
+    ui::MessagePump pump{{}};
+    // Off: the program has no window, and the calls only leave their mark.
+    bool attached = true;
+    QueuedPageView view{pump, [this] { return attached ? &window.paintManager() : nullptr; }};
     CountingRefresh refresh;
 };
 
@@ -105,6 +109,32 @@ TEST_F(QueuedPageViewTest, DeselectingTheMouseTabClearsIt)
     view.deselectOption("option_device_6"); // not selected: nothing
     settle();
     EXPECT_FALSE(widget<QPushButton>("option_device_5")->isChecked());
+}
+
+TEST_F(QueuedPageViewTest, AWindowThatComesLaterShowsTheLastCallOfEachControl)
+{
+    attached = false;
+    view.setControlText("ms_5_label_power", u"40%", false);
+    view.setControlVisible("ms_5_BLE", true);
+    view.refreshView();
+    view.setControlText("ms_5_label_power", u"57%", false);
+    view.setProgressValue("ms_5_progress_power", 57);
+    view.selectOptionSilently("option_device_5");
+    view.selectTabPage("device_tab_switch", 5);
+    view.deselectOption("option_device_5");
+    view.selectTabPage("device_tab_switch", 0);
+    settle();
+    EXPECT_TRUE(widget<QLabel>("ms_5_BLE")->isHidden()) << "no window: nothing acts";
+    EXPECT_EQ(refresh.views, 0);
+
+    attached = true;
+    view.replay();
+    EXPECT_FALSE(widget<QLabel>("ms_5_BLE")->isHidden());
+    EXPECT_EQ(widget<QLabel>("ms_5_label_power")->text(), QStringLiteral("57%"));
+    EXPECT_EQ(widget<QProgressBar>("ms_5_progress_power")->value(), 57);
+    EXPECT_FALSE(widget<QPushButton>("option_device_5")->isChecked()) << "the deselection came last";
+    EXPECT_EQ(widget<QStackedWidget>("device_tab_switch")->currentIndex(), 0);
+    EXPECT_EQ(refresh.views, 1) << "the refresh is repeated once, not once per call before it";
 }
 
 } // namespace

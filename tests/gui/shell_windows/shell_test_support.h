@@ -19,6 +19,7 @@
 #include "page/device_page_window.h"
 #include "shell/device_backend.h"
 #include "shell/main_window.h"
+#include "shell/program_runtime.h"
 #include "support/scripted_hook.h"
 #include "shell/shell_settings.h"
 #include "support/temp_dir.h"
@@ -68,13 +69,15 @@ protected:
         backend = DeviceBackend::simulated(connections_, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         if (accessCheck)
             backend->setAccessCheck(accessCheck);
-        MainWindowParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
+        ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "https://kestrova.example/",
                               [this] { ++quits; }, [this](const QString& a) { opened.push_back(a); },
                               &page, &backend->simulation()->clock(), nullptr, &hook};
         parts.notifier = notifier;
-        window = std::make_unique<CMainWnd>(resources, std::move(parts));
-        const ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main);
+        parts.trayAvailable = [this] { return trayShown; };
+        program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+        const ui::UiStatus created = program->start();
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
+        window = program->window();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
         settle();
@@ -82,8 +85,8 @@ protected:
 
     void TearDown() override
     {
-        if (window)
-            window->shutdown();
+        if (program)
+            program->shutdown();
     }
 
     template <class W>
@@ -107,7 +110,11 @@ protected:
     RecordingPage page;
     ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramRuntime> program;
+    // The window the runtime built; a test that lets it go takes the next one from program.
+    CMainWnd* window = nullptr;
+    // Whether the desktop shows a tray (the offscreen platform has none).
+    bool trayShown = false;
     int quits = 0;
     std::vector<QString> opened;
     // Where the window's desktop notifications go; none: nowhere.

@@ -27,45 +27,45 @@ protected:
             return;
         // The receiver binds with the mouse's first battery report.
         backend->simulation()->clock().advance(2100ms);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window->mouseStatus().level.has_value(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return program->mouseStatus().level.has_value(); }, 5000));
     }
     QString text(const char* label) const
     {
-        return window->batteryView()->paintManager().findControl(label).widget()->property("text").toString();
+        return program->batteryView()->paintManager().findControl(label).widget()->property("text").toString();
     }
 };
 
 TEST_F(BatteryViewTest, TheBatteryBoxAndTheTrayMenuOpenTheViewOfWhatWasRecorded)
 {
     ASSERT_EQ(sim("battery 40"), "ok");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->mouseStatus().level == 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program->mouseStatus().level == 40; }, 5000));
     settle();
     const BatteryRecords records = batteryHistory.recordsSince(0);
     ASSERT_FALSE(records.spans.empty());
     EXPECT_EQ(records.spans.back().level, 40);
     EXPECT_EQ(records.spans.back().link, HistoryLink::Receiver24);
     EXPECT_EQ(records.events.front().kind, BatteryEventKind::Connected);
-    EXPECT_TRUE(window->trayToolTip().endsWith(QStringLiteral("Battery: 40 %\nTime left: not enough data yet")))
-        << window->trayToolTip().toStdString();
+    EXPECT_TRUE(program->trayToolTip().endsWith(QStringLiteral("Battery: 40 %\nTime left: not enough data yet")))
+        << program->trayToolTip().toStdString();
 
     send("ms_5_battery_history_btn", ui::notify::kClick);
     settle();
-    ASSERT_NE(window->batteryView(), nullptr);
-    EXPECT_TRUE(window->batteryView()->isVisible());
+    ASSERT_NE(program->batteryView(), nullptr);
+    EXPECT_TRUE(program->batteryView()->isVisible());
     EXPECT_EQ(text("battery_now"), QStringLiteral("Battery: 40 %"));
     EXPECT_EQ(text("battery_time_left"), QStringLiteral("Time left: not enough data yet"));
     EXPECT_EQ(text("battery_wear"), QStringLiteral("Wear: shown after two full charge cycles"));
-    ASSERT_FALSE(window->batteryView()->plotWidget()->plot().lines.empty());
-    EXPECT_EQ(window->batteryView()->plotWidget()->plot().lines.back().back().level, 40);
+    ASSERT_FALSE(program->batteryView()->plotWidget()->plot().lines.empty());
+    EXPECT_EQ(program->batteryView()->plotWidget()->plot().lines.back().back().level, 40);
 
     // The view follows the mouse while it is open.
     ASSERT_EQ(sim("battery 38"), "ok");
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("battery_now") == QStringLiteral("Battery: 38 %"); }, 5000));
 
-    window->batteryView()->hide();
-    window->postMenuCommand({"battery_history", QStringLiteral("Battery history")});
+    program->batteryView()->hide();
+    program->postMenuCommand({"battery_history", QStringLiteral("Battery history")});
     settle();
-    EXPECT_TRUE(window->batteryView()->isVisible());
+    EXPECT_TRUE(program->batteryView()->isVisible());
 }
 
 struct Language {
@@ -78,7 +78,7 @@ class BatteryViewTextFitTest : public DevicePageFixture, public ::testing::WithP
 
 TEST_P(BatteryViewTextFitTest, TheTextsAndTheTimeAxisFit)
 {
-    window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+    program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
     settle();
     // Two weeks of use and charges, so that every range has lines, ticks and marks. They end on
     // a midnight, where a tick falls on the plot's right edge, whatever the time of the run.
@@ -92,7 +92,7 @@ TEST_P(BatteryViewTextFitTest, TheTextsAndTheTimeAxisFit)
         rig.chargeFully(60);
     }
     CBatteryWnd view(resources, rig.history, [&] { return rig.clock.wall; });
-    ASSERT_TRUE(view.create(window.get(), ui::WindowStyle::Dialog).ok());
+    ASSERT_TRUE(view.create(window, ui::WindowStyle::Dialog).ok());
     view.setLanguage(GetParam().id);
     view.show();
     settle();

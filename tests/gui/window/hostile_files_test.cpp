@@ -42,7 +42,7 @@ TEST_F(HostileFilesTest, PipesInPlaceOfTheStoresAndTheLanguageFileStillGiveTheWi
     if (HasFatalFailure())
         return;
 
-    const QStringList problems = window->startupProblems();
+    const QStringList problems = program->startupProblems();
     const std::string joined = problems.join(u'\n').toStdString();
     EXPECT_TRUE(mentions(problems, profiles.string(), profiles.string() + ".bad")) << joined;
     EXPECT_TRUE(mentions(problems, macros.string(), macros.string() + ".bad")) << joined;
@@ -60,7 +60,7 @@ TEST_F(HostileFilesTest, AStoreMovedAsideIsToldOnceWithWhereItWent)
     start();
     if (HasFatalFailure())
         return;
-    const QStringList problems = window->startupProblems();
+    const QStringList problems = program->startupProblems();
     ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
     EXPECT_EQ(problems.front(), resources.getText("store_moved_aside_text")
                                     .arg(QString::fromStdString((dir / "ms_5" / "pro.data").string()),
@@ -69,12 +69,12 @@ TEST_F(HostileFilesTest, AStoreMovedAsideIsToldOnceWithWhereItWent)
                                          QString::fromStdString((dir / "ms_5" / "pro.data.bad").string())));
 
     // The next start finds the new store and has nothing to say.
-    window->shutdown();
-    window.reset();
+    program->shutdown();
+    program.reset();
     start();
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
+    EXPECT_TRUE(program->startupProblems().isEmpty()) << program->startupProblems().join(u'\n').toStdString();
 }
 
 // websiteAddress reads CONFIG.ini at every click of the link; what stands there must not make it

@@ -29,7 +29,7 @@ TEST_F(TurkishStartTest, ATextTheLanguageLacksIsTheEnglishOneAndTheRestStayTurki
     start();
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
+    EXPECT_TRUE(program->startupProblems().isEmpty()) << program->startupProblems().join(u'\n').toStdString();
     EXPECT_EQ(labelText("no_device_title"), QStringLiteral("No mouse connected"));
     EXPECT_EQ(labelText("no_device_hint"), QString::fromStdString([&] {
                   std::smatch m;
@@ -46,9 +46,9 @@ TEST_F(TurkishStartTest, AnUnreadableLanguageFileGivesEnglishAndSaysWhy)
     start();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(window->startupProblems().size(), 1);
-    EXPECT_TRUE(window->startupProblems().front().contains(QLatin1String("TR.xml")))
-        << window->startupProblems().front().toStdString();
+    ASSERT_EQ(program->startupProblems().size(), 1);
+    EXPECT_TRUE(program->startupProblems().front().contains(QLatin1String("TR.xml")))
+        << program->startupProblems().front().toStdString();
     EXPECT_EQ(labelText("no_device_title"), QStringLiteral("No mouse connected"));
     EXPECT_EQ(window->widget()->windowTitle(), QStringLiteral("Kestrova gaming mouse"));
     for (QLabel* label : window->widget()->findChildren<QLabel*>())

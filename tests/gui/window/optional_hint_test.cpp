@@ -27,7 +27,7 @@ TEST_F(OptionalHintTest, APageSkinWithoutTheReadOnlyHintStillDisablesTheSettings
     writeFile(pageSkin, stripped);
 
     start({Link::Receiver4kA});
-    ASSERT_TRUE(window->startupProblems().isEmpty()) << window->startupProblems().join(u'\n').toStdString();
+    ASSERT_TRUE(program->startupProblems().isEmpty()) << program->startupProblems().join(u'\n').toStdString();
     ASSERT_EQ(widget<QWidget>(std::string(kReadOnlyHint).c_str()), nullptr);
     ASSERT_NE(widget<QPushButton>("ms_5_apply_btn"), nullptr);
 

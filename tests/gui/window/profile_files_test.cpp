@@ -81,7 +81,7 @@ TEST_F(ProfileFilesTest, CancelAtTheCorrectionQuestionImportsAndSendsNothing)
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(c.image.data()), static_cast<std::streamsize>(c.image.size()));
         }
-        const std::size_t profilesBefore = window->runtime()->profiles().withLock(
+        const std::size_t profilesBefore = program->runtime()->profiles().withLock(
             [](ProfileStore& s, ProfileConfig&) { return s.profileCount(); });
         const int acceptedBefore = backend->simulation()->mouse().acceptedCount();
         asked.clear();
@@ -92,7 +92,7 @@ TEST_F(ProfileFilesTest, CancelAtTheCorrectionQuestionImportsAndSendsNothing)
         idle();
 
         EXPECT_THAT(asked, ElementsAre("warning_title_text profile_correct_question_text"));
-        EXPECT_EQ(window->runtime()->profiles().withLock([](ProfileStore& s, ProfileConfig&) { return s.profileCount(); }),
+        EXPECT_EQ(program->runtime()->profiles().withLock([](ProfileStore& s, ProfileConfig&) { return s.profileCount(); }),
                   profilesBefore);
         EXPECT_THAT(recorder->log(), IsEmpty()) << "no apply is asked for";
         EXPECT_EQ(backend->simulation()->mouse().acceptedCount(), acceptedBefore);
@@ -184,9 +184,9 @@ TEST_F(StoreOnLoadTest, AStoredProfileWithImpossibleValuesIsCorrectedAndTheUserI
     start();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(window->startupProblems().size(), 1);
-    EXPECT_EQ(window->startupProblems().front(), resources.getText("profile_corrected_text"));
-    const ProfileConfig loaded = window->runtime()->profiles().withLock(
+    ASSERT_EQ(program->startupProblems().size(), 1);
+    EXPECT_EQ(program->startupProblems().front(), resources.getText("profile_corrected_text"));
+    const ProfileConfig loaded = program->runtime()->profiles().withLock(
         [](ProfileStore& s, ProfileConfig&) { return s.selectedRecord(); });
     EXPECT_EQ(loaded.lightOffTimer, 1);
     EXPECT_EQ(wideText(loaded.profileName), u"Imported");

@@ -29,18 +29,19 @@ protected:
     void SetUp() override { std::filesystem::copy(KESTROVA_SOURCE_DIR "/res", skins.path(), std::filesystem::copy_options::recursive); }
     void TearDown() override
     {
-        if (window)
-            window->shutdown();
+        if (program)
+            program->shutdown();
     }
 
     // links: the virtual mouse's connections; none by default.
     void start(std::vector<Link> links = {})
     {
         backend = DeviceBackend::simulated(std::move(links), SimTiming::Virtual, DeviceBackend::ControlSocket::None);
-        window = std::make_unique<CMainWnd>(
-            resources, MainWindowParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
+        program = std::make_unique<ProgramRuntime>(
+            resources, ProgramParts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
                                        nullptr, &backend->simulation()->clock(), nullptr, nullptr, false, {}});
-        ASSERT_TRUE(window->create(nullptr, ui::WindowStyle::Main).ok());
+        ASSERT_TRUE(program->start().ok());
+        window = program->window();
         settle();
     }
     QString labelText(const char* name)
@@ -60,7 +61,8 @@ protected:
     ShellSettings settings{SettingsFile(dir / "CONFIG.ini"),
                            AutostartEntry(dir / "autostart" / "kestrova.desktop", "/opt/kestrova/kestrova")};
     std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<CMainWnd> window;
+    std::unique_ptr<ProgramRuntime> program;
+    CMainWnd* window = nullptr;
 };
 
 } // namespace kestrova::test

@@ -32,7 +32,7 @@ protected:
         DevicePageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
         settle();
         // Every section open, so that every control is laid out.
         for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
@@ -65,15 +65,15 @@ TEST_P(TextFitTest, TheMainWindowAndItsPageInEveryLightingMode)
 TEST_P(TextFitTest, TheAboutWindowTheMessageBoxAndTheNameDialog)
 {
     CAboutWnd about(resources, *window, AboutSettings{GetParam().id, 0}, "1.0.0.1");
-    ASSERT_TRUE(about.create(window.get(), ui::WindowStyle::Dialog).ok());
+    ASSERT_TRUE(about.create(window, ui::WindowStyle::Dialog).ok());
     expectAllFit(*about.widget(), "the About window");
 
     CMsgWnd box(resources, "warning_title_text", "delete_profile_text");
-    ASSERT_TRUE(box.create(window.get(), ui::WindowStyle::Dialog).ok());
+    ASSERT_TRUE(box.create(window, ui::WindowStyle::Dialog).ok());
     expectAllFit(*box.widget(), "the message box");
 
     CMS_5_ProfileName name(resources, "profile_name_2_text", {});
-    ASSERT_TRUE(name.create(window.get(), ui::WindowStyle::Tool).ok());
+    ASSERT_TRUE(name.create(window, ui::WindowStyle::Tool).ok());
     expectAllFit(*name.widget(), "the profile name dialog");
 }
 

@@ -49,7 +49,7 @@ TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)
     QWidget& w = *window->widget();
     for (const int language : {1, 2, 3, 4}) {
         SCOPED_TRACE("language " + std::to_string(language));
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
         settle();
         openEverySection();
         // Every chip at once, as many as the page can show (the virtual mouse reports through
@@ -127,14 +127,16 @@ protected:
 TEST_F(LeftOnAGoneScreenTest, TheWindowOpensMaximisedOnAScreenThatIsThereAndIsLeftThere)
 {
     EXPECT_TRUE(window->widget()->isMaximized());
-    window->shutdown();
+    // The window goes with the runtime.
+    const QSize least(window->widget()->minimumWidth(), window->widget()->minimumHeight());
+    program->shutdown();
     const SettingsFile config(dir / "CONFIG.ini");
     const int x = config.readInt(kWindowXKey), y = config.readInt(kWindowYKey);
     const int width = config.readInt(kWindowWidthKey), height = config.readInt(kWindowHeightKey);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(QPoint(x + width / 2, y + 10))) << "its title bar is on the screen: " << x << "," << y;
-    EXPECT_GE(width, window->widget()->minimumWidth());
-    EXPECT_GE(height, window->widget()->minimumHeight());
+    EXPECT_GE(width, least.width());
+    EXPECT_GE(height, least.height());
     EXPECT_EQ(config.readInt(kWindowMaximizedKey), 1);
     EXPECT_EQ(config.readInt(kLanguageIdKey), 2) << "the other settings stay";
 }

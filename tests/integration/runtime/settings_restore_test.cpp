@@ -11,6 +11,7 @@
 #include "profiles/profile_operations.h"
 #include "profiles/profile_store.h"
 #include "runtime_rig.h"
+#include "support/mouse_settings.h"
 
 namespace kestrova::test {
 namespace {
@@ -32,15 +33,6 @@ ProfileConfig userProfile(std::u16string_view name, int variant)
     p.lightColour = Colour{10, 20, static_cast<std::uint8_t>(30 + variant)};
     p.pollingRate = variant % 3;
     return p;
-}
-
-// The settings a mouse holds, without what is not a setting.
-DeviceState settingsOf(DeviceState s)
-{
-    s.batteryLevel = 0;
-    s.charging = false;
-    s.activeStage = 0;
-    return s;
 }
 
 int settingsWrites(const VirtualMouse& mouse)

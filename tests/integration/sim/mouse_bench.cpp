@@ -37,7 +37,7 @@ void MouseBench::connect(Path path)
     case Path::Cable:
         mouse.plugCable(true);
         cable.setVidPid(kMouseVendorId, kCableProductId);
-        ASSERT_EQ(cable.openFeatureDevice(), 1);
+        ASSERT_TRUE(cable.openFeatureDevice());
         mode.wiredState = WIRED_OPEN;
         break;
     case Path::Receiver24: {

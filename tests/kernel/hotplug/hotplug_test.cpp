@@ -3,10 +3,13 @@
 // within its bound, and the next one works.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "kernel_rig.h"
+#include "platform/hidapi/hidraw_hid_api.h"
 #include "profiles/profile_file.h"
 #include "support/changed_profile.h"
 #include "support/child_process.h"
@@ -111,6 +114,41 @@ TEST_P(HotPlug, UnpluggedDuringAnApplyTheApplyEndsAndTheNextWorks)
     unplugDuring({"apply", file});
     const ProgramResult next = runCtl({"apply", file, "--verify"});
     EXPECT_EQ(next.exitCode, 0) << describe(next);
+}
+
+// The receiver goes between the enumeration and the open, through the adapter the program and
+// the tool use: each open of a listed node that is gone fails with the system's reason, nothing
+// is left open, and once the receiver is back its node opens and reads the mouse's reports.
+TEST(VanishedNode, AnOpenOfANodeGoneSinceTheEnumerationFailsCleanlyAndTheNextOneWorks)
+{
+    test::UhidRig rig{{Link::Receiver24}, ReceiverLayout::OneDevice};
+    ASSERT_TRUE(rig.ready()) << rig.error();
+    const std::size_t nodes = test::nodeCount({Link::Receiver24}, ReceiverLayout::OneDevice);
+    HidrawHidApi hid;
+    ASSERT_EQ(hid.init(), 0);
+    const std::vector<HidDeviceInfo> listed = hid.enumerate(kMouseVendorId, kReceiver24ProductId);
+    ASSERT_FALSE(listed.empty());
+
+    ASSERT_EQ(rig.command("unplug 2.4g"), "ok");
+    ASSERT_TRUE(rig.settle(0));
+    for (const HidDeviceInfo& info : listed) {
+        SCOPED_TRACE(info.path);
+        EXPECT_EQ(hid.openPath(info.path), 0);
+        EXPECT_EQ(hid.lastOpenError(), ENOENT);
+    }
+
+    ASSERT_EQ(rig.command("plug 2.4g"), "ok");
+    ASSERT_TRUE(rig.settle(nodes));
+    HidHandle input = 0;
+    for (const HidDeviceInfo& info : hid.enumerate(kMouseVendorId, kReceiver24ProductId))
+        if (info.usagePage == 0x000A && input == 0)
+            input = hid.openPath(info.path);
+    ASSERT_NE(input, 0) << "errno " << hid.lastOpenError();
+    EXPECT_EQ(hid.lastOpenError(), 0);
+    // The mouse reports its battery every few seconds.
+    std::array<std::uint8_t, 64> report{};
+    EXPECT_GT(hid.readTimeout(input, report, 10000), 0);
+    hid.close(input);
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, HotPlug, ::testing::ValuesIn(kConnections),

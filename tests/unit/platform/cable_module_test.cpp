@@ -54,11 +54,11 @@ void expectEveryCallSkipped(CableModule& cable, PostLog& log)
 {
     cable.setVidPid(kMouseVendorId, kCableProductId);
     cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
-    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    EXPECT_FALSE(cable.openFeatureDevice());
     const std::array<std::uint8_t, 4> report{0x0C, 1, 2, 3};
-    EXPECT_EQ(cable.setFeature(report), 0);
+    EXPECT_EQ(cable.setFeature(report), kTransferFailed);
     std::array<std::uint8_t, 4> buffer{0x0C, 0xAA, 0xBB, 0xCC};
-    EXPECT_EQ(cable.getFeature(buffer), 0);
+    EXPECT_EQ(cable.getFeature(buffer), kTransferFailed);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x0C, 0xAA, 0xBB, 0xCC}));
     cable.closeFeatureDevice();
     cable.closeDevMonitor();
@@ -113,11 +113,11 @@ TEST(CableModule, TheRealModuleWithoutACableOpensNothingAndStopsItsMonitor)
     cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
     // Ids no device has: the result does not depend on what is plugged into this machine.
     cable.setVidPid(0xFFFF, 0xFFFE);
-    EXPECT_EQ(cable.openFeatureDevice(), 0);
+    EXPECT_FALSE(cable.openFeatureDevice());
     const std::array<std::uint8_t, 3> report{0x0C, 1, 2};
-    EXPECT_EQ(cable.setFeature(report), 0);
+    EXPECT_EQ(cable.setFeature(report), kTransferFailed);
     std::array<std::uint8_t, 3> buffer{0x0C, 0, 0};
-    EXPECT_EQ(cable.getFeature(buffer), 0);
+    EXPECT_EQ(cable.getFeature(buffer), kTransferFailed);
     cable.closeFeatureDevice();
     // Opened twice: the first monitor is stopped before the second starts.
     cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
@@ -138,7 +138,7 @@ TEST(CableModule, UnloadingWithTheMonitorOpenStopsItFirst)
     CableModule again({kModuleDir});
     ASSERT_TRUE(again.loaded()) << again.loadError();
     again.setVidPid(0xFFFF, 0xFFFE);
-    EXPECT_EQ(again.openFeatureDevice(), 0);
+    EXPECT_FALSE(again.openFeatureDevice());
 }
 
 } // namespace

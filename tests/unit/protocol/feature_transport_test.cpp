@@ -62,7 +62,7 @@ TEST_F(TransportFixture, CableWriteRetriesFiveTimesAndNeverFallsBack)
 {
     mode.wiredState = WIRED_OPEN;
     mode.bleConnected = true;
-    cable.setFeatureDefault = 0;
+    cable.setFeatureFails = true;
     const ByteVec prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
 
     EXPECT_FALSE(transport.writeReport(prologue));
@@ -77,7 +77,7 @@ TEST_F(TransportFixture, CableWriteRetriesFiveTimesAndNeverFallsBack)
 TEST_F(TransportFixture, CableWriteStopsAtFirstSuccess)
 {
     mode.wiredState = WIRED_OPEN;
-    cable.setFeatureResults = {0, 0, 1};
+    cable.setFeatureResults = {kTransferFailed, kTransferFailed, 10};
     EXPECT_TRUE(transport.writeReport(lighting()));
     EXPECT_EQ(log.calls().size(), 3u);
     EXPECT_EQ(pauses(), std::vector<long long>(3, 300));
@@ -86,7 +86,7 @@ TEST_F(TransportFixture, CableWriteStopsAtFirstSuccess)
 TEST_F(TransportFixture, CableTakesAMacroPageAsThreeChunksAndSaysWhenOneFailed)
 {
     mode.wiredState = WIRED_OPEN;
-    cable.setFeatureResults = {1, 0, 1};
+    cable.setFeatureResults = {65, kTransferFailed, 65};
     const ByteVec page = macroPage(5);
 
     // No chunk is sent again, but a page with a lost chunk did not arrive.
@@ -313,12 +313,12 @@ std::vector<long long> queryPauses(long long first, int sends, long long each)
 INSTANTIATE_TEST_SUITE_P(
     Paths, QueryRequestTest,
     ::testing::Values(
-        QueryCase{"CableReady", WIRED_OPEN, 0, {1}, 1, true, 1, queryPauses(100, 1, 100)},
-        QueryCase{"CableNotReady", WIRED_OPEN, 0, {1}, 0, false, 1, queryPauses(100, 1, 100)},
-        QueryCase{"CableSendsFailing", WIRED_OPEN, 0, std::deque<int>(10, 0), 1, false, 10, queryPauses(100, 10, 100)},
-        QueryCase{"CableThirdSendWorks", WIRED_OPEN, 0, {0, 0, 1}, 1, true, 3, queryPauses(100, 3, 100)},
+        QueryCase{"CableReady", WIRED_OPEN, 0, {8}, 1, true, 1, queryPauses(100, 1, 100)},
+        QueryCase{"CableNotReady", WIRED_OPEN, 0, {8}, 0, false, 1, queryPauses(100, 1, 100)},
+        QueryCase{"CableSendsFailing", WIRED_OPEN, 0, std::deque<int>(10, kTransferFailed), 1, false, 10, queryPauses(100, 10, 100)},
+        QueryCase{"CableThirdSendWorks", WIRED_OPEN, 0, {kTransferFailed, kTransferFailed, 8}, 1, true, 3, queryPauses(100, 3, 100)},
         QueryCase{"ReceiverReady", 0, 1, {8}, 1, true, 1, queryPauses(100, 1, 500)},
-        QueryCase{"ReceiverSendsFailing", 0, 1, std::deque<int>(10, -1), 1, false, 10, queryPauses(100, 10, 500)},
+        QueryCase{"ReceiverSendsFailing", 0, 1, std::deque<int>(10, kTransferFailed), 1, false, 10, queryPauses(100, 10, 500)},
         QueryCase{"ReceiverNotReady", 0, 1, {8}, 2, false, 1, queryPauses(100, 1, 500)}),
     [](const auto& c) { return c.param.name; });
 
@@ -358,9 +358,11 @@ TEST_F(TransportFixture, ShortReadsAreNoAnswerOnEveryPath)
     const Case cases[] = {
         {"cable", WIRED_OPEN, 0, 0, 56, true},
         {"cable", WIRED_OPEN, 0, 0, 28, false},
+        {"cable", WIRED_OPEN, 0, 0, kTransferFailed, false},
         {"2.4 GHz", 0, 1, 0, 56, true},
         {"2.4 GHz", 0, 1, 0, 55, false},
         {"2.4 GHz", 0, 1, 0, 0, false},
+        {"2.4 GHz", 0, 1, 0, kTransferFailed, false},
         {"4 kHz", 0, 0, 1, 64, true},
         {"4 kHz", 0, 0, 1, 32, false},
     };

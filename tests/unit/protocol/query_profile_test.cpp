@@ -217,7 +217,7 @@ TEST_F(QueryFixture, ShortDpiReplyIsAskedForWithinItsWindowThenEndsTheReadBack)
 
 TEST_F(QueryFixture, SilentMouseLeavesTheRecordUnchanged)
 {
-    cable.onGetFeature = [](std::span<std::uint8_t>) { return 0; };
+    cable.onGetFeature = [](std::span<std::uint8_t>) { return kTransferFailed; };
     ProfileConfig config;
     config.pollingRate = 1;
     const ProfileConfig before = config;
@@ -273,7 +273,7 @@ TEST_F(QueryFixture, AShortReplyIsNoAnswer)
 
 TEST_F(QueryFixture, RequestsThatCannotBeSentEndTheReadBack)
 {
-    cable.setFeatureDefault = 0;
+    cable.setFeatureFails = true;
     ProfileConfig config;
     const ProfileConfig before = config;
     const ReadBackResult r = queryProfile(config, ports);

@@ -180,7 +180,7 @@ TEST(PageCableMonitor, StartOpensTheCableWhenTheModuleFindsIt)
     EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
 
     PageRig absent;
-    absent.cable.openResult = 0;
+    absent.cable.openResult = false;
     absent.core.startConnections([](unsigned, std::uintptr_t, std::intptr_t) {}, false);
     EXPECT_EQ(absent.mode.wiredState.load(), WIRED_NEVER_SEEN);
     EXPECT_FALSE(absent.mode.anyConnected.load());

@@ -100,8 +100,8 @@ public:
     explicit FakeCable(EventLog& log) : log_(log) {}
     ~FakeCable() override { log_.add("released"); }
 
-    int openResult = 1;
-    int setFeatureResult = 1;
+    bool openResult = true;
+    bool setFeatureSucceeds = true;
     // Runs inside setFeature on the caller's thread, before the result is returned.
     std::function<void(std::span<const std::uint8_t>)> onSetFeature;
     // Fills a read; without it every read fails.
@@ -116,7 +116,7 @@ public:
         log_.add("openDevMonitor " + std::to_string(event) + " " + std::to_string(state));
     }
     void closeDevMonitor() override { log_.add("closeDevMonitor"); }
-    int openFeatureDevice() override
+    bool openFeatureDevice() override
     {
         log_.add("openFeatureDevice");
         return openResult;
@@ -133,12 +133,12 @@ public:
         }
         if (onSetFeature)
             onSetFeature(report);
-        return setFeatureResult;
+        return setFeatureSucceeds ? static_cast<int>(report.size()) : kTransferFailed;
     }
     int getFeature(std::span<std::uint8_t> buffer) override
     {
         log_.add("getFeature");
-        return onGetFeature ? onGetFeature(buffer) : 0;
+        return onGetFeature ? onGetFeature(buffer) : kTransferFailed;
     }
 
     // Every report given to setFeature, in order.

@@ -68,7 +68,7 @@ TEST_F(Faults, AcknowledgementsCanBeDroppedOrRefused)
 TEST_F(Faults, FailedWritesNeverReachTheMouse)
 {
     set([](SimFaults& f) { f.failWrites = 4; });
-    EXPECT_EQ(cable.setFeature(kPolling500), 0);
+    EXPECT_EQ(cable.setFeature(kPolling500), kTransferFailed);
     EXPECT_EQ(hid.sendFeatureReport(out24, kPolling500), -1);
     EXPECT_EQ(hid.write(out4k, query4k(0x06, 9)), -1);
     EXPECT_FALSE(gatt.write(bluetoothServicePath(), kGattWriteCharacteristic, kPolling500));
@@ -76,14 +76,14 @@ TEST_F(Faults, FailedWritesNeverReachTheMouse)
     EXPECT_EQ(mouse.lostCount(), 4);
     EXPECT_TRUE(drain(in24).empty());
     EXPECT_TRUE(drain(out4k).empty());
-    EXPECT_EQ(cable.setFeature(kPolling500), 1);
+    EXPECT_TRUE(transferred(cable.setFeature(kPolling500)));
     EXPECT_EQ(mouse.state().pollingInterval, 2);
 
     set([](SimFaults& f) { f.failWrites = -1; });
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(cable.setFeature(kPolling500), 0);
+        EXPECT_EQ(cable.setFeature(kPolling500), kTransferFailed);
     set([](SimFaults& f) { f.failWrites = 0; });
-    EXPECT_EQ(cable.setFeature(kPolling500), 1);
+    EXPECT_TRUE(transferred(cable.setFeature(kPolling500)));
 }
 
 TEST_F(Faults, LateAnswersBecomeReadableAfterTheDelay)
@@ -156,7 +156,7 @@ TEST_F(Faults, ConnectionPulledOutDuringAMacroPage)
         std::function<bool()> stillThere;
     };
     const std::vector<Case> cases{
-        {"cable", [this](const ByteVector& c) { return cable.setFeature(c) == 1 ? 1 : 0; },
+        {"cable", [this](const ByteVector& c) { return transferred(cable.setFeature(c)) ? 1 : 0; },
          [this] { return mouse.cablePlugged(); }},
         {"2.4 GHz", [this](const ByteVector& c) { return hid.sendFeatureReport(out24, c) > 0 ? 1 : 0; },
          [this] { return mouse.receiver(r24)->plugged; }},

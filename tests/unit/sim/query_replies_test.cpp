@@ -81,7 +81,7 @@ TEST_F(QueryReplies, CableQueryIsAcknowledgedAndAnsweredByTheNextRead)
     connectCable();
     for (const ReplyCase& c : replyCases()) {
         SCOPED_TRACE(static_cast<int>(c.id));
-        ASSERT_EQ(cable.setFeature(featureQuery(c.id, c.length)), 1);
+        ASSERT_TRUE(transferred(cable.setFeature(featureQuery(c.id, c.length))));
         ByteVector ack(8, 0);
         ack[0] = 0xA0;
         ASSERT_EQ(cable.getFeature(ack), 8);
@@ -98,10 +98,10 @@ TEST_F(QueryReplies, OnlyTheQueriedReportCanBeRead)
     connectCable();
     ByteVector buffer(56, 0);
     buffer[0] = 0x04;
-    EXPECT_EQ(cable.getFeature(buffer), 0); // nothing asked for yet
+    EXPECT_EQ(cable.getFeature(buffer), kTransferFailed); // nothing asked for yet
 
     cable.setFeature(featureQuery(0x05, 15));
-    EXPECT_EQ(cable.getFeature(buffer), 0); // the lighting report was asked for, not the DPI one
+    EXPECT_EQ(cable.getFeature(buffer), kTransferFailed); // the lighting report was asked for, not the DPI one
 
     // A refused query leaves nothing prepared: the acknowledgement says so.
     cable.setFeature(featureQuery(0x05, 14));
@@ -110,7 +110,7 @@ TEST_F(QueryReplies, OnlyTheQueriedReportCanBeRead)
     ASSERT_EQ(cable.getFeature(ack), 8);
     EXPECT_EQ(ack[1], 0);
     buffer[0] = 0x05;
-    EXPECT_EQ(cable.getFeature(std::span(buffer).first(15)), 0);
+    EXPECT_EQ(cable.getFeature(std::span(buffer).first(15)), kTransferFailed);
 }
 
 TEST_F(QueryReplies, ReceiverFeaturePathAnswersLikeTheCable)

@@ -133,7 +133,7 @@ TEST_F(ReportIntake, ValidReportsChangeTheState)
         SCOPED_TRACE(c.name);
         mouse.setState(factoryState());
         mouse.clearLog();
-        EXPECT_EQ(cable.setFeature(c.report), 1);
+        EXPECT_TRUE(transferred(cable.setFeature(c.report)));
         c.check(mouse.state());
         EXPECT_EQ(mouse.acceptedCount(), 1);
         EXPECT_EQ(mouse.refusedCount(), 0);
@@ -173,7 +173,7 @@ TEST_F(ReportIntake, BadReportsAreRefusedCountedAndChangeNothing)
     int refusals = 0;
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cable.setFeature(c.report), 1); // the cable carried it; the mouse threw it away
+        EXPECT_TRUE(transferred(cable.setFeature(c.report))); // the cable carried it; the mouse threw it away
         EXPECT_EQ(mouse.state(), factoryState());
         EXPECT_EQ(mouse.refusedCount(), ++refusals);
         const auto entry = mouse.log().back();
@@ -188,7 +188,7 @@ TEST_F(ReportIntake, MacroPageArrivesInThreeChunks)
 {
     const ByteVector page = macroPage(5);
     for (const ByteVector& chunk : chunksOf(page))
-        EXPECT_EQ(cable.setFeature(chunk), 1);
+        EXPECT_TRUE(transferred(cable.setFeature(chunk)));
     const auto pages = mouse.state().macroPages;
     ASSERT_EQ(pages.count(5), 1u);
     EXPECT_TRUE(std::equal(pages.at(5).begin(), pages.at(5).end(), page.begin() + 3));

@@ -62,7 +62,7 @@ void SimRig::connectCable()
     cable.setVidPid(0x1D57, 0x2403);
     cable.openDevMonitor([this](unsigned m, std::uintptr_t w, std::intptr_t l) { monitor.push_back({m, w, l}); },
                          UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
-    ASSERT_EQ(cable.openFeatureDevice(), 1);
+    ASSERT_TRUE(cable.openFeatureDevice());
 }
 
 HidHandle SimRig::open(int id, CollectionRole role)

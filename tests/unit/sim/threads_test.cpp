@@ -43,7 +43,7 @@ TEST_F(Threads, WorkerListenerClockAndControlRunTogether)
     std::thread worker([&] {
         for (int i = 0; i < kWrites; ++i) {
             EXPECT_EQ(hid.sendFeatureReport(out, polling), 9);
-            EXPECT_EQ(cable.setFeature(polling), 1);
+            EXPECT_TRUE(transferred(cable.setFeature(polling)));
         }
     });
     std::thread ticker([&] {

@@ -44,7 +44,7 @@ TEST(SimulatedDevices, ComesUpWithTheConnectionsAskedFor)
 
         CableLibrary& cable = devices.cable();
         cable.setVidPid(kMouseVendorId, kCableProductId);
-        EXPECT_EQ(cable.openFeatureDevice() != 0, c.cable);
+        EXPECT_EQ(cable.openFeatureDevice(), c.cable);
 
         EXPECT_EQ(devices.gatt().services().size(), c.bluetooth ? 1u : 0u);
         EXPECT_EQ(hid.enumerate(kSimBleVendorId, kSimBleProductId).size(), c.bluetooth ? 1u : 0u);

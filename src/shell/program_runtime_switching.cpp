@@ -1,9 +1,10 @@
-// The main window's part in the profiles that follow the application in front: what it tells
-// the switcher (the selected profile, whether the user is busy with the program), the selection
-// made as a click in the list would make it, and the rules window.
+// The runtime's part in the profiles that follow the application in front: what it tells the
+// switcher (the selected profile, whether the user is busy with the program) and the selection
+// made as a click in the list would make it, with or without a window.
 
 #include <QApplication>
-#include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +13,9 @@
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
 #include "profiles/profile_operations.h"
-#include "shell/app_rules_window.h"
 #include "shell/app_switching.h"
 #include "shell/desktop_notifier.h"
-#include "shell/main_window.h"
+#include "shell/program_runtime.h"
 #include "ui/resource_manager.h"
 
 namespace kestrova {
@@ -41,9 +41,9 @@ std::filesystem::path helperFolder()
 
 } // namespace
 
-void CMainWnd::startAppSwitching()
+void ProgramRuntime::startAppSwitching()
 {
-    if (!parts_.followFocus || !ownPage_)
+    if (!parts_.followFocus || parts_.page)
         return;
     const auto log = [](const QString& line) { std::fprintf(stderr, "kestrova: %s\n", line.toLocal8Bit().constData()); };
     switching_ = std::make_unique<AppSwitching>(AppSwitchingParts{
@@ -52,7 +52,7 @@ void CMainWnd::startAppSwitching()
         helperFolder(),
         FocusSession{environment("WAYLAND_DISPLAY"), environment("DISPLAY"), environment("XDG_CURRENT_DESKTOP")},
         [this] { return switchState(); },
-        [this](const std::u16string& name) { return ownPage_->selectProfileByName(name); },
+        [this](const std::u16string& name) { return selectProfileByName(name); },
         [this, log](const QString& textKey) {
             const QString text = QString::fromStdU16String(resources().text(textKey.toStdString()));
             log(text);
@@ -60,18 +60,36 @@ void CMainWnd::startAppSwitching()
                 parts_.notifier->show(QString::fromStdU16String(resources().text("app_rules_title_text")), text, false);
         },
         log});
-    ownPage_->setProfileEvents({[this](const std::u16string& from, const std::u16string& to) { switching_->profileRenamed(from, to); },
-                                [this](const std::u16string& name) { switching_->profileDeleted(name); },
-                                [this] { switching_->manualSelection(); }});
     QObject::connect(switching_.get(), &AppSwitching::rulesChanged, switching_.get(), [this] {
         if (serviceEvents_.rulesChanged)
             serviceEvents_.rulesChanged();
     });
     switching_->start();
-    paintManager().findControl("btn_app_rules").setVisible(true);
 }
 
-SwitchState CMainWnd::switchState() const
+bool ProgramRuntime::selectProfileByName(const std::u16string& name)
+{
+    const std::vector<std::u16string> names = profileNames(runtime_->profiles());
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return false;
+    // Only what differs from what the mouse has is sent.
+    const ProfileOperationResult result = selectProfile(runtime_->profiles(), static_cast<std::size_t>(found - names.begin()),
+                                                        SelectionApply::ChangesOnly);
+    carryOut(result);
+    return result.done;
+}
+
+ProfileEvents ProgramRuntime::profileEvents()
+{
+    if (!switching_)
+        return {};
+    return {[this](const std::u16string& from, const std::u16string& to) { switching_->profileRenamed(from, to); },
+            [this](const std::u16string& name) { switching_->profileDeleted(name); },
+            [this] { switching_->manualSelection(); }};
+}
+
+SwitchState ProgramRuntime::switchState() const
 {
     SwitchState state;
     SharedProfiles& profiles = runtime_->profiles();
@@ -86,19 +104,6 @@ SwitchState CMainWnd::switchState() const
     const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;
     state.writable = writableLink || !(mode.receiver4kAConnected || mode.receiver4kBConnected);
     return state;
-}
-
-void CMainWnd::openAppRules()
-{
-    if (!switching_)
-        return;
-    CAppRulesWnd rules(resources(), *switching_);
-    if (const ui::UiStatus created = rules.create(this, ui::WindowStyle::Dialog); !created) {
-        report(created.error());
-        return;
-    }
-    rules.centerWindow();
-    rules.showModal();
 }
 
 } // namespace kestrova

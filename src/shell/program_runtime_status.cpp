@@ -1,7 +1,8 @@
-// The main window's view of the mouse for the desktop: the tray tooltip, the notifications and
+// The runtime's view of the mouse for the desktop: the tray tooltip, the notifications and
 // the battery history follow the connections and the battery after every change the page shows.
 
 #include "shell/main_window.h"
+#include "shell/program_runtime.h"
 
 #include "battery/battery_estimate.h"
 #include "battery/battery_recorder.h"
@@ -34,20 +35,15 @@ constexpr int kBatteryHeartbeatMs = 5 * 60 * 1000;
 // The link a battery status is recorded with: the first of the connections that are up.
 std::optional<HistoryLink> historyLink(std::uint8_t connections)
 {
-    const std::pair<Link, HistoryLink> links[] = {{Link::Cable, HistoryLink::Cable},
-                                                             {Link::Receiver24, HistoryLink::Receiver24},
-                                                             {Link::Receiver4kA, HistoryLink::Receiver4k},
-                                                             {Link::Receiver4kB, HistoryLink::Receiver4k},
-                                                             {Link::Bluetooth, HistoryLink::Bluetooth}};
-    for (const auto& [connection, link] : links)
-        if (connections & connectionBit(connection))
-            return link;
+    for (const Link link : kLinks)
+        if (connections & connectionBit(link))
+            return historyLinkOf(link);
     return std::nullopt;
 }
 
 } // namespace
 
-DesktopMouseStatus CMainWnd::mouseStatus() const
+DesktopMouseStatus ProgramRuntime::mouseStatus() const
 {
     DesktopMouseStatus status;
     if (!runtime_)
@@ -65,7 +61,7 @@ DesktopMouseStatus CMainWnd::mouseStatus() const
     return status;
 }
 
-void CMainWnd::updateDesktopStatus()
+void ProgramRuntime::updateDesktopStatus()
 {
     if (shutDown_)
         return;
@@ -76,7 +72,8 @@ void CMainWnd::updateDesktopStatus()
         parts_.bluetoothBattery((status.connections & connectionBit(Link::Bluetooth)) ? status.level : std::nullopt);
     settingsVerified_ =
         verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
-    settingsVerifiedLabel_.setText(settingsVerified_);
+    if (window_)
+        window_->showSettingsVerified(settingsVerified_);
     const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String(), timeLeft_));
     if (tray_ && tip != trayToolTip_) {
         tray_->setToolTip(tip);
@@ -97,7 +94,7 @@ void CMainWnd::updateDesktopStatus()
     }
 }
 
-bool CMainWnd::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
+bool ProgramRuntime::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
 {
     BatteryHistory* history = parts_.batteryHistory;
     if (!history)
@@ -126,7 +123,7 @@ bool CMainWnd::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
     return changed;
 }
 
-void CMainWnd::openBatteryView()
+void ProgramRuntime::openBatteryView()
 {
     if (!parts_.batteryHistory || shutDown_)
         return;
@@ -146,7 +143,7 @@ void CMainWnd::openBatteryView()
     batteryView_->bringToFront();
 }
 
-void CMainWnd::tellDesktop(const NotificationText& text)
+void ProgramRuntime::tellDesktop(const NotificationText& text)
 {
     std::fprintf(stderr, "kestrova: %s\n", QString::fromStdU16String(text.body).toLocal8Bit().constData());
     if (parts_.notifier && settings().notifications)
@@ -169,15 +166,15 @@ std::string linkWord(Link link)
 
 } // namespace
 
-void CMainWnd::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
+void ProgramRuntime::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
 {
     if (serviceEvents_.settingsChecked)
         serviceEvents_.settingsChecked(outcome, link ? linkWord(*link) : std::string(), reason);
 }
 
-void CMainWnd::SettingsCheckNotices::settingsVerified(Link link)
+void ProgramRuntime::SettingsCheckNotices::settingsVerified(Link link)
 {
-    CMainWnd& w = window_;
+    ProgramRuntime& w = program_;
     w.postTask([&w, link] {
         if (w.shutDown_)
             return;
@@ -189,9 +186,9 @@ void CMainWnd::SettingsCheckNotices::settingsVerified(Link link)
     });
 }
 
-void CMainWnd::SettingsCheckNotices::settingsRestored(Link link)
+void ProgramRuntime::SettingsCheckNotices::settingsRestored(Link link)
 {
-    CMainWnd& w = window_;
+    ProgramRuntime& w = program_;
     w.postTask([&w, link] {
         if (w.shutDown_)
             return;
@@ -200,9 +197,9 @@ void CMainWnd::SettingsCheckNotices::settingsRestored(Link link)
     });
 }
 
-void CMainWnd::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
+void ProgramRuntime::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
 {
-    CMainWnd& w = window_;
+    ProgramRuntime& w = program_;
     const std::optional<Link> link = w.runtime_ ? linkInUse(w.runtime_->mode()) : std::nullopt;
     w.postTask([&w, reason, link] {
         if (w.shutDown_)
