@@ -83,7 +83,7 @@ TEST_F(SmallestWindowTest, TheFirstSizeOnAFullHdScreenShowsTheWholePage)
     EXPECT_GT(first.width, skin.root->width()) << "a full HD screen takes the wide size";
     for (const int language : {1, 2, 3, 4}) {
         SCOPED_TRACE("language " + std::to_string(language));
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        window->post(message::SetLanguage{language});
         settle();
         w.resize(first.width, first.height);
         settle();
