@@ -205,6 +205,13 @@ now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 # CPU time in nanoseconds of every thread of a process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+# rss_parts PID: what the resident memory is made of (anonymous memory, the files mapped), and
+# the mappings that hold most of it, for the reason behind a memory figure.
+rss_parts() {
+  awk '/^(RssAnon|RssFile|RssShmem)/ {printf "%s %s kB  ", $1, $2} END {print ""}' "/proc/$1/status"
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {name = ($6 == "" ? "[anonymous]" : $6)} /^Rss:/ {rss[name] += $2}
+       END {for (n in rss) print rss[n], n}' "/proc/$1/smaps" | sort -rn | head -n 8 | sed 's/^/    /'
+}
 
 # wait_map: waits for the next window mapped; sets mapped (the time) and window (its id).
 wait_map() {
@@ -314,9 +321,11 @@ pid=$!
 wait_item "$items" || fail "the bare tray program's icon did not reach the tray"
 sleep 2
 tray_rss=$(rss_kb "$pid")
+tray_parts=$(rss_parts "$pid")
 kill -TERM "$pid"
 wait "$pid" || true
 echo "bare tray program: resident memory 2 s after its icon was in the tray: ${tray_rss} kB"
+echo "  made of: $tray_parts"
 figure bare_tray_rss_kb $tray_rss
 
 # kestrova in the tray: closed there once painted, its memory after tray_seconds, then its
@@ -336,7 +345,10 @@ close_and_show() { # close_and_show SECONDS_IN_TRAY N: sets shown_ms; tray_rss_k
   [ -n "$unmapped" ] || fail "kestrova's window did not go to the tray"
   drain_x
   sleep "$1"
-  [ "$1" -lt "$tray_seconds" ] || in_tray_rss=$(rss_kb "$pid")
+  if [ "$1" -ge "$tray_seconds" ]; then
+    in_tray_rss=$(rss_kb "$pid")
+    in_tray_parts=$(rss_parts "$pid")
+  fi
   local start painted
   start=$(now_us)
   dbus-send --session --type=method_call --dest="$item" /StatusNotifierItem org.kde.StatusNotifierItem.Activate int32:0 int32:0
@@ -357,6 +369,7 @@ wait "$pid" || true
 drain_x
 read -r quick_median quick_min quick_max quick_count <<<"$(median_of "${quick[@]}")"
 echo "kestrova --simulate=2.4g: resident memory ${tray_seconds} s after its window was closed to the tray: ${in_tray_rss} kB"
+echo "  made of: $in_tray_parts"
 echo "kestrova: the tray icon clicked after ${tray_seconds} s to the window painted: ${tray_show_ms} ms;" \
   "after 1 s in the tray, over ${quick_count} clicks: median ${quick_median} ms, min ${quick_min}, max ${quick_max}"
 figure kestrova_tray_rss_kb $in_tray_rss
@@ -368,9 +381,11 @@ figure kestrova_tray_quick_show_ms $quick_median
 pid=$!
 sleep 2
 background_rss=$(rss_kb "$pid")
+background_parts=$(rss_parts "$pid")
 kill -TERM "$pid"
 wait "$pid" || true
 echo "kestrova --background --simulate=2.4g: resident memory 2 s after start: ${background_rss} kB"
+echo "  made of: $background_parts"
 figure kestrova_background_rss_kb $background_rss
 
 # The whole simulated program idle: its window mapped, the virtual mouse sending its battery

@@ -185,8 +185,6 @@ int runProgram(int argc, char** argv)
     }
 
     const QString skins = QString::fromStdString(skinFolder().string());
-    if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
-        log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
@@ -225,6 +223,11 @@ int runProgram(int argc, char** argv)
                                             if (batteryProvider)
                                                 batteryProvider->setLevel(level);
                                         }});
+    // The look is read when the first window is wanted: the background and the tray need none.
+    program.setBeforeFirstWindow([&app, skins] {
+        if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
+            log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
+    });
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
     // stores through this program while it runs, with or without its window.
     ProgramMouseHost host(program);

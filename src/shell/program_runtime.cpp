@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmapCache>
 
 #include <cstdio>
+#include <utility>
 #include <malloc.h>
 
 #include "common/messages.h"
@@ -97,8 +99,15 @@ ui::UiStatus ProgramRuntime::start(bool withWindow)
     return buildWindow();
 }
 
+void ProgramRuntime::readyWindows()
+{
+    if (const std::function<void()> ready = std::exchange(beforeFirstWindow_, nullptr))
+        ready();
+}
+
 ui::UiStatus ProgramRuntime::buildWindow()
 {
+    readyWindows();
     auto window = std::make_unique<CMainWnd>(*this);
     if (ui::UiStatus created = window->create(nullptr, ui::WindowStyle::Main); !created)
         return created;
@@ -156,7 +165,10 @@ void ProgramRuntime::releaseHiddenWindow()
     layout_ = window_->layout();
     controls_.setRefresh(nullptr);
     window_.reset();
-    // The window's memory goes back to the system rather than waiting in the allocator's pools.
+    // The skin's images stay in Qt's pixmap cache after the widgets that showed them; the
+    // window built again reads them anew. Then the memory goes back to the system rather than
+    // waiting in the allocator's pools.
+    QPixmapCache::clear();
     ::malloc_trim(0);
 }
 

@@ -144,6 +144,9 @@ public:
 
     // Set before start(); the events start with the runtime.
     void setServiceEvents(ServiceEvents events);
+    // Runs once, before the first of the program's windows or menus is built (the style sheet is
+    // read then); none: nothing runs.
+    void setBeforeFirstWindow(std::function<void()> ready) { beforeFirstWindow_ = std::move(ready); }
     // The stores, the receivers, the listeners and the tray icon; then the window (not yet
     // shown) unless the program starts in the background or in the tray (withWindow false).
     // A main skin that cannot be loaded gives the failure.
@@ -229,6 +232,8 @@ public:
 private:
     void buildRuntime();
     ui::UiStatus buildWindow();
+    // Before any widget of the program is built.
+    void readyWindows();
     void loadLanguageAndSettings();
     void loadStores();
     void createTrayIcon();
@@ -313,6 +318,7 @@ private:
     bool sleepEventsStarted_ = false;
     bool background_ = false;
     ServiceEvents serviceEvents_;
+    std::function<void()> beforeFirstWindow_;
 };
 
 } // namespace kestrova

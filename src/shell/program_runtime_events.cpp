@@ -54,6 +54,7 @@ void ProgramRuntime::openTrayMenu()
 {
     // A fresh menu at the pointer each time, even when one is open.
     trayMenu_.reset();
+    readyWindows();
     trayMenu_ = std::make_unique<ui::MenuWnd>(
         resources(), [this](ui::MenuCommand command) { postMenuCommand(std::move(command)); },
         [this]() -> QWidget* { return window_ ? window_->widget() : nullptr; });
@@ -234,6 +235,7 @@ void ProgramRuntime::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
                 return std::nullopt;
             return DpiPopupStage{last.currentStage + 1, opaqueColour(last.dpiColour[i])};
         });
+    readyWindows();
     if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam, stage); !shown)
         report(shown.error());
 }

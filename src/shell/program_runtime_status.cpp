@@ -128,6 +128,7 @@ void ProgramRuntime::openBatteryView()
     if (!parts_.batteryHistory || shutDown_)
         return;
     if (!batteryView_) {
+        readyWindows();
         auto view = std::make_unique<CBatteryWnd>(resources(), *parts_.batteryHistory,
                                                   [] { return readBatteryClocks().wall; });
         if (const ui::UiStatus created = view->create(nullptr, ui::WindowStyle::Dialog); !created) {

@@ -30,9 +30,9 @@ protected:
         }
         return {};
     }
-    static std::string property(const std::string& window, const char* name)
+    static std::string property(const std::string& window, const char* names)
     {
-        return trimmed(sh("xprop -id " + window + " " + name).out);
+        return trimmed(sh("xprop -id " + window + " " + names).out);
     }
     static std::string activeWindow()
     {
@@ -69,11 +69,11 @@ TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
     const std::string popup = popupWindow();
     ASSERT_FALSE(popup.empty()) << "no DPI popup";
 
-    EXPECT_NE(property(popup, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos);
-    const std::string state = property(popup, "_NET_WM_STATE");
-    for (const char* expected : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
-        EXPECT_NE(state.find(expected), std::string::npos) << state;
-    EXPECT_NE(property(popup, "WM_HINTS").find("input focus: False"), std::string::npos) << "it takes no focus";
+    // One look, well within the two seconds the popup stays.
+    const std::string seen = property(popup, "_NET_WM_WINDOW_TYPE _NET_WM_STATE WM_HINTS");
+    for (const char* expected : {"_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                 "_NET_WM_STATE_ABOVE", "input focus: False"})
+        EXPECT_NE(seen.find(expected), std::string::npos) << expected << " in\n" << seen;
     EXPECT_EQ(activeWindow(), main) << "showing the popup left the focus where it was";
 
     // Alt+Tab goes from the main window to the other program and back, never to the popup.

@@ -1,0 +1,142 @@
+// The window in the tray: let go once it has been hidden for a while, built again when the user
+// asks for it, looking as it was left; meanwhile the runtime follows the mouse without it. The
+// wait is the runtime's timer, fired by the test.
+
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "device_page_rig.h"
+#include "profiles/profile_defaults.h"
+#include "support/disk_store_files.h"
+#include "ui/menu_wnd.h"
+#include "ui/tray_icon.h"
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowReleaseTest : public DevicePageFixture {
+protected:
+    // Two profiles, the first selected.
+    void prepareData() override
+    {
+        ProfileStore store(test::diskFiles(), ProfileStore::filePathIn(test::diskFiles(), dir.path()));
+        store.load(resources);
+        store.appendProfile(defaultProfile(u"Game"));
+        ASSERT_TRUE(store.save());
+    }
+    void SetUp() override
+    {
+        trayShown = true;
+        DevicePageFixture::SetUp();
+    }
+    bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
+    bool checked(const char* name) { return ui::CheckBox(pm().findControl(name)).isChecked(); }
+    QScrollBar* settingsScroll() { return widget<QScrollArea>("ms_5_ver_setting")->verticalScrollBar(); }
+    // The window's close button, then the wait in the tray.
+    void closeAndWait()
+    {
+        send("exit_btn", ui::notify::kClick);
+        ASSERT_FALSE(window->isVisible()) << "closed to the tray";
+        program->onTimer(TIMER_RELEASE_WINDOW);
+        settle();
+    }
+    // The tray icon's click builds the window again.
+    void clickTrayIcon()
+    {
+        program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+        window = program->window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
+        settle();
+    }
+};
+
+TEST_F(WindowReleaseTest, TheWindowComesBackAsTheUserLeftItAndNothingSetIsLost)
+{
+    send("ms_5_list_profile", ui::notify::kItemSelect, 1);
+    idle();
+    // Two lower sections opened, an upper one closed, the column scrolled part of the way.
+    ui::CheckBox(pm().findControl("ms_5_check_power_setting")).setChecked(true, ui::Notify::Yes);
+    ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(true, ui::Notify::Yes);
+    ui::CheckBox(pm().findControl("ms_5_check_dpi")).setChecked(false, ui::Notify::Yes);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_GT(settingsScroll()->maximum(), 20) << "the opened sections make the column scroll";
+    const int scrolled = settingsScroll()->maximum() / 2;
+    settingsScroll()->setValue(scrolled);
+    // A slider moved just before the close: its apply waits for the end of the burst.
+    widget<QSlider>("ms_5_slider_breathspeed")->setValue(2);
+    const bool dpiOpen = checked("ms_5_check_dpi");
+    ASSERT_FALSE(dpiOpen);
+
+    closeAndWait();
+    ASSERT_EQ(program->window(), nullptr) << "let go after the wait";
+    idle();
+    EXPECT_EQ(mouse().lighting.speed, 9 - 2) << "the edit waiting for its apply was sent as the window went";
+
+    // Without a window the runtime still follows the mouse.
+    EXPECT_EQ(sim("battery 40"), "ok");
+    backend->simulation()->clock().advance(2100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->mouseStatus().level == 40; }, 5000));
+    settle();
+    EXPECT_TRUE(program->trayToolTip().contains(QStringLiteral("Battery: 40 %"))) << program->trayToolTip().toStdString();
+
+    clickTrayIcon();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ui::List(pm().findControl("ms_5_list_profile")).currentIndex(), 1);
+    EXPECT_EQ(selected().breathSpeed, 2);
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_breathspeed")->value(), 2);
+    for (const char* header : {"ms_5_check_power_setting", "ms_5_check_lift_of_distance"})
+        EXPECT_TRUE(checked(header)) << header;
+    EXPECT_FALSE(checked("ms_5_check_dpi"));
+    EXPECT_TRUE(shown("ms_5_ver_power_setting"));
+    EXPECT_TRUE(shown("ms_5_hor_lift_of_distance"));
+    EXPECT_FALSE(shown("ms_5_ver_dpi"));
+    EXPECT_EQ(settingsScroll()->value(), scrolled);
+    EXPECT_EQ(text("ms_5_label_power"), QStringLiteral("40%")) << "what the runtime showed meanwhile";
+    EXPECT_TRUE(shown("option_device_5")) << "the mouse's tab, as the connection left it";
+
+    // The window built again is the program's: its edits reach the mouse.
+    widget<QSlider>("ms_5_slider_breathspeed")->setValue(5);
+    program->onTimer(TIMER_DEFERRED_APPLY);
+    idle();
+    EXPECT_EQ(mouse().lighting.speed, 9 - 5);
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
+}
+
+TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
+{
+    // Shown again before the wait ended.
+    send("exit_btn", ui::notify::kClick);
+    clickTrayIcon();
+    CMainWnd* const first = window;
+    program->onTimer(TIMER_RELEASE_WINDOW);
+    EXPECT_EQ(program->window(), first);
+
+    // Hidden with the assignment menu still open: kept, and tried again after the same wait.
+    page = program->devicePage();
+    page->openButtonMenu(0);
+    ASSERT_NE(page->buttonMenu(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->buttonMenu()->isOpen(); }, 2000));
+    closeAndWait();
+    EXPECT_EQ(program->window(), first);
+    page->buttonMenu()->close();
+    program->onTimer(TIMER_RELEASE_WINDOW);
+    EXPECT_EQ(program->window(), nullptr);
+}
+
+// Without a tray the window is minimised, never let go: there would be no way back to it.
+TEST_F(DevicePageFixture, WithoutATrayTheWindowIsMinimisedAndKept)
+{
+    send("exit_btn", ui::notify::kClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 2000));
+    program->onTimer(TIMER_RELEASE_WINDOW);
+    EXPECT_EQ(program->window(), window);
+}
+
+} // namespace
+} // namespace kestrova::test
