@@ -65,15 +65,15 @@ LinksUp linksUp(const ConnectionMode& mode, const DevicePageCore& page, DeviceDi
 
 std::vector<std::string> connectionNames(const LinksUp& links)
 {
-    const std::pair<bool, const char*> all[] = {{links.cable, "cable"},
-                                                {links.receiver24, "2.4g"},
-                                                {links.receiver4kA, "4k-a"},
-                                                {links.receiver4kB, "4k-b"},
-                                                {links.bluetooth, "ble"}};
+    const std::pair<bool, Link> all[] = {{links.cable, Link::Cable},
+                                         {links.receiver24, Link::Receiver24},
+                                         {links.receiver4kA, Link::Receiver4kA},
+                                         {links.receiver4kB, Link::Receiver4kB},
+                                         {links.bluetooth, Link::Bluetooth}};
     std::vector<std::string> names;
-    for (const auto& [up, name] : all)
+    for (const auto& [up, link] : all)
         if (up)
-            names.push_back(name);
+            names.emplace_back(linkName(link));
     return names;
 }
 
@@ -84,14 +84,9 @@ MouseState connectionState(const LinksUp& links, const ConnectionMode& mode, con
     s.connections = connectionNames(links);
     // The transport writes through the cable, then the 2.4 GHz receiver, then Bluetooth; a 4 kHz
     // receiver only reads.
-    const std::pair<bool, const char*> order[] = {{mode.wiredState == WIRED_OPEN, "cable"},
-                                                  {mode.receiver24Connected, "2.4g"},
-                                                  {mode.bleConnected && bluetoothReady, "ble"},
-                                                  {mode.receiver4kAConnected, "4k-a"},
-                                                  {mode.receiver4kBConnected, "4k-b"}};
-    for (const auto& [up, name] : order) {
-        if (up) {
-            s.activeConnection = name;
+    for (const Link link : {Link::Cable, Link::Receiver24, Link::Bluetooth, Link::Receiver4kA, Link::Receiver4kB}) {
+        if (mode.isUp(link) && (link != Link::Bluetooth || bluetoothReady)) {
+            s.activeConnection = std::string(linkName(link));
             break;
         }
     }

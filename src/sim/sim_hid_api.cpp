@@ -22,9 +22,7 @@ bool samePath(const std::string& a, const std::string& b)
 
 bool matches(std::uint16_t wanted, std::uint16_t id) { return wanted == 0 || wanted == id; }
 
-bool anyReceiver(Link kind) { return isReceiver(kind); }
 bool receiver24(Link kind) { return kind == Link::Receiver24; }
-bool receiver4k(Link kind) { return is4k(kind); }
 
 } // namespace
 
@@ -282,7 +280,7 @@ std::optional<SimLink> SimHidApi::target(HidHandle handle, CollectionRole role, 
 int SimHidApi::write(HidHandle handle, std::span<const std::uint8_t> data)
 {
     // Only the 4 kHz receivers' output collections take output reports.
-    const auto link = target(handle, CollectionRole::Output, receiver4k);
+    const auto link = target(handle, CollectionRole::Output, is4k);
     if (!link || data.empty())
         return -1;
     return mouse_.deliver(*link, data) ? static_cast<int>(data.size()) : -1;
@@ -340,7 +338,7 @@ void SimHidApi::receiverReport(int receiver, CollectionRole role, const std::vec
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_) {
-            if (open.gone || open.link.receiver != receiver || !anyReceiver(open.link.kind) || open.role != role)
+            if (open.gone || open.link.receiver != receiver || !isReceiver(open.link.kind) || open.role != role)
                 continue;
             open.queue.push_back(report);
             if (open.queue.size() > kQueueLimit)
@@ -359,7 +357,7 @@ void SimHidApi::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
     {
         std::lock_guard lock(mutex_);
         for (auto& [handle, open] : handles_)
-            if (anyReceiver(open.link.kind) && open.link.receiver == receiver.id) {
+            if (isReceiver(open.link.kind) && open.link.receiver == receiver.id) {
                 open.gone = true;
                 open.queue.clear();
                 woken.push_back(open.changed);
