@@ -7,11 +7,16 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "battery/memory_battery_history.h"
 #include "common/messages.h"
@@ -114,7 +119,11 @@ std::unique_ptr<BatteryHistory> makeBatteryHistory(const ProgramOptions& options
 
 } // namespace
 
-int runProgram(int argc, char** argv)
+namespace {
+
+// One run of the program. windowWanted: set when a run in the background, which loads no widget
+// code, is asked for its window; the program then starts again in its place.
+int runUntilExit(int argc, char** argv, bool& windowWanted)
 {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ProgramOptions options = parseProgramOptions(args);
@@ -132,11 +141,17 @@ int runProgram(int argc, char** argv)
     }
 
     ensureRuntimeFolder();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kestrova"));
-    QGuiApplication::setDesktopFileName(QLatin1String(layout::kApplicationId));
-    // Hidden to the tray is still running; only "exit" ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // In the background the program is the device side and the session service only: no
+    // display connection, no widgets, no style.
+    const std::unique_ptr<QCoreApplication> application =
+        options.background ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication& app = *application;
+    QCoreApplication::setApplicationName(QStringLiteral("kestrova"));
+    if (!options.background) {
+        QGuiApplication::setDesktopFileName(QLatin1String(layout::kApplicationId));
+        // Hidden to the tray is still running; only "exit" ends the program.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
 
     // SIGTERM and SIGINT end the program the way "exit" does, from the first window on (a
     // message box at start-up included): every event loop ends, and the way out below removes
@@ -188,9 +203,11 @@ int runProgram(int argc, char** argv)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
-    std::unique_ptr<KeyboardLayout> keyboardLayout = XkbKeyboardLayout::session();
+    // Key names and the input hook serve the window's page, which the background never builds.
+    std::unique_ptr<KeyboardLayout> keyboardLayout = options.background ? nullptr : XkbKeyboardLayout::session();
     if (!keyboardLayout) {
-        log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
+        if (!options.background)
+            log(QStringLiteral("no keyboard layout could be read; keys are named as on a US keyboard"));
         keyboardLayout = std::make_unique<UsKeyboardLayout>();
     }
     DesktopNotifier notifier([] { return QDBusConnection::sessionBus(); }, QLatin1String(layout::kApplicationId), log);
@@ -203,11 +220,13 @@ int runProgram(int argc, char** argv)
                            &settingsSaver);
     // The hook module listens to the whole X session. Without it (no X display, no module) the
     // macro editor takes keys and clicks from its own window.
-    HookModule hook;
-    const bool globalHook = hook.entryCount() == kHookEntryCount;
-    if (!globalHook)
+    std::optional<HookModule> hook;
+    if (!options.background)
+        hook.emplace();
+    const bool globalHook = hook && hook->entryCount() == kHookEntryCount;
+    if (hook && !globalHook)
         log(QStringLiteral("input hook: %1; recording sees only the program's own windows")
-                .arg(QString::fromStdString(hook.loadError())));
+                .arg(QString::fromStdString(hook->loadError())));
     const std::unique_ptr<BatteryHistory> batteryHistory = makeBatteryHistory(options, resources, notifier);
     // The desktop's power panel learns the mouse's level over Bluetooth from BlueZ.
     std::unique_ptr<BluezBatteryProvider> batteryProvider;
@@ -217,17 +236,24 @@ int runProgram(int argc, char** argv)
                            ProgramParts{settings, *backend, data, systemUiLocaleName(), KESTROVA_WEBSITE_URL,
                                         [] { QCoreApplication::exit(kExitNormal); },
                                         [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); },
-                                        nullptr, nullptr, keyboardLayout.get(), &hook, !globalHook, nullptr,
-                                        &notifier, options.background, batteryHistory.get(), true,
+                                        nullptr, nullptr, keyboardLayout.get(), hook ? &*hook : nullptr, !globalHook,
+                                        nullptr, &notifier, options.background, batteryHistory.get(), true,
                                         [&batteryProvider](std::optional<int> level) {
                                             if (batteryProvider)
                                                 batteryProvider->setLevel(level);
                                         }});
-    // The look is read when the first window is wanted: the background and the tray need none.
-    program.setBeforeFirstWindow([&app, skins] {
-        if (const ui::UiStatus styled = ui::applyProgramStyle(app, skins); !styled)
-            log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
-    });
+    if (options.background) {
+        program.setWindowElsewhere([&windowWanted] {
+            windowWanted = true;
+            QCoreApplication::exit(kExitNormal);
+        });
+    } else {
+        // The look is read when the first window is wanted: the tray at login needs none.
+        program.setBeforeFirstWindow([&app, skins] {
+            if (const ui::UiStatus styled = ui::applyProgramStyle(static_cast<QApplication&>(app), skins); !styled)
+                log(styled.error() + QStringLiteral(" (the windows keep the system's look)"));
+        });
+    }
     // The session service: kestrova-ctl, scripts and desktop helpers reach the mouse and the
     // stores through this program while it runs, with or without its window.
     ProgramMouseHost host(program);
@@ -271,12 +297,33 @@ int runProgram(int argc, char** argv)
         QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                          [&program] { program.exitProgram(); });
-        QApplication::exec();
+        QCoreApplication::exec();
     }
     // No call is taken while the device side goes; the worker is joined before the service goes.
     service.stop();
     program.shutdown();
     return kExitNormal;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    bool windowWanted = false;
+    const int code = runUntilExit(argc, argv, windowWanted);
+    if (!windowWanted)
+        return code;
+    // Everything of the run above is closed: the stores saved, the locks and the bus name given
+    // up. The program starts again as the same process (the session's service manager keeps
+    // following it), with its window.
+    std::vector<char*> again;
+    for (int i = 0; i < argc; ++i)
+        if (std::string_view(argv[i]) != "--background")
+            again.push_back(argv[i]);
+    again.push_back(nullptr);
+    ::execv("/proc/self/exe", again.data());
+    std::fprintf(stderr, "kestrova: could not start again with the window: %s\n", std::strerror(errno));
+    return kExitCannotStart;
 }
 
 } // namespace kestrova

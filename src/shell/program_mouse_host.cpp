@@ -68,7 +68,8 @@ service::MouseState ProgramMouseHost::state()
 
 std::optional<Failure> ProgramMouseHost::busy() const
 {
-    if (QApplication::activeModalWidget())
+    // A run in the background has no widgets at all.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget())
         return Failure{ServiceError::Busy, "a dialog of the program's window is open"};
     return std::nullopt;
 }

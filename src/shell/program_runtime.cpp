@@ -138,6 +138,10 @@ CMainWnd* ProgramRuntime::ensureWindow()
 void ProgramRuntime::showWindow()
 {
     killTimer(TIMER_RELEASE_WINDOW);
+    if (background_ && windowElsewhere_) {
+        windowElsewhere_();
+        return;
+    }
     if (background_) {
         background_ = false;
         createTrayIcon();

@@ -147,6 +147,9 @@ public:
     // Runs once, before the first of the program's windows or menus is built (the style sheet is
     // read then); none: nothing runs.
     void setBeforeFirstWindow(std::function<void()> ready) { beforeFirstWindow_ = std::move(ready); }
+    // Where the window comes from while the program runs in the background without widgets
+    // (the program starts again with it); none: it is built here.
+    void setWindowElsewhere(std::function<void()> elsewhere) { windowElsewhere_ = std::move(elsewhere); }
     // The stores, the receivers, the listeners and the tray icon; then the window (not yet
     // shown) unless the program starts in the background or in the tray (withWindow false).
     // A main skin that cannot be loaded gives the failure.
@@ -319,6 +322,7 @@ private:
     bool background_ = false;
     ServiceEvents serviceEvents_;
     std::function<void()> beforeFirstWindow_;
+    std::function<void()> windowElsewhere_;
 };
 
 } // namespace kestrova

@@ -98,7 +98,8 @@ SwitchState ProgramRuntime::switchState() const
     if (!selected.empty())
         state.selectedProfile = selected;
     // The user is at work in the program: a dialog, a menu or the window itself has the focus.
-    state.paused = QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow();
+    state.paused = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                   (QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow());
     // The 4 kHz receivers take no settings; the other links do.
     const ConnectionMode& mode = runtime_->mode();
     const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;
