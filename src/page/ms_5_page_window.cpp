@@ -118,6 +118,7 @@ ui::UiStatus CMS_5_Page::bindControls()
     container->layout()->addWidget(page);
     pm.wire(page);
     bound_ = true;
+    columns_ = SettingsColumns::attach(*page);
 
     profileList_ = pm.find<ui::List>("ms_5_list_profile");
     settingsColumn_ = pm.find<ui::Container>(kSettingsColumn);
