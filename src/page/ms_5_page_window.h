@@ -24,6 +24,7 @@
 #include "page/button_assignment.h"
 #include "page/deferred_apply.h"
 #include "page/desktop_mouse_settings.h"
+#include "page/settings_columns_window.h"
 #include "page/device_page_window.h"
 #include "page/page_edits.h"
 #include "page/page_sections.h"
@@ -173,8 +174,8 @@ private:
     void carryOut(const PageEdit& edit);
     void carryOut(const ProfileOperationResult& result);
     void applyChanges(const std::vector<ControlChange>& changes);
-    void pickLightColour();
-    void pickStageColour(int stage);
+    // The colour dialog for the lighting colour (stage 0) or a DPI stage's (1 to 8).
+    void pickColour(int stage);
     void showMessage(std::string_view titleKey, std::string_view textKey);
 
     void addProfile();
@@ -205,6 +206,8 @@ private:
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;
     RecorderMemory recorderMemory_;
+    // Buttons and macros beside the other groups when the page is wide enough.
+    std::unique_ptr<SettingsColumns> columns_;
     // What opens the desktop's mouse settings, as the session named its desktop at the start.
     std::vector<DesktopCommand> mouseSettings_;
     bool bound_ = false;

@@ -82,8 +82,9 @@ void CMainWnd::placeWindow()
             stored ? restoredPlace(stored->normal, screens, least.width(), least.height()) : std::nullopt) {
         w->setGeometry(place->x, place->y, place->width, place->height);
     } else {
-        const Extent size = mainWindowSize({w->width(), w->height()}, {least.width(), least.height()},
-                                           {area.width(), area.height()});
+        const QSize wide = w->property(ui::skin_property::kWideSize).toSize();
+        const Extent size = mainWindowSize({w->width(), w->height()}, {wide.width(), wide.height()},
+                                           {least.width(), least.height()}, {area.width(), area.height()});
         w->resize(size.width, size.height);
         centerWindow();
     }

@@ -65,23 +65,29 @@ MenuCommandTarget menuCommandTarget(std::string_view itemName);
 inline constexpr int languageIdOfItem(int index) { return index + 1; }
 inline constexpr int itemOfLanguageId(int languageId) { return languageId - 1; }
 
-// The main window's first size: the size its skin asks for, within kScreenShare of the screen's
-// work area (so that a small screen still shows the whole window), but never below what its
-// layout needs to show every text.
+// The main window's first size: its wide size where the screen's work area holds it within a
+// share (a full HD screen: the whole page with its groups side by side), else the size its skin
+// asks for, within that share (so that a small screen still shows the whole window); never below
+// what its layout needs to show every text.
 struct Extent {
     int width = 0;
     int height = 0;
     friend bool operator==(const Extent&, const Extent&) = default;
 };
-inline constexpr int kScreenSharePercent = 94;
-constexpr Extent mainWindowSize(Extent skin, Extent minimum, Extent workArea)
+inline constexpr int kScreenWidthSharePercent = 98;
+inline constexpr int kScreenHeightSharePercent = 94;
+constexpr Extent mainWindowSize(Extent skin, Extent wide, Extent minimum, Extent workArea)
 {
-    const auto fit = [](int wanted, int least, int room) {
-        const int share = room * kScreenSharePercent / 100;
+    if (wide.width > 0 && wide.height > 0 && wide.width <= workArea.width * kScreenWidthSharePercent / 100 &&
+        wide.height <= workArea.height * kScreenHeightSharePercent / 100)
+        skin = wide;
+    const auto fit = [](int wanted, int least, int room, int percent) {
+        const int share = room * percent / 100;
         const int size = room > 0 && wanted > share ? share : wanted;
         return size < least ? least : size;
     };
-    return {fit(skin.width, minimum.width, workArea.width), fit(skin.height, minimum.height, workArea.height)};
+    return {fit(skin.width, minimum.width, workArea.width, kScreenWidthSharePercent),
+            fit(skin.height, minimum.height, workArea.height, kScreenHeightSharePercent)};
 }
 
 // Saves that fail are told once: the first failure after a success (or after the start) is to

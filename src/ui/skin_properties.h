@@ -17,6 +17,8 @@
 //   resizable   (bool, on the skin root)  the window is resized from its edges and corners (a
 //                                         frameless one by strips of its own) and a double-click
 //                                         on a caption maximises it or gives it its size back
+//   widesize    (size, on the skin root)  the first size on a screen that holds it (the skin's own
+//                                         size is the first size elsewhere)
 //   default     (bool, on a push button)  Enter and keypad Enter anywhere in the dialog press it
 //                                         (while it is enabled)
 //
@@ -40,6 +42,7 @@ inline constexpr char kGroup[] = "group";
 inline constexpr char kCaption[] = "caption";
 inline constexpr char kFrameless[] = "frameless";
 inline constexpr char kResizable[] = "resizable";
+inline constexpr char kWideSize[] = "widesize";
 inline constexpr char kDefaultButton[] = "default";
 
 inline constexpr char kColorPaletteClass[] = "ColorPalette";

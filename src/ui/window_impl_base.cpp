@@ -186,8 +186,10 @@ UiStatus WindowImplBase::create(WindowImplBase* parent, WindowStyle style)
     host->setLayout(layout.release());
     hostLayout->addWidget(skin.root.release());
     host->resize(size);
-    // The title bar's double-click looks for this on the window.
+    // The title bar's double-click looks for this on the window, the window's class for its
+    // first size.
     host->setProperty(skin_property::kResizable, resizable);
+    host->setProperty(skin_property::kWideSize, root->property(skin_property::kWideSize));
     if (frameless && resizable)
         host->addEdges();
     host_ = host.release();

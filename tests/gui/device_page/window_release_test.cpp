@@ -108,6 +108,27 @@ TEST_F(WindowReleaseTest, TheWindowComesBackAsTheUserLeftItAndNothingSetIsLost)
     EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
 }
 
+// Its place and its maximised state come back with it.
+TEST_F(WindowReleaseTest, TheWindowBuiltAgainStandsWhereItWasLeft)
+{
+    const QSize least = window->widget()->minimumSize();
+    const QRect left(0, 0, least.width(), least.height()); // not where a first start centres it
+    window->widget()->setGeometry(left);
+    settle();
+    closeAndWait();
+    ASSERT_EQ(program->window(), nullptr);
+    clickTrayIcon();
+    EXPECT_EQ(window->widget()->geometry(), left);
+    EXPECT_FALSE(window->isMaximized());
+
+    window->toggleMaximized();
+    settle();
+    closeAndWait();
+    ASSERT_EQ(program->window(), nullptr);
+    clickTrayIcon();
+    EXPECT_TRUE(window->isMaximized());
+}
+
 TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
 {
     // Shown again before the wait ended.

@@ -1,14 +1,19 @@
-// The main window at its smallest, in every language and with every connection up: nothing lies
-// over anything else, nothing is cut, every text fits; its maximise button; and where it opens
+// The main window at its smallest and at its first size on a full HD screen, in every language
+// and with every connection up: nothing lies over anything else, nothing is cut, every text
+// fits, and at the first size nothing needs scrolling; its maximise button; and where it opens
 // when the screen it was left on is gone.
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <fstream>
 
 #include "../device_page/device_page_rig.h"
 #include "layout_overlap.h"
+#include "shell/main_window_rules.h"
+#include "ui/skin_properties.h"
 #include "text_fit.h"
 
 namespace kestrova::test {
@@ -54,6 +59,38 @@ TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)
         w.resize(300, 200); // as small as the window goes
         settle();
         EXPECT_EQ(w.size(), w.minimumSize());
+        const std::vector<std::string> faults = layoutFaults(w);
+        EXPECT_TRUE(faults.empty()) << joinedLines(faults);
+        const std::vector<std::string> cut = textsThatDoNotFit(w);
+        EXPECT_TRUE(cut.empty()) << joinedLines(cut);
+    }
+}
+
+// The size the window first takes on a 1920 x 1080 screen (the skin's, within the work area
+// beside a panel) shows the whole page, the mouse drawing included, in every language.
+TEST_F(SmallestWindowTest, TheFirstSizeOnAFullHdScreenShowsTheWholePage)
+{
+    QWidget& w = *window->widget();
+    auto* area = widget<QScrollArea>("ms_5_ver_setting");
+    auto* drawing = widget<QWidget>("ms_5_mouse_view");
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    const ui::LoadedSkin skin = resources.skins().load(QStringLiteral("main.xml"));
+    ASSERT_TRUE(skin.root);
+    const QSize wide = skin.root->property(ui::skin_property::kWideSize).toSize();
+    const Extent first = mainWindowSize({skin.root->width(), skin.root->height()}, {wide.width(), wide.height()},
+                                        {w.minimumWidth(), w.minimumHeight()}, {1920, 1040});
+    EXPECT_GT(first.width, skin.root->width()) << "a full HD screen takes the wide size";
+    for (const int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        settle();
+        w.resize(first.width, first.height);
+        settle();
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the page scrolls";
+        const QRect shown = area->viewport()->rect();
+        EXPECT_TRUE(shown.contains(QRect(drawing->mapTo(area->viewport(), QPoint(0, 0)), drawing->size())))
+            << "the mouse drawing is not wholly in view";
         const std::vector<std::string> faults = layoutFaults(w);
         EXPECT_TRUE(faults.empty()) << joinedLines(faults);
         const std::vector<std::string> cut = textsThatDoNotFit(w);
