@@ -1,6 +1,6 @@
 #pragma once
 // The page's apply request and its deferred form. A request is message::QueueWorkerJob to the
-// main window, which hands it to the worker. The deferred apply restarts
+// program's runtime, which hands it to the worker. The deferred apply restarts
 // TimerId::DeferredApply on every change, so a burst of changes within the delay gives one apply,
 // the delay after the last of them.
 

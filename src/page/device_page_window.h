@@ -34,7 +34,8 @@ class DevicePageHooks : public ui::NotifyPump, public PageRefreshTarget {
 public:
     // A chosen item of the assignment menu whose name belongs to the page ("ms_5_copy").
     virtual void onMenuCommand(std::string_view itemName) = 0;
-    // A timer of the main window that the page's protocol side did not take (593, 594).
+    // A timer of the runtime that the page's protocol side did not take (the deferred apply, the
+    // settings scroll).
     virtual void onTimer(TimerId id) = 0;
 };
 
