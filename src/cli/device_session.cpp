@@ -8,11 +8,11 @@
 #include "backend/device_backend.h"
 #include "cli/english_texts.h"
 #include "common/messages.h"
-#include "common/overloaded.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "page/device_runtime.h"
+#include "page/windowless_delivery.h"
 #include "platform/event_loop.h"
 #include "platform/platform_store_files.h"
 #include "platform/scratch_folder.h"
@@ -127,22 +127,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
     DevicePageCore& page = p.runtime->page();
     p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(),
                                                     p.backend->naming());
-    p.loop.setHandlers(
-        [&p](const Message& message) {
-            // The tool has no window: what the window alone shows is not taken.
-            std::visit(Overloaded{
-                           [&p](const message::CableStatus& m) { p.runtime->page().onCableEvent(m); },
-                           [&p](const message::CablePlug& m) { p.runtime->page().onCableEvent(m); },
-                           [&p](const message::DeviceTabsUpdate&) { p.discovery->onDeviceTabsUpdate(); },
-                           [&p](const message::QueueWorkerJob& m) { p.runtime->requestJob(m.job); },
-                           [](const auto&) {},
-                       },
-                       message);
-        },
-        [&p](TimerId id) {
-            if (!p.discovery->onTimer(id))
-                p.runtime->page().handleTimer(id);
-        });
+    p.loop.setHandlers([&p](const Message& message) { deliverWithoutWindow(message, *p.runtime, *p.discovery); },
+                       [&p](TimerId id) { fireWithoutWindow(id, *p.runtime, *p.discovery); });
     // Changes arrive on the monitor's thread; discovery runs on the loop's. Without a monitor
     // the tool still works with what is plugged in at the start.
     if (p.events && !p.events->start([&p](const DeviceChange& change) {
@@ -150,7 +136,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
         }))
         p.events = nullptr;
     p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
-    page.startConnections([&p](const CableEvent& event) { std::visit([&p](const auto& e) { p.loop.post(e); }, event); },
+    page.startConnections([&p](const CableEvent& event) { postCableEvent(p.loop, event); },
                           p.bluetoothAtStart.present());
     // Receivers are enumerated once, the session is short.
     p.discovery->enumerateAll();

@@ -243,7 +243,7 @@ void ProgramRuntime::startConnections()
 {
     HidApi& hid = parts_.backend.hid();
     runtime_->page().startConnections(
-        [this](const CableEvent& event) { std::visit([this](const auto& e) { post(e); }, event); },
+        [this](const CableEvent& event) { postCableEvent(*this, event); },
         bluetoothPresence(hid, ble_.get()).present());
 }
 
