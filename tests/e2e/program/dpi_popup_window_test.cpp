@@ -18,10 +18,14 @@ protected:
         ASSERT_EQ(desktop->problem(), "");
     }
 
-    // The program's visible window of the popup's size, once there is one (bounded).
-    static std::string popupWindow()
+    // The program's visible window of the popup's size, once there is one (bounded). The DPI
+    // button is pressed once a second meanwhile, so that a slow machine still finds the popup
+    // within the two seconds it stays after a press.
+    static std::string popupWindow(const std::string& socket)
     {
         for (int attempt = 0; attempt < 50; ++attempt) {
+            if (attempt % 10 == 0 && sendControlCommand(socket, "press dpi").value_or("") != "ok")
+                return {};
             std::istringstream windows(sh("xdotool search --onlyvisible --class kestrova").out);
             for (std::string window; std::getline(windows, window);)
                 if (!window.empty() && sh("xdotool getwindowgeometry " + window).out.find("Geometry: 200x50") != std::string::npos)
@@ -65,8 +69,7 @@ TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
     ASSERT_FALSE(other.empty());
     ASSERT_TRUE(desktop->activate(main));
 
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
-    const std::string popup = popupWindow();
+    const std::string popup = popupWindow(socket);
     ASSERT_FALSE(popup.empty()) << "no DPI popup";
 
     // One look, well within the two seconds the popup stays.
