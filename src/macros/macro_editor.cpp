@@ -10,7 +10,6 @@
 #include "macros/key_code_table.h"
 #include "macros/key_names.h"
 #include "macros/macro_file.h"
-#include "common/digit_filters.h"
 #include "common/unicode_text.h"
 #include "common/unique_name.h"
 
@@ -42,16 +41,6 @@ std::uint16_t limitDelay(int value, int minimum) { return static_cast<std::uint1
 } // namespace
 
 int limitDefaultDelay(int value) { return std::clamp(value, 1, kMaxRecordedDelay); }
-
-std::optional<std::u16string> limitMovementText(std::u16string_view filtered)
-{
-    const int value = leadingInteger(filtered);
-    if (value > kMaxMovement)
-        return decimalText(kMaxMovement);
-    if (value < -kMaxMovement)
-        return decimalText(-kMaxMovement);
-    return std::nullopt;
-}
 
 MacroEditor::MacroEditor(MacroEditorPorts ports, MacroEditorView& view) : ports_(std::move(ports)), view_(view) {}
 

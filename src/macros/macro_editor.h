@@ -204,8 +204,5 @@ private:
 // The default delay edit's number once it loses the focus: at least 1, and no more than a
 // delay can be.
 int limitDefaultDelay(int value);
-// A movement edit's text after the signed-digits filter: "999" above 999, "-999" below -999,
-// nothing when it is within range.
-std::optional<std::u16string> limitMovementText(std::u16string_view filtered);
 
 } // namespace kestrova

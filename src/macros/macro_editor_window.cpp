@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "macros/macro_edit_filters.h"
 #include "macros/macro_editor_clicks.h"
 #include "macros/macro_file.h"
 #include "common/digit_filters.h"
@@ -234,33 +235,10 @@ void CMS_5_Macro::onKillFocus(const ui::Notification& n)
 
 void CMS_5_Macro::onTextChanged(const ui::Notification& n)
 {
-    static constexpr std::string_view kMovementEdits[] = {"ms_5_edit_x", "ms_5_edit_y", "mouse_move_edit_x_edit",
-                                                          "mouse_move_edit_y_edit"};
-    static constexpr std::string_view kDelayEdits[] = {"ms_5_default_delay_edit", "ms_5_macro_delay_edit",
-                                                       "ms_5_macro_mouseaction_delay_edit", "mouse_move_delay_edit"};
     ui::Edit edit(n.control);
-    const std::u16string text = edit.text().toStdU16String();
-    for (std::string_view name : kMovementEdits) {
-        if (n.sender != name)
-            continue;
-        const FilteredText filtered = SignedDigitsFilter(text);
-        if (const auto limited = limitMovementText(filtered.text)) {
-            edit.setText(qt(*limited));
-            edit.moveCaretToEnd();
-        } else if (filtered.changed) {
-            edit.setText(qt(filtered.text));
-            edit.moveCaretToEnd();
-        }
-        return;
-    }
-    for (std::string_view name : kDelayEdits) {
-        if (n.sender != name)
-            continue;
-        if (const FilteredText filtered = DigitsOnlyFilter(text); filtered.changed) {
-            edit.setText(qt(filtered.text));
-            edit.moveCaretToEnd();
-        }
-        return;
+    if (const auto shown = filteredEditText(n.sender, edit.text().toStdU16String())) {
+        edit.setText(qt(*shown));
+        edit.moveCaretToEnd();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "macros/macro_list.h"
 #include "page/macro_bindings_sync.h"
 #include "page/select_macro_rules.h"
+#include "profiles/shared_profiles.h"
 #include "protocol/button_functions.h"
 
 namespace kestrova {
@@ -110,6 +111,36 @@ Assignment assignButtonFunction(const ProfileConfig& record, std::size_t button,
     if (code == kFunctionMacro)
         return assignMacro(binding, macros, dialogs);
     return assigned(binding, code);
+}
+
+std::unique_ptr<ProfileConfig> assignOnSelectedProfile(SharedProfiles& profiles, std::size_t button,
+                                                       std::string_view itemName, const MacroList& macros,
+                                                       const AssignmentDialogs& dialogs)
+{
+    struct Selected {
+        std::uint32_t index;
+        std::unique_ptr<ProfileConfig> record;
+    };
+    std::optional<Selected> selected = profiles.withLock([](ProfileStore& store, ProfileConfig&) -> std::optional<Selected> {
+        if (store.profileCount() == 0)
+            return std::nullopt;
+        return Selected{store.selectedProfile(), std::make_unique<ProfileConfig>(store.selectedRecord())};
+    });
+    if (!selected)
+        return nullptr;
+    const Assignment assignment = assignButtonFunction(*selected->record, button, itemName, macros, dialogs);
+    if (assignment.outcome == AssignmentOutcome::Unchanged)
+        return nullptr;
+    const bool stored = profiles.withLock([&](ProfileStore& store, ProfileConfig&) {
+        if (store.profileCount() == 0 || store.selectedProfile() != selected->index)
+            return false;
+        store.selectedRecord().buttons[button] = assignment.binding;
+        return true;
+    });
+    if (!stored || assignment.outcome != AssignmentOutcome::Assigned)
+        return nullptr;
+    selected->record->buttons[button] = assignment.binding;
+    return std::move(selected->record);
 }
 
 MenuPlace buttonMenuPlace(int windowLeft, int windowTop, int buttonRight, int buttonTop, int visibleItems,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 namespace kestrova {
 
 class MacroList;
+class SharedProfiles;
 
 // Buttons 1 to 12 open the menu; the one-left-click rule (keepsOneLeftClick) is the profiles'.
 inline constexpr std::size_t kAssignableButtons = 12;
@@ -72,6 +74,15 @@ struct Assignment {
 // the record's slot unless the outcome is Unchanged.
 Assignment assignButtonFunction(const ProfileConfig& record, std::size_t button, std::string_view itemName,
                                 const MacroList& macros, const AssignmentDialogs& dialogs);
+
+// Picking itemName for button of the selected profile. The dialogs run on a copy, with no lock
+// held; then only the button's own binding is written back, and only into the profile it came
+// from, since a status packet may have changed other fields, or the selection, meanwhile. The
+// copy with the new binding, for the page to show, when it was stored and is to be sent;
+// nothing otherwise.
+std::unique_ptr<ProfileConfig> assignOnSelectedProfile(SharedProfiles& profiles, std::size_t button,
+                                                       std::string_view itemName, const MacroList& macros,
+                                                       const AssignmentDialogs& dialogs);
 
 // Where the assignment menu opens: x = window left + button right, y = window top + button top;
 // when visibleItems rows of 22 pixels (and 4 of frame) would reach the screen's height, it

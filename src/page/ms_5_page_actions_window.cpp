@@ -12,6 +12,8 @@
 #include "macros/macro_editor_window.h"
 #include "macros/macro_list.h"
 #include "page/dpi_color_window.h"
+#include "page/page_control_table.h"
+#include "page/record_colours.h"
 #include "profiles/message_box_text.h"
 #include "profiles/profile_import.h"
 #include "profiles/profile_name_rules.h"
@@ -88,37 +90,16 @@ void CMS_5_Page::showMessage(std::string_view titleKey, std::string_view textKey
         dialogs_.ask(titleKey, textKey);
 }
 
-void CMS_5_Page::pickLightColour()
+void CMS_5_Page::pickColour(int stage)
 {
-    ui::Control button = window_.paintManager().findControl("ms_5_btn_light_color");
-    const Argb current = profiles_.withLock([](ProfileStore& store, ProfileConfig&) {
-        return store.profileCount() == 0 ? kOpaqueBlack : opaqueColour(store.selectedRecord().lightColour);
-    });
-    const std::optional<Argb> chosen = dialogs_.askColour ? dialogs_.askColour(button, current) : std::nullopt;
+    const ColourSlot slot = stage == 0 ? ColourSlot::lighting() : ColourSlot::stage(stage);
+    ui::Control button = window_.paintManager().findControl(stage == 0 ? std::string(page_table::kLightColourButton)
+                                                                        : numbered("ms_5_btn_dpi_color_", stage));
+    const std::optional<Argb> chosen =
+        dialogs_.askColour ? dialogs_.askColour(button, selectedColour(profiles_, slot)) : std::nullopt;
     if (!chosen)
         return;
-    profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
-        if (store.profileCount() != 0)
-            store.selectedRecord().lightColour = storedColour(*chosen);
-    });
-    button.setBkColor(*chosen);
-    requestApply(*target_);
-}
-
-void CMS_5_Page::pickStageColour(int stage)
-{
-    const auto index = static_cast<std::size_t>(stage - 1);
-    ui::Control button = window_.paintManager().findControl(numbered("ms_5_btn_dpi_color_", stage));
-    const Argb current = profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
-        return store.profileCount() == 0 ? kOpaqueBlack : opaqueColour(store.selectedRecord().dpiColour.at(index));
-    });
-    const std::optional<Argb> chosen = dialogs_.askColour ? dialogs_.askColour(button, current) : std::nullopt;
-    if (!chosen)
-        return;
-    profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
-        if (store.profileCount() != 0)
-            store.selectedRecord().dpiColour.at(index) = storedColour(*chosen);
-    });
+    storeSelectedColour(profiles_, slot, *chosen);
     button.setBkColor(*chosen);
     requestApply(*target_);
 }

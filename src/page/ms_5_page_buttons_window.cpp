@@ -71,43 +71,18 @@ void CMS_5_Page::openButtonMenu(std::size_t button)
 
 void CMS_5_Page::assignButtonFunction(std::string_view itemName)
 {
-    struct Selected {
-        std::uint32_t index;
-        std::unique_ptr<ProfileConfig> record;
-    };
-    std::optional<Selected> selected = profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::optional<Selected> {
-        if (store.profileCount() == 0)
-            return std::nullopt;
-        return Selected{store.selectedProfile(), std::make_unique<ProfileConfig>(store.selectedRecord())};
-    });
-    if (!selected)
-        return;
-
-    // The dialogs run on the copy, so that no lock is held while one is open.
     AssignmentDialogs dialogs;
     dialogs.refuseLastLeftClick = [this] { dialogs_.ask("warning_title_text", "one_click_text"); };
     if (dialogs_.askShortcut)
         dialogs.askShortcut = [this](const ShortcutChoice& shown) { return dialogs_.askShortcut(shown, hook_, *layout_); };
     if (dialogs_.askMacro)
         dialogs.askMacro = [this](const MacroChoice& shown) { return dialogs_.askMacro(macros_, shown); };
-    const Assignment assignment =
-        kestrova::assignButtonFunction(*selected->record, currentButton_, itemName, macros_, dialogs);
-    if (assignment.outcome == AssignmentOutcome::Unchanged)
+    const std::unique_ptr<ProfileConfig> shown =
+        assignOnSelectedProfile(profiles_, currentButton_, itemName, macros_, dialogs);
+    if (!shown)
         return;
-
-    // Only the button's own binding is written back, and only into the profile it came from:
-    // a status packet may have changed other fields, or the selection, meanwhile.
-    const bool stored = profiles_.withLock([&](ProfileStore& store, ProfileConfig&) {
-        if (store.profileCount() == 0 || store.selectedProfile() != selected->index)
-            return false;
-        store.selectedRecord().buttons[currentButton_] = assignment.binding;
-        return true;
-    });
-    if (!stored || assignment.outcome != AssignmentOutcome::Assigned)
-        return;
-    selected->record->buttons[currentButton_] = assignment.binding;
     requestApply(*target_);
-    refreshButtonText(window_.paintManager(), *selected->record, currentButton_, window_.resources(), *layout_);
+    refreshButtonText(window_.paintManager(), *shown, currentButton_, window_.resources(), *layout_);
 }
 
 void CMS_5_Page::syncMacroBindings()

@@ -306,8 +306,8 @@ void CMS_5_Page::onClick(const std::string& sender)
     case PageClick::RestoreProfile: restoreProfile(); break;
     case PageClick::MacroEditor: openMacroEditor(); break;
     case PageClick::BatteryHistory: target_->post(UM_SHOW_BATTERY_VIEW); break;
-    case PageClick::LightColour: pickLightColour(); break;
-    case PageClick::StageColour: pickStageColour(event->number); break;
+    case PageClick::LightColour: pickColour(0); break;
+    case PageClick::StageColour: pickColour(event->number); break;
     case PageClick::ButtonMenu: openButtonMenu(static_cast<std::size_t>(event->number - 1)); break;
     }
 }

@@ -177,8 +177,8 @@ private:
     void carryOut(const PageEdit& edit);
     void carryOut(const ProfileOperationResult& result);
     void applyChanges(const std::vector<ControlChange>& changes);
-    void pickLightColour();
-    void pickStageColour(int stage);
+    // The colour dialog for the lighting colour (stage 0) or a DPI stage's (1 to 8).
+    void pickColour(int stage);
     void showMessage(std::string_view titleKey, std::string_view textKey);
 
     void addProfile();

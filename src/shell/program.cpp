@@ -35,6 +35,7 @@
 #include "shell/program_runtime.h"
 #include "shell/paint_report.h"
 #include "service/bus_address.h"
+#include "service/bus_types.h"
 #include "service/mouse_service.h"
 #include "shell/program_mouse_host.h"
 #include "shell/program_options.h"
@@ -152,6 +153,9 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
         // Hidden to the tray is still running; only "exit" ends the program.
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // Before any bus connection exists (the Bluetooth battery opens the system bus early): a
+    // type registered while a connection's thread already reads messages can miss them.
+    service::registerBusTypes();
 
     // SIGTERM and SIGINT end the program the way "exit" does, from the first window on (a
     // message box at start-up included): every event loop ends, and the way out below removes

@@ -2,7 +2,7 @@
 
 #include "macro_editor_rig.h"
 #include "macros/key_code_table.h"
-#include "common/digit_filters.h"
+#include "macros/macro_edit_filters.h"
 #include "support/disk_store_files.h"
 
 namespace kestrova {
@@ -317,18 +317,36 @@ TEST_F(Rig, MovementValuesAndMouseButtonChoice)
     EXPECT_EQ(view.actionRows[1].keyText, u"Backward_Button");
 }
 
-TEST(MacroEditorRules, MovementAndDefaultDelayEdits)
+// What each number edit shows for what was typed; nothing when the edit keeps the text as it is,
+// so that the caret stays where the user is typing.
+TEST(MacroEditorRules, NumberEditsFilterWhatIsTyped)
 {
     struct Case {
+        std::string_view edit;
         std::u16string typed;
-        std::u16string shown;
+        std::optional<std::u16string> shown;
     };
-    const Case cases[] = {{u"1500", u"999"}, {u"-12a", u"-12"}, {u"-4000", u"-999"}, {u"999", u"999"}, {u"x", u""}};
+    const Case cases[] = {
+        {"ms_5_edit_x", u"1500", u"999"},
+        {"ms_5_edit_y", u"-12a", u"-12"},
+        {"mouse_move_edit_x_edit", u"-4000", u"-999"},
+        {"mouse_move_edit_y_edit", u"999", std::nullopt},
+        {"ms_5_edit_x", u"-999", std::nullopt},
+        {"ms_5_edit_y", u"x", u""},
+        {"ms_5_default_delay_edit", u"-12", u"12"},
+        {"ms_5_macro_delay_edit", u"4a0", u"40"},
+        {"ms_5_macro_mouseaction_delay_edit", u"70000", std::nullopt}, // limited when the edit is left
+        {"mouse_move_delay_edit", u"30", std::nullopt},
+        {"edit_name", u"-4000x", std::nullopt}, // not a number edit
+    };
     for (const Case& c : cases) {
-        const FilteredText f = SignedDigitsFilter(c.typed);
-        const std::u16string shown = limitMovementText(f.text).value_or(f.text);
-        EXPECT_EQ(shown, c.shown);
+        SCOPED_TRACE(std::string(c.edit) + " " + std::string(c.typed.begin(), c.typed.end()));
+        EXPECT_EQ(filteredEditText(c.edit, c.typed), c.shown);
     }
+}
+
+TEST(MacroEditorRules, DefaultDelayLimits)
+{
     EXPECT_EQ(limitDefaultDelay(0), 1);
     EXPECT_EQ(limitDefaultDelay(-5), 1);
     EXPECT_EQ(limitDefaultDelay(70000), 25000);
