@@ -1,6 +1,6 @@
 #pragma once
 // The page's apply request and its deferred form. A request is UM_QUEUE_WORKER_JOB (wParam 0)
-// to the main window, which hands it to the worker. The deferred apply restarts
+// to the program's runtime, which hands it to the worker. The deferred apply restarts
 // TIMER_DEFERRED_APPLY on every change, so a burst of changes within the delay gives one apply,
 // the delay after the last of them.
 

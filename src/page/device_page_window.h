@@ -33,7 +33,7 @@ class DevicePageHooks : public ui::NotifyPump, public PageRefreshTarget {
 public:
     // A chosen item of the assignment menu whose name belongs to the page ("ms_5_copy").
     virtual void onMenuCommand(std::string_view itemName) = 0;
-    // A timer of the main window that the page's protocol side did not take (593, 594).
+    // A timer of the runtime that the page's protocol side did not take (593, 594).
     virtual void onTimer(unsigned id) = 0;
 };
 
