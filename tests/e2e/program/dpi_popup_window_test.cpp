@@ -79,11 +79,12 @@ TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
         EXPECT_NE(seen.find(expected), std::string::npos) << expected << " in\n" << seen;
     EXPECT_EQ(activeWindow(), main) << "showing the popup left the focus where it was";
 
-    // Alt+Tab goes from the main window to the other program and back, never to the popup.
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    // Alt+Tab goes from the main window to the other program and back, never to the popup. The
+    // popup is up before each Alt+Tab: openbox ends a switch when a window comes or goes.
+    ASSERT_FALSE(popupWindow(socket).empty());
     sh("xdotool key alt+Tab");
     EXPECT_EQ(focusMovesFrom(main), other);
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    ASSERT_FALSE(popupWindow(socket).empty());
     sh("xdotool key alt+Tab");
     EXPECT_EQ(focusMovesFrom(other), main);
 
