@@ -24,7 +24,7 @@ protected:
         DevicePageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+        program->post(message::SetLanguage{GetParam().id});
         settle();
         // Every section open, so that every control is laid out.
         for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
