@@ -139,7 +139,7 @@ public:
     // The settings that did not arrive stay pending; the message says why.
     void applyEnded(const ApplyResult& result) override;
     void onMenuCommand(std::string_view itemName) override;
-    void onTimer(unsigned id) override;
+    void onTimer(TimerId id) override;
 
     // Names keys by layout from now on (the US layout until then); layout must outlive the page.
     void setKeyboardLayout(const KeyboardLayout& layout) { layout_ = &layout; }
