@@ -1,7 +1,7 @@
 #pragma once
-// The main window as the rest of the program reaches it: posted messages and timers. Every
-// operation may be called from any thread; delivery happens on the UI thread, in the order of
-// the posts.
+// The program's runtime (or a window) as the rest of the program reaches it: posted messages
+// and timers. Every operation may be called from any thread; delivery happens on the UI thread,
+// in the order of the posts.
 
 #include "common/messages.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the page, the worker, the connection code and the windows post to the main window, and
-// the timers they set on it. A message is one small struct per meaning; the main window takes
-// each kind in one place, so a message nobody handles does not build.
+// What the page, the worker, the connection code and the windows post to the program's runtime
+// (or to a window), and the timers they set on it. A message is one small struct per meaning;
+// the runtime takes each kind in one place, so a message nobody handles does not build.
 
 #include <cstdint>
 #include <string>
@@ -89,7 +89,7 @@ using CableEvent = std::variant<message::CableStatus, message::CablePlug>;
 // The name of a message's kind, for traces and test logs.
 std::string_view messageName(const Message& message);
 
-// The timers set on the main window.
+// The timers set on the program's runtime (and on the windows).
 enum class TimerId {
     DpiPopupClose,
     Rescan24G,

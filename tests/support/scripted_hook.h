@@ -10,6 +10,12 @@
 
 namespace kestrova::test {
 
+// Events as a hook reports them, for the tests' expectations.
+inline HookEvent down(VirtualKey key) { return HookKey{key, true}; }
+inline HookEvent up(VirtualKey key) { return HookKey{key, false}; }
+inline HookEvent down(HookButtonId button) { return HookButton{button, true}; }
+inline HookEvent up(HookButtonId button) { return HookButton{button, false}; }
+
 class ScriptedHook final : public HookLibrary {
 public:
     // "installhook", "removehook", "enablehook(1)", "enablemousehook(0)", "removemousehook",

@@ -6,16 +6,15 @@
 #include <QPushButton>
 
 #include "ui/in_window_hook.h"
+#include "support/scripted_hook.h"
 #include "ui/skin_loader.h"
 #include "ui_test_support.h"
 
 namespace kestrova::ui::test {
 namespace {
 
-HookEvent down(VirtualKey key) { return HookKey{key, true}; }
-HookEvent up(VirtualKey key) { return HookKey{key, false}; }
-HookEvent down(HookButtonId button) { return HookButton{button, true}; }
-HookEvent up(HookButtonId button) { return HookButton{button, false}; }
+using kestrova::test::down;
+using kestrova::test::up;
 
 class InWindowHookTest : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "platform/hook_module.h"
 #include "support/child_process.h"
 #include "support/run_program.h"
+#include "support/scripted_hook.h"
 #include "support/thread_names.h"
 
 namespace kestrova {
@@ -23,6 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Event = HookEvent;
+using test::down;
+using test::up;
 
 // The events the module delivered, in order, waited for with a deadline (the module's thread
 // delivers them; nothing here sleeps).
@@ -96,10 +99,6 @@ struct HookOnX : ::testing::Test {
     }
 };
 
-HookEvent down(VirtualKey key) { return HookKey{key, true}; }
-HookEvent up(VirtualKey key) { return HookKey{key, false}; }
-HookEvent down(HookButtonId button) { return HookButton{button, true}; }
-HookEvent up(HookButtonId button) { return HookButton{button, false}; }
 
 TEST_F(HookOnX, KeysAndButtonsArriveWhileEnabled)
 {
