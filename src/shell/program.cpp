@@ -30,7 +30,7 @@
 #include "shell/battery_clocks.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/desktop_notifier.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_runtime.h"
 #include "shell/paint_report.h"
@@ -296,7 +296,7 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
-                         [&program] { program.post(UM_SHOW_MAIN_WINDOW); });
+                         [&program] { program.post(message::ShowMainWindow{}); });
     if (!terminating) {
         QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,

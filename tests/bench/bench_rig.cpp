@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/messages.h"
+#include "page/windowless_delivery.h"
 #include "profiles/profile_defaults.h"
 #include "support/disk_store_files.h"
 
@@ -197,23 +198,9 @@ RuntimeRig::RuntimeRig(const std::vector<Link>& connections, bool settingsChecks
     sink_.forwardTo(&page);
     discovery_ = std::make_unique<DeviceDiscovery>(sim_->hidApi(), runtime_->mode(), sink_, loop_, view_,
                                                    &runtime_->handoff());
-    loop_.setHandlers(
-        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-            if (auto word = cableMonitorWord(message, wParam, lParam))
-                runtime_->page().cableMonitorWord(*word);
-            else if (message == UM_DEVICE_TABS_UPDATE)
-                discovery_->onDeviceTabsUpdate();
-            else if (message == UM_QUEUE_WORKER_JOB)
-                runtime_->requestJob(jobOfParam(wParam), lParam);
-            else if (message == UM_DEVICE_CONNECTED && runtime_->settingsCheck())
-                runtime_->settingsCheck()->trigger();
-        },
-        [this](unsigned id) {
-            SettingsReconciler* checks = runtime_->settingsCheck();
-            if (!discovery_->onTimer(id) && !(checks && checks->onTimer(id)))
-                runtime_->page().handleTimer(id);
-        });
-    page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { loop_.post(message, w, l); },
+    loop_.setHandlers([this](const Message& message) { deliverWithoutWindow(message, *runtime_, *discovery_); },
+                      [this](TimerId id) { fireWithoutWindow(id, *runtime_, *discovery_); });
+    page.startConnections([this](const CableEvent& event) { postCableEvent(loop_, event); },
                           false);
     discovery_->enumerateAll();
     labelNewThreads("listener");
