@@ -84,7 +84,7 @@ void DevicePageCore::bleSwitch(bool on)
         return;
     }
     if (ble_)
-        ble_->setFilters(kBleVendorFilter, kBleProductFilter);
+        ble_->setFilter(kBleMouseFilter);
     // The mouse needs a moment after connecting before it takes a subscription.
     target_.setTimer(TIMER_BLE_SUBSCRIBE, kBleSubscribeDelayMs);
     view_.showLink(Link::Bluetooth, true);
@@ -112,8 +112,8 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
     if (stopChargeAnimation)
         target_.killTimer(TIMER_CHARGE_ANIMATION);
     if (ble_) {
-        // Empty filters make every later write fail at once.
-        ble_->setFilters({}, {});
+        // Without a filter every later write fails at once.
+        ble_->setFilter(std::nullopt);
         if (ble_->hasRegistration())
             ble_->unsubscribe();
     }

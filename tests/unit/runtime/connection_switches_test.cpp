@@ -29,7 +29,7 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_FALSE(rig.mode.receiver4kAConnected.load());
     EXPECT_FALSE(rig.mode.receiver4kBConnected.load());
     EXPECT_TRUE(rig.mode.anyConnected.load());
-    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"VID&02045E", "PID&0403"}));
+    EXPECT_EQ(rig.ble.filter(), (BleDeviceFilter{0x045E, 0x0403}));
     EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 2000u);
     for (unsigned id : {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B})
         EXPECT_EQ(rig.target.timer(id), 0u);
@@ -66,7 +66,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 
     EXPECT_FALSE(rig.mode.bleConnected.load());
     EXPECT_FALSE(rig.mode.anyConnected.load());
-    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(rig.ble.filter(), std::nullopt);
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 598", "kill 595"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));
