@@ -7,6 +7,7 @@
 
 #include "cli/english_texts.h"
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
 #include "connection/bluez/bluez_gatt_port.h"
@@ -148,15 +149,18 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
     DevicePageCore& page = p.runtime->page();
     p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
     p.loop.setHandlers(
-        [&p](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-            if (auto word = cableMonitorWord(message, wParam, lParam))
-                p.runtime->page().cableMonitorWord(*word);
-            else if (message == UM_DEVICE_TABS_UPDATE)
-                p.discovery->onDeviceTabsUpdate();
-            else if (message == UM_QUEUE_WORKER_JOB)
-                p.runtime->requestJob(jobOfParam(wParam), lParam);
+        [&p](const Message& message) {
+            // The tool has no window: what the window alone shows is not taken.
+            std::visit(Overloaded{
+                           [&p](const message::CableStatus& m) { p.runtime->page().onCableEvent(m); },
+                           [&p](const message::CablePlug& m) { p.runtime->page().onCableEvent(m); },
+                           [&p](const message::DeviceTabsUpdate&) { p.discovery->onDeviceTabsUpdate(); },
+                           [&p](const message::QueueWorkerJob& m) { p.runtime->requestJob(m.job); },
+                           [](const auto&) {},
+                       },
+                       message);
         },
-        [&p](unsigned id) {
+        [&p](TimerId id) {
             if (!p.discovery->onTimer(id))
                 p.runtime->page().handleTimer(id);
         });
@@ -167,7 +171,7 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
         }))
         p.events = nullptr;
     p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
-    page.startConnections([&p](unsigned message, std::uintptr_t w, std::intptr_t l) { p.loop.post(message, w, l); },
+    page.startConnections([&p](const CableEvent& event) { std::visit([&p](const auto& e) { p.loop.post(e); }, event); },
                           p.bluetoothAtStart.present());
     // The mouse's Bluetooth link coming and going reaches the runtime as on the program's
     // window; receivers are enumerated once, the session is short.

@@ -41,12 +41,12 @@ bool DeviceDiscovery::onDeviceChange(const DeviceChange& change)
         // One plug-in announces every interface of the receiver; restarting the timer makes
         // them one rescan after the last.
         if (isReceiver(change, kReceiver24ProductId)) {
-            services_.target.killTimer(TIMER_RESCAN_24G);
-            services_.target.setTimer(TIMER_RESCAN_24G, kRescanDelayMs);
+            services_.target.killTimer(TimerId::Rescan24G);
+            services_.target.setTimer(TimerId::Rescan24G, kRescanDelayMs);
         }
         if (change.is(kCompanionVendorId, kCompanionProductId)) {
-            services_.target.killTimer(TIMER_RESCAN_4K);
-            services_.target.setTimer(TIMER_RESCAN_4K, kRescanDelayMs);
+            services_.target.killTimer(TimerId::Rescan4k);
+            services_.target.setTimer(TimerId::Rescan4k, kRescanDelayMs);
         }
     } else {
         removal(change);
@@ -67,14 +67,14 @@ void DeviceDiscovery::removal(const DeviceChange& change)
     }
 }
 
-bool DeviceDiscovery::onTimer(unsigned id)
+bool DeviceDiscovery::onTimer(TimerId id)
 {
-    if (id == TIMER_RESCAN_24G) {
+    if (id == TimerId::Rescan24G) {
         services_.target.killTimer(id);
         receiver24_.enumerate();
         return true;
     }
-    if (id == TIMER_RESCAN_4K) {
+    if (id == TimerId::Rescan4k) {
         services_.target.killTimer(id);
         receiver4kA_.enumerate();
         receiver4kB_.enumerate();

@@ -27,9 +27,9 @@ public:
     void enumerateAll();
     // Device arrivals and removals. Always handled.
     bool onDeviceChange(const DeviceChange& change);
-    // TIMER_RESCAN_24G and TIMER_RESCAN_4K; false for any other id.
-    bool onTimer(unsigned id);
-    // UM_DEVICE_TABS_UPDATE.
+    // TimerId::Rescan24G and TimerId::Rescan4k; false for any other id.
+    bool onTimer(TimerId id);
+    // message::DeviceTabsUpdate.
     void onDeviceTabsUpdate();
     // Shutdown: no listener reads again, and none is still running when this returns.
     void pauseListeners();

@@ -19,7 +19,7 @@ constexpr FamilyTraits k24Traits{
     .inputUsage = 0x0000,
     .listenerLimit = 6,
     .boundSlot = 4,
-    .watchdogTimer = TIMER_WATCHDOG_24G,
+    .watchdogTimer = TimerId::Watchdog24G,
     .transportOutput = &ConnectionMode::receiver24Output,
     .transportInput = &ConnectionMode::receiver24Input,
 };
@@ -32,7 +32,7 @@ constexpr FamilyTraits k4kATraits{
     .inputUsage = 0x0000,
     .listenerLimit = 1,
     .boundSlot = 0,
-    .watchdogTimer = TIMER_WATCHDOG_4K_A,
+    .watchdogTimer = TimerId::Watchdog4kA,
     .transportOutput = &ConnectionMode::receiver4kAOutput,
     .transportInput = &ConnectionMode::receiver4kAInput,
 };
@@ -45,7 +45,7 @@ constexpr FamilyTraits k4kBTraits{
     .inputUsage = 0x0001,
     .listenerLimit = 1,
     .boundSlot = 0,
-    .watchdogTimer = TIMER_WATCHDOG_4K_B,
+    .watchdogTimer = TimerId::Watchdog4kB,
     .transportOutput = &ConnectionMode::receiver4kBOutput,
     .transportInput = &ConnectionMode::receiver4kBInput,
 };

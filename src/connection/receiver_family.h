@@ -52,7 +52,7 @@ struct FamilyTraits {
     std::uint16_t inputUsage;
     std::size_t listenerLimit;
     int boundSlot;
-    unsigned watchdogTimer;
+    TimerId watchdogTimer;
     // The transport's copy of the bound receiver's handles.
     std::atomic<HidHandle> ConnectionMode::*transportOutput;
     std::atomic<HidHandle> ConnectionMode::*transportInput;

@@ -1,36 +1,33 @@
 #pragma once
 // The seven operations of the input hook module, which reports keyboard and mouse-button events
-// for macro recording and key capture. The module delivers each event as UM_HOOK_EVENT through
-// a callback instead of to a window. Results are not reported; an operation the module lacks is
+// for macro recording and key capture. The module delivers each event through a callback
+// instead of to a window. Results are not reported; an operation the module lacks is
 // simply not carried out.
 
-#include <cstdint>
 #include <functional>
+#include <variant>
 
-#include "common/messages.h"
+#include "macros/virtual_keys.h"
 
 namespace kestrova {
 
-// Keyboard event: wParam is the virtual key; lParam is kHookKeyDown for a key going down, any
-// other value for a key going up.
-inline constexpr std::intptr_t kHookKeyDown = 0;
+// A key went down or up; key 0 when it has no virtual key.
+struct HookKey {
+    VirtualKey key = 0;
+    bool down = false;
+    friend bool operator==(const HookKey&, const HookKey&) = default;
+};
+enum class HookButtonId { Left, Right, Middle, Back, Forward };
+// A mouse button went down or up.
+struct HookButton {
+    HookButtonId button = HookButtonId::Left;
+    bool down = false;
+    friend bool operator==(const HookButton&, const HookButton&) = default;
+};
+using HookEvent = std::variant<HookKey, HookButton>;
 
-// Mouse-button event: wParam is one of these mouse message numbers.
-inline constexpr std::uintptr_t WM_LBUTTONDOWN = 0x201;
-inline constexpr std::uintptr_t WM_LBUTTONUP = 0x202;
-inline constexpr std::uintptr_t WM_RBUTTONDOWN = 0x204;
-inline constexpr std::uintptr_t WM_RBUTTONUP = 0x205;
-inline constexpr std::uintptr_t WM_MBUTTONDOWN = 0x207;
-inline constexpr std::uintptr_t WM_MBUTTONUP = 0x208;
-inline constexpr std::uintptr_t WM_XBUTTONDOWN = 0x20B;
-inline constexpr std::uintptr_t WM_XBUTTONUP = 0x20C;
-// For the side-button messages lParam tells which side button.
-inline constexpr std::intptr_t kHookSideButtonBack = 2;
-inline constexpr std::intptr_t kHookSideButtonForward = 1;
-
-// (message, wParam, lParam). May be called on the module's own thread: receivers hand the event
-// on to the UI thread.
-using HookEventCallback = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
+// May be called on the module's own thread: receivers hand the event on to the UI thread.
+using HookEventCallback = std::function<void(const HookEvent&)>;
 
 class HookLibrary {
 public:

@@ -48,8 +48,7 @@ enum class HookTarget : std::uint8_t { None, Recorder, KeyCapture };
 // event it handled (a repeat of it is dropped, even as the first event of a later recording) and
 // whether the user was told that recording sees only the editor's own window.
 struct RecorderMemory {
-    std::uintptr_t lastWParam = 0;
-    std::intptr_t lastLParam = 0;
+    HookEvent lastEvent = HookKey{0, true};
     bool windowOnlyNoticeShown = false;
 };
 
@@ -66,7 +65,7 @@ inline constexpr std::string_view kMacroExportFailedKey = "macro_export_fail_tex
 struct MacroEditorPorts {
     MacroList& macros;
     HookLibrary& hook;
-    // Stands for the editor window: where the hook delivers UM_HOOK_EVENT.
+    // Stands for the editor window: where the hook delivers its events.
     HookEventCallback hookTarget;
     Clock& clock;
     const KeyboardLayout& layout;
@@ -133,7 +132,7 @@ public:
     void onPointerOverRecordButton(bool entered);
     // ownInput: the event is input to the editor itself (a click on it, a key typed into one of
     // its fields); a recording leaves it out, except the release of a press it recorded.
-    void onHookEvent(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput = false);
+    void onHookEvent(const HookEvent& event, bool ownInput = false);
     void beginKeyCapture();
     void endKeyCapture();
 
@@ -169,9 +168,9 @@ private:
 
     void startRecording();
     void stopRecording();
-    void record(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput);
+    void record(const HookEvent& event, bool ownInput);
     void recordAction(std::uint8_t code, ActionKind kind);
-    void captureKey(std::uintptr_t wParam);
+    void captureKey(VirtualKey key);
     // The action that takes the delay of the event now recorded, or -1.
     int delayedActionIndex() const;
     std::uint32_t tickCount() const;

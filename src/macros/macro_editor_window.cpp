@@ -113,29 +113,23 @@ void CMS_5_Macro::initWindow()
     }
     editor_ = std::make_unique<MacroEditor>(
         MacroEditorPorts{setup_.macros, *hook,
-                         [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-                             post(message, wParam, lParam);
-                         },
+                         [this](const HookEvent& event) { postTask([this, event] { onHookEvent(event); }); },
                          setup_.clock, setup_.layout, resources(), setup_.memory, setup_.hookSeesOnlyOwnWindows},
         *this);
     editor_->start();
 }
 
-bool CMS_5_Macro::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void CMS_5_Macro::onHookEvent(const HookEvent& event)
 {
-    if (message != UM_HOOK_EVENT)
-        return WindowImplBase::handleCustomMessage(message, wParam, lParam);
-    if (editor_)
-        editor_->onHookEvent(wParam, lParam, isOwnInput(wParam));
-    return true;
+    if (editor_ && !isClosed())
+        editor_->onHookEvent(event, isOwnInput(event));
 }
 
-bool CMS_5_Macro::isOwnInput(std::uintptr_t wParam) const
+bool CMS_5_Macro::isOwnInput(const HookEvent& event) const
 {
     QWidget* window = widget();
     const auto inWindow = [window](const QWidget* w) { return w && (w == window || window->isAncestorOf(w)); };
-    const bool mouseButton = wParam >= WM_LBUTTONDOWN && wParam <= WM_XBUTTONUP;
-    if (mouseButton) {
+    if (std::holds_alternative<HookButton>(event)) {
         // The in-window capture sees only clicks on the editor itself.
         return ownHook_ != nullptr || inWindow(QApplication::widgetAt(QCursor::pos()));
     }

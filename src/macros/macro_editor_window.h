@@ -66,9 +66,9 @@ public:
 protected:
     void initWindow() override;
     void notify(const ui::Notification& notification) override;
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void onHookEvent(const HookEvent& event);
     // Whether a hook event is input to the editor itself, which a recording leaves out.
-    bool isOwnInput(std::uintptr_t wParam) const;
+    bool isOwnInput(const HookEvent& event) const;
 
 private:
     void onClick(const std::string& sender);

@@ -22,23 +22,16 @@ struct RecordedKey {
     ActionKind kind = ACTION_PRESS;
 };
 
-std::optional<RecordedKey> mouseButton(std::uintptr_t message, std::intptr_t side)
+std::uint8_t codeOf(HookButtonId button)
 {
-    switch (message) {
-    case WM_LBUTTONDOWN: return RecordedKey{CODE_MOUSE_LEFT, ACTION_PRESS};
-    case WM_LBUTTONUP: return RecordedKey{CODE_MOUSE_LEFT, ACTION_RELEASE};
-    case WM_RBUTTONDOWN: return RecordedKey{CODE_MOUSE_RIGHT, ACTION_PRESS};
-    case WM_RBUTTONUP: return RecordedKey{CODE_MOUSE_RIGHT, ACTION_RELEASE};
-    case WM_MBUTTONDOWN: return RecordedKey{CODE_MOUSE_MIDDLE, ACTION_PRESS};
-    case WM_MBUTTONUP: return RecordedKey{CODE_MOUSE_MIDDLE, ACTION_RELEASE};
-    default: break;
+    switch (button) {
+    case HookButtonId::Left: return CODE_MOUSE_LEFT;
+    case HookButtonId::Right: return CODE_MOUSE_RIGHT;
+    case HookButtonId::Middle: return CODE_MOUSE_MIDDLE;
+    case HookButtonId::Back: return CODE_MOUSE_BACK;
+    case HookButtonId::Forward: return CODE_MOUSE_FORWARD;
     }
-    if ((message == WM_XBUTTONDOWN || message == WM_XBUTTONUP)
-        && (side == kHookSideButtonBack || side == kHookSideButtonForward)) {
-        const std::uint8_t code = side == kHookSideButtonBack ? CODE_MOUSE_BACK : CODE_MOUSE_FORWARD;
-        return RecordedKey{code, message == WM_XBUTTONDOWN ? ACTION_PRESS : ACTION_RELEASE};
-    }
-    return std::nullopt;
+    return CODE_MOUSE_LEFT;
 }
 
 } // namespace
@@ -111,13 +104,14 @@ void MacroEditor::onPointerOverRecordButton(bool entered)
         ports_.hook.enableMouseHook(!entered);
 }
 
-void MacroEditor::onHookEvent(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput)
+void MacroEditor::onHookEvent(const HookEvent& event, bool ownInput)
 {
     // Events still on their way when the hook was let go are not acted on.
     if (hookTarget_ == HookTarget::Recorder && recording_)
-        record(wParam, lParam, ownInput);
+        record(event, ownInput);
     else if (hookTarget_ == HookTarget::KeyCapture && capturingKey_)
-        captureKey(wParam);
+        if (const auto* key = std::get_if<HookKey>(&event))
+            captureKey(key->key);
 }
 
 int MacroEditor::delayedActionIndex() const
@@ -129,14 +123,14 @@ int MacroEditor::delayedActionIndex() const
     return index >= 0 && index < editCount_ ? index : -1;
 }
 
-void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam, bool ownInput)
+void MacroEditor::record(const HookEvent& event, bool ownInput)
 {
     RecordedKey key;
-    if (const auto button = mouseButton(wParam, lParam)) {
-        key = *button;
+    if (const auto* button = std::get_if<HookButton>(&event)) {
+        key = {codeOf(button->button), button->down ? ACTION_PRESS : ACTION_RELEASE};
     } else {
-        key.code = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), ports_.layout).value_or(0);
-        key.kind = lParam == kHookKeyDown ? ACTION_PRESS : ACTION_RELEASE;
+        const HookKey& k = std::get<HookKey>(event);
+        key = {VirtualKeyToUsage(k.key, ports_.layout).value_or(0), k.down ? ACTION_PRESS : ACTION_RELEASE};
     }
     const auto heldAt = std::find(held_.begin(), held_.end(), key.code);
     // The editor's own input is not recorded; nor is a release whose press was not, so that
@@ -146,10 +140,9 @@ void MacroEditor::record(std::uintptr_t wParam, std::intptr_t lParam, bool ownIn
 
     RecorderMemory& memory = ports_.memory;
     // A held key repeats its key-down event; only the first one counts.
-    if (memory.lastWParam == wParam && memory.lastLParam == lParam)
+    if (memory.lastEvent == event)
         return;
-    memory.lastWParam = wParam;
-    memory.lastLParam = lParam;
+    memory.lastEvent = event;
 
     if (macroSize(editActions_, static_cast<std::size_t>(editCount_)) >= kRecordingSizeStop
         || editCount_ >= static_cast<int>(kMaxMacroActions)) {
@@ -207,12 +200,12 @@ void MacroEditor::endKeyCapture()
     ports_.hook.enableHook(false);
 }
 
-void MacroEditor::captureKey(std::uintptr_t wParam)
+void MacroEditor::captureKey(VirtualKey key)
 {
     MacroAction* a = selected();
     if (!a)
         return;
-    a->code = VirtualKeyToUsage(static_cast<VirtualKey>(wParam), ports_.layout).value_or(0);
+    a->code = VirtualKeyToUsage(key, ports_.layout).value_or(0);
     const std::u16string name = UsageToKeyName(a->code, ports_.layout, ports_.texts);
     view_.showKeyActionKey(name);
     view_.setActionRowKey(selectedAction_, name);

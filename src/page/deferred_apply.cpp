@@ -4,21 +4,21 @@
 
 namespace kestrova {
 
-void requestApply(MessageTarget& target) { target.post(UM_QUEUE_WORKER_JOB, jobParam(WorkerJob::Apply), 0); }
+void requestApply(MessageTarget& target) { target.post(message::QueueWorkerJob{WorkerJob::Apply}); }
 
 void DeferredApply::restart(unsigned milliseconds)
 {
-    target_.killTimer(TIMER_DEFERRED_APPLY);
-    target_.setTimer(TIMER_DEFERRED_APPLY, milliseconds);
+    target_.killTimer(TimerId::DeferredApply);
+    target_.setTimer(TimerId::DeferredApply, milliseconds);
     pending_ = true;
 }
 
-bool DeferredApply::onTimer(unsigned id)
+bool DeferredApply::onTimer(TimerId id)
 {
-    if (id != TIMER_DEFERRED_APPLY)
+    if (id != TimerId::DeferredApply)
         return false;
     // A timer repeats until killed; one apply per burst.
-    target_.killTimer(TIMER_DEFERRED_APPLY);
+    target_.killTimer(TimerId::DeferredApply);
     pending_ = false;
     requestApply(target_);
     return true;
@@ -27,7 +27,7 @@ bool DeferredApply::onTimer(unsigned id)
 void DeferredApply::flush()
 {
     if (pending_)
-        onTimer(TIMER_DEFERRED_APPLY);
+        onTimer(TimerId::DeferredApply);
 }
 
 } // namespace kestrova

@@ -1,7 +1,7 @@
 #pragma once
-// The page's apply request and its deferred form. A request is UM_QUEUE_WORKER_JOB (wParam 0)
-// to the main window, which hands it to the worker. The deferred apply restarts
-// TIMER_DEFERRED_APPLY on every change, so a burst of changes within the delay gives one apply,
+// The page's apply request and its deferred form. A request is message::QueueWorkerJob to the
+// program's runtime, which hands it to the worker. The deferred apply restarts
+// TimerId::DeferredApply on every change, so a burst of changes within the delay gives one apply,
 // the delay after the last of them.
 
 #include "common/message_target.h"
@@ -18,9 +18,9 @@ public:
     // Kills the timer and sets it again, so that a later change pushes the apply back.
     void restart(unsigned milliseconds);
 
-    // The main window's timer handling: for TIMER_DEFERRED_APPLY the timer is killed and the
+    // The main window's timer handling: for TimerId::DeferredApply the timer is killed and the
     // apply requested; false for any other id.
-    bool onTimer(unsigned id);
+    bool onTimer(TimerId id);
     // The apply still waiting for its timer is requested now, and the timer killed (the page
     // that set it is going).
     void flush();

@@ -8,10 +8,8 @@ namespace kestrova::page_detail {
 
 inline constexpr int kFullBattery = 100;
 inline constexpr int kChargeStep = 2;
-inline constexpr std::uintptr_t kDpiPopupWithValue = 4;
 inline constexpr std::uint8_t kBleIgnoredReplyA2 = 0xA2;
 inline constexpr std::uint8_t kBleIgnoredReplyA9 = 0xA9;
-inline constexpr std::uint32_t kCableStateHigh = 0x7F00;
 inline constexpr std::uint32_t kStatusWordFirst = 0x1000;
 inline constexpr std::uint32_t kStatusWordLast = 0x9000;
 

@@ -11,30 +11,16 @@ using namespace page_detail;
 
 namespace {
 
-unsigned watchdogOf(Link path)
+TimerId watchdogOf(Link path)
 {
     switch (path) {
-    case Link::Receiver4kA: return TIMER_WATCHDOG_4K_A;
-    case Link::Receiver4kB: return TIMER_WATCHDOG_4K_B;
-    default: return TIMER_WATCHDOG_24G;
+    case Link::Receiver4kA: return TimerId::Watchdog4kA;
+    case Link::Receiver4kB: return TimerId::Watchdog4kB;
+    default: return TimerId::Watchdog24G;
     }
 }
 
 } // namespace
-
-std::optional<std::uint32_t> cableMonitorWord(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    if (message == UM_DEVMONITOR_EVENT)
-        return static_cast<std::uint32_t>((wParam << 16) ^ (static_cast<std::uintptr_t>(lParam) & 0xFFFF));
-    if (message == UM_DEVMONITOR_STATE) {
-        if (wParam == 0)
-            return kCableRemovalWord;
-        if (wParam == 1)
-            return kCableArrivalWord;
-        return kCableStateHigh << 16;
-    }
-    return std::nullopt;
-}
 
 DevicePageCore::DevicePageCore(ConnectionMode& mode, SharedProfiles& profiles, DevicePagePorts ports)
     : mode_(mode), profiles_(profiles), target_(ports.target), view_(ports.view), cable_(ports.cable),
@@ -47,13 +33,13 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
     CableLibrary* cable = cable_.load();
     if (cable) {
         cable->setVidPid(kMouseVendorId, kCableProductId);
-        cable->openDevMonitor(std::move(monitor), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+        cable->openDevMonitor(std::move(monitor));
     }
     if (cable && cable->openFeatureDevice()) {
         mode_.wiredState = WIRED_OPEN;
         cableOpen_ = true;
         showChargingText();
-        target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+        target_.setTimer(TimerId::ChargeAnimation, kChargeAnimationMs);
         view_.showLink(Link::Cable, true);
         postConnected();
     } else {
@@ -65,7 +51,7 @@ void DevicePageCore::startConnections(CableMonitorCallback monitor, bool blePres
                           mode_.receiver4kBConnected || mode_.bleConnected)
                              ? 1
                              : 0;
-    target_.post(UM_DEVICE_TABS_UPDATE);
+    target_.post(message::DeviceTabsUpdate{});
     if (blePresent) {
         bleSwitch(true);
     } else {
@@ -128,7 +114,7 @@ void DevicePageCore::applyStage(int stage)
     if (!dpi)
         return;
     view_.showStage(stage);
-    target_.post(UM_SHOW_DPI_POPUP, kDpiPopupWithValue, *dpi);
+    target_.post(message::ShowDpiPopup{*dpi});
 }
 
 void DevicePageCore::applySettings(const StatusUpdate& u)
@@ -172,22 +158,22 @@ void DevicePageCore::applyBattery(Link path, const BatteryReport& report, bool v
         if (cabled) {
             connectPath(false);
         } else {
-            target_.killTimer(TIMER_CHARGE_ANIMATION);
+            target_.killTimer(TimerId::ChargeAnimation);
             connectPath(true);
         }
         progress_ = kFullBattery;
         view_.showBattery(kFullBattery);
         showLevel(kFullBattery);
-        target_.killTimer(TIMER_CHARGE_ANIMATION);
+        target_.killTimer(TimerId::ChargeAnimation);
         break;
     case BatteryState::Charging:
-        target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+        target_.setTimer(TimerId::ChargeAnimation, kChargeAnimationMs);
         showChargingText();
         // A receiver's mouse that is charging on its cable is reached through the cable.
         connectPath(!cabled);
         break;
     case BatteryState::OnBattery:
-        target_.killTimer(TIMER_CHARGE_ANIMATION);
+        target_.killTimer(TimerId::ChargeAnimation);
         connectPath(true);
         if (report.level) {
             progress_ = *report.level;
@@ -211,27 +197,27 @@ void DevicePageCore::setPathConnected(Link path, bool on)
 
 // --- timers ---
 
-bool DevicePageCore::handleTimer(unsigned id)
+bool DevicePageCore::handleTimer(TimerId id)
 {
     switch (id) {
-    case TIMER_CABLE_ARRIVAL:
+    case TimerId::CableArrival:
         target_.killTimer(id);
         if (cableArrivalPending_.exchange(false))
             completeCableArrival();
         return true;
-    case TIMER_WATCHDOG_24G:
+    case TimerId::Watchdog24G:
         target_.killTimer(id);
         switch24(false);
         return true;
-    case TIMER_WATCHDOG_4K_A:
-    case TIMER_WATCHDOG_4K_B: {
+    case TimerId::Watchdog4kA:
+    case TimerId::Watchdog4kB: {
         target_.killTimer(id);
-        const Link family = id == TIMER_WATCHDOG_4K_A ? Link::Receiver4kA : Link::Receiver4kB;
+        const Link family = id == TimerId::Watchdog4kA ? Link::Receiver4kA : Link::Receiver4kB;
         if (mode_.isUp(family))
             set4kConnected(family, false);
         return true;
     }
-    case TIMER_CHARGE_ANIMATION: {
+    case TimerId::ChargeAnimation: {
         const int shown = chargeCounter_.load();
         progress_ = shown;
         view_.showBattery(shown);
@@ -239,7 +225,7 @@ bool DevicePageCore::handleTimer(unsigned id)
         chargeCounter_ = next > kFullBattery ? 0 : next;
         return true;
     }
-    case TIMER_BLE_SUBSCRIBE:
+    case TimerId::BleSubscribe:
         target_.killTimer(id);
         if (ble_ && !ble_->hasRegistration()) {
             ble_->subscribe();
@@ -268,9 +254,9 @@ void DevicePageCore::showChargingText()
     view_.showCharging();
 }
 
-void DevicePageCore::postConnected() { target_.post(UM_DEVICE_CONNECTED, 1); }
+void DevicePageCore::postConnected() { target_.post(message::DeviceConnected{}); }
 
-void DevicePageCore::restartWatchdog(unsigned id) { target_.setTimer(id, kWatchdogMs); }
+void DevicePageCore::restartWatchdog(TimerId id) { target_.setTimer(id, kWatchdogMs); }
 
 void DevicePageCore::saveStore() { profiles_.requestSave(); }
 

@@ -28,17 +28,9 @@
 namespace kestrova {
 
 // The pause between a cable arrival and opening the cable device runs as a timer on the main
-// window (TIMER_CABLE_ARRIVAL), so the UI thread never waits. The main window forwards it to
+// window (TimerId::CableArrival), so the UI thread never waits. The main window forwards it to
 // handleTimer() with the page's other timers.
 inline constexpr unsigned kCableSettleMs = 1000;
-
-// Words of the cable monitor in the main window's packing.
-inline constexpr std::uint32_t kCableArrivalWord = 0x7F000001;
-inline constexpr std::uint32_t kCableRemovalWord = 0x7F000002;
-
-// The word the main window hands to cableMonitorWord() for a message of the cable module;
-// empty for other messages.
-std::optional<std::uint32_t> cableMonitorWord(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 enum class PowerLabel { Empty, Level, Charging };
 
@@ -65,7 +57,7 @@ public:
 
     // Page start (UI thread): set up the cable monitor and open the cable device when the module
     // is there, then take the Bluetooth presence found at start. monitor receives the cable
-    // module's messages; the main window turns them into words for cableMonitorWord().
+    // module's events (on its own thread); the main window hands them to onCableEvent().
     void startConnections(CableMonitorCallback monitor, bool blePresent);
 
     // Status packets (listener threads, Bluetooth notification thread, UI thread for the cable).
@@ -83,10 +75,11 @@ public:
     void bleNotification(std::span<const std::uint8_t> value) override;
 
     // The cable monitor (UI thread).
-    void cableMonitorWord(std::uint32_t word);
+    void onCableEvent(const CableEvent& event);
 
-    // Timers 591, 592, 595, 596, 597 and 598 (UI thread); false for any other id.
-    bool handleTimer(unsigned id);
+    // The cable arrival, watchdog, charge animation and Bluetooth subscribe timers (UI thread);
+    // false for any other.
+    bool handleTimer(TimerId id);
 
     BatteryDisplay battery() const;
     bool cableArrivalPending() const { return cableArrivalPending_.load(); }
@@ -120,7 +113,7 @@ private:
     void showLevel(int level);
     void showChargingText();
     void postConnected();
-    void restartWatchdog(unsigned id);
+    void restartWatchdog(TimerId id);
     void saveStore();
 
     ConnectionMode& mode_;

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "common/messages.h"
 #include "protocol/job_results.h"
 #include "ui/notification.h"
 
@@ -33,8 +34,9 @@ class DevicePageHooks : public ui::NotifyPump, public PageRefreshTarget {
 public:
     // A chosen item of the assignment menu whose name belongs to the page ("ms_5_copy").
     virtual void onMenuCommand(std::string_view itemName) = 0;
-    // A timer of the main window that the page's protocol side did not take (593, 594).
-    virtual void onTimer(unsigned id) = 0;
+    // A timer of the runtime that the page's protocol side did not take (the deferred apply, the
+    // settings scroll).
+    virtual void onTimer(TimerId id) = 0;
 };
 
 class PlaceholderDevicePage final : public DevicePageHooks {
@@ -45,7 +47,7 @@ public:
     void updateLightingSections() override {}
     void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view) override {}
-    void onTimer(unsigned) override {}
+    void onTimer(TimerId) override {}
 };
 
 } // namespace kestrova

@@ -21,7 +21,7 @@ DeviceRuntime::DeviceRuntime(const StoreFiles& files, std::filesystem::path stor
         return;
     reconciler_ = std::make_unique<SettingsReconciler>(
         ports.target, *ports.settingsCheck,
-        [this](CheckPhase phase, bool owed) { worker_.post({UM_WORKER_JOB, checkParam(phase, owed), 0}); },
+        [this](CheckPhase phase, bool owed) { worker_.requestCheck(phase, owed); },
         ports.checkTiming);
     worker_.setSettingsCheck(reconciler_.get());
 }

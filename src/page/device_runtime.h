@@ -60,8 +60,8 @@ public:
     // listener.
     SettingsReconciler* settingsCheck() { return reconciler_.get(); }
 
-    // UM_WORKER_JOB to the worker, as the main window forwards UM_QUEUE_WORKER_JOB.
-    void requestJob(WorkerJob job, std::intptr_t lParam = 0) { worker_.requestJob(job, lParam); }
+    // To the worker, as the main window forwards a queued job.
+    void requestJob(WorkerJob job) { worker_.requestJob(job); }
     // The same, and done is told (on the worker thread) what the job did once it has ended.
     void requestJob(WorkerJob job, JobDone done) { worker_.requestJob(job, std::move(done)); }
     void waitUntilIdle() { worker_.waitUntilIdle(); }

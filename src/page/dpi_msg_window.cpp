@@ -58,9 +58,9 @@ DpiPopup::DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkAr
 
 DpiPopup::~DpiPopup() { close(); }
 
-ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam, std::optional<DpiPopupStage> stage)
+ui::UiStatus DpiPopup::show(int dpiUnits, std::optional<DpiPopupStage> stage)
 {
-    const QString text = qt(dpiPopupText(wParam, lParam));
+    const QString text = qt(dpiPopupText(dpiUnits));
     if (state_.report() == DpiPopupAction::Update && popup_) {
         popup_->setText(text);
         popup_->setStage(stage);
@@ -76,7 +76,7 @@ ui::UiStatus DpiPopup::show(std::uintptr_t wParam, std::intptr_t lParam, std::op
     return {};
 }
 
-bool DpiPopup::onTimer(unsigned id)
+bool DpiPopup::onTimer(TimerId id)
 {
     if (!state_.onTimer(id))
         return false;

@@ -3,7 +3,7 @@
 // of the task bar, that shows the DPI the mouse reported ("dpi_label" in "DPImsg.xml") beside
 // the stage's number on the stage's colour ("dpi_stage"); and the popup as the main
 // window keeps it: at most one, created by the first report, refreshed by later ones and closed
-// two seconds after the last (TIMER_DPI_POPUP_CLOSE, on the main window).
+// two seconds after the last (TimerId::DpiPopupClose, on the main window).
 
 #include <QRect>
 #include <QString>
@@ -51,18 +51,18 @@ class DpiPopup {
 public:
     using WorkArea = std::function<QRect()>;
 
-    // timers: where TIMER_DPI_POPUP_CLOSE runs (the program's runtime, a fake in tests). The
+    // timers: where TimerId::DpiPopupClose runs (the program's runtime, a fake in tests). The
     // popup belongs to no window: it shows while the program has none.
     DpiPopup(ui::ResourceManager& resources, MessageTarget& timers, WorkArea workArea = ui::primaryWorkArea);
     ~DpiPopup();
     DpiPopup(const DpiPopup&) = delete;
     DpiPopup& operator=(const DpiPopup&) = delete;
 
-    // UM_SHOW_DPI_POPUP, with the stage the mouse went to when it is known. A popup whose skin
-    // cannot be loaded gives the failure, and no popup.
-    ui::UiStatus show(std::uintptr_t wParam, std::intptr_t lParam, std::optional<DpiPopupStage> stage = std::nullopt);
-    // A timer of the owner fired: true when it was TIMER_DPI_POPUP_CLOSE, and the popup is gone.
-    bool onTimer(unsigned id);
+    // A DPI report (units of 50), with the stage the mouse went to when it is known. A popup
+    // whose skin cannot be loaded gives the failure, and no popup.
+    ui::UiStatus show(int dpiUnits, std::optional<DpiPopupStage> stage = std::nullopt);
+    // A timer of the owner fired: true when it was TimerId::DpiPopupClose, and the popup is gone.
+    bool onTimer(TimerId id);
     // Closes the popup now (at exit); the close timer stops.
     void close();
 

@@ -12,26 +12,26 @@ WindowPlacement dpiPopupPlacement(const ScreenRect& workArea)
 
 DpiPopupAction DpiPopupState::report()
 {
-    target_.killTimer(TIMER_DPI_POPUP_CLOSE);
-    target_.setTimer(TIMER_DPI_POPUP_CLOSE, kDpiPopupShowMs);
+    target_.killTimer(TimerId::DpiPopupClose);
+    target_.setTimer(TimerId::DpiPopupClose, kDpiPopupShowMs);
     if (shown_)
         return DpiPopupAction::Update;
     shown_ = true;
     return DpiPopupAction::Create;
 }
 
-bool DpiPopupState::onTimer(unsigned id)
+bool DpiPopupState::onTimer(TimerId id)
 {
-    if (id != TIMER_DPI_POPUP_CLOSE)
+    if (id != TimerId::DpiPopupClose)
         return false;
-    target_.killTimer(TIMER_DPI_POPUP_CLOSE);
+    target_.killTimer(TimerId::DpiPopupClose);
     shown_ = false;
     return true;
 }
 
 void DpiPopupState::closed()
 {
-    target_.killTimer(TIMER_DPI_POPUP_CLOSE);
+    target_.killTimer(TimerId::DpiPopupClose);
     shown_ = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The DPI popup's place and life: it sits in the lower right of the work area and stays until
-// two seconds after the last DPI report (TIMER_DPI_POPUP_CLOSE). Its text is the main window's
+// two seconds after the last DPI report (TimerId::DpiPopupClose). Its text is the main window's
 // (shell/dpi_popup_text.h).
 
 #include "common/message_target.h"
@@ -28,13 +28,13 @@ class DpiPopupState {
 public:
     explicit DpiPopupState(MessageTarget& target) : target_(target) {}
 
-    // UM_SHOW_DPI_POPUP: restarts the close timer with two seconds and says what to do with the
+    // A DPI report: restarts the close timer with two seconds and says what to do with the
     // popup.
     DpiPopupAction report();
 
-    // True for TIMER_DPI_POPUP_CLOSE: the timer is killed and the popup is to be closed (and
+    // True for TimerId::DpiPopupClose: the timer is killed and the popup is to be closed (and
     // forgotten; the next report creates a new one).
-    bool onTimer(unsigned id);
+    bool onTimer(TimerId id);
 
     // The popup went away otherwise (the main window closes it at exit): the timer is killed.
     void closed();

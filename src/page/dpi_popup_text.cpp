@@ -16,14 +16,9 @@ double linear(std::uint8_t channel)
 
 } // namespace
 
-std::string dpiPopupText(std::uintptr_t wParam, std::intptr_t lParam)
+std::string dpiPopupText(int dpiUnits)
 {
-    if (wParam != kDpiPopupValueKind)
-        return "DPI";
-    // Unsigned arithmetic, so that a nonsense lParam wraps instead of overflowing.
-    return std::to_string(static_cast<std::int64_t>(static_cast<std::uint64_t>(lParam) *
-                                                    static_cast<std::uint64_t>(kMouse.dpiUnit))) +
-           " DPI";
+    return std::to_string(static_cast<long long>(dpiUnits) * kMouse.dpiUnit) + " DPI";
 }
 
 bool darkTextReadsOn(Argb colour)

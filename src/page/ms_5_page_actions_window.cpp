@@ -141,18 +141,6 @@ void CMS_5_Page::renameProfile()
         events_.renamed(before, selectedProfileName(profiles_));
 }
 
-bool CMS_5_Page::selectProfileByName(std::u16string_view name)
-{
-    const std::vector<std::u16string> names = profileNames(profiles_);
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end())
-        return false;
-    const auto index = static_cast<std::size_t>(found - names.begin());
-    const ProfileOperationResult result = kestrova::selectProfile(profiles_, index, SelectionApply::ChangesOnly);
-    carryOut(result);
-    return result.done;
-}
-
 void CMS_5_Page::importProfile()
 {
     if (!dialogs_.chooseFile)

@@ -250,7 +250,7 @@ void CMS_5_Page::onMenuCommand(std::string_view itemName)
         assignButtonFunction(itemName);
 }
 
-void CMS_5_Page::onTimer(unsigned id)
+void CMS_5_Page::onTimer(TimerId id)
 {
     if (deferredApply_->onTimer(id))
         return;
@@ -305,7 +305,7 @@ void CMS_5_Page::onClick(const std::string& sender)
     case PageClick::MouseSettings: openMouseSettings(); break;
     case PageClick::RestoreProfile: restoreProfile(); break;
     case PageClick::MacroEditor: openMacroEditor(); break;
-    case PageClick::BatteryHistory: target_->post(UM_SHOW_BATTERY_VIEW); break;
+    case PageClick::BatteryHistory: target_->post(message::ShowBatteryView{}); break;
     case PageClick::LightColour: pickColour(0); break;
     case PageClick::StageColour: pickColour(event->number); break;
     case PageClick::ButtonMenu: openButtonMenu(static_cast<std::size_t>(event->number - 1)); break;

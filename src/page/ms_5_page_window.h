@@ -111,7 +111,7 @@ public:
     // shows there) and finds every control. Once, after the main window's skin is loaded.
     ui::UiStatus bindControls();
     // After the profile store is loaded: one list entry per profile and the stored one selected
-    // without a notification. The main window then refreshes the view.
+    // without a notification. The runtime then refreshes the view.
     void startPage();
 
     // The open sections and scroll positions, to be given to the page built next.
@@ -124,14 +124,11 @@ public:
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void setProfileEvents(ProfileEvents events) { events_ = std::move(events); }
-    // Makes the profile named name current as a click in the list does, except that the apply
-    // sends only what differs from what the mouse has. False when no profile has that name.
-    bool selectProfileByName(std::u16string_view name);
     const PageDialogs& dialogs() const { return dialogs_; }
     // A profile operation that came from elsewhere (the session service): the list and the view
     // follow it as after the page's own.
     void showOperation(const ProfileOperationResult& result) { carryOut(result); }
-    // Where the apply requests and the page's timers go: the main window, unless a test
+    // Where the apply requests and the page's timers go: the program's runtime, unless a test
     // watches them on their way. target must outlive the page.
     void setMessageTarget(MessageTarget& target);
 
@@ -142,7 +139,7 @@ public:
     // The settings that did not arrive stay pending; the message says why.
     void applyEnded(const ApplyResult& result) override;
     void onMenuCommand(std::string_view itemName) override;
-    void onTimer(unsigned id) override;
+    void onTimer(TimerId id) override;
 
     // Names keys by layout from now on (the US layout until then); layout must outlive the page.
     void setKeyboardLayout(const KeyboardLayout& layout) { layout_ = &layout; }

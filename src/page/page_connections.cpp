@@ -48,7 +48,7 @@ void DevicePageCore::recomputeAnyConnected(bool countFamilyB)
     const bool any = mode_.bleConnected || mode_.wiredState == WIRED_OPEN || mode_.receiver24Connected ||
                      mode_.receiver4kAConnected || (countFamilyB && mode_.receiver4kBConnected);
     mode_.anyConnected = any;
-    target_.post(UM_DEVICE_TABS_UPDATE);
+    target_.post(message::DeviceTabsUpdate{});
 }
 
 void DevicePageCore::linksChanged()
@@ -86,7 +86,7 @@ void DevicePageCore::bleSwitch(bool on)
     if (ble_)
         ble_->setFilter(kBleMouseFilter);
     // The mouse needs a moment after connecting before it takes a subscription.
-    target_.setTimer(TIMER_BLE_SUBSCRIBE, kBleSubscribeDelayMs);
+    target_.setTimer(TimerId::BleSubscribe, kBleSubscribeDelayMs);
     view_.showLink(Link::Bluetooth, true);
     switch24(false);
     if (mode_.receiver4kAConnected)
@@ -96,21 +96,21 @@ void DevicePageCore::bleSwitch(bool on)
     // The cable path is left even when the cable stays plugged: writes go over Bluetooth.
     mode_.wiredState = WIRED_CLOSED;
     linksChanged();
-    target_.killTimer(TIMER_WATCHDOG_24G);
-    target_.killTimer(TIMER_WATCHDOG_4K_A);
-    target_.killTimer(TIMER_WATCHDOG_4K_B);
+    target_.killTimer(TimerId::Watchdog24G);
+    target_.killTimer(TimerId::Watchdog4kA);
+    target_.killTimer(TimerId::Watchdog4kB);
     progress_ = kFullBattery;
     view_.showBattery(kFullBattery);
     showLevel(kFullBattery);
     mode_.anyConnected = true;
-    target_.post(UM_DEVICE_TABS_UPDATE);
+    target_.post(message::DeviceTabsUpdate{});
 }
 
 void DevicePageCore::bleDown(bool stopChargeAnimation)
 {
-    target_.killTimer(TIMER_BLE_SUBSCRIBE);
+    target_.killTimer(TimerId::BleSubscribe);
     if (stopChargeAnimation)
-        target_.killTimer(TIMER_CHARGE_ANIMATION);
+        target_.killTimer(TimerId::ChargeAnimation);
     if (ble_) {
         // Without a filter every later write fails at once.
         ble_->setFilter(std::nullopt);
@@ -123,7 +123,7 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
     if (mode_.wiredState != WIRED_OPEN && !mode_.receiver24Connected && !mode_.receiver4kAConnected &&
         !mode_.receiver4kBConnected) {
         mode_.anyConnected = false;
-        target_.post(UM_DEVICE_TABS_UPDATE);
+        target_.post(message::DeviceTabsUpdate{});
     }
 }
 
@@ -198,20 +198,18 @@ void DevicePageCore::bleQueryReply(std::span<const std::uint8_t> value)
 
 // --- cable ---
 
-void DevicePageCore::cableMonitorWord(std::uint32_t word)
+void DevicePageCore::onCableEvent(const CableEvent& event)
 {
-    const std::uint32_t high = word >> 16;
-    const std::uint32_t low = word & 0xFFFF;
-    if (high == kCableStateHigh) {
-        if (low == 1 && mode_.wiredState != WIRED_OPEN && !cableArrivalPending_.exchange(true))
-            target_.setTimer(TIMER_CABLE_ARRIVAL, kCableSettleMs);
-        else if (low == 2)
+    if (const auto* plug = std::get_if<message::CablePlug>(&event)) {
+        if (!plug->plugged)
             cableRemoved();
+        else if (mode_.wiredState != WIRED_OPEN && !cableArrivalPending_.exchange(true))
+            target_.setTimer(TimerId::CableArrival, kCableSettleMs);
         return;
     }
-    if (high >= kStatusWordFirst && high <= kStatusWordLast)
-        decode(Link::Receiver24,
-               statusFromWords(static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(low)), true);
+    const auto& status = std::get<message::CableStatus>(event);
+    if (status.codeWord >= kStatusWordFirst && status.codeWord <= kStatusWordLast)
+        decode(Link::Receiver24, statusFromWords(status.codeWord, status.valueWord), true);
 }
 
 void DevicePageCore::completeCableArrival()
@@ -226,10 +224,10 @@ void DevicePageCore::completeCableArrival()
     switch24(false);
     if (mode_.receiver4kAConnected)
         set4kConnected(Link::Receiver4kA, false);
-    target_.setTimer(TIMER_CHARGE_ANIMATION, kChargeAnimationMs);
+    target_.setTimer(TimerId::ChargeAnimation, kChargeAnimationMs);
     if (!receiverOrBleUp()) {
         mode_.anyConnected = true;
-        target_.post(UM_DEVICE_TABS_UPDATE);
+        target_.post(message::DeviceTabsUpdate{});
         postConnected();
     }
 }
@@ -238,7 +236,7 @@ void DevicePageCore::cableRemoved()
 {
     // A removal within the settling pause cancels the arrival: the device is not opened.
     if (cableArrivalPending_.exchange(false))
-        target_.killTimer(TIMER_CABLE_ARRIVAL);
+        target_.killTimer(TimerId::CableArrival);
     cableOpen_ = false;
     if (mode_.wiredState == WIRED_CLOSED)
         return;
@@ -249,10 +247,10 @@ void DevicePageCore::cableRemoved()
     linksChanged();
     label_ = PowerLabel::Empty;
     view_.clearBatteryLabel();
-    target_.killTimer(TIMER_CHARGE_ANIMATION);
+    target_.killTimer(TimerId::ChargeAnimation);
     if (!receiverOrBleUp()) {
         mode_.anyConnected = false;
-        target_.post(UM_DEVICE_TABS_UPDATE);
+        target_.post(message::DeviceTabsUpdate{});
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The device page's and the main window's controls by their skin names, as PageControlView
-// drives them. The window implements it by queueing each call to the UI thread, so it may be
+// drives them. The runtime implements it by queueing each call to the UI thread, so it may be
 // called from any thread.
 
 #include <string>

@@ -138,13 +138,13 @@ std::vector<std::string_view> sectionHeaders()
     return headers;
 }
 
-void SettingsScroll::start() { target_.setTimer(TIMER_SETTINGS_SCROLL, kSettingsScrollDelayMs); }
+void SettingsScroll::start() { target_.setTimer(TimerId::SettingsScroll, kSettingsScrollDelayMs); }
 
-bool SettingsScroll::onTimer(unsigned id)
+bool SettingsScroll::onTimer(TimerId id)
 {
-    if (id != TIMER_SETTINGS_SCROLL)
+    if (id != TimerId::SettingsScroll)
         return false;
-    target_.killTimer(TIMER_SETTINGS_SCROLL);
+    target_.killTimer(TimerId::SettingsScroll);
     return true;
 }
 

@@ -66,13 +66,13 @@ SectionToggle sectionToggle(std::string_view sender, bool checked, const PageCon
 // Every header that opens and closes a section, the polling header included.
 std::vector<std::string_view> sectionHeaders();
 
-// TIMER_SETTINGS_SCROLL: started by a toggle that scrolls, restarted rather than stacked.
+// TimerId::SettingsScroll: started by a toggle that scrolls, restarted rather than stacked.
 class SettingsScroll {
 public:
     explicit SettingsScroll(MessageTarget& target) : target_(target) {}
     void start();
-    // True for TIMER_SETTINGS_SCROLL, which is killed: scroll kSettingsColumn to its end now.
-    bool onTimer(unsigned id);
+    // True for TimerId::SettingsScroll, which is killed: scroll kSettingsColumn to its end now.
+    bool onTimer(TimerId id);
 
 private:
     MessageTarget& target_;

@@ -83,22 +83,21 @@ void CShortcutWnd::notify(const ui::Notification& n)
     }
 }
 
-bool CShortcutWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void CShortcutWnd::onHookEvent(const HookEvent& event)
 {
-    if (message != UM_HOOK_EVENT)
-        return false;
-    const auto key = static_cast<VirtualKey>(wParam);
+    const auto* key = std::get_if<HookKey>(&event);
+    if (!key || isClosed())
+        return;
     // Enter confirms the dialog as everywhere else; the Enter key itself has its own button.
-    if (key == VK_RETURN) {
-        if (lParam == kHookKeyDown)
+    if (key->key == VK_RETURN) {
+        if (key->down)
             close(kShortcutConfirmed);
-        return true;
+        return;
     }
-    choice_ = withCapturedKey(choice_, key, lParam == kHookKeyDown, layout_);
+    choice_ = withCapturedKey(choice_, key->key, key->down, layout_);
     for (std::size_t i = 0; i < kFlagNames.size(); ++i)
         paintManager().find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
     showKey();
-    return true;
 }
 
 void CShortcutWnd::setKey(VirtualKey key)
@@ -111,10 +110,8 @@ void CShortcutWnd::onFinalMessage() { endKeyCapture(); }
 
 void CShortcutWnd::beginKeyCapture()
 {
-    // The hook may call from its own thread: the event comes to the window as a message.
-    hook_->installHook([this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-        post(message, wParam, lParam);
-    });
+    // The hook may call from its own thread: the event comes to the window as a posted task.
+    hook_->installHook([this](const HookEvent& event) { postTask([this, event] { onHookEvent(event); }); });
     hook_->enableHook(true);
     capturing_ = true;
 }

@@ -45,8 +45,8 @@ public:
 protected:
     void initWindow() override;
     void notify(const ui::Notification& notification) override;
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void onFinalMessage() override;
+    void onHookEvent(const HookEvent& event);
 
 private:
     void beginKeyCapture();

@@ -54,11 +54,24 @@ std::optional<CableModule::Exports> CableModule::resolve(const SharedLibrary& li
     return e;
 }
 
+std::optional<CableEvent> cableEventOf(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    // The words keep their low 16 bits, as the module packs two bytes in each.
+    if (message == kCableStatusMessage)
+        return message::CableStatus{static_cast<std::uint16_t>(wParam & 0xFFFF),
+                                    static_cast<std::uint16_t>(static_cast<std::uintptr_t>(lParam) & 0xFFFF)};
+    if (message == kCablePlugMessage && (wParam == 0 || wParam == 1))
+        return message::CablePlug{wParam == 1};
+    return std::nullopt;
+}
+
 void CableModule::deliver(void* context, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     auto* self = static_cast<CableModule*>(context);
-    if (self && self->post_)
-        self->post_(message, wParam, lParam);
+    if (!self || !self->post_)
+        return;
+    if (const std::optional<CableEvent> event = cableEventOf(message, wParam, lParam))
+        self->post_(*event);
 }
 
 void CableModule::setVidPid(int vendorId, int productId)
@@ -67,14 +80,14 @@ void CableModule::setVidPid(int vendorId, int productId)
         exports_->setVidPid(vendorId, productId);
 }
 
-void CableModule::openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage)
+void CableModule::openDevMonitor(CableMonitorCallback post)
 {
     if (!exports_)
         return;
     if (monitorOpen_)
         closeDevMonitor();
     post_ = std::move(post);
-    exports_->openDevMonitor(&CableModule::deliver, this, eventMessage, stateMessage);
+    exports_->openDevMonitor(&CableModule::deliver, this, kCableStatusMessage, kCablePlugMessage);
     monitorOpen_ = true;
 }
 

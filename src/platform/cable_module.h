@@ -18,6 +18,14 @@ namespace kestrova {
 // (moduleSearchFolders).
 std::vector<std::filesystem::path> cableModuleFolders();
 
+// The two message numbers the program gives the module's monitor (status packets, plug state).
+inline constexpr unsigned kCableStatusMessage = 1619;
+inline constexpr unsigned kCablePlugMessage = 1620;
+
+// The monitor message of the module's C interface a cable event stands for; nothing for a message
+// the program did not ask the module for.
+std::optional<CableEvent> cableEventOf(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
 class CableModule final : public CableLibrary {
 public:
     // Loads the module from the first of the folders that holds it.
@@ -34,7 +42,7 @@ public:
     const std::string& loadError() const { return loadError_; }
 
     void setVidPid(int vendorId, int productId) override;
-    void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) override;
+    void openDevMonitor(CableMonitorCallback post) override;
     void closeDevMonitor() override;
     bool openFeatureDevice() override;
     void closeFeatureDevice() override;

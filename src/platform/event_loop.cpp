@@ -9,16 +9,16 @@ void EventLoop::setHandlers(MessageHandler onMessage, TimerHandler onTimer)
     onTimer_ = std::move(onTimer);
 }
 
-void EventLoop::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void EventLoop::post(Message message)
 {
-    invoke([this, message, wParam, lParam] {
+    invoke([this, message = std::move(message)] {
         MessageHandler handler;
         {
             std::lock_guard lock(mutex_);
             handler = onMessage_;
         }
         if (handler)
-            handler(message, wParam, lParam);
+            handler(message);
     });
 }
 
@@ -31,7 +31,7 @@ void EventLoop::invoke(std::function<void()> work)
     wake_.notify_all();
 }
 
-void EventLoop::setTimer(unsigned id, unsigned milliseconds)
+void EventLoop::setTimer(TimerId id, unsigned milliseconds)
 {
     {
         std::lock_guard lock(mutex_);
@@ -41,13 +41,13 @@ void EventLoop::setTimer(unsigned id, unsigned milliseconds)
     wake_.notify_all();
 }
 
-void EventLoop::killTimer(unsigned id)
+void EventLoop::killTimer(TimerId id)
 {
     std::lock_guard lock(mutex_);
     timers_.erase(id);
 }
 
-bool EventLoop::timerActive(unsigned id) const
+bool EventLoop::timerActive(TimerId id) const
 {
     std::lock_guard lock(mutex_);
     return timers_.count(id) != 0;
@@ -75,7 +75,7 @@ bool EventLoop::runUntil(const std::function<bool()>& done, std::chrono::millise
                     if (next == timers_.end() || it->second.due < next->second.due)
                         next = it;
                 if (next != timers_.end() && next->second.due <= now) {
-                    const unsigned id = next->first;
+                    const TimerId id = next->first;
                     next->second.due = now + next->second.period;
                     TimerHandler handler = onTimer_;
                     work = [handler, id] {

@@ -16,14 +16,14 @@ namespace kestrova {
 
 class EventLoop final : public MessageTarget {
 public:
-    using MessageHandler = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
-    using TimerHandler = std::function<void(unsigned id)>;
+    using MessageHandler = std::function<void(const Message& message)>;
+    using TimerHandler = std::function<void(TimerId id)>;
 
     void setHandlers(MessageHandler onMessage, TimerHandler onTimer);
 
-    void post(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
+    void post(Message message) override;
+    void setTimer(TimerId id, unsigned milliseconds) override;
+    void killTimer(TimerId id) override;
 
     // Runs posted work on the calling thread until done() is true after a delivery, or until
     // the time is up. Returns done()'s last answer.
@@ -31,7 +31,7 @@ public:
     // Runs a function on the loop's thread, in order with the messages.
     void invoke(std::function<void()> work);
 
-    bool timerActive(unsigned id) const;
+    bool timerActive(TimerId id) const;
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -43,7 +43,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
-    std::map<unsigned, Timer> timers_;
+    std::map<TimerId, Timer> timers_;
     MessageHandler onMessage_;
     TimerHandler onTimer_;
 };

@@ -63,12 +63,41 @@ int HookModule::entryCount() const
     return n;
 }
 
+std::optional<HookEvent> hookEventOf(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (message != kHookEventMessage)
+        return std::nullopt;
+    const auto button = [](HookButtonId id, bool down) { return HookEvent{HookButton{id, down}}; };
+    switch (wParam) {
+    case WM_LBUTTONDOWN: return button(HookButtonId::Left, true);
+    case WM_LBUTTONUP: return button(HookButtonId::Left, false);
+    case WM_RBUTTONDOWN: return button(HookButtonId::Right, true);
+    case WM_RBUTTONUP: return button(HookButtonId::Right, false);
+    case WM_MBUTTONDOWN: return button(HookButtonId::Middle, true);
+    case WM_MBUTTONUP: return button(HookButtonId::Middle, false);
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+        if (lParam != kHookSideButtonBack && lParam != kHookSideButtonForward)
+            return std::nullopt;
+        return button(lParam == kHookSideButtonBack ? HookButtonId::Back : HookButtonId::Forward,
+                      wParam == WM_XBUTTONDOWN);
+    default: break;
+    }
+    // Virtual keys end at 0xFF; anything above is a mouse message the program takes no part in.
+    if (wParam > 0xFF)
+        return std::nullopt;
+    return HookKey{static_cast<VirtualKey>(wParam), lParam == kHookKeyDown};
+}
+
 void HookModule::deliver(void* context, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    const std::optional<HookEvent> event = hookEventOf(message, wParam, lParam);
+    if (!event)
+        return;
     auto* self = static_cast<HookModule*>(context);
     std::lock_guard lock(self->postMutex_);
     if (self->post_)
-        self->post_(message, wParam, lParam);
+        self->post_(*event);
 }
 
 void HookModule::installMouseHook()

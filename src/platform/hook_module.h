@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ inline constexpr int kHookEntryCount = 7;
 
 // Where the hook module is looked for: the same folders as every run-time module.
 std::vector<std::filesystem::path> hookModuleFolders();
+
+// The event a message of the module's C interface stands for; nothing for one that stands for no
+// key or button the program knows.
+std::optional<HookEvent> hookEventOf(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 // True when DISPLAY names an X display.
 bool sessionHasXDisplay();

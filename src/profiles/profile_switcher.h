@@ -53,6 +53,8 @@ public:
 
     // The last window reported that was not one of the program's own.
     const std::optional<FocusedWindow>& focused() const { return focused_; }
+    // The last window reported is one of the program's own.
+    bool ownWindowInFront() const { return lastReport_ && isOwn(*lastReport_); }
 
 private:
     bool isOwn(const FocusedWindow& window) const;

@@ -1,6 +1,6 @@
 #pragma once
-// The seven operations of the cable module. The module posts its two kinds of messages through
-// a callback instead of to a window.
+// The seven operations of the cable module. The module's monitor reports through a callback
+// instead of posting to a window.
 
 #include <cstdint>
 #include <functional>
@@ -12,16 +12,15 @@
 
 namespace kestrova {
 
-
-// (message id, wParam, lParam), as the module would post them. May be called on any thread.
-using CableMonitorCallback = std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
+// May be called on any thread.
+using CableMonitorCallback = std::function<void(const CableEvent& event)>;
 
 class CableLibrary {
 public:
     virtual ~CableLibrary() = default;
 
     virtual void setVidPid(int vendorId, int productId) = 0;
-    virtual void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) = 0;
+    virtual void openDevMonitor(CableMonitorCallback post) = 0;
     virtual void closeDevMonitor() = 0;
     // True: the cable device is open.
     virtual bool openFeatureDevice() = 0;

@@ -24,8 +24,8 @@ bool SettingsReconciler::enabled() const
 
 void SettingsReconciler::startTimer(Milliseconds delay)
 {
-    target_.killTimer(TIMER_SETTINGS_CHECK);
-    target_.setTimer(TIMER_SETTINGS_CHECK, static_cast<unsigned>(delay.count()));
+    target_.killTimer(TimerId::SettingsCheck);
+    target_.setTimer(TimerId::SettingsCheck, static_cast<unsigned>(delay.count()));
 }
 
 void SettingsReconciler::trigger()
@@ -43,9 +43,9 @@ void SettingsReconciler::trigger()
     startTimer(timing_.settle);
 }
 
-bool SettingsReconciler::onTimer(unsigned id)
+bool SettingsReconciler::onTimer(TimerId id)
 {
-    if (id != TIMER_SETTINGS_CHECK)
+    if (id != TimerId::SettingsCheck)
         return false;
     CheckPhase phase = CheckPhase::Check;
     bool owed = false;

@@ -58,8 +58,8 @@ public:
 
     // Any thread.
     void trigger();
-    // UI thread: TIMER_SETTINGS_CHECK; false for any other id.
-    bool onTimer(unsigned id);
+    // UI thread: TimerId::SettingsCheck; false for any other id.
+    bool onTimer(TimerId id);
     // The worker.
     void checkEnded(const SettingsCheckResult& result);
 

@@ -9,28 +9,26 @@ Worker::Worker(JobPorts ports) : ports_(std::move(ports)), thread_([this] { run(
 
 Worker::~Worker() { stop(); }
 
-void Worker::post(const QueuedMessage& message) { queue_.post(message); }
-
 void Worker::requestJob(WorkerJob job, JobDone done)
 {
-    std::intptr_t ticket = 0;
+    std::uint64_t ticket = 0;
     {
         std::lock_guard lock(doneMutex_);
         ticket = ++nextTicket_;
         done_.emplace_back(ticket, std::move(done));
     }
-    post({UM_WORKER_JOB, jobParam(job), ticket});
+    queue_.post(JobRequest{.job = job, .ticket = ticket});
 }
 
 void Worker::stop()
 {
     if (!thread_.joinable())
         return;
-    queue_.post({WM_QUIT, 0, 0});
+    queue_.postStop();
     thread_.join();
 }
 
-void Worker::complete(std::intptr_t ticket, const JobOutcome& outcome)
+void Worker::complete(std::uint64_t ticket, const JobOutcome& outcome)
 {
     JobDone done;
     {
@@ -51,17 +49,15 @@ void Worker::run()
 {
     nameThisThread("worker");
     for (;;) {
-        const QueuedMessage m = queue_.take();
-        if (m.message == WM_QUIT)
+        const std::optional<JobRequest> request = queue_.take();
+        if (!request)
             return;
-        if (m.message != UM_WORKER_JOB)
-            continue;
         JobOutcome outcome;
-        outcome.job = jobOfParam(m.wParam);
+        outcome.job = request->job;
         SettingsReconciler* reconciler = reconciler_.load();
         if (outcome.job == WorkerJob::CheckSettings) {
             const SettingsCheckResult result =
-                runSettingsCheck(ports_, checkPhaseOf(m.wParam), (m.wParam & kCheckOwed) != 0);
+                runSettingsCheck(ports_, request->phase, request->applyOwed);
             outcome.ran = result.verdict != CheckVerdict::NoMouse;
             if (reconciler)
                 reconciler->checkEnded(result);
@@ -79,8 +75,8 @@ void Worker::run()
         } else if (outcome.job == WorkerJob::Apply && reconciler) {
             reconciler->applyDropped();
         }
-        if (m.lParam > 0)
-            complete(m.lParam, outcome);
+        if (request->ticket != 0)
+            complete(request->ticket, outcome);
     }
 }
 

@@ -9,19 +9,19 @@ namespace kestrova {
 
 namespace {
 
-constexpr unsigned kWatchdogs[] = {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B};
+constexpr TimerId kWatchdogs[] = {TimerId::Watchdog24G, TimerId::Watchdog4kA, TimerId::Watchdog4kB};
 
 } // namespace
 
 void stopWatchdogs(MessageTarget& target)
 {
-    for (unsigned id : kWatchdogs)
+    for (const TimerId id : kWatchdogs)
         target.killTimer(id);
 }
 
 void startWatchdogs(MessageTarget& target)
 {
-    for (unsigned id : kWatchdogs)
+    for (const TimerId id : kWatchdogs)
         target.setTimer(id, kWatchdogMs);
 }
 

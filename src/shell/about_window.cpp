@@ -44,9 +44,9 @@ void CAboutWnd::notify(const ui::Notification& n)
         resources().reloadText();
         if (QWidget* w = widget())
             w->update();
-        owner_.post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(languageId));
+        owner_.post(message::SetLanguage{languageId});
     } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
-        owner_.post(UM_SET_AUTOSTART, checkStartup_.isChecked() ? 1 : 0);
+        owner_.post(message::SetAutostart{checkStartup_.isChecked()});
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The About window: the program's version, and the language, autostart and feedback settings.
 // It changes nothing itself: each change is posted to its owner (the main window) as
-// UM_SET_LANGUAGE or UM_SET_AUTOSTART. Modal, for one use.
+// message::SetLanguage or message::SetAutostart. Modal, for one use.
 
 #include <string>
 #include <string_view>

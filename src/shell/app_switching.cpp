@@ -207,7 +207,12 @@ void AppSwitching::focusReported(const FocusedWindow& window)
 {
     if (!running_)
         return;
+    const bool wasOwn = switcher_.ownWindowInFront();
     const std::optional<Milliseconds> at = switcher_.focusChanged(window, clock_.now());
+    // Said once per visit: the desktop reports a burst of changes as one, so a short visit to
+    // the program's window may never be seen, and the log tells which it was.
+    if (!wasOwn && switcher_.ownWindowInFront())
+        parts_.log(QStringLiteral("focus: the program's own window is in front; no profile is switched"));
     if (!at)
         return;
     settleTimer_.start(static_cast<int>(std::max<Milliseconds::rep>(0, (*at - clock_.now()).count())));

@@ -223,11 +223,8 @@ void CMainWnd::flushPendingApply()
         ownPage_->flushDeferredApply();
 }
 
-bool CMainWnd::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    return program_.handleCustomMessage(message, wParam, lParam);
-}
+void CMainWnd::handleMessage(const Message& message) { program_.handleMessage(message); }
 
-void CMainWnd::onTimer(unsigned id) { program_.onTimer(id); }
+void CMainWnd::onTimer(TimerId id) { program_.onTimer(id); }
 
 } // namespace kestrova

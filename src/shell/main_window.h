@@ -65,8 +65,8 @@ public:
     void showAppRulesButton();
 
     // The window's private messages and timers are the runtime's.
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    void onTimer(unsigned id) override;
+    void handleMessage(const Message& message) override;
+    void onTimer(TimerId id) override;
 
 protected:
     void initWindow() override;

@@ -17,29 +17,26 @@ namespace kestrova {
 // and the page's window (edits, scrolling) share the page's ids.
 enum class TimerOwner { DpiPopup, Discovery, PageState, PageWindow, SettingsCheck, Runtime };
 
-struct TimerRoute {
-    unsigned id;
-    TimerOwner owner;
-};
-
-inline constexpr TimerRoute kTimerRoutes[] = {
-    {TIMER_DPI_POPUP_CLOSE, TimerOwner::DpiPopup},   {TIMER_RESCAN_24G, TimerOwner::Discovery},
-    {TIMER_RESCAN_4K, TimerOwner::Discovery},        {TIMER_CABLE_ARRIVAL, TimerOwner::PageState},
-    {TIMER_WATCHDOG_24G, TimerOwner::PageState},     {TIMER_DEFERRED_APPLY, TimerOwner::PageWindow},
-    {TIMER_SETTINGS_SCROLL, TimerOwner::PageWindow}, {TIMER_CHARGE_ANIMATION, TimerOwner::PageState},
-    {TIMER_WATCHDOG_4K_A, TimerOwner::PageState},    {TIMER_WATCHDOG_4K_B, TimerOwner::PageState},
-    {TIMER_BLE_SUBSCRIBE, TimerOwner::PageState},     {TIMER_SETTINGS_CHECK, TimerOwner::SettingsCheck},
-    {TIMER_START_SETTLED, TimerOwner::Runtime},      {TIMER_RELEASE_WINDOW, TimerOwner::Runtime},
-};
-
-// The owner of timer id; nothing for an id the window did not set (it keeps running, as the
-// library would leave it).
-constexpr std::optional<TimerOwner> timerOwner(unsigned id)
+// Every timer has its owner; a new one that has none does not build.
+constexpr TimerOwner timerOwner(TimerId id)
 {
-    for (const TimerRoute& route : kTimerRoutes)
-        if (route.id == id)
-            return route.owner;
-    return std::nullopt;
+    switch (id) {
+    case TimerId::DpiPopupClose: return TimerOwner::DpiPopup;
+    case TimerId::Rescan24G:
+    case TimerId::Rescan4k: return TimerOwner::Discovery;
+    case TimerId::CableArrival:
+    case TimerId::Watchdog24G:
+    case TimerId::ChargeAnimation:
+    case TimerId::Watchdog4kA:
+    case TimerId::Watchdog4kB:
+    case TimerId::BleSubscribe: return TimerOwner::PageState;
+    case TimerId::DeferredApply:
+    case TimerId::SettingsScroll: return TimerOwner::PageWindow;
+    case TimerId::SettingsCheck: return TimerOwner::SettingsCheck;
+    case TimerId::StartSettled:
+    case TimerId::ReleaseWindow: return TimerOwner::Runtime;
+    }
+    return TimerOwner::Runtime;
 }
 
 // The items of the tray menu ("traymenu.xml").

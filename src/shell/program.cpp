@@ -296,7 +296,7 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
-                         [&program] { program.post(UM_SHOW_MAIN_WINDOW); });
+                         [&program] { program.post(message::ShowMainWindow{}); });
     if (!terminating) {
         QObject::disconnect(&termination, nullptr, &app, nullptr);
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,

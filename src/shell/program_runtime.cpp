@@ -40,10 +40,7 @@ namespace kestrova {
 ProgramRuntime::ProgramRuntime(ui::ResourceManager& resources, ProgramParts parts)
     : resources_(resources),
       parts_(std::move(parts)),
-      pump_({[this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-                 handleCustomMessage(message, wParam, lParam);
-             },
-             [this](unsigned id) { onTimer(id); }}),
+      pump_({[this](const Message& message) { handleMessage(message); }, [this](TimerId id) { onTimer(id); }}),
       controls_(pump_, [this]() -> ui::PaintManager* { return window_ ? &window_->paintManager() : nullptr; }),
       view_(controls_),
       dpiPopup_(resources, *this),
@@ -59,22 +56,11 @@ void ProgramRuntime::setServiceEvents(ServiceEvents events)
     view_.setJobObservers(serviceEvents_.applied, serviceEvents_.readBackEnded);
 }
 
-void ProgramRuntime::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    pump_.post(message, wParam, lParam);
-}
+void ProgramRuntime::post(Message message) { pump_.post(std::move(message)); }
 
-void ProgramRuntime::setTimer(unsigned id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
+void ProgramRuntime::setTimer(TimerId id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
 
-void ProgramRuntime::killTimer(unsigned id) { pump_.killTimer(id); }
-
-void ProgramRuntime::postMenuCommand(ui::MenuCommand command)
-{
-    postTask([this, command = std::move(command)] {
-        if (!shutDown_)
-            handleCustomMessage(UM_MENU_COMMAND, reinterpret_cast<std::uintptr_t>(&command), 0);
-    });
-}
+void ProgramRuntime::killTimer(TimerId id) { pump_.killTimer(id); }
 
 // The start-up of the whole device side, in the order the page and the receivers need it.
 ui::UiStatus ProgramRuntime::start(bool withWindow)
@@ -82,7 +68,7 @@ ui::UiStatus ProgramRuntime::start(bool withWindow)
     buildRuntime();
     controls_.setChanged([this] { updateDesktopStatus(); });
     alerts_.setStarting(true);
-    setTimer(TIMER_START_SETTLED, kStartSettledMs);
+    setTimer(TimerId::StartSettled, kStartSettledMs);
     loadLanguageAndSettings();
     if (!background_)
         createTrayIcon();
@@ -137,7 +123,7 @@ CMainWnd* ProgramRuntime::ensureWindow()
 
 void ProgramRuntime::showWindow()
 {
-    killTimer(TIMER_RELEASE_WINDOW);
+    killTimer(TimerId::ReleaseWindow);
     if (background_ && windowElsewhere_) {
         windowElsewhere_();
         return;
@@ -162,7 +148,7 @@ void ProgramRuntime::releaseHiddenWindow()
         return;
     // Not while the user is at work in it; the next try comes after the same wait.
     if (window_->inUse()) {
-        setTimer(TIMER_RELEASE_WINDOW, kReleaseHiddenWindowMs);
+        setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
         return;
     }
     window_->flushPendingApply();
@@ -260,7 +246,7 @@ void ProgramRuntime::startConnections()
 {
     HidApi& hid = parts_.backend.hid();
     runtime_->page().startConnections(
-        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) { post(message, wParam, lParam); },
+        [this](const CableEvent& event) { std::visit([this](const auto& e) { post(e); }, event); },
         bluetoothPresence(hid, ble_.get()).present());
 }
 
@@ -353,7 +339,7 @@ void ProgramRuntime::shutdown()
     batteryHeartbeat_.reset();
     if (batteryRecorder_)
         batteryRecorder_->stop(readBatteryClocks());
-    killTimer(TIMER_RELEASE_WINDOW);
+    killTimer(TimerId::ReleaseWindow);
     controls_.setRefresh(nullptr);
     controls_.setChanged({});
     window_.reset();

@@ -41,7 +41,6 @@
 #include "ui/ui_status.h"
 
 namespace kestrova::ui {
-struct MenuCommand;
 class MenuWnd;
 class ResourceManager;
 class TrayIcon;
@@ -101,7 +100,7 @@ struct ProgramParts {
     // Where desktop notifications go; null: none are shown.
     DesktopNotifier* notifier = nullptr;
     // Started in the background: no window and no tray icon until the window is asked for
-    // (UM_SHOW_MAIN_WINDOW); the device side runs all the same.
+    // (message::ShowMainWindow); the device side runs all the same.
     bool background = false;
     // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
     // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
@@ -177,16 +176,14 @@ public:
     void shutdown();
 
     // MessageTarget; any thread.
-    void post(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
+    void post(Message message) override;
+    void setTimer(TimerId id, unsigned milliseconds) override;
+    void killTimer(TimerId id) override;
     // Runs task on the UI thread, after everything posted before it; any thread.
     void postTask(std::function<void()> task) { pump_.postTask(std::move(task)); }
-    // Posts UM_MENU_COMMAND carrying command.
-    void postMenuCommand(ui::MenuCommand command);
     // The private messages and timers, public so that tests can drive them directly.
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    void onTimer(unsigned id);
+    void handleMessage(const Message& message);
+    void onTimer(TimerId id);
 
     ui::ResourceManager& resources() const { return resources_; }
     const ProgramParts& parts() const { return parts_; }
@@ -259,12 +256,12 @@ private:
     // span of an unchanged status); true when the level or charging changed.
     bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
-    void onTrayNotify(std::intptr_t mouseMessage);
-    void onMenuCommand(std::uintptr_t record);
+    void onTrayClick(TrayClick click);
+    void onMenuCommand(const std::string& name);
     void onDeviceTabsUpdate();
-    void onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void onCableEvent(const CableEvent& event);
     void openTrayMenu();
-    void showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam);
+    void showDpiPopup(int dpiUnits);
     void closeDpiPopup();
     void onSaveOutcome(bool saved);
 

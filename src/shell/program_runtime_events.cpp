@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "connection/device_discovery.h"
 #include "page/device_page_core.h"
 #include "page/device_runtime.h"
@@ -33,7 +34,7 @@ void ProgramRuntime::hideToTray()
     window_->rememberPlacement();
     window_->hide();
     // Hidden for a while, the window is let go and built again when it is asked for.
-    setTimer(TIMER_RELEASE_WINDOW, kReleaseHiddenWindowMs);
+    setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
     // Once a run: a window that vanishes reads as a program that ended, unless it says so.
     if (trayNoticeShown_ || !parts_.notifier || !settings().notifications)
         return;
@@ -56,7 +57,7 @@ void ProgramRuntime::openTrayMenu()
     trayMenu_.reset();
     readyWindows();
     trayMenu_ = std::make_unique<ui::MenuWnd>(
-        resources(), [this](ui::MenuCommand command) { postMenuCommand(std::move(command)); },
+        resources(), [this](message::MenuChosen command) { post(std::move(command)); },
         [this]() -> QWidget* { return window_ ? window_->widget() : nullptr; });
     if (const ui::UiStatus loaded = trayMenu_->load(QStringLiteral("traymenu.xml")); !loaded) {
         report(loaded.error());
@@ -102,64 +103,46 @@ void ProgramRuntime::setRestoreSettings(bool on)
         checks->setEnabled(on);
 }
 
-bool ProgramRuntime::handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void ProgramRuntime::handleMessage(const Message& message)
 {
-    using Handler = void (*)(ProgramRuntime&, std::uintptr_t, std::intptr_t);
-    struct Route {
-        unsigned message;
-        Handler handle;
-    };
-    static constexpr Route kRoutes[] = {
-        {UM_TRAY_NOTIFY, [](ProgramRuntime& w, std::uintptr_t, std::intptr_t lp) { w.onTrayNotify(lp); }},
-        {UM_MENU_COMMAND, [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t) { w.onMenuCommand(wp); }},
-        {UM_SHOW_MAIN_WINDOW, [](ProgramRuntime& w, std::uintptr_t, std::intptr_t) { w.showWindow(); }},
-        {UM_DEVICE_TABS_UPDATE, [](ProgramRuntime& w, std::uintptr_t, std::intptr_t) { w.onDeviceTabsUpdate(); }},
-        {UM_SHOW_DPI_POPUP, [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t lp) { w.showDpiPopup(wp, lp); }},
-        {UM_SET_LANGUAGE, [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t) { w.applyLanguage(static_cast<int>(wp)); }},
-        {UM_SET_AUTOSTART, [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t) { w.setAutostart(wp == 1); }},
-        {UM_SET_FEEDBACK,
-         [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t) { w.parts_.settings.setFeedback(static_cast<int>(wp)); }},
-        {UM_SHOW_BATTERY_VIEW, [](ProgramRuntime& w, std::uintptr_t, std::intptr_t) { w.openBatteryView(); }},
-        {UM_DEVMONITOR_EVENT,
-         [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_EVENT, wp, lp); }},
-        {UM_DEVMONITOR_STATE,
-         [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t lp) { w.onCableMonitor(UM_DEVMONITOR_STATE, wp, lp); }},
-        {UM_QUEUE_WORKER_JOB,
-         [](ProgramRuntime& w, std::uintptr_t wp, std::intptr_t lp) {
-             if (!w.shutDown_)
-                 w.runtime_->requestJob(jobOfParam(wp), lp);
-         }},
-        // A connection came up: the mouse may have lost its settings while it was away.
-        {UM_DEVICE_CONNECTED,
-         [](ProgramRuntime& w, std::uintptr_t, std::intptr_t) {
-             if (!w.shutDown_)
-                 if (SettingsReconciler* checks = w.runtime_->settingsCheck())
-                     checks->trigger();
-         }},
-    };
-    for (const Route& route : kRoutes) {
-        if (route.message == message) {
-            route.handle(*this, wParam, lParam);
-            return true;
-        }
-    }
-    return false;
+    std::visit(Overloaded{
+                   [this](const message::TrayClicked& m) { onTrayClick(m.click); },
+                   [this](const message::MenuChosen& m) {
+                       if (!shutDown_)
+                           onMenuCommand(m.item);
+                   },
+                   [this](const message::ShowMainWindow&) { showWindow(); },
+                   [this](const message::DeviceTabsUpdate&) { onDeviceTabsUpdate(); },
+                   [this](const message::ShowDpiPopup& m) { showDpiPopup(m.dpiUnits); },
+                   [this](const message::SetLanguage& m) { applyLanguage(m.languageId); },
+                   [this](const message::SetAutostart& m) { setAutostart(m.on); },
+                   [this](const message::ShowBatteryView&) { openBatteryView(); },
+                   [this](const message::CableStatus& m) { onCableEvent(m); },
+                   [this](const message::CablePlug& m) { onCableEvent(m); },
+                   [this](const message::QueueWorkerJob& m) {
+                       if (!shutDown_)
+                           runtime_->requestJob(m.job);
+                   },
+                   // A connection came up: the mouse may have lost its settings while it was away.
+                   [this](const message::DeviceConnected&) {
+                       if (!shutDown_)
+                           if (SettingsReconciler* checks = runtime_->settingsCheck())
+                               checks->trigger();
+                   },
+               },
+               message);
 }
 
-void ProgramRuntime::onTrayNotify(std::intptr_t mouseMessage)
+void ProgramRuntime::onTrayClick(TrayClick click)
 {
-    if (mouseMessage == ui::kTrayLeftButtonUp)
+    if (click == TrayClick::Left)
         showWindow();
-    else if (mouseMessage == ui::kTrayRightButtonUp)
+    else if (click == TrayClick::Right)
         openTrayMenu();
 }
 
-void ProgramRuntime::onMenuCommand(std::uintptr_t record)
+void ProgramRuntime::onMenuCommand(const std::string& name)
 {
-    const ui::MenuCommand* command = ui::menuCommandFrom(record);
-    if (!command)
-        return;
-    const std::string name = command->name; // the record goes when the handler returns
     switch (menuCommandTarget(name)) {
     case MenuCommandTarget::ShowWindow: showWindow(); break;
     case MenuCommandTarget::Exit: exitProgram(); break;
@@ -181,19 +164,15 @@ void ProgramRuntime::onDeviceTabsUpdate()
         updateAccessNotice();
 }
 
-void ProgramRuntime::onCableMonitor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void ProgramRuntime::onCableEvent(const CableEvent& event)
 {
-    if (const auto word = cableMonitorWord(message, wParam, lParam))
-        if (DevicePageCore* core = pageCore_.load())
-            core->cableMonitorWord(*word);
+    if (DevicePageCore* core = pageCore_.load())
+        core->onCableEvent(event);
 }
 
-void ProgramRuntime::onTimer(unsigned id)
+void ProgramRuntime::onTimer(TimerId id)
 {
-    const std::optional<TimerOwner> owner = timerOwner(id);
-    if (!owner)
-        return;
-    switch (*owner) {
+    switch (timerOwner(id)) {
     case TimerOwner::DpiPopup: dpiPopup_.onTimer(id); break;
     case TimerOwner::Discovery:
         if (!shutDown_)
@@ -213,7 +192,7 @@ void ProgramRuntime::onTimer(unsigned id)
         break;
     case TimerOwner::Runtime:
         killTimer(id);
-        if (id == TIMER_RELEASE_WINDOW)
+        if (id == TimerId::ReleaseWindow)
             releaseHiddenWindow();
         else
             alerts_.setStarting(false);
@@ -221,7 +200,7 @@ void ProgramRuntime::onTimer(unsigned id)
     }
 }
 
-void ProgramRuntime::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
+void ProgramRuntime::showDpiPopup(int dpiUnits)
 {
     // In the background the program shows no window of its own accord.
     if (background_)
@@ -236,7 +215,7 @@ void ProgramRuntime::showDpiPopup(std::uintptr_t wParam, std::intptr_t lParam)
             return DpiPopupStage{last.currentStage + 1, opaqueColour(last.dpiColour[i])};
         });
     readyWindows();
-    if (const ui::UiStatus shown = dpiPopup_.show(wParam, lParam, stage); !shown)
+    if (const ui::UiStatus shown = dpiPopup_.show(dpiUnits, stage); !shown)
         report(shown.error());
 }
 

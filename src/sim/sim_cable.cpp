@@ -17,12 +17,10 @@ void SimCable::setVidPid(int vendorId, int productId)
     productId_ = productId;
 }
 
-void SimCable::openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage)
+void SimCable::openDevMonitor(CableMonitorCallback post)
 {
     std::lock_guard lock(mutex_);
     post_ = std::move(post);
-    eventMessage_ = eventMessage;
-    stateMessage_ = stateMessage;
 }
 
 void SimCable::closeDevMonitor()
@@ -73,7 +71,6 @@ int SimCable::getFeature(std::span<std::uint8_t> buffer)
 void SimCable::cablePlugged(bool plugged)
 {
     CableMonitorCallback post;
-    unsigned message = 0;
     {
         std::lock_guard lock(mutex_);
         if (!plugged)
@@ -81,26 +78,23 @@ void SimCable::cablePlugged(bool plugged)
         if (!looksForCable())
             return;
         post = post_;
-        message = stateMessage_;
     }
     if (post)
-        post(message, plugged ? 1 : 0, 0);
+        post(message::CablePlug{plugged});
 }
 
 void SimCable::cableStatus(const DeviceStatusPacket& packet)
 {
     CableMonitorCallback post;
-    unsigned message = 0;
     {
         std::lock_guard lock(mutex_);
         if (!looksForCable())
             return;
         post = post_;
-        message = eventMessage_;
     }
     if (post)
-        post(message, static_cast<std::uintptr_t>(packet.code * 256 + packet.type),
-             static_cast<std::intptr_t>(packet.level * 256 + packet.value));
+        post(message::CableStatus{static_cast<std::uint16_t>(packet.code * 256 + packet.type),
+                                  static_cast<std::uint16_t>(packet.level * 256 + packet.value)});
 }
 
 } // namespace kestrova

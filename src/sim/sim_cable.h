@@ -17,7 +17,7 @@ public:
     SimCable& operator=(const SimCable&) = delete;
 
     void setVidPid(int vendorId, int productId) override;
-    void openDevMonitor(CableMonitorCallback post, unsigned eventMessage, unsigned stateMessage) override;
+    void openDevMonitor(CableMonitorCallback post) override;
     void closeDevMonitor() override;
     bool openFeatureDevice() override;
     void closeFeatureDevice() override;
@@ -36,8 +36,6 @@ private:
     int vendorId_ = 0;
     int productId_ = 0;
     CableMonitorCallback post_;
-    unsigned eventMessage_ = 0;
-    unsigned stateMessage_ = 0;
     bool open_ = false;
 };
 

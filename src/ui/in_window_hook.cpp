@@ -155,7 +155,7 @@ bool InWindowHook::onKey(const QKeyEvent& event, bool up)
     // A key without a virtual key is reported as 0, as the module does; the receiver finds no
     // key for it.
     const HookEventCallback post = post_; // the receiver may remove the hook
-    post(UM_HOOK_EVENT, key, up ? 1 : kHookKeyDown);
+    post(HookKey{key, !up});
     return true;
 }
 
@@ -166,24 +166,17 @@ void InWindowHook::onMouseButton(const QMouseEvent& event, bool up)
         return;
     lastMouseEvent_ = &event;
     lastMouseTime_ = event.timestamp();
-    std::uintptr_t message = 0;
-    std::intptr_t side = 0;
+    HookButtonId button = HookButtonId::Left;
     switch (event.button()) {
-    case Qt::LeftButton: message = up ? WM_LBUTTONUP : WM_LBUTTONDOWN; break;
-    case Qt::RightButton: message = up ? WM_RBUTTONUP : WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: message = up ? WM_MBUTTONUP : WM_MBUTTONDOWN; break;
-    case Qt::BackButton:
-        message = up ? WM_XBUTTONUP : WM_XBUTTONDOWN;
-        side = kHookSideButtonBack;
-        break;
-    case Qt::ForwardButton:
-        message = up ? WM_XBUTTONUP : WM_XBUTTONDOWN;
-        side = kHookSideButtonForward;
-        break;
+    case Qt::LeftButton: button = HookButtonId::Left; break;
+    case Qt::RightButton: button = HookButtonId::Right; break;
+    case Qt::MiddleButton: button = HookButtonId::Middle; break;
+    case Qt::BackButton: button = HookButtonId::Back; break;
+    case Qt::ForwardButton: button = HookButtonId::Forward; break;
     default: return;
     }
     const HookEventCallback post = post_;
-    post(UM_HOOK_EVENT, message, side);
+    post(HookButton{button, !up});
 }
 
 } // namespace kestrova::ui

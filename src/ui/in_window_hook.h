@@ -1,7 +1,7 @@
 #pragma once
 // The input hook inside the program's own windows: key and mouse-button events that reach a
-// watched window are turned into the Windows virtual-key codes and mouse messages that
-// UM_HOOK_EVENT carries, and handed to the installed callback. It needs no access to other
+// watched window are turned into the Windows virtual-key codes and mouse buttons of a HookEvent,
+// and handed to the installed callback. It needs no access to other
 // programs' input, so it works on every window system, Wayland included; the global hook module
 // replaces it where one is loaded.
 //

@@ -27,7 +27,7 @@ QString caption(const QXmlStreamAttributes& attributes, const ResourceManager& r
 
 // Reads the children of the <Menu> element the reader stands on into menu.
 void readItems(QXmlStreamReader& xml, QMenu& menu, ResourceManager& resources,
-               const std::function<void(MenuCommand)>& chosen)
+               const std::function<void(message::MenuChosen)>& chosen)
 {
     while (xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = xml.attributes();
@@ -40,7 +40,7 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, ResourceManager& resources,
             if (!icon.isEmpty())
                 action->setIcon(QIcon(resources.skins().absolutePath(icon)));
             QObject::connect(action, &QAction::triggered, &menu, [&chosen, action] {
-                chosen(MenuCommand{action->objectName().toStdString(), action->text()});
+                chosen(message::MenuChosen{action->objectName().toStdString(), action->text().toStdString()});
             });
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("Separator")) {
@@ -62,12 +62,12 @@ void readItems(QXmlStreamReader& xml, QMenu& menu, ResourceManager& resources,
 
 MenuWnd::MenuWnd(WindowImplBase& owner)
     : MenuWnd(
-          owner.resources(), [&owner](MenuCommand command) { owner.postMenuCommand(std::move(command)); },
+          owner.resources(), [&owner](message::MenuChosen command) { owner.post(std::move(command)); },
           [&owner] { return owner.widget(); })
 {
 }
 
-MenuWnd::MenuWnd(ResourceManager& resources, std::function<void(MenuCommand)> chosen, std::function<QWidget*()> window)
+MenuWnd::MenuWnd(ResourceManager& resources, std::function<void(message::MenuChosen)> chosen, std::function<QWidget*()> window)
     : resources_(resources), chosen_(std::move(chosen)), window_(std::move(window)), menu_(std::make_unique<QMenu>())
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Pop-up menus built from a menu skin of the skin folder ("traymenu.xml"). The item the user
-// chooses reaches the owner window as UM_MENU_COMMAND (window_impl_base.h: menuCommandFrom).
+// chooses reaches the owner window as message::MenuChosen.
 // The format, UTF-8 XML:
 //
 //   <Menu>
@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/messages.h"
 #include "ui/ui_status.h"
 
 class QMenu;
@@ -30,7 +31,6 @@ namespace kestrova::ui {
 
 class ResourceManager;
 class WindowImplBase;
-struct MenuCommand;
 
 class MenuWnd {
 public:
@@ -38,7 +38,7 @@ public:
     explicit MenuWnd(WindowImplBase& owner);
     // A menu of no window (the tray's while the program has none): chosen hears the item the
     // user picked, window gives the window the menu opens over, if there is one now.
-    MenuWnd(ResourceManager& resources, std::function<void(MenuCommand)> chosen, std::function<QWidget*()> window);
+    MenuWnd(ResourceManager& resources, std::function<void(message::MenuChosen)> chosen, std::function<QWidget*()> window);
     ~MenuWnd();
     MenuWnd(const MenuWnd&) = delete;
     MenuWnd& operator=(const MenuWnd&) = delete;
@@ -57,7 +57,7 @@ public:
 
 private:
     ResourceManager& resources_;
-    std::function<void(MenuCommand)> chosen_;
+    std::function<void(message::MenuChosen)> chosen_;
     std::function<QWidget*()> window_;
     std::unique_ptr<QMenu> menu_;
 };

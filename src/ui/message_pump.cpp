@@ -57,11 +57,11 @@ MessagePump::~MessagePump()
     postTarget_ = nullptr;
 }
 
-void MessagePump::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+void MessagePump::post(Message message)
 {
-    postTask([this, message, wParam, lParam] {
+    postTask([this, message = std::move(message)] {
         if (!stopped_ && handlers_.message)
-            handlers_.message(message, wParam, lParam);
+            handlers_.message(message);
     });
 }
 
@@ -73,7 +73,7 @@ void MessagePump::postTask(std::function<void()> task)
         QCoreApplication::postEvent(postTarget_, event.release()); // Qt owns posted events
 }
 
-void MessagePump::setTimer(unsigned id, unsigned milliseconds)
+void MessagePump::setTimer(TimerId id, unsigned milliseconds)
 {
     if (onUiThread())
         startTimer(id, milliseconds);
@@ -81,7 +81,7 @@ void MessagePump::setTimer(unsigned id, unsigned milliseconds)
         postTask([this, id, milliseconds] { startTimer(id, milliseconds); });
 }
 
-void MessagePump::killTimer(unsigned id)
+void MessagePump::killTimer(TimerId id)
 {
     if (onUiThread())
         stopTimer(id);
@@ -97,7 +97,7 @@ void MessagePump::stop()
     timers_.clear();
 }
 
-void MessagePump::startTimer(unsigned id, unsigned milliseconds)
+void MessagePump::startTimer(TimerId id, unsigned milliseconds)
 {
     if (stopped_)
         return;
@@ -107,7 +107,7 @@ void MessagePump::startTimer(unsigned id, unsigned milliseconds)
         timers_[id] = qtId;
 }
 
-void MessagePump::stopTimer(unsigned id)
+void MessagePump::stopTimer(TimerId id)
 {
     if (const auto found = timers_.find(id); found != timers_.end()) {
         mailbox_->killTimer(found->second);
@@ -119,7 +119,7 @@ void MessagePump::fire(int qtTimerId)
 {
     for (const auto& [id, qtId] : timers_) {
         if (qtId == qtTimerId) {
-            const unsigned fired = id; // the handler may kill or restart it
+            const TimerId fired = id; // the handler may kill or restart it
             if (handlers_.timer)
                 handlers_.timer(fired);
             return;

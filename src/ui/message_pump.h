@@ -1,12 +1,11 @@
 #pragma once
-// Private messages, tasks and numbered timers delivered on the UI thread, without a window: what
+// Private messages, tasks and timers delivered on the UI thread, without a window: what
 // a window uses for its own messages, and what the program's runtime is reached through while it
 // has no window at all. Posting and setting timers are safe from any thread; delivery happens on
 // the UI thread in the order of posting.
 
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,8 +19,8 @@ namespace kestrova::ui {
 class MessagePump final : public MessageTarget {
 public:
     struct Handlers {
-        std::function<void(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)> message;
-        std::function<void(unsigned id)> timer;
+        std::function<void(const Message& message)> message;
+        std::function<void(TimerId id)> timer;
     };
 
     // Built on the UI thread.
@@ -30,10 +29,10 @@ public:
     MessagePump(const MessagePump&) = delete;
     MessagePump& operator=(const MessagePump&) = delete;
 
-    void post(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
+    void post(Message message) override;
     // Starts or restarts timer id; it keeps running until killed.
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
+    void setTimer(TimerId id, unsigned milliseconds) override;
+    void killTimer(TimerId id) override;
     // Runs task on the UI thread, after everything posted before it.
     void postTask(std::function<void()> task);
 
@@ -45,8 +44,8 @@ public:
 private:
     class Mailbox;
 
-    void startTimer(unsigned id, unsigned milliseconds);
-    void stopTimer(unsigned id);
+    void startTimer(TimerId id, unsigned milliseconds);
+    void stopTimer(TimerId id);
     void fire(int qtTimerId);
     bool onUiThread() const { return std::this_thread::get_id() == uiThread_; }
 
@@ -55,7 +54,7 @@ private:
     std::thread::id uiThread_;
     std::mutex postMutex_;
     QObject* postTarget_ = nullptr; // guarded by postMutex_; null once the pump goes
-    std::map<unsigned, int> timers_; // our id to Qt's; UI thread
+    std::map<TimerId, int> timers_; // our id to Qt's; UI thread
     bool stopped_ = false;            // UI thread
 };
 

@@ -2,6 +2,8 @@
 
 #include <QSystemTrayIcon>
 
+#include <optional>
+
 #include "common/message_target.h"
 #include "common/messages.h"
 
@@ -9,16 +11,16 @@ namespace kestrova::ui {
 
 namespace {
 
-std::intptr_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason)
+std::optional<TrayClick> clickOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return kTrayLeftButtonUp;
-    case QSystemTrayIcon::Context: return kTrayRightButtonUp;
-    case QSystemTrayIcon::DoubleClick: return kTrayLeftButtonDoubleClick;
-    case QSystemTrayIcon::MiddleClick: return kTrayMiddleButtonUp;
+    case QSystemTrayIcon::Trigger: return TrayClick::Left;
+    case QSystemTrayIcon::Context: return TrayClick::Right;
+    case QSystemTrayIcon::DoubleClick: return TrayClick::LeftDouble;
+    case QSystemTrayIcon::MiddleClick: return TrayClick::Middle;
     case QSystemTrayIcon::Unknown: break;
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -27,8 +29,8 @@ TrayIcon::TrayIcon(MessageTarget& owner) : icon_(std::make_unique<QSystemTrayIco
 {
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
                      [&owner](QSystemTrayIcon::ActivationReason reason) {
-                         if (const std::intptr_t message = mouseMessageFor(reason))
-                             owner.post(UM_TRAY_NOTIFY, 0, message);
+                         if (const std::optional<TrayClick> click = clickOf(reason))
+                             owner.post(message::TrayClicked{*click});
                      });
 }
 

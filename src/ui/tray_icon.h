@@ -1,12 +1,9 @@
 #pragma once
-// The program's icon in the system tray. Clicks reach the owner as UM_TRAY_NOTIFY with the mouse
-// message in lParam: kTrayLeftButtonUp for a left click, kTrayRightButtonUp for a right click
-// (also the keyboard's context-menu request), kTrayLeftButtonDoubleClick, kTrayMiddleButtonUp.
+// The program's icon in the system tray. Clicks reach the owner as message::TrayClicked.
 
 #include <QIcon>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -16,11 +13,6 @@ class MessageTarget;
 }
 
 namespace kestrova::ui {
-
-inline constexpr std::intptr_t kTrayLeftButtonUp = 0x202;
-inline constexpr std::intptr_t kTrayLeftButtonDoubleClick = 0x203;
-inline constexpr std::intptr_t kTrayRightButtonUp = 0x205;
-inline constexpr std::intptr_t kTrayMiddleButtonUp = 0x208;
 
 class TrayIcon {
 public:

@@ -127,8 +127,6 @@ private:
     std::optional<WindowEdges> edges_;
 };
 
-const MenuCommand* menuCommandFrom(std::uintptr_t wParam) { return reinterpret_cast<const MenuCommand*>(wParam); }
-
 QRect primaryWorkArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -138,10 +136,7 @@ QRect primaryWorkArea()
 WindowImplBase::WindowImplBase(ResourceManager& resources)
     : resources_(resources),
       manager_(resources),
-      pump_({[this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-                 handleCustomMessage(message, wParam, lParam);
-             },
-             [this](unsigned id) { onTimer(id); }})
+      pump_({[this](const Message& message) { handleMessage(message); }, [this](TimerId id) { onTimer(id); }})
 {
 }
 
@@ -346,30 +341,19 @@ void WindowImplBase::requestClose()
         close(0);
 }
 
-void WindowImplBase::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    pump_.post(message, wParam, lParam);
-}
-
-void WindowImplBase::postMenuCommand(MenuCommand command)
-{
-    postTask([this, command = std::move(command)] {
-        if (!closed_)
-            handleCustomMessage(UM_MENU_COMMAND, reinterpret_cast<std::uintptr_t>(&command), 0);
-    });
-}
+void WindowImplBase::post(Message message) { pump_.post(std::move(message)); }
 
 void WindowImplBase::postTask(std::function<void()> task) { pump_.postTask(std::move(task)); }
 
-void WindowImplBase::setTimer(unsigned id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
+void WindowImplBase::setTimer(TimerId id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
 
-void WindowImplBase::killTimer(unsigned id) { pump_.killTimer(id); }
+void WindowImplBase::killTimer(TimerId id) { pump_.killTimer(id); }
 
 void WindowImplBase::notify(const Notification&) {}
 
-bool WindowImplBase::handleCustomMessage(unsigned, std::uintptr_t, std::intptr_t) { return false; }
+void WindowImplBase::handleMessage(const Message&) {}
 
-void WindowImplBase::onTimer(unsigned) {}
+void WindowImplBase::onTimer(TimerId) {}
 
 bool WindowImplBase::onCloseRequest() { return true; }
 

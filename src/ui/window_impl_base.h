@@ -3,7 +3,7 @@
 // name once after creation, notifications of those controls, private messages and timers.
 //
 // A window class says its class name and skin file, finds its controls in initWindow(), and
-// overrides notify() and handleCustomMessage() as it needs. Posting messages and setting the
+// overrides notify() and handleMessage() as it needs. Posting messages and setting the
 // window's timers are safe from any thread (MessageTarget); they are delivered on the UI thread
 // in the order they were posted. Everything else is for the UI thread.
 //
@@ -42,14 +42,6 @@ enum class WindowStyle {
     Tool,        // a tool window of its parent: no task-bar entry
     TopmostTool, // above all windows and never takes the focus (the DPI popup)
 };
-
-// The record a menu's chosen item posts to its owner as UM_MENU_COMMAND (menu_wnd.h).
-struct MenuCommand {
-    std::string name; // the item's name in the menu skin
-    QString text;     // its caption as shown
-};
-// wParam of UM_MENU_COMMAND points to the record while the handler runs; null for a bare post.
-const MenuCommand* menuCommandFrom(std::uintptr_t wParam);
 
 // The primary screen's area without panels and docks.
 QRect primaryWorkArea();
@@ -111,26 +103,20 @@ public:
     bool isClosed() const { return closed_; }
 
     // MessageTarget; any thread.
-    void post(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
-    void postMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
-    {
-        post(message, wParam, lParam);
-    }
+    void post(Message message) override;
+    void setTimer(TimerId id, unsigned milliseconds) override;
+    void killTimer(TimerId id) override;
     // Runs task on the UI thread, after everything posted before it; any thread.
     void postTask(std::function<void()> task);
-    // Posts UM_MENU_COMMAND carrying command.
-    void postMenuCommand(MenuCommand command);
 
 protected:
     // Runs once inside create(), after the skin's controls exist: find them here.
     virtual void initWindow() {}
     virtual void notify(const Notification& notification);
-    // Private messages; returns whether the message was handled.
-    virtual bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // A posted message, on the UI thread; none after close().
+    virtual void handleMessage(const Message& message);
     // A window timer (setTimer) fired; it keeps running until killed.
-    virtual void onTimer(unsigned id);
+    virtual void onTimer(TimerId id);
     // The window manager's close (or Escape in a dialog): true closes with result 0.
     virtual bool onCloseRequest();
     // After close().

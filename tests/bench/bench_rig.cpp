@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "profiles/profile_defaults.h"
 #include "support/disk_store_files.h"
 
@@ -198,22 +199,26 @@ RuntimeRig::RuntimeRig(const std::vector<Link>& connections, bool settingsChecks
     discovery_ = std::make_unique<DeviceDiscovery>(sim_->hidApi(), runtime_->mode(), sink_, loop_, view_,
                                                    &runtime_->handoff());
     loop_.setHandlers(
-        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-            if (auto word = cableMonitorWord(message, wParam, lParam))
-                runtime_->page().cableMonitorWord(*word);
-            else if (message == UM_DEVICE_TABS_UPDATE)
-                discovery_->onDeviceTabsUpdate();
-            else if (message == UM_QUEUE_WORKER_JOB)
-                runtime_->requestJob(jobOfParam(wParam), lParam);
-            else if (message == UM_DEVICE_CONNECTED && runtime_->settingsCheck())
-                runtime_->settingsCheck()->trigger();
+        [this](const Message& message) {
+            std::visit(Overloaded{
+                           [this](const message::CableStatus& m) { runtime_->page().onCableEvent(m); },
+                           [this](const message::CablePlug& m) { runtime_->page().onCableEvent(m); },
+                           [this](const message::DeviceTabsUpdate&) { discovery_->onDeviceTabsUpdate(); },
+                           [this](const message::QueueWorkerJob& m) { runtime_->requestJob(m.job); },
+                           [this](const message::DeviceConnected&) {
+                               if (runtime_->settingsCheck())
+                                   runtime_->settingsCheck()->trigger();
+                           },
+                           [](const auto&) {},
+                       },
+                       message);
         },
-        [this](unsigned id) {
+        [this](TimerId id) {
             SettingsReconciler* checks = runtime_->settingsCheck();
             if (!discovery_->onTimer(id) && !(checks && checks->onTimer(id)))
                 runtime_->page().handleTimer(id);
         });
-    page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { loop_.post(message, w, l); },
+    page.startConnections([this](const CableEvent& event) { std::visit([this](const auto& e) { loop_.post(e); }, event); },
                           false);
     discovery_->enumerateAll();
     labelNewThreads("listener");

@@ -123,7 +123,7 @@ std::chrono::nanoseconds processCpuTime();
 class RuntimeRig {
 public:
     // connections: as --simulate takes them; the program's side is started and enumerated.
-    // With settingsChecks the runtime checks the settings as the program does (UM_DEVICE_CONNECTED
+    // With settingsChecks the runtime checks the settings as the program does (a mouse that connected
     // triggers a check) and what the checks tell goes to checks().
     explicit RuntimeRig(const std::vector<Link>& connections, bool settingsChecks = false);
     ~RuntimeRig();

@@ -9,6 +9,7 @@
 #include "connection/device_discovery.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
+#include "support/recording_target.h"
 
 namespace kestrova::bench {
 namespace {
@@ -32,13 +33,6 @@ private:
 
 using QuietView = NullPageView;
 
-class QuietTarget final : public MessageTarget {
-public:
-    void post(unsigned, std::uintptr_t, std::intptr_t) override {}
-    void setTimer(unsigned, unsigned) override {}
-    void killTimer(unsigned) override {}
-};
-
 // state.range(0): 1 when the virtual receiver's reads wait as in real time, 0 on the virtual clock.
 void BM_IdleReadPass(benchmark::State& state)
 {
@@ -50,7 +44,7 @@ void BM_IdleReadPass(benchmark::State& state)
     ConnectionMode mode;
     QuietSink sink(mode);
     QuietView view;
-    QuietTarget target;
+    test::RecordingTarget target;
     // No listener clock: the passes run here, one per iteration.
     DeviceDiscovery discovery(hid, mode, sink, target, view, nullptr);
     discovery.enumerateAll();

@@ -8,24 +8,6 @@
 
 namespace kestrova::test {
 
-void TimerTarget::setTimer(unsigned id, unsigned milliseconds)
-{
-    std::lock_guard lock(mutex_);
-    timers_[id] = milliseconds;
-}
-
-void TimerTarget::killTimer(unsigned id)
-{
-    std::lock_guard lock(mutex_);
-    timers_.erase(id);
-}
-
-bool TimerTarget::running(unsigned id) const
-{
-    std::lock_guard lock(mutex_);
-    return timers_.count(id) != 0;
-}
-
 void ReplyView::showBusy(WorkerJob job, bool busy)
 {
     if (job != WorkerJob::ReadBack || busy)
@@ -90,8 +72,8 @@ void AdapterRig::start()
 
 void AdapterRig::fireSubscribeTimer()
 {
-    if (target.running(TIMER_BLE_SUBSCRIBE))
-        runtime->page().handleTimer(TIMER_BLE_SUBSCRIBE);
+    if (target.running(TimerId::BleSubscribe))
+        runtime->page().handleTimer(TimerId::BleSubscribe);
 }
 
 std::optional<DeviceChange> AdapterRig::nextChange(std::chrono::milliseconds limit)

@@ -19,25 +19,13 @@
 #include "connection/bluez/bluez_gatt_port.h"
 #include "page/device_runtime.h"
 #include "support/recording_ports.h"
+#include "support/recording_target.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
-
-// Posts are dropped; timers are remembered until killed, and fired by the test.
-class TimerTarget final : public MessageTarget {
-public:
-    void post(unsigned, std::uintptr_t, std::intptr_t) override {}
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
-    bool running(unsigned id) const;
-
-private:
-    mutable std::mutex mutex_;
-    std::map<unsigned, unsigned> timers_;
-};
 
 // Tells when a read-back over Bluetooth has been answered: the page stops showing it busy.
 class ReplyView final : public NullPageView {
@@ -76,7 +64,7 @@ struct AdapterRig {
     VirtualClock workerClock;
     CallLog hidLog{workerClock};
     RecordingHid hid{hidLog};
-    TimerTarget target;
+    RecordingTarget target;
     ReplyView view;
     BluezGattPort port;
     std::unique_ptr<BleTransport> ble;

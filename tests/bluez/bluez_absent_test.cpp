@@ -19,7 +19,7 @@ void expectBluetoothOff(AdapterRig& rig)
     EXPECT_FALSE(rig.ble->mouseServiceFound());
     rig.start();
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
-    EXPECT_FALSE(rig.target.running(TIMER_BLE_SUBSCRIBE));
+    EXPECT_FALSE(rig.target.running(TimerId::BleSubscribe));
     rig.ble->setFilter(kBleMouseFilter);
     EXPECT_FALSE(rig.ble->writeReport(prologueReport()));
 }

@@ -140,7 +140,7 @@ TEST_F(BluezAdapter, DisconnectTakesTheConnectionDownAndReconnectBringsItBack)
     EXPECT_EQ(arrival->node, removal->node);
     EXPECT_EQ(arrival->instanceKey, removal->instanceKey);
     EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
-    EXPECT_TRUE(rig.target.running(TIMER_BLE_SUBSCRIBE));
+    EXPECT_TRUE(rig.target.running(TimerId::BleSubscribe));
 
     // Unpaired while connected: the device object goes away.
     standIn().removeDevice(mouse.device);

@@ -1,23 +1,16 @@
 // The page core's status entries, driven by a sequence of packets: each step's first byte picks
 // the entry (Bluetooth notification, 2.4 GHz or 4 kHz words, a 4 kHz family B report, a cable
-// monitor word). The battery the page shows stays a level from 0 to 100.
+// monitor status or plug). The battery the page shows stays a level from 0 to 100.
 
-#include "common/message_target.h"
 #include "fuzz_support.h"
 #include "page/device_page_core.h"
 #include "profiles/shared_profiles.h"
 #include "platform/platform_store_files.h"
+#include "support/recording_target.h"
 
 using namespace kestrova;
 
 namespace {
-
-class NoTarget final : public MessageTarget {
-public:
-    void post(unsigned, std::uintptr_t, std::intptr_t) override {}
-    void setTimer(unsigned, unsigned) override {}
-    void killTimer(unsigned) override {}
-};
 
 std::uint16_t word(fuzz::Input b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
 
@@ -30,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PlatformStoreFiles files;
     SharedProfiles profiles(files, scratch.path());
     ConnectionMode mode;
-    NoTarget target;
+    test::RecordingTarget target;
     NullPageView view;
     DevicePageCore page(mode, profiles, DevicePagePorts{target, view});
     // Steps of one selector byte, one length byte and that many bytes.
@@ -52,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: page.decodeStatusBytes4kB(bytes); break;
         case 4:
             if (bytes.size() >= 4)
-                page.cableMonitorWord(static_cast<std::uint32_t>(word(bytes, 0)) << 16 | word(bytes, 2));
+                page.onCableEvent(message::CableStatus{word(bytes, 0), word(bytes, 2)});
+            else if (bytes.size() == 1)
+                page.onCableEvent(message::CablePlug{(bytes[0] & 1) != 0});
             break;
         }
         const BatteryDisplay battery = page.battery();

@@ -51,7 +51,7 @@ public:
     std::function<void(std::span<const std::uint8_t>)> onSetFeature;
 
     void setVidPid(int, int) override {}
-    void openDevMonitor(CableMonitorCallback, unsigned, unsigned) override {}
+    void openDevMonitor(CableMonitorCallback) override {}
     void closeDevMonitor() override {}
     bool openFeatureDevice() override { return true; }
     void closeFeatureDevice() override {}

@@ -32,19 +32,12 @@ void ScriptedHook::enableHook(bool enable)
 
 void ScriptedHook::mouseWheelEnable(bool enable) { calls.push_back(flagged("mousewheelenable", enable)); }
 
-bool ScriptedHook::key(std::uint32_t virtualKey, std::intptr_t upFlag)
+bool ScriptedHook::deliver(const HookEvent& event)
 {
-    if (!post_ || !keyboard_)
+    const bool enabled = std::holds_alternative<HookKey>(event) ? keyboard_ : mouse_;
+    if (!post_ || !enabled)
         return false;
-    post_(UM_HOOK_EVENT, virtualKey, upFlag);
-    return true;
-}
-
-bool ScriptedHook::button(std::uintptr_t message, std::intptr_t side)
-{
-    if (!post_ || !mouse_)
-        return false;
-    post_(UM_HOOK_EVENT, message, side);
+    post_(event);
     return true;
 }
 

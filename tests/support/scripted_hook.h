@@ -3,7 +3,6 @@
 // events the way the real module does, only to an installed receiver and only while keyboard
 // (key events) or mouse (button events) delivery is enabled.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,11 @@ public:
     void enableHook(bool enable) override;
     void mouseWheelEnable(bool enable) override;
 
-    // A key going down or up (virtual key), or a mouse message (WM_LBUTTONDOWN ...). Returns
-    // whether it was delivered.
-    bool keyDown(std::uint32_t virtualKey) { return key(virtualKey, kHookKeyDown); }
-    bool keyUp(std::uint32_t virtualKey) { return key(virtualKey, 1); }
-    bool key(std::uint32_t virtualKey, std::intptr_t upFlag);
-    bool button(std::uintptr_t message, std::intptr_t side = 0);
+    // A key going down or up, or a mouse button. Returns whether it was delivered.
+    bool keyDown(VirtualKey virtualKey) { return deliver(HookKey{virtualKey, true}); }
+    bool keyUp(VirtualKey virtualKey) { return deliver(HookKey{virtualKey, false}); }
+    bool button(HookButtonId button, bool down) { return deliver(HookButton{button, down}); }
+    bool deliver(const HookEvent& event);
 
     bool installed() const { return static_cast<bool>(post_); }
     bool keyboardEnabled() const { return keyboard_; }

@@ -1,12 +1,28 @@
 #pragma once
 // The C interface of the input hook module, shared by the module and the program that loads it.
 // The program registers a post function and a context where a window handle would otherwise go;
-// the module calls it from its own thread with UM_HOOK_EVENT for each key and mouse button.
+// the module calls it from its own thread with kHookEventMessage for each key and mouse button.
 // Results: 1 done, 0 not (the program does not rely on them).
 
 #include <cstdint>
 
 namespace kestrova {
+
+// The message the module posts, and what its numbers mean. A key: wParam the virtual key, lParam
+// kHookKeyDown for a key going down, any other value for a key going up. A mouse button: wParam
+// one of the mouse messages, lParam for the side buttons which one.
+inline constexpr unsigned kHookEventMessage = 1034;
+inline constexpr std::intptr_t kHookKeyDown = 0;
+inline constexpr std::uintptr_t WM_LBUTTONDOWN = 0x201;
+inline constexpr std::uintptr_t WM_LBUTTONUP = 0x202;
+inline constexpr std::uintptr_t WM_RBUTTONDOWN = 0x204;
+inline constexpr std::uintptr_t WM_RBUTTONUP = 0x205;
+inline constexpr std::uintptr_t WM_MBUTTONDOWN = 0x207;
+inline constexpr std::uintptr_t WM_MBUTTONUP = 0x208;
+inline constexpr std::uintptr_t WM_XBUTTONDOWN = 0x20B;
+inline constexpr std::uintptr_t WM_XBUTTONUP = 0x20C;
+inline constexpr std::intptr_t kHookSideButtonBack = 2;
+inline constexpr std::intptr_t kHookSideButtonForward = 1;
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "macros/hook_library.h"
+#include "modules/hook/hook.h"
 #include "macros/keyboard_layout.h" // the virtual keys
 
 namespace kestrova {

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "macros/hook_library.h"
+#include "modules/hook/hook.h"
 #include "modules/hook/hook_keys.h"
 #include "platform/udev/wake_event.h"
 
@@ -186,14 +186,14 @@ void InputHook::run(Session& s)
                 if (keyboard_) {
                     const auto code = static_cast<xkb_keycode_t>(raw->detail);
                     if (const std::uint32_t vk = virtualKeyFor(s.keymap.get(), code, s.group))
-                        post(UM_HOOK_EVENT, vk, cookie.evtype == XI_RawKeyPress ? kHookKeyDown : 1);
+                        post(kHookEventMessage, vk, cookie.evtype == XI_RawKeyPress ? kHookKeyDown : 1);
                 }
                 break;
             case XI_RawButtonPress:
             case XI_RawButtonRelease:
                 if (const auto m = buttonMessage(raw->detail, cookie.evtype == XI_RawButtonPress))
                     if (m->wheel ? wheel_.load() : mouse_.load())
-                        post(UM_HOOK_EVENT, m->message, m->lParam);
+                        post(kHookEventMessage, m->message, m->lParam);
                 break;
             default: break;
             }

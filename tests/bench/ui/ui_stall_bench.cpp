@@ -229,7 +229,7 @@ void BM_StallFullApply(benchmark::State& state)
 {
     stall(state, {Link::Cable}, [](WindowRig& rig) {
         rig.program().runtime()->profiles().setFullApply();
-        rig.program().post(UM_QUEUE_WORKER_JOB, 0, 0);
+        rig.program().post(message::QueueWorkerJob{WorkerJob::Apply});
         rig.runUntilWorkerIdle();
     }, std::chrono::milliseconds(500));
 }
@@ -256,7 +256,7 @@ void BM_StallAddProfileTo200(benchmark::State& state)
 
 void BM_StallLanguageSwitch(benchmark::State& state)
 {
-    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.program().post(UM_SET_LANGUAGE, 3, 0); },
+    stall(state, {Link::Cable}, [](WindowRig& rig) { rig.program().post(message::SetLanguage{3}); },
           std::chrono::milliseconds(1000));
 }
 

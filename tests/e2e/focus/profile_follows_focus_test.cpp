@@ -168,6 +168,8 @@ TEST_F(ProfileFollowsFocus, OnX11AProfilePickedByHandOutlastsAVisitToThePrograms
 
     ASSERT_TRUE(desktop.activate(clock));
     EXPECT_EQ(mouseDebounce(socket, 5), 5);
+    // Read past the start, where the program's window may have been in front already.
+    ASSERT_TRUE(waitForLine(*program, "profile Clock selected", log)) << log;
     const ProgramResult picked =
         runProgram("/usr/bin/dbus-send", {"--session", "--print-reply", "--reply-timeout=5000", "--dest=org.kestrova.Kestrova1",
                                           "/org/kestrova/Kestrova1/mouse0", "org.kestrova.Kestrova1.SelectProfile",
@@ -175,7 +177,10 @@ TEST_F(ProfileFollowsFocus, OnX11AProfilePickedByHandOutlastsAVisitToThePrograms
     ASSERT_EQ(picked.exitCode, 0) << picked.err;
     EXPECT_EQ(mouseDebounce(socket, 9), 9);
 
+    // The desktop reports a quick there-and-back as one change, or none: the test goes back to
+    // the clock once the program has seen its own window in front.
     ASSERT_TRUE(desktop.activate(own));
+    ASSERT_TRUE(waitForLine(*program, "the program's own window is in front", log)) << log;
     ASSERT_TRUE(desktop.activate(clock));
     // The clock's rule asks for Clock once the focus has settled on it again, and is turned down.
     ASSERT_TRUE(waitForLine(*program, "the profile picked by hand holds", log)) << log;

@@ -18,10 +18,14 @@ protected:
         ASSERT_EQ(desktop->problem(), "");
     }
 
-    // The program's visible window of the popup's size, once there is one (bounded).
-    static std::string popupWindow()
+    // The program's visible window of the popup's size, once there is one (bounded). The DPI
+    // button is pressed once a second meanwhile, so that a slow machine still finds the popup
+    // within the two seconds it stays after a press.
+    static std::string popupWindow(const std::string& socket)
     {
         for (int attempt = 0; attempt < 50; ++attempt) {
+            if (attempt % 10 == 0 && sendControlCommand(socket, "press dpi").value_or("") != "ok")
+                return {};
             std::istringstream windows(sh("xdotool search --onlyvisible --class kestrova").out);
             for (std::string window; std::getline(windows, window);)
                 if (!window.empty() && sh("xdotool getwindowgeometry " + window).out.find("Geometry: 200x50") != std::string::npos)
@@ -65,8 +69,7 @@ TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
     ASSERT_FALSE(other.empty());
     ASSERT_TRUE(desktop->activate(main));
 
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
-    const std::string popup = popupWindow();
+    const std::string popup = popupWindow(socket);
     ASSERT_FALSE(popup.empty()) << "no DPI popup";
 
     // One look, well within the two seconds the popup stays.
@@ -76,11 +79,12 @@ TEST_F(DpiPopupOnOpenbox, IsAToolWindowOutOfTheTaskBarAndOfAltTab)
         EXPECT_NE(seen.find(expected), std::string::npos) << expected << " in\n" << seen;
     EXPECT_EQ(activeWindow(), main) << "showing the popup left the focus where it was";
 
-    // Alt+Tab goes from the main window to the other program and back, never to the popup.
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    // Alt+Tab goes from the main window to the other program and back, never to the popup. The
+    // popup is up before each Alt+Tab: openbox ends a switch when a window comes or goes.
+    ASSERT_FALSE(popupWindow(socket).empty());
     sh("xdotool key alt+Tab");
     EXPECT_EQ(focusMovesFrom(main), other);
-    ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
+    ASSERT_FALSE(popupWindow(socket).empty());
     sh("xdotool key alt+Tab");
     EXPECT_EQ(focusMovesFrom(other), main);
 

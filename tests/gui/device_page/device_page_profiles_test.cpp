@@ -105,7 +105,7 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
     typedName = u"Mine";
     click("ms_5_profile_rename_btn");
     widget<QSlider>("ms_5_slider_brightness")->setValue(2);
-    program->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TimerId::DeferredApply);
     idle();
     ASSERT_EQ(selected().lightBrightness, 2);
     recorder->clear();

@@ -61,7 +61,7 @@ TEST_F(ReadOnlyReceiverTest, The4kReceiverAloneShowsTheSettingsReadOnlyUntilTheC
 
     EXPECT_EQ(sim("plug cable"), "ok");
     settle();
-    program->onTimer(TIMER_CABLE_ARRIVAL);
+    program->onTimer(TimerId::CableArrival);
     settle();
     EXPECT_TRUE(shown("ms_5_wired"));
     EXPECT_FALSE(shown(kReadOnlyHint));

@@ -70,7 +70,7 @@ protected:
         ASSERT_NE(page, nullptr);
         // The page's posts reach the window; its timers and apply requests are written down.
         recorder = std::make_unique<RecordingTarget>(*program);
-        recorder->logPosts(UM_QUEUE_WORKER_JOB, "apply");
+        recorder->logPosts<message::QueueWorkerJob>("apply");
         page->setMessageTarget(*recorder);
         PageDialogs dialogs;
         dialogs.ask = [this](std::string_view title, std::string_view text) {

@@ -115,16 +115,16 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
     // The speed goes out as 9 minus the value.
     for (int value : {3, 5, 7})
         widget<QSlider>("ms_5_slider_breathspeed")->setValue(value); // notifies like a drag
-    EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 500", "kill 593", "set 593 500", "kill 593",
-                                           "set 593 500"));
+    EXPECT_THAT(recorder->log(), ElementsAre("kill DeferredApply", "set DeferredApply 500", "kill DeferredApply", "set DeferredApply 500", "kill DeferredApply",
+                                           "set DeferredApply 500"));
     EXPECT_EQ(selected().breathSpeed, 7);
     idle();
     EXPECT_EQ(mouse().lighting.speed, 3);
 
     recorder->clear();
-    program->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TimerId::DeferredApply);
     idle();
-    EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "apply"));
+    EXPECT_THAT(recorder->log(), ElementsAre("kill DeferredApply", "apply"));
     EXPECT_EQ(mouse().lighting.speed, 2);
 }
 
@@ -157,9 +157,9 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
         EXPECT_EQ(!widget<QWidget>("ms_5_ver_brightness")->isHidden(), c.brightness);
         EXPECT_EQ(!widget<QWidget>("ms_5_ver_breathspeed")->isHidden(), c.speed);
         EXPECT_EQ(!widget<QWidget>("ms_5_hor_light_color")->isHidden(), c.colour);
-        EXPECT_THAT(recorder->log(), ElementsAre("kill 593", "set 593 200"));
+        EXPECT_THAT(recorder->log(), ElementsAre("kill DeferredApply", "set DeferredApply 200"));
     }
-    program->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TimerId::DeferredApply);
     idle();
     EXPECT_EQ(mouse().lighting.mode, 7);
 }
@@ -170,7 +170,7 @@ TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
     ASSERT_TRUE(section->isHidden());
     ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(true, ui::Notify::Yes);
     EXPECT_FALSE(section->isHidden());
-    EXPECT_THAT(recorder->log(), ElementsAre("set 594 10"));
+    EXPECT_THAT(recorder->log(), ElementsAre("set SettingsScroll 10"));
     recorder->clear();
     ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(false, ui::Notify::Yes);
     EXPECT_TRUE(section->isHidden());

@@ -41,13 +41,13 @@ protected:
     {
         send("exit_btn", ui::notify::kClick);
         ASSERT_FALSE(window->isVisible()) << "closed to the tray";
-        program->onTimer(TIMER_RELEASE_WINDOW);
+        program->onTimer(TimerId::ReleaseWindow);
         settle();
     }
     // The tray icon's click builds the window again.
     void clickTrayIcon()
     {
-        program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+        program->handleMessage(message::TrayClicked{TrayClick::Left});
         window = program->window();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
@@ -102,7 +102,7 @@ TEST_F(WindowReleaseTest, TheWindowComesBackAsTheUserLeftItAndNothingSetIsLost)
 
     // The window built again is the program's: its edits reach the mouse.
     widget<QSlider>("ms_5_slider_breathspeed")->setValue(5);
-    program->onTimer(TIMER_DEFERRED_APPLY);
+    program->onTimer(TimerId::DeferredApply);
     idle();
     EXPECT_EQ(mouse().lighting.speed, 9 - 5);
     EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
@@ -135,7 +135,7 @@ TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
     send("exit_btn", ui::notify::kClick);
     clickTrayIcon();
     CMainWnd* const first = window;
-    program->onTimer(TIMER_RELEASE_WINDOW);
+    program->onTimer(TimerId::ReleaseWindow);
     EXPECT_EQ(program->window(), first);
 
     // Hidden with the assignment menu still open: kept, and tried again after the same wait.
@@ -146,7 +146,7 @@ TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
     closeAndWait();
     EXPECT_EQ(program->window(), first);
     page->buttonMenu()->close();
-    program->onTimer(TIMER_RELEASE_WINDOW);
+    program->onTimer(TimerId::ReleaseWindow);
     EXPECT_EQ(program->window(), nullptr);
 }
 
@@ -155,7 +155,7 @@ TEST_F(DevicePageFixture, WithoutATrayTheWindowIsMinimisedAndKept)
 {
     send("exit_btn", ui::notify::kClick);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 2000));
-    program->onTimer(TIMER_RELEASE_WINDOW);
+    program->onTimer(TimerId::ReleaseWindow);
     EXPECT_EQ(program->window(), window);
 }
 

@@ -9,12 +9,10 @@
 #include "page_dialogs_support.h"
 #include "common/messages.h"
 #include "support/temp_dir.h"
-#include "unit/page_logic/timer_target.h"
+#include "support/recording_target.h"
 
 namespace kestrova::test {
 namespace {
-
-constexpr std::uintptr_t kDpiReport = 4;
 
 class DpiPopupTest : public PageDialogTest {
 protected:
@@ -26,9 +24,9 @@ protected:
 
     void runUntil(long long ms)
     {
-        timers.runUntil(ms, [this](unsigned id) {
+        timers.runUntil(Milliseconds{ms}, [this](TimerId id) {
             if (popup.onTimer(id))
-                closedAt.push_back(timers.nowMs);
+                closedAt.push_back(timers.clock().now().count());
         });
     }
     QString shownText() const
@@ -38,14 +36,14 @@ protected:
         return label ? label->text() : QString();
     }
 
-    TimerTarget timers;
+    RecordingTarget timers;
     DpiPopup popup{resources, timers, [] { return QRect(0, 0, 1920, 1040); }};
     std::vector<long long> closedAt;
 };
 
 TEST_F(DpiPopupTest, SitsInTheLowerRightOfTheWorkAreaAboveEverything)
 {
-    ASSERT_TRUE(popup.show(kDpiReport, 32).ok());
+    ASSERT_TRUE(popup.show(32).ok());
     const CDPIMsg* window = popup.window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowRect(), QRect(1710, 980, 200, 50));
@@ -60,13 +58,13 @@ TEST_F(DpiPopupTest, SitsInTheLowerRightOfTheWorkAreaAboveEverything)
 
 TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
 {
-    ASSERT_TRUE(popup.show(kDpiReport, 32).ok());
+    ASSERT_TRUE(popup.show(32).ok());
     const CDPIMsg* first = popup.window();
-    EXPECT_TRUE(timers.running(TIMER_DPI_POPUP_CLOSE));
-    EXPECT_EQ(timers.timers.at(TIMER_DPI_POPUP_CLOSE).periodMs, 2000u);
+    EXPECT_TRUE(timers.running(TimerId::DpiPopupClose));
+    EXPECT_EQ(timers.period(TimerId::DpiPopupClose), 2000u);
 
     runUntil(1500);
-    ASSERT_TRUE(popup.show(kDpiReport, 16).ok());
+    ASSERT_TRUE(popup.show(16).ok());
     EXPECT_EQ(popup.window(), first) << "a later report updates the same popup";
     EXPECT_EQ(shownText(), QStringLiteral("800 DPI"));
     EXPECT_EQ(first->text(), QStringLiteral("800 DPI"));
@@ -77,19 +75,13 @@ TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
     runUntil(5000);
     EXPECT_EQ(closedAt, std::vector<long long>{3500});
     EXPECT_EQ(popup.window(), nullptr);
-    EXPECT_FALSE(timers.running(TIMER_DPI_POPUP_CLOSE));
+    EXPECT_FALSE(timers.running(TimerId::DpiPopupClose));
 
-    ASSERT_TRUE(popup.show(kDpiReport, 2).ok());
+    ASSERT_TRUE(popup.show(2).ok());
     ASSERT_NE(popup.window(), nullptr) << "the next report opens a new popup";
     EXPECT_EQ(shownText(), QStringLiteral("100 DPI"));
     runUntil(7000);
     EXPECT_EQ(closedAt, (std::vector<long long>{3500, 7000}));
-}
-
-TEST_F(DpiPopupTest, AReportOfAnotherKindShowsTheUnitAlone)
-{
-    ASSERT_TRUE(popup.show(3, 32).ok());
-    EXPECT_EQ(shownText(), QStringLiteral("DPI"));
 }
 
 TEST_F(DpiPopupTest, TheStageShowsByItsNumberOnItsColourAndFollowsTheNextReport)
@@ -97,13 +89,13 @@ TEST_F(DpiPopupTest, TheStageShowsByItsNumberOnItsColourAndFollowsTheNextReport)
     struct Case {
         int number;
         Argb colour;
-        std::intptr_t value;
+        int value;
         const char* text;
     };
     const Case cases[] = {{3, 0xFF0000FF, 153, "7650 DPI"}, {4, 0xFFFFFF00, 16, "800 DPI"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        ASSERT_TRUE(popup.show(kDpiReport, c.value, DpiPopupStage{c.number, c.colour}).ok());
+        ASSERT_TRUE(popup.show(c.value, DpiPopupStage{c.number, c.colour}).ok());
         const CDPIMsg* window = popup.window();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(shownText(), QLatin1String(c.text));
@@ -115,23 +107,23 @@ TEST_F(DpiPopupTest, TheStageShowsByItsNumberOnItsColourAndFollowsTheNextReport)
         // Beside the number, inside the round mark: the stage's colour.
         EXPECT_EQ(picture.pixel(picture.width() / 2 - 8, picture.height() / 2), QRgb(c.colour));
     }
-    ASSERT_TRUE(popup.show(kDpiReport, 16).ok());
+    ASSERT_TRUE(popup.show(16).ok());
     EXPECT_FALSE(child<QLabel>(popup.window()->widget(), "dpi_stage")->isVisible()) << "no stage, no mark";
 }
 
 TEST_F(DpiPopupTest, ClosingItAtExitStopsTheTimer)
 {
-    ASSERT_TRUE(popup.show(kDpiReport, 32).ok());
+    ASSERT_TRUE(popup.show(32).ok());
     popup.close();
     EXPECT_EQ(popup.window(), nullptr);
-    EXPECT_FALSE(timers.running(TIMER_DPI_POPUP_CLOSE));
-    EXPECT_FALSE(popup.onTimer(TIMER_DPI_POPUP_CLOSE + 1)) << "another timer is not the popup's";
+    EXPECT_FALSE(timers.running(TimerId::DpiPopupClose));
+    EXPECT_FALSE(popup.onTimer(TimerId::Rescan24G)) << "another timer is not the popup's";
 }
 
 TEST_F(DpiPopupTest, WithoutAWorkAreaOfItsOwnItUsesThePrimaryScreens)
 {
     DpiPopup onScreen(resources, timers);
-    ASSERT_TRUE(onScreen.show(kDpiReport, 32).ok());
+    ASSERT_TRUE(onScreen.show(32).ok());
     const QRect area = ui::primaryWorkArea();
     ASSERT_FALSE(area.isEmpty());
     EXPECT_EQ(onScreen.window()->windowRect(),
@@ -156,13 +148,13 @@ TEST(DpiPopupSkin, AMissingSkinIsReportedAndLeavesNoPopupOrTimer)
 {
     TempDir dir;
     ui::ResourceManager resources(QString::fromStdString(dir.path().string()));
-    TimerTarget timers;
+    RecordingTarget timers;
     DpiPopup popup(resources, timers);
-    const ui::UiStatus shown = popup.show(kDpiReport, 32);
+    const ui::UiStatus shown = popup.show(32);
     EXPECT_FALSE(shown.ok());
     EXPECT_TRUE(shown.error().contains(QStringLiteral("DPImsg.xml"))) << shown.error().toStdString();
     EXPECT_EQ(popup.window(), nullptr);
-    EXPECT_FALSE(timers.running(TIMER_DPI_POPUP_CLOSE));
+    EXPECT_FALSE(timers.running(TimerId::DpiPopupClose));
 }
 
 } // namespace

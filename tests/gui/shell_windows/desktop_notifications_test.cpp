@@ -30,7 +30,7 @@ protected:
         // The receiver binds with the mouse's first battery report.
         backend->simulation()->clock().advance(2100ms);
         ASSERT_TRUE(QTest::qWaitFor([this] { return program->mouseStatus().level.has_value(); }, 5000));
-        program->onTimer(TIMER_START_SETTLED);
+        program->onTimer(TimerId::StartSettled);
     }
 
     virtual bool serviceRunning() const { return true; }

@@ -64,9 +64,8 @@ TEST_F(AboutWindowTest, PostsEachChangeToItsOwner)
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(2);
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/TR.xml"));
     child<QComboBox>(*about, "combo_lan")->setCurrentIndex(3);
-    EXPECT_THAT(owner.posts(), ElementsAre(Posted{UM_SET_AUTOSTART, 1, 0}, Posted{UM_SET_AUTOSTART, 0, 0},
-                                           Posted{UM_SET_LANGUAGE, 3, 0},
-                                           Posted{UM_SET_LANGUAGE, 4, 0}));
+    EXPECT_THAT(owner.posts(), ElementsAre(Message{message::SetAutostart{true}}, Message{message::SetAutostart{false}},
+                                           Message{message::SetLanguage{3}}, Message{message::SetLanguage{4}}));
     // The About window shows its own choice at once: the fourth language is Vietnamese.
     EXPECT_EQ(resources.languageFile(), QStringLiteral("lan/YUENAN.xml"));
     EXPECT_EQ(child<QLabel>(*about, "about_title_bar_title")->text(), QStringLiteral("Giới thiệu Kestrova"));

@@ -81,7 +81,7 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
         {4, "lan/YUENAN.xml", QStringLiteral("Chưa kết nối chuột")},
     };
     for (const auto& [id, file, title] : fromAbout) {
-        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(id));
+        program->post(message::SetLanguage{id});
         settle();
         EXPECT_EQ(resources.languageFile(), QLatin1String(file));
         EXPECT_EQ(labelText(*window, "no_device_title"), title);
@@ -100,10 +100,10 @@ TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)
 
 TEST_F(LanguageSwitchTest, AnUnknownLanguageIdShowsEnglish)
 {
-    program->post(UM_SET_LANGUAGE, 1);
+    program->post(message::SetLanguage{1});
     settle();
     ASSERT_EQ(labelText(*window, "no_device_title"), QStringLiteral("未连接鼠标"));
-    program->post(UM_SET_LANGUAGE, 9);
+    program->post(message::SetLanguage{9});
     settle();
     EXPECT_EQ(labelText(*window, "no_device_title"), QStringLiteral("No mouse connected"));
     EXPECT_EQ(program->settings().languageId, 9);

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)
     settle();
     EXPECT_FALSE(window->isClosed());
     EXPECT_TRUE(program->hasTray() ? !window->isVisible() : window->isMinimized());
-    program->post(UM_SHOW_MAIN_WINDOW);
+    program->post(message::ShowMainWindow{});
     settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
@@ -144,29 +144,24 @@ TEST(MouseArrivalRule, ReceiversTheCableAndTheBluetoothLinkOfTheMouseOnly)
 
 TEST_F(MainWindowTest, MessagesFromTheAboutWindowChangeAndStoreTheSettings)
 {
-    program->post(UM_SET_AUTOSTART, 1);
-    program->post(UM_SET_FEEDBACK, 5);
+    program->post(message::SetAutostart{true});
     settle();
     EXPECT_EQ(program->settings().autostart, 1);
-    EXPECT_EQ(program->settings().feedback, 5) << "the flag is kept as given";
-    EXPECT_NE(config().find("Feedback=0"), std::string::npos) << "only 1 is written as 1";
     EXPECT_TRUE(widget<QCheckBox>("check_startup")->isChecked());
 
-    program->post(UM_SET_AUTOSTART, 2);
-    program->post(UM_SET_FEEDBACK, 1);
+    program->post(message::SetAutostart{false});
     settle();
-    EXPECT_EQ(program->settings().autostart, 0) << "anything but 1 turns autostart off";
-    EXPECT_NE(config().find("Feedback=1"), std::string::npos);
+    EXPECT_EQ(program->settings().autostart, 0);
     EXPECT_FALSE(widget<QCheckBox>("check_startup")->isChecked());
 }
 
 TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
 {
     window->hide();
-    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayLeftButtonUp);
+    program->handleMessage(message::TrayClicked{TrayClick::Left});
     EXPECT_TRUE(window->isVisible());
 
-    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    program->handleMessage(message::TrayClicked{TrayClick::Right});
     ui::MenuWnd* first = program->trayMenu();
     ASSERT_NE(first, nullptr);
     QStringList items;
@@ -177,30 +172,30 @@ TEST_F(MainWindowTest, TrayClicksShowTheWindowAndOpenAFreshMenu)
                                   QStringLiteral("battery_history=Battery history"), QStringLiteral("exit=Exit")}));
     QMenu* firstMenu = first->menu();
     QPointer<QMenu> watch(firstMenu);
-    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, ui::kTrayRightButtonUp);
+    program->handleMessage(message::TrayClicked{TrayClick::Right});
     EXPECT_TRUE(watch.isNull()) << "a right click replaces the open menu";
     EXPECT_NE(program->trayMenu(), nullptr);
 
     window->hide();
-    program->handleCustomMessage(UM_TRAY_NOTIFY, 0, 0x201);
-    EXPECT_FALSE(window->isVisible()) << "other mouse messages do nothing";
+    program->handleMessage(message::TrayClicked{TrayClick::LeftDouble});
+    program->handleMessage(message::TrayClicked{TrayClick::Middle});
+    EXPECT_FALSE(window->isVisible()) << "other clicks do nothing";
 }
 
 TEST_F(MainWindowTest, MenuCommandsShowTheWindowEndTheProgramOrGoToThePage)
 {
     window->hide();
-    program->postMenuCommand({"CONFIGURATION", QString()});
+    program->post(message::MenuChosen{"CONFIGURATION", {}});
     settle();
     EXPECT_TRUE(window->isVisible());
 
     for (const char* name : {"ms", "ms_5", "ms_5_copy", "m", "mx_5", "ms-5", "configure"})
-        program->postMenuCommand({name, QString()});
-    program->handleCustomMessage(UM_MENU_COMMAND, 0, 0);
+        program->post(message::MenuChosen{name, {}});
     settle();
     EXPECT_THAT(page.menuCommands, ElementsAre("ms", "ms_5", "ms_5_copy", "m"));
     EXPECT_EQ(quits, 0);
 
-    program->postMenuCommand({"exit", QString()});
+    program->post(message::MenuChosen{"exit", {}});
     settle();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(window->isVisible());
@@ -224,18 +219,14 @@ TEST(MenuCommandRule, NamesAgreeingWithThePagePrefixOverTheShorterLength)
         EXPECT_EQ(menuCommandTarget(c.name), c.target) << c.name;
 }
 
-TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
+TEST_F(MainWindowTest, AMouseThatConnectedChangesNothingShown)
 {
     window->hide();
     const UserSettings before = program->settings();
     const std::string configBefore = config();
-    EXPECT_TRUE(program->handleCustomMessage(UM_DEVICE_CONNECTED, 1, 1)) << "a mouse that connected is taken";
-    for (const unsigned message : {1034u, 1292u, 1617u, 1618u, 1623u, 5121u})
-        EXPECT_FALSE(program->handleCustomMessage(message, 1, 1)) << message;
-    EXPECT_FALSE(program->handleCustomMessage(1299, 1, 1));
-    EXPECT_FALSE(program->handleCustomMessage(0x400, 1, 1));
+    program->handleMessage(message::DeviceConnected{});
     settle();
-    EXPECT_FALSE(window->isVisible()) << "none of them shows the window";
+    EXPECT_FALSE(window->isVisible()) << "it does not show the window";
     EXPECT_EQ(program->trayMenu(), nullptr);
     EXPECT_EQ(program->dpiPopup(), nullptr);
     EXPECT_TRUE(page.menuCommands.empty());
@@ -247,14 +238,17 @@ TEST_F(MainWindowTest, MessagesWithoutAMeaningChangeNothing)
 
 TEST_F(MainWindowTest, PageTimersTheProtocolSideLeavesGoToThePage)
 {
-    for (const unsigned id : {591u, 592u, 593u, 594u, 595u, 596u, 597u, 598u, 599u, 600u, 53u, 52u, 54u, 55u})
+    for (const TimerId id : {TimerId::CableArrival, TimerId::Watchdog24G, TimerId::DeferredApply,
+                             TimerId::SettingsScroll, TimerId::ChargeAnimation, TimerId::Watchdog4kA,
+                             TimerId::Watchdog4kB, TimerId::BleSubscribe, TimerId::SettingsCheck,
+                             TimerId::StartSettled, TimerId::DpiPopupClose, TimerId::Rescan24G, TimerId::Rescan4k})
         program->onTimer(id);
-    EXPECT_THAT(page.timers, ElementsAre(593u, 594u));
+    EXPECT_THAT(page.timers, ElementsAre(TimerId::DeferredApply, TimerId::SettingsScroll));
 }
 
 TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
 {
-    program->post(UM_SHOW_DPI_POPUP, 4, 16);
+    program->post(message::ShowDpiPopup{16});
     settle();
     CDPIMsg* popup = program->dpiPopup();
     ASSERT_NE(popup, nullptr);
@@ -263,17 +257,14 @@ TEST_F(MainWindowTest, DpiReportsShowOnePopupWithTheValueUntilItsTimerEnds)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("800 DPI"));
 
-    program->post(UM_SHOW_DPI_POPUP, 4, 32);
+    program->post(message::ShowDpiPopup{32});
     settle();
     EXPECT_EQ(program->dpiPopup(), popup) << "a later report updates the same popup";
     EXPECT_EQ(label->text(), QStringLiteral("1600 DPI"));
-    program->post(UM_SHOW_DPI_POPUP, 3, 32);
-    settle();
-    EXPECT_EQ(label->text(), QStringLiteral("DPI"));
 
-    program->onTimer(TIMER_DPI_POPUP_CLOSE);
+    program->onTimer(TimerId::DpiPopupClose);
     EXPECT_EQ(program->dpiPopup(), nullptr);
-    program->post(UM_SHOW_DPI_POPUP, 4, 2);
+    program->post(message::ShowDpiPopup{2});
     settle();
     ASSERT_NE(program->dpiPopup(), nullptr) << "the next report opens a new one";
     EXPECT_EQ(program->dpiPopup()->text(), QStringLiteral("100 DPI"));
@@ -339,7 +330,7 @@ TEST_F(CableWindowTest, TheMouseTabFollowsTheConnectionAsItComesAndGoes)
     settle();
     EXPECT_TRUE(program->runtime()->page().cableArrivalPending()) << "the cable is opened after its settle time";
     EXPECT_EQ(currentTab(tabs), 0);
-    program->onTimer(TIMER_CABLE_ARRIVAL);
+    program->onTimer(TimerId::CableArrival);
     settle();
     EXPECT_EQ(currentTab(tabs), 5);
     EXPECT_FALSE(mouseTab->isHidden());
@@ -351,7 +342,7 @@ TEST_F(CableWindowTest, QueuedApplyJobsReachTheMouse)
     program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         store.selectedRecord().dpiValue[0] = 20;
     });
-    program->post(UM_QUEUE_WORKER_JOB, 0, 0);
+    program->post(message::QueueWorkerJob{WorkerJob::Apply});
     settle();
     program->runtime()->waitUntilIdle();
     EXPECT_EQ(backend->simulation()->mouse().state().stages[0].dpi, 1000);
@@ -363,9 +354,9 @@ TEST_F(CableWindowTest, ShutdownEndsTheRuntimeAndLeavesLaterMessagesHarmless)
     program->shutdown();
     // The input hook is let go once, before anything else could still receive its events.
     EXPECT_EQ(hook.calls, (std::vector<std::string>{"removemousehook", "removehook"}));
-    program->handleCustomMessage(UM_DEVICE_TABS_UPDATE, 0, 0);
-    program->handleCustomMessage(UM_QUEUE_WORKER_JOB, 0, 0);
-    program->onTimer(TIMER_RESCAN_24G);
+    program->handleMessage(message::DeviceTabsUpdate{});
+    program->handleMessage(message::QueueWorkerJob{WorkerJob::Apply});
+    program->onTimer(TimerId::Rescan24G);
     EXPECT_EQ(sim("unplug cable"), "ok") << "the cable no longer reaches a page that is gone";
     settle();
 }

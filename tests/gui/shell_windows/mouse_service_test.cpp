@@ -71,7 +71,7 @@ protected:
         parts.tell = [](std::string_view, std::string_view) {};
         // As the program runs with --background: the service alone, no window, no dialog waits.
         parts.background = true;
-        // The checks' pauses are real timers of the window: kept short.
+        // The checks' pauses are real timers of the runtime: kept short.
         parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
         parts.followFocus = followFocus;
         program = std::make_unique<ProgramRuntime>(resources, std::move(parts));

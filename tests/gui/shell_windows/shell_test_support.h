@@ -48,7 +48,7 @@ class RecordingPage final : public DevicePageHooks {
 public:
     std::vector<std::string> notified;
     std::vector<std::string> menuCommands;
-    std::vector<unsigned> timers;
+    std::vector<TimerId> timers;
     int refreshes = 0;
 
     void notify(const ui::Notification& n) override { notified.push_back(n.type + " " + n.sender); }
@@ -57,7 +57,7 @@ public:
     void updateLightingSections() override {}
     void applyEnded(const ApplyResult&) override {}
     void onMenuCommand(std::string_view itemName) override { menuCommands.emplace_back(itemName); }
-    void onTimer(unsigned id) override { timers.push_back(id); }
+    void onTimer(TimerId id) override { timers.push_back(id); }
 };
 
 class MainWindowFixture : public ::testing::Test {

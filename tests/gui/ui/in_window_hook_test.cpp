@@ -12,15 +12,10 @@
 namespace kestrova::ui::test {
 namespace {
 
-struct HookEvent {
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    bool operator==(const HookEvent&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const HookEvent& e)
-    {
-        return out << '{' << std::hex << e.wParam << ", " << e.lParam << '}';
-    }
-};
+HookEvent down(VirtualKey key) { return HookKey{key, true}; }
+HookEvent up(VirtualKey key) { return HookKey{key, false}; }
+HookEvent down(HookButtonId button) { return HookButton{button, true}; }
+HookEvent up(HookButtonId button) { return HookButton{button, false}; }
 
 class InWindowHookTest : public ::testing::Test {
 protected:
@@ -29,10 +24,7 @@ protected:
         edit = makeChildWidget<QLineEdit>(&window);
         other = makeChildWidget<QLineEdit>(&elsewhere);
         hook.watch(&window);
-        hook.installHook([this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-            EXPECT_EQ(message, UM_HOOK_EVENT);
-            events.push_back({wParam, lParam});
-        });
+        hook.installHook([this](const HookEvent& event) { events.push_back(event); });
     }
 
     UsKeyboardLayout layout;
@@ -54,8 +46,7 @@ TEST_F(InWindowHookTest, KeysAreReportedDownAndUpOnlyWhileEnabledAndDoNothingEls
     QTest::keyClick(edit, Qt::Key_F5);
     QTest::keyClick(edit, Qt::Key_B);
     QTest::keyClick(other, Qt::Key_C);
-    EXPECT_THAT(events, ::testing::ElementsAre(HookEvent{VK_F1 + 4, kHookKeyDown}, HookEvent{VK_F1 + 4, 1},
-                                               HookEvent{'B', kHookKeyDown}, HookEvent{'B', 1}));
+    EXPECT_THAT(events, ::testing::ElementsAre(down(VK_F1 + 4), up(VK_F1 + 4), down('B'), up('B')));
     EXPECT_EQ(edit->text(), QStringLiteral("a")) << "a captured key types nothing";
     EXPECT_EQ(other->text(), QStringLiteral("c")) << "another window is not watched";
 
@@ -122,13 +113,13 @@ TEST_F(InWindowHookTest, MouseButtonsAreReportedOnceWhileEnabledAndStillReachThe
     QTest::mouseClick(edit, Qt::BackButton);
     QTest::mouseClick(edit, Qt::ForwardButton);
     QTest::mouseClick(edit, Qt::MiddleButton);
-    EXPECT_THAT(events, ::testing::ElementsAre(HookEvent{WM_LBUTTONDOWN, 0}, HookEvent{WM_LBUTTONUP, 0},
-                                               HookEvent{WM_RBUTTONDOWN, 0}, HookEvent{WM_RBUTTONUP, 0},
-                                               HookEvent{WM_XBUTTONDOWN, kHookSideButtonBack},
-                                               HookEvent{WM_XBUTTONUP, kHookSideButtonBack},
-                                               HookEvent{WM_XBUTTONDOWN, kHookSideButtonForward},
-                                               HookEvent{WM_XBUTTONUP, kHookSideButtonForward},
-                                               HookEvent{WM_MBUTTONDOWN, 0}, HookEvent{WM_MBUTTONUP, 0}));
+    EXPECT_THAT(events, ::testing::ElementsAre(down(HookButtonId::Left), up(HookButtonId::Left),
+                                               down(HookButtonId::Right), up(HookButtonId::Right),
+                                               down(HookButtonId::Back),
+                                               up(HookButtonId::Back),
+                                               down(HookButtonId::Forward),
+                                               up(HookButtonId::Forward),
+                                               down(HookButtonId::Middle), up(HookButtonId::Middle)));
 
     // The window still gets its clicks.
     auto* button = makeChildWidget<QPushButton>(&window);

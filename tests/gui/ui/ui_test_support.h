@@ -43,10 +43,7 @@ struct Seen {
 };
 
 struct SeenMessage {
-    unsigned message = 0;
-    std::uintptr_t wParam = 0;
-    std::intptr_t lParam = 0;
-    std::string menuItem{}; // for UM_MENU_COMMAND with a record
+    Message message;
     std::thread::id thread;
 };
 
@@ -62,12 +59,12 @@ public:
 
     std::vector<Seen> seen;
     std::vector<SeenMessage> messages;
-    std::vector<unsigned> timers;
+    std::vector<TimerId> timers;
     int finalMessages = 0;
     int initRuns = 0;
     bool allowClose = true;
     std::function<void(const Notification&)> onNotify;
-    std::function<void(unsigned)> onTimerFired;
+    std::function<void(TimerId)> onTimerFired;
 
 protected:
     void initWindow() override { ++initRuns; }
@@ -77,16 +74,8 @@ protected:
         if (onNotify)
             onNotify(n);
     }
-    bool handleCustomMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
-    {
-        SeenMessage m{message, wParam, lParam, {}, std::this_thread::get_id()};
-        if (message == UM_MENU_COMMAND)
-            if (const MenuCommand* command = menuCommandFrom(wParam))
-                m.menuItem = command->name + "|" + command->text.toStdString();
-        messages.push_back(m);
-        return true;
-    }
-    void onTimer(unsigned id) override
+    void handleMessage(const Message& message) override { messages.push_back({message, std::this_thread::get_id()}); }
+    void onTimer(TimerId id) override
     {
         timers.push_back(id);
         if (onTimerFired)

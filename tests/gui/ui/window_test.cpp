@@ -24,26 +24,29 @@ using WindowTest = WindowFixture;
 
 TEST_F(WindowTest, MessagesPostedFromOtherThreadsArriveOnTheUiThreadInOrder)
 {
-    constexpr std::uintptr_t kEach = 500;
-    auto sender = [&](unsigned message) {
-        for (std::uintptr_t i = 0; i < kEach; ++i)
-            window.post(message, i, -static_cast<std::intptr_t>(i));
-    };
-    std::thread listener(sender, UM_SHOW_DPI_POPUP);
-    std::thread worker(sender, UM_QUEUE_WORKER_JOB);
+    constexpr int kEach = 500;
+    std::thread listener([&] {
+        for (int i = 0; i < kEach; ++i)
+            window.post(message::ShowDpiPopup{i});
+    });
+    std::thread worker([&] {
+        for (int i = 0; i < kEach; ++i)
+            window.post(message::SetLanguage{i});
+    });
     listener.join();
     worker.join();
     EXPECT_THAT(window.messages, IsEmpty()) << "nothing runs on the posting threads";
     QCoreApplication::sendPostedEvents();
 
-    ASSERT_EQ(window.messages.size(), 2 * kEach);
-    std::uintptr_t nextPopup = 0;
-    std::uintptr_t nextJob = 0;
+    ASSERT_EQ(window.messages.size(), 2u * kEach);
+    int nextPopup = 0;
+    int nextLanguage = 0;
     for (const SeenMessage& m : window.messages) {
         EXPECT_EQ(m.thread, std::this_thread::get_id());
-        EXPECT_EQ(m.lParam, -static_cast<std::intptr_t>(m.wParam));
-        std::uintptr_t& next = m.message == UM_SHOW_DPI_POPUP ? nextPopup : nextJob;
-        EXPECT_EQ(m.wParam, next++) << "each sender's messages keep their order";
+        if (const auto* popup = std::get_if<message::ShowDpiPopup>(&m.message))
+            EXPECT_EQ(popup->dpiUnits, nextPopup++) << "each sender's messages keep their order";
+        else
+            EXPECT_EQ(std::get<message::SetLanguage>(m.message).languageId, nextLanguage++);
     }
 }
 
@@ -52,17 +55,17 @@ TEST_F(WindowTest, TasksRunOnTheUiThreadBetweenTheMessagesPostedAroundThem)
     std::size_t messagesBeforeTask = 0;
     std::thread::id taskThread;
     std::thread([&] {
-        window.post(UM_DEVICE_TABS_UPDATE);
+        window.post(message::DeviceTabsUpdate{});
         window.postTask([&] {
             messagesBeforeTask = window.messages.size();
             taskThread = std::this_thread::get_id();
         });
-        window.postMessage(UM_DEVICE_CONNECTED, 1);
+        window.post(message::DeviceConnected{});
     }).join();
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(window.messages[0].message, UM_DEVICE_TABS_UPDATE);
-    EXPECT_EQ(window.messages[1].message, UM_DEVICE_CONNECTED);
+    EXPECT_EQ(window.messages[0].message, Message{message::DeviceTabsUpdate{}});
+    EXPECT_EQ(window.messages[1].message, Message{message::DeviceConnected{}});
     EXPECT_EQ(messagesBeforeTask, 1u);
     EXPECT_EQ(taskThread, std::this_thread::get_id());
 }
@@ -70,32 +73,32 @@ TEST_F(WindowTest, TasksRunOnTheUiThreadBetweenTheMessagesPostedAroundThem)
 TEST_F(WindowTest, TimersSetFromAnotherThreadFireOnTheUiThreadUntilKilled)
 {
     std::vector<std::thread::id> firedOn;
-    window.onTimerFired = [&](unsigned) { firedOn.push_back(std::this_thread::get_id()); };
-    std::thread([&] { window.setTimer(TIMER_WATCHDOG_24G, 1); }).join();
+    window.onTimerFired = [&](TimerId) { firedOn.push_back(std::this_thread::get_id()); };
+    std::thread([&] { window.setTimer(TimerId::Watchdog24G, 1); }).join();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.timers.size() >= 2; }, 5000));
-    std::thread([&] { window.killTimer(TIMER_WATCHDOG_24G); }).join();
+    std::thread([&] { window.killTimer(TimerId::Watchdog24G); }).join();
     QCoreApplication::sendPostedEvents();
     const std::size_t afterKill = window.timers.size();
 
     // A second timer shows the event loop ran on while the first stayed quiet.
-    window.setTimer(TIMER_DEFERRED_APPLY, 1);
+    window.setTimer(TimerId::DeferredApply, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.timers.size() >= afterKill + 3; }, 5000));
-    window.killTimer(TIMER_DEFERRED_APPLY);
+    window.killTimer(TimerId::DeferredApply);
     for (std::size_t i = 0; i < window.timers.size(); ++i)
-        EXPECT_EQ(window.timers[i], i < afterKill ? TIMER_WATCHDOG_24G : TIMER_DEFERRED_APPLY);
+        EXPECT_EQ(window.timers[i], i < afterKill ? TimerId::Watchdog24G : TimerId::DeferredApply);
     for (const std::thread::id id : firedOn)
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(WindowTest, RestartingATimerReplacesIt)
 {
-    window.onTimerFired = [&](unsigned id) { window.killTimer(id); }; // one-shot, as the program uses them
-    window.setTimer(TIMER_DPI_POPUP_CLOSE, 60000);
-    window.setTimer(TIMER_DPI_POPUP_CLOSE, 1);
+    window.onTimerFired = [&](TimerId id) { window.killTimer(id); }; // one-shot, as the program uses them
+    window.setTimer(TimerId::DpiPopupClose, 60000);
+    window.setTimer(TimerId::DpiPopupClose, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.timers.empty(); }, 5000));
-    window.setTimer(TIMER_SETTINGS_SCROLL, 1);
+    window.setTimer(TimerId::SettingsScroll, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.timers.size() >= 2; }, 5000));
-    EXPECT_THAT(window.timers, ElementsAre(TIMER_DPI_POPUP_CLOSE, TIMER_SETTINGS_SCROLL));
+    EXPECT_THAT(window.timers, ElementsAre(TimerId::DpiPopupClose, TimerId::SettingsScroll));
 }
 
 class ModalTest : public WindowFixture {
@@ -154,12 +157,12 @@ TEST_F(ModalTest, CancelEscapeAndTheWindowManagersCloseGiveZero)
 TEST_F(ModalTest, MessagesKeepFlowingToTheOwnerDuringAModalRun)
 {
     whenShown([this] {
-        std::thread([this] { window.post(UM_SHOW_DPI_POPUP, 4, 32); }).join();
+        std::thread([this] { window.post(message::ShowDpiPopup{32}); }).join();
         QTimer::singleShot(0, dialog.widget(), [this] { dialog.close(1); });
     });
     EXPECT_EQ(dialog.showModal(), 1);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].message, UM_SHOW_DPI_POPUP);
+    EXPECT_EQ(window.messages[0].message, Message{message::ShowDpiPopup{32}});
 }
 
 TEST_F(ModalTest, ADialogClosedBeforeItsRunReturnsAtOnce)
@@ -184,17 +187,17 @@ TEST_F(WindowTest, AWindowThatRefusesTheCloseStaysAndCanHideItself)
 
 TEST_F(WindowTest, AfterCloseMessagesAndTimersAreDropped)
 {
-    window.setTimer(TIMER_CHARGE_ANIMATION, 1);
-    window.post(UM_DEVICE_TABS_UPDATE);
+    window.setTimer(TimerId::ChargeAnimation, 1);
+    window.post(message::DeviceTabsUpdate{});
     window.close(0);
     EXPECT_EQ(window.finalMessages, 1);
     window.close(1);
     EXPECT_EQ(window.finalMessages, 1) << "closing twice is closing once";
-    window.post(UM_DEVICE_TABS_UPDATE);
-    window.setTimer(TIMER_CHARGE_ANIMATION, 1);
+    window.post(message::DeviceTabsUpdate{});
+    window.setTimer(TimerId::ChargeAnimation, 1);
     // Another window's timer shows the event loop ran long enough for ours to have fired.
     RecordingWindow other(resources);
-    other.setTimer(TIMER_CHARGE_ANIMATION, 1);
+    other.setTimer(TimerId::ChargeAnimation, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.timers.size() >= 3; }, 5000));
     EXPECT_THAT(window.messages, IsEmpty());
     EXPECT_THAT(window.timers, IsEmpty());
@@ -207,8 +210,8 @@ TEST_F(WindowTest, WhatIsQueuedForADestroyedWindowNeverRuns)
     ASSERT_TRUE(doomed->create(nullptr, WindowStyle::Main).ok());
     std::thread([&] {
         doomed->postTask([&] { ++ran; });
-        doomed->post(UM_DEVICE_TABS_UPDATE);
-        doomed->setTimer(TIMER_WATCHDOG_24G, 1);
+        doomed->post(message::DeviceTabsUpdate{});
+        doomed->setTimer(TimerId::Watchdog24G, 1);
     }).join();
     doomed.reset();
     QCoreApplication::sendPostedEvents();
@@ -271,8 +274,7 @@ TEST_F(MenuTest, TheChosenItemReachesTheOwnerWithItsName)
     EXPECT_FALSE(menu.isOpen());
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].message, UM_MENU_COMMAND);
-    EXPECT_EQ(window.messages[0].menuItem, "exit|Exit");
+    EXPECT_EQ(window.messages[0].message, (Message{message::MenuChosen{"exit", "Exit"}}));
 }
 
 TEST_F(MenuTest, SubmenuItemsAndTranslatedCaptions)
@@ -287,16 +289,7 @@ TEST_F(MenuTest, SubmenuItemsAndTranslatedCaptions)
     play->trigger();
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].menuItem, "ms_5_play_pause|Play or pause");
-}
-
-TEST_F(MenuTest, ABareMenuCommandCarriesNoRecord)
-{
-    window.post(UM_MENU_COMMAND, 0, 0);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(menuCommandFrom(window.messages[0].wParam), nullptr);
-    EXPECT_EQ(window.messages[0].menuItem, "");
+    EXPECT_EQ(window.messages[0].message, (Message{message::MenuChosen{"ms_5_play_pause", "Play or pause"}}));
 }
 
 TEST_F(MenuTest, MissingAndBrokenMenusSayWhyAndStayEmpty)
@@ -311,7 +304,7 @@ TEST_F(MenuTest, MissingAndBrokenMenusSayWhyAndStayEmpty)
     menu.close();
 }
 
-TEST_F(WindowTest, TrayClicksReachTheOwnerAsMouseMessages)
+TEST_F(WindowTest, TrayClicksReachTheOwnerAsClicks)
 {
     TrayIcon tray(window);
     // The offscreen platform has no tray: creating the icon must say so and do no harm.
@@ -323,10 +316,8 @@ TEST_F(WindowTest, TrayClicksReachTheOwnerAsMouseMessages)
     emit icon.activated(QSystemTrayIcon::Unknown);
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(window.messages.size(), 2u);
-    EXPECT_EQ(window.messages[0].message, UM_TRAY_NOTIFY);
-    EXPECT_EQ(window.messages[0].lParam, kTrayLeftButtonUp);
-    EXPECT_EQ(window.messages[1].lParam, kTrayRightButtonUp);
-    EXPECT_EQ(window.messages[1].lParam, 0x205);
+    EXPECT_EQ(window.messages[0].message, Message{message::TrayClicked{TrayClick::Left}});
+    EXPECT_EQ(window.messages[1].message, Message{message::TrayClicked{TrayClick::Right}});
     tray.remove();
     EXPECT_FALSE(tray.isCreated());
 }

@@ -63,7 +63,7 @@ TEST_F(BatteryViewTest, TheBatteryBoxAndTheTrayMenuOpenTheViewOfWhatWasRecorded)
     ASSERT_TRUE(QTest::qWaitFor([this] { return text("battery_now") == QStringLiteral("Battery: 38 %"); }, 5000));
 
     program->batteryView()->hide();
-    program->postMenuCommand({"battery_history", QStringLiteral("Battery history")});
+    program->post(message::MenuChosen{"battery_history", "Battery history"});
     settle();
     EXPECT_TRUE(program->batteryView()->isVisible());
 }
@@ -78,7 +78,7 @@ class BatteryViewTextFitTest : public DevicePageFixture, public ::testing::WithP
 
 TEST_P(BatteryViewTextFitTest, TheTextsAndTheTimeAxisFit)
 {
-    program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+    program->post(message::SetLanguage{GetParam().id});
     settle();
     // Two weeks of use and charges, so that every range has lines, ticks and marks. They end on
     // a midnight, where a tick falls on the plot's right edge, whatever the time of the run.

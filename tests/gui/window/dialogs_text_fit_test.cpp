@@ -36,14 +36,6 @@ struct Language {
 constexpr Language kLanguages[] = {
     {"lan/CN.xml", "Chinese"}, {"lan/EN.xml", "English"}, {"lan/TR.xml", "Turkish"}, {"lan/YUENAN.xml", "Vietnamese"}};
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 void settle()
 {
     for (int i = 0; i < 8; ++i)
@@ -58,10 +50,8 @@ protected:
     {
         window.show();
         settle();
-        const std::vector<std::string> cut = textsThatDoNotFit(*window.widget());
-        EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << joined(cut);
-        const std::vector<std::string> cutChosen = choicesCutWhenChosen(*window.widget());
-        EXPECT_TRUE(cutChosen.empty()) << what << " in " << GetParam().name << ":\n" << joined(cutChosen);
+        const std::string cut = textsCut(*window.widget());
+        EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << cut;
     }
 
     TempDir dir;

@@ -87,7 +87,7 @@ TEST_F(PageWheelTest, AWheelOverTheLightingComboScrollsThePageUntilTheComboIsCli
     EXPECT_EQ(combo->currentIndex(), mode) << "the lighting mode changed under a passing wheel";
     EXPECT_GT(scrolled(), before);
     EXPECT_EQ(selected().lightMode, mode);
-    EXPECT_EQ([&] { const auto log = recorder->log(); return std::count(log.begin(), log.end(), "set 593 200"); }(), 0) << "no apply on the way";
+    EXPECT_EQ([&] { const auto log = recorder->log(); return std::count(log.begin(), log.end(), "set DeferredApply 200"); }(), 0) << "no apply on the way";
 
     QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
     settle();

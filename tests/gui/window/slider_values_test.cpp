@@ -32,7 +32,7 @@ class SliderValuesTest : public DevicePageFixture, public ::testing::WithParamIn
 
 TEST_P(SliderValuesTest, EachSliderShowsItsValueWithItsUnit)
 {
-    program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam()));
+    program->post(message::SetLanguage{GetParam()});
     settle();
     for (const char* header : {"ms_5_check_power_setting", "ms_5_check_key_debounce"})
         ui::CheckBox(pm().findControl(header)).setChecked(true, ui::Notify::Yes);

@@ -139,4 +139,14 @@ inline std::vector<std::string> choicesCutWhenChosen(QWidget& root)
     return cut;
 }
 
+// Both checks over root, one line per text cut; empty when every text shows whole.
+inline std::string textsCut(QWidget& root)
+{
+    std::string lines;
+    for (const std::vector<std::string>& found : {textsThatDoNotFit(root), choicesCutWhenChosen(root)})
+        for (const std::string& line : found)
+            lines += line + "\n";
+    return lines;
+}
+
 } // namespace kestrova::test

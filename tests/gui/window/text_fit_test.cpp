@@ -17,14 +17,6 @@ struct Language {
 
 constexpr Language kLanguages[] = {{1, "Chinese"}, {2, "English"}, {3, "Turkish"}, {4, "Vietnamese"}};
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 class TextFitTest : public DevicePageFixture, public ::testing::WithParamInterface<Language> {
 protected:
     void SetUp() override
@@ -32,7 +24,7 @@ protected:
         DevicePageFixture::SetUp();
         if (HasFatalFailure())
             return;
-        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(GetParam().id));
+        program->post(message::SetLanguage{GetParam().id});
         settle();
         // Every section open, so that every control is laid out.
         for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
@@ -46,10 +38,8 @@ protected:
     {
         root.show();
         settle();
-        const std::vector<std::string> cut = textsThatDoNotFit(root);
-        EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << joined(cut);
-        const std::vector<std::string> cutChosen = choicesCutWhenChosen(root);
-        EXPECT_TRUE(cutChosen.empty()) << what << " in " << GetParam().name << ":\n" << joined(cutChosen);
+        const std::string cut = textsCut(root);
+        EXPECT_TRUE(cut.empty()) << what << " in " << GetParam().name << ":\n" << cut;
     }
 };
 

@@ -49,7 +49,7 @@ TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)
     QWidget& w = *window->widget();
     for (const int language : {1, 2, 3, 4}) {
         SCOPED_TRACE("language " + std::to_string(language));
-        program->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        program->post(message::SetLanguage{language});
         settle();
         openEverySection();
         // Every chip at once, as many as the page can show (the virtual mouse reports through
@@ -83,7 +83,7 @@ TEST_F(SmallestWindowTest, TheFirstSizeOnAFullHdScreenShowsTheWholePage)
     EXPECT_GT(first.width, skin.root->width()) << "a full HD screen takes the wide size";
     for (const int language : {1, 2, 3, 4}) {
         SCOPED_TRACE("language " + std::to_string(language));
-        window->post(UM_SET_LANGUAGE, static_cast<std::uintptr_t>(language));
+        window->post(message::SetLanguage{language});
         settle();
         w.resize(first.width, first.height);
         settle();

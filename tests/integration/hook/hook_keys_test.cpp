@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "macros/hook_library.h"
+#include "modules/hook/hook.h"
 #include "macros/virtual_keys.h"
 #include "modules/hook/hook_keys.h"
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
-using Event = std::pair<std::uintptr_t, std::intptr_t>;
+using Event = HookEvent;
 
 // The events the module delivered, in order, waited for with a deadline (the module's thread
 // delivers them; nothing here sleeps).
@@ -29,10 +30,9 @@ class Inbox {
 public:
     HookEventCallback callback()
     {
-        return [this](unsigned message, std::uintptr_t w, std::intptr_t l) {
+        return [this](const HookEvent& event) {
             std::lock_guard lock(mutex_);
-            if (message == UM_HOOK_EVENT)
-                events_.emplace_back(w, l);
+            events_.push_back(event);
             arrived_.notify_all();
         };
     }
@@ -96,7 +96,10 @@ struct HookOnX : ::testing::Test {
     }
 };
 
-constexpr std::intptr_t kUp = 1;
+HookEvent down(VirtualKey key) { return HookKey{key, true}; }
+HookEvent up(VirtualKey key) { return HookKey{key, false}; }
+HookEvent down(HookButtonId button) { return HookButton{button, true}; }
+HookEvent up(HookButtonId button) { return HookButton{button, false}; }
 
 TEST_F(HookOnX, KeysAndButtonsArriveWhileEnabled)
 {
@@ -104,12 +107,12 @@ TEST_F(HookOnX, KeysAndButtonsArriveWhileEnabled)
     hook->enableHook(true);
     hook->enableMouseHook(true);
     xdotool({"key", "a", "click", "8", "click", "9", "click", "1", "click", "3", "click", "2"});
-    EXPECT_EQ(inbox.until({WM_MBUTTONUP, 0}),
-              (std::vector<Event>{{'A', kHookKeyDown}, {'A', kUp},
-                                  {WM_XBUTTONDOWN, kHookSideButtonBack}, {WM_XBUTTONUP, kHookSideButtonBack},
-                                  {WM_XBUTTONDOWN, kHookSideButtonForward}, {WM_XBUTTONUP, kHookSideButtonForward},
-                                  {WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}, {WM_RBUTTONDOWN, 0}, {WM_RBUTTONUP, 0},
-                                  {WM_MBUTTONDOWN, 0}, {WM_MBUTTONUP, 0}}));
+    EXPECT_EQ(inbox.until(up(HookButtonId::Middle)),
+              (std::vector<Event>{down('A'), up('A'),
+                                  down(HookButtonId::Back), up(HookButtonId::Back),
+                                  down(HookButtonId::Forward), up(HookButtonId::Forward),
+                                  down(HookButtonId::Left), up(HookButtonId::Left), down(HookButtonId::Right), up(HookButtonId::Right),
+                                  down(HookButtonId::Middle), up(HookButtonId::Middle)}));
 }
 
 TEST_F(HookOnX, EachKindArrivesOnlyWhileItsSwitchIsOn)
@@ -119,13 +122,13 @@ TEST_F(HookOnX, EachKindArrivesOnlyWhileItsSwitchIsOn)
     hook->enableHook(false);
     hook->enableMouseHook(true);
     xdotool({"key", "b", "click", "1"});
-    EXPECT_EQ(inbox.until({WM_LBUTTONUP, 0}), (std::vector<Event>{{WM_LBUTTONDOWN, 0}, {WM_LBUTTONUP, 0}}));
+    EXPECT_EQ(inbox.until(up(HookButtonId::Left)), (std::vector<Event>{down(HookButtonId::Left), up(HookButtonId::Left)}));
     // Buttons off: the click is not seen, the key after it is. The wheel stays off too.
     hook->enableHook(true);
     hook->enableMouseHook(false);
     hook->mouseWheelEnable(false);
     xdotool({"click", "1", "click", "4", "key", "c"});
-    EXPECT_EQ(inbox.until({'C', kUp}), (std::vector<Event>{{'C', kHookKeyDown}, {'C', kUp}}));
+    EXPECT_EQ(inbox.until(up('C')), (std::vector<Event>{down('C'), up('C')}));
 }
 
 TEST_F(HookOnX, KeysFollowTheLayoutInForce)
@@ -137,11 +140,11 @@ TEST_F(HookOnX, KeysFollowTheLayoutInForce)
     // xdotool types the keys where the French layout has them: 'a' beside Tab, 'q' on the home
     // row, '1' on the digit row with Shift.
     xdotool({"key", "a", "key", "q", "key", "1"});
-    const std::vector<Event> events = inbox.until({'1', kUp});
-    const std::vector<Event> expected{{'A', kHookKeyDown}, {'A', kUp}, {'Q', kHookKeyDown}, {'Q', kUp}};
+    const std::vector<Event> events = inbox.until(up('1'));
+    const std::vector<Event> expected{down('A'), up('A'), down('Q'), up('Q')};
     ASSERT_GE(events.size(), expected.size() + 2);
     EXPECT_EQ(std::vector<Event>(events.begin(), events.begin() + 4), expected);
-    EXPECT_NE(std::find(events.begin(), events.end(), Event{'1', kHookKeyDown}), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), down('1')), events.end());
 }
 
 TEST_F(HookOnX, RemoveHookStopsTheThreadAndDelivery)
@@ -156,7 +159,7 @@ TEST_F(HookOnX, RemoveHookStopsTheThreadAndDelivery)
     // Only the receiver installed now hears the next key.
     hook->installHook(inbox.callback());
     xdotool({"key", "d"});
-    EXPECT_EQ(inbox.until({'D', kUp}), (std::vector<Event>{{'D', kHookKeyDown}, {'D', kUp}}));
+    EXPECT_EQ(inbox.until(up('D')), (std::vector<Event>{down('D'), up('D')}));
     hook->removeHook();
     EXPECT_EQ(hookThreads(), 0u);
     EXPECT_EQ(first.pending(), 0u) << "the receiver removed first heard nothing";
@@ -168,7 +171,7 @@ TEST(HookModule, WithoutADisplayEveryEntryIsEmpty)
     EXPECT_FALSE(hook.loaded());
     EXPECT_EQ(hook.entryCount(), 0);
     bool called = false;
-    hook.installHook([&](unsigned, std::uintptr_t, std::intptr_t) { called = true; });
+    hook.installHook([&](const HookEvent&) { called = true; });
     hook.enableHook(true);
     hook.enableMouseHook(true);
     hook.removeHook();
@@ -182,7 +185,7 @@ TEST(HookModule, AnXServerThatDoesNotAnswerIsSurvived)
     {
         HookModule hook({KESTROVA_HOOK_MODULE_DIR}, true);
         ASSERT_TRUE(hook.loaded()) << hook.loadError();
-        hook.installHook([](unsigned, std::uintptr_t, std::intptr_t) {});
+        hook.installHook([](const HookEvent&) {});
         hook.enableHook(true);
         EXPECT_EQ(hookThreads(), 0u) << "no thread without a server";
         hook.removeHook();
@@ -196,10 +199,37 @@ TEST(HookModule, MissingExportsLeaveOnlyTheirEntriesEmpty)
     ASSERT_TRUE(hook.loaded()) << hook.loadError();
     EXPECT_EQ(hook.entryCount(), 2);
     EXPECT_NE(hook.loadError().find("removemousehook"), std::string::npos) << hook.loadError();
-    hook.installHook([](unsigned, std::uintptr_t, std::intptr_t) {});
+    hook.installHook([](const HookEvent&) {});
     hook.removeHook();
     hook.enableHook(true);
     hook.installMouseHook();
+}
+
+TEST(HookModule, TheModulesMessagesBecomeEvents)
+{
+    struct Case {
+        unsigned message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+        std::optional<HookEvent> event;
+    };
+    const Case cases[] = {
+        {kHookEventMessage, 'A', kHookKeyDown, down('A')},
+        {kHookEventMessage, 'A', 1, up('A')},
+        {kHookEventMessage, 'A', 7, up('A')}, // any flag but key-down is a release
+        {kHookEventMessage, 0, kHookKeyDown, down(0)},
+        {kHookEventMessage, WM_LBUTTONDOWN, 0, down(HookButtonId::Left)},
+        {kHookEventMessage, WM_RBUTTONUP, 0, up(HookButtonId::Right)},
+        {kHookEventMessage, WM_LBUTTONUP, 7, up(HookButtonId::Left)}, // lParam means nothing here
+        {kHookEventMessage, WM_MBUTTONDOWN, 0, down(HookButtonId::Middle)},
+        {kHookEventMessage, WM_XBUTTONDOWN, kHookSideButtonBack, down(HookButtonId::Back)},
+        {kHookEventMessage, WM_XBUTTONUP, kHookSideButtonForward, up(HookButtonId::Forward)},
+        {kHookEventMessage, WM_XBUTTONDOWN, 3, std::nullopt}, // no side button of that number
+        {kHookEventMessage, 0x20A, 120, std::nullopt},        // the wheel, which nothing takes
+        {kHookEventMessage + 1, 'A', kHookKeyDown, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hookEventOf(c.message, c.wParam, c.lParam), c.event) << c.message << " " << c.wParam << " " << c.lParam;
 }
 
 TEST(HookModule, AMissingModuleLeavesEveryEntryEmpty)

@@ -54,7 +54,7 @@ TEST(BluetoothHidNode, WithoutAUsableGattPathTheCableKeepsItsPath)
         EXPECT_EQ(rig.mode().wiredState.load(), WIRED_OPEN);
         EXPECT_TRUE(rig.cable.featureDeviceOpen());
         EXPECT_FALSE(rig.view.has("show ms_5_BLE"));
-        EXPECT_FALSE(rig.window.timerRunning(TIMER_BLE_SUBSCRIBE));
+        EXPECT_FALSE(rig.window.running(TimerId::BleSubscribe));
 
         // Writes still reach the mouse through the cable.
         rig.editRecord([](ProfileConfig& p) { p.lightColour.red = 9; });

@@ -56,7 +56,7 @@ TEST(CableSequence, ArrivalOpensAfterASecondRemovalClosesAndTheNextArrivalOpensA
     EXPECT_EQ(rig.mode().wiredState.load(), WIRED_CLOSED);
     EXPECT_FALSE(rig.cable.featureDeviceOpen());
     EXPECT_FALSE(rig.mode().anyConnected.load());
-    EXPECT_FALSE(rig.window.timerRunning(TIMER_CHARGE_ANIMATION));
+    EXPECT_FALSE(rig.window.running(TimerId::ChargeAnimation));
     EXPECT_TRUE(rig.view.has("tab device_tab_switch=0"));
 
     // Removed within the settling pause, a cable is not opened.

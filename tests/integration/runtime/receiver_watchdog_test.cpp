@@ -34,7 +34,7 @@ TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSecon
         rig.run(kStep);
         ASSERT_TRUE(rig.mode().receiver24Connected.load()) << "at " << rig.clock.now().count() << " ms";
     }
-    EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
+    EXPECT_TRUE(rig.window.running(TimerId::Watchdog24G));
 
     rig.mouse.setPowered(false);
     const std::optional<Milliseconds> last = lastPacketTime(rig.mouse);
@@ -48,7 +48,7 @@ TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSecon
     EXPECT_GE(silence, 6000ms);
     EXPECT_LE(silence, 6000ms + kStep);
     EXPECT_FALSE(rig.mode().anyConnected.load());
-    EXPECT_FALSE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
+    EXPECT_FALSE(rig.window.running(TimerId::Watchdog24G));
     EXPECT_EQ(rig.view.lines(),
               (std::vector<std::string>{"hide ms_5_wireless", "modes", "hide option_device_5",
                                         "deselect option_device_5", "tab device_tab_switch=0"}));
@@ -56,7 +56,7 @@ TEST(ReceiverWatchdog, BatteryPacketsKeepTheConnectionSilenceEndsItAfterSixSecon
     // Switched on again, the mouse's next battery packet brings the connection back.
     rig.mouse.setPowered(true);
     EXPECT_TRUE(rig.runUntil([&] { return rig.mode().receiver24Connected.load(); }, 2100ms));
-    EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_24G));
+    EXPECT_TRUE(rig.window.running(TimerId::Watchdog24G));
 }
 
 TEST(ReceiverWatchdog, UnpluggingTheReceiverEndsTheConnectionAtOnce)

@@ -7,62 +7,13 @@
 #include <utility>
 
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "connection/ble_presence.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
 #include "support/disk_store_files.h"
 
 namespace kestrova::test {
-
-void ClockedWindow::post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    std::lock_guard lock(mutex_);
-    messages_.push_back({message, wParam, lParam});
-}
-
-void ClockedWindow::setTimer(unsigned id, unsigned milliseconds)
-{
-    const Milliseconds period{milliseconds};
-    const Milliseconds now = clock_.now();
-    std::lock_guard lock(mutex_);
-    timers_[id] = Timer{now + period, period};
-}
-
-void ClockedWindow::killTimer(unsigned id)
-{
-    std::lock_guard lock(mutex_);
-    timers_.erase(id);
-}
-
-bool ClockedWindow::timerRunning(unsigned id) const
-{
-    std::lock_guard lock(mutex_);
-    return timers_.count(id) != 0;
-}
-
-std::optional<QueuedMessage> ClockedWindow::takeMessage()
-{
-    std::lock_guard lock(mutex_);
-    if (messages_.empty())
-        return std::nullopt;
-    const QueuedMessage m = messages_.front();
-    messages_.pop_front();
-    return m;
-}
-
-unsigned ClockedWindow::takeDueTimer()
-{
-    const Milliseconds now = clock_.now();
-    std::lock_guard lock(mutex_);
-    auto next = timers_.end();
-    for (auto it = timers_.begin(); it != timers_.end(); ++it)
-        if (it->second.due <= now && (next == timers_.end() || it->second.due < next->second.due))
-            next = it;
-    if (next == timers_.end())
-        return 0;
-    next->second.due = now + next->second.period;
-    return next->first;
-}
 
 std::string linkText(Link link)
 {
@@ -153,7 +104,7 @@ RuntimeRig::~RuntimeRig() { close(); }
 void RuntimeRig::start()
 {
     DevicePageCore& page = runtime->page();
-    page.startConnections([this](unsigned message, std::uintptr_t w, std::intptr_t l) { window.post(message, w, l); },
+    page.startConnections([this](const CableEvent& event) { std::visit([this](const auto& e) { window.post(e); }, event); },
                           bluetoothPresence(hid, ble.get()).present());
     discovery->enumerateAll();
     events.start([this](const DeviceChange& change) { discovery->onDeviceChange(change); });
@@ -164,22 +115,26 @@ void RuntimeRig::deliver()
 {
     DevicePageCore& page = runtime->page();
     for (;;) {
-        if (const auto m = window.takeMessage()) {
-            if (const auto word = cableMonitorWord(m->message, m->wParam, m->lParam))
-                page.cableMonitorWord(*word);
-            else if (m->message == UM_DEVICE_TABS_UPDATE)
-                discovery->onDeviceTabsUpdate();
-            else if (m->message == UM_QUEUE_WORKER_JOB)
-                runtime->requestJob(jobOfParam(m->wParam), m->lParam);
-            else if (m->message == UM_DEVICE_CONNECTED && reconciler())
-                reconciler()->trigger();
+        if (const std::optional<Message> m = window.takeMessage()) {
+            std::visit(Overloaded{
+                           [&](const message::CableStatus& c) { page.onCableEvent(c); },
+                           [&](const message::CablePlug& c) { page.onCableEvent(c); },
+                           [&](const message::DeviceTabsUpdate&) { discovery->onDeviceTabsUpdate(); },
+                           [&](const message::QueueWorkerJob& q) { runtime->requestJob(q.job); },
+                           [&](const message::DeviceConnected&) {
+                               if (reconciler())
+                                   reconciler()->trigger();
+                           },
+                           [](const auto&) {},
+                       },
+                       *m);
             if (listeners_ == Listeners::OnTheClock)
                 runtime->waitUntilIdle();
             continue;
         }
-        if (const unsigned id = window.takeDueTimer()) {
-            if (!discovery->onTimer(id) && !(reconciler() && reconciler()->onTimer(id)))
-                page.handleTimer(id);
+        if (const std::optional<TimerId> id = window.takeDueTimer()) {
+            if (!discovery->onTimer(*id) && !(reconciler() && reconciler()->onTimer(*id)))
+                page.handleTimer(*id);
             if (listeners_ == Listeners::OnTheClock)
                 runtime->waitUntilIdle();
             continue;

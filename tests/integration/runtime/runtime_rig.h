@@ -19,44 +19,18 @@
 #include "connection/ble_transport.h"
 #include "connection/device_discovery.h"
 #include "page/device_runtime.h"
-#include "protocol/message_queue.h"
 #include "sim/sim_cable.h"
 #include "sim/sim_device_events.h"
 #include "sim/sim_gatt.h"
 #include "sim/sim_hid_api.h"
 #include "sim/virtual_mouse.h"
 #include "support/recording_controls.h"
+#include "support/recording_target.h"
 #include "support/temp_dir.h"
 
 namespace kestrova::test {
 
 inline constexpr Milliseconds kStep{10};
-
-// The main window: posted messages wait for the next delivery; timers fall due on the virtual
-// clock and repeat until killed. Safe to call from any thread.
-class ClockedWindow final : public MessageTarget {
-public:
-    explicit ClockedWindow(VirtualClock& clock) : clock_(clock) {}
-
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
-
-    bool timerRunning(unsigned id) const;
-    std::optional<QueuedMessage> takeMessage();
-    // The earliest timer due by now, re-armed for its next period; 0 when none is due.
-    unsigned takeDueTimer();
-
-private:
-    struct Timer {
-        Milliseconds due;
-        Milliseconds period;
-    };
-    VirtualClock& clock_;
-    mutable std::mutex mutex_;
-    std::deque<QueuedMessage> messages_;
-    std::map<unsigned, Timer> timers_;
-};
 
 // The page's controls, as lines (support/recording_controls.h).
 using ControlLog = RecordingView;
@@ -90,7 +64,7 @@ struct RuntimeRig {
     // Without a Bluetooth transport, ble stays null: a program with no GATT port.
     enum class Bluetooth { Transport, None };
     // With SettingsChecks::On the runtime checks and restores the mouse's settings, and the rig
-    // plays the window's part: UM_DEVICE_CONNECTED triggers a check, the check's timer is
+    // plays the window's part: a mouse that connected triggers a check, the check's timer is
     // delivered, and what the checks found goes to `checks`.
     enum class SettingsChecks { Off, On };
     explicit RuntimeRig(Clock* workerClock = nullptr, Listeners listeners = Listeners::Passes,
@@ -132,7 +106,8 @@ struct RuntimeRig {
     SimHidApi hid{mouse, clock};
     SimGatt gatt{mouse};
     SimDeviceEvents events{mouse};
-    ClockedWindow window{clock};
+    // The main window: posted messages wait for the next delivery; timers fall due on the clock.
+    RecordingTarget window{clock};
     ControlLog view;
     RecordingChecks checks;
     std::unique_ptr<BleTransport> ble;

@@ -140,7 +140,7 @@ protected:
     bool settled(std::size_t lines)
     {
         rig.runtime->waitUntilIdle();
-        return rig.checks.lines().size() >= lines && !rig.window.timerRunning(TIMER_SETTINGS_CHECK);
+        return rig.checks.lines().size() >= lines && !rig.window.running(TimerId::SettingsCheck);
     }
 
     // The receiver's acknowledgements are read while the worker waits for them, as in the program.
@@ -298,7 +298,7 @@ TEST_F(RestoreOnReceiver, AComputerAwakeWithoutTheMouseDoesNothing)
     rig.runtime->waitUntilIdle();
     EXPECT_TRUE(rig.checks.lines().empty());
     EXPECT_TRUE(rig.mouse.log().empty());
-    EXPECT_FALSE(rig.window.timerRunning(TIMER_SETTINGS_CHECK));
+    EXPECT_FALSE(rig.window.running(TimerId::SettingsCheck));
 }
 
 // Faults that no try gets past: the tries after 1, 2 and 4 s, then one failure notice and no
@@ -332,7 +332,7 @@ TEST_F(RestoreOnReceiver, AMouseThatNeverTakesTheRestoreEndsInOneNotice)
         EXPECT_EQ(rig.checks.lines().size(), 1u);
 
         rig.reconciler()->trigger();
-        ASSERT_TRUE(rig.runUntil([&] { return rig.runtime->waitUntilIdle(), !rig.window.timerRunning(TIMER_SETTINGS_CHECK); },
+        ASSERT_TRUE(rig.runUntil([&] { return rig.runtime->waitUntilIdle(), !rig.window.running(TimerId::SettingsCheck); },
                                  120000ms));
         EXPECT_EQ(rig.checks.lines().size(), 1u);
 

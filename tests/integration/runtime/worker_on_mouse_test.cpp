@@ -104,7 +104,7 @@ TEST(WorkerOnTheMouse, ApplyWithOnlyA4kReceiverStillSaves)
     // Still pending: the mouse never had it.
     EXPECT_NE(rig.lastApplied().lightColour.red, 9);
     // The job restarted the watchdogs it stopped; the receiver stays up.
-    EXPECT_TRUE(rig.window.timerRunning(TIMER_WATCHDOG_4K_A));
+    EXPECT_TRUE(rig.window.running(TimerId::Watchdog4kA));
     rig.run(3000ms);
     EXPECT_TRUE(rig.mode().receiver4kAConnected.load());
 }

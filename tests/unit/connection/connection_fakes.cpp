@@ -108,49 +108,6 @@ void RecordingSink::bleNotification(std::span<const std::uint8_t> value)
     notifications_.emplace_back(value.begin(), value.end());
 }
 
-// ---- TimerTarget
-
-void TimerTarget::post(unsigned message, std::uintptr_t, std::intptr_t)
-{
-    calls.add("post " + std::to_string(message));
-}
-
-void TimerTarget::setTimer(unsigned id, unsigned milliseconds)
-{
-    calls.add("set " + std::to_string(id) + " " + std::to_string(milliseconds));
-    const Milliseconds period{milliseconds};
-    const Milliseconds due = clock_.now() + period;
-    std::lock_guard lock(mutex_);
-    timers_[id] = Timer{due, period};
-}
-
-void TimerTarget::killTimer(unsigned id)
-{
-    calls.add("kill " + std::to_string(id));
-    std::lock_guard lock(mutex_);
-    timers_.erase(id);
-}
-
-bool TimerTarget::timerRunning(unsigned id) const
-{
-    std::lock_guard lock(mutex_);
-    return timers_.count(id) != 0;
-}
-
-unsigned TimerTarget::takeDue()
-{
-    const Milliseconds now = clock_.now();
-    std::lock_guard lock(mutex_);
-    auto earliest = timers_.end();
-    for (auto it = timers_.begin(); it != timers_.end(); ++it)
-        if (it->second.due <= now && (earliest == timers_.end() || it->second.due < earliest->second.due))
-            earliest = it;
-    if (earliest == timers_.end())
-        return 0;
-    earliest->second.due += earliest->second.period;
-    return earliest->first;
-}
-
 // ---- ScriptedHid
 
 void ScriptedHid::addDevice(HidDeviceInfo info)

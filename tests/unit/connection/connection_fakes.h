@@ -1,7 +1,7 @@
 #pragma once
-// Recording fakes of what the connection code calls: the page's status entries, its view, the
-// main window's messages and timers (on a virtual clock), and a scripted HID library. All of them
-// may be called from listener threads.
+// Recording fakes of what the connection code calls: the page's status entries, its view, and a
+// scripted HID library (the main window is support/recording_target.h). All of them may be
+// called from listener threads.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +21,7 @@
 #include "protocol/hid_api.h"
 #include "page/page_controls.h"
 #include "support/recording_controls.h"
+#include "support/recording_target.h"
 #include "sim/virtual_clock.h"
 
 namespace kestrova::test {
@@ -63,28 +64,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<ByteVec> notifications_;
     std::vector<ByteVec> reports4kB_;
-};
-
-// Timers run on the virtual clock and repeat until killed, like the window's.
-class TimerTarget final : public MessageTarget {
-public:
-    explicit TimerTarget(VirtualClock& clock) : clock_(clock) {}
-    CallLines calls; // "post 1290", "set 592 6000", "kill 54"
-    void post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
-    bool timerRunning(unsigned id) const;
-    // The earliest timer that is due now, re-armed for its next period; 0 when none is.
-    unsigned takeDue();
-
-private:
-    struct Timer {
-        Milliseconds due;
-        Milliseconds period;
-    };
-    VirtualClock& clock_;
-    mutable std::mutex mutex_;
-    std::map<unsigned, Timer> timers_;
 };
 
 // Lists the devices it is given, opens them under new handles and reads the reports queued for

@@ -31,7 +31,7 @@ struct DiscoveryFixture : ::testing::Test {
     ConnectionMode mode;
     test::RecordingSink sink{mode};
     test::RecordingView view;
-    test::TimerTarget target{clock};
+    test::RecordingTarget target{clock};
     DeviceDiscovery discovery{hid, mode, sink, target, view, nullptr};
 
     // Moves time on in 10 ms steps, delivering the changes that fall due and the timers the
@@ -43,8 +43,8 @@ struct DiscoveryFixture : ::testing::Test {
             for (const auto& [at, change] : changes)
                 if (at == clock.now())
                     discovery.onDeviceChange(change);
-            while (const unsigned id = target.takeDue())
-                discovery.onTimer(id);
+            while (const std::optional<TimerId> id = target.takeDueTimer())
+                discovery.onTimer(*id);
         }
     }
 
@@ -96,14 +96,14 @@ TEST_F(DiscoveryFixture, OnlyReceiverAndCompanionArrivalsStartRescanTimers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(test::deviceChangeText(c.change));
-        target.killTimer(TIMER_RESCAN_24G);
-        target.killTimer(TIMER_RESCAN_4K);
+        target.killTimer(TimerId::Rescan24G);
+        target.killTimer(TimerId::Rescan4k);
         sink.calls.clear();
 
         EXPECT_TRUE(discovery.onDeviceChange(c.change));
 
-        EXPECT_EQ(target.timerRunning(TIMER_RESCAN_24G), c.rescan24);
-        EXPECT_EQ(target.timerRunning(TIMER_RESCAN_4K), c.rescan4k);
+        EXPECT_EQ(target.running(TimerId::Rescan24G), c.rescan24);
+        EXPECT_EQ(target.running(TimerId::Rescan4k), c.rescan4k);
         // The Bluetooth check sees every change first.
         EXPECT_EQ(sink.calls.lines(),
                   std::vector<std::string>{"bleDeviceChange " + test::deviceChangeText(c.change)});
@@ -126,7 +126,7 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
     const auto outputs = discovery.family(Link::Receiver4kA).outputs();
     ASSERT_EQ(outputs.size(), 1u);
     EXPECT_EQ(outputs[0].path, collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output));
-    EXPECT_FALSE(target.timerRunning(TIMER_RESCAN_4K));
+    EXPECT_FALSE(target.running(TimerId::Rescan4k));
 }
 
 TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
@@ -258,8 +258,8 @@ TEST_F(DiscoveryFixture, DeviceTabFollowsAnyConnection)
 
 TEST_F(DiscoveryFixture, OtherTimersAreNotOurs)
 {
-    EXPECT_FALSE(discovery.onTimer(TIMER_WATCHDOG_24G));
-    EXPECT_FALSE(discovery.onTimer(TIMER_BLE_SUBSCRIBE));
+    EXPECT_FALSE(discovery.onTimer(TimerId::Watchdog24G));
+    EXPECT_FALSE(discovery.onTimer(TimerId::BleSubscribe));
     EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
 }
 

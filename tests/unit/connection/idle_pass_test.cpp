@@ -58,7 +58,7 @@ TEST(IdlePass, ReadsOnceAndAllocatesNothing)
     ConnectionMode mode;
     test::RecordingSink sink(mode);
     test::RecordingView view;
-    test::TimerTarget target(clock);
+    test::RecordingTarget target(clock);
     DeviceDiscovery discovery(sim, mode, sink, target, view, nullptr);
     discovery.enumerateAll();
     mouse.setBattery(80);

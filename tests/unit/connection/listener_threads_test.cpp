@@ -53,7 +53,7 @@ struct ThreadFixture : ::testing::Test {
     ConnectionMode mode;
     test::RecordingSink sink{mode};
     test::RecordingView view;
-    test::TimerTarget target{clock};
+    test::RecordingTarget target{clock};
     test::ScriptedHid hid;
     std::optional<DeviceDiscovery> discovery;
 

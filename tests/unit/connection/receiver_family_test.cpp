@@ -49,7 +49,7 @@ struct FamilyFixture : ::testing::Test {
     ConnectionMode mode;
     test::RecordingSink sink{mode};
     test::RecordingView view;
-    test::TimerTarget target{clock};
+    test::RecordingTarget target{clock};
     test::ScriptedHid hid;
     std::atomic<int> pause{0};
     ReceiverServices services{hid, mode, sink, target, view, pause, nullptr, {}};
@@ -103,7 +103,7 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
         SCOPED_TRACE(c.name);
         mode.receiver24Output = 0;
         sink.calls.clear();
-        target.calls.clear();
+        target.clear();
         hid.clearDevices();
         const Receiver r = addReceiver(Link::Receiver24, "1a2b3c4d");
         ReceiverFamily family(Link::Receiver24, services);
@@ -115,13 +115,13 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
         EXPECT_TRUE(family.listenerClaimed(0));
         EXPECT_EQ(family.listenerBinding(0), c.bound ? 4 : -1);
         EXPECT_EQ(sink.calls.lines(), c.sinkCalls);
-        EXPECT_EQ(target.calls.starting("set 592").size(), static_cast<std::size_t>(c.watchdogs));
+        EXPECT_EQ(target.logStarting("set Watchdog24G").size(), static_cast<std::size_t>(c.watchdogs));
         const HidHandle output = hid.handleOf(r.output);
         EXPECT_EQ(mode.receiver24Output.load(), c.bound ? output : 0);
         EXPECT_EQ(family.boundSlot().path, c.bound ? r.output : "");
         if (c.bound) {
             EXPECT_EQ(mode.receiver24Input.load(), hid.handleOf(r.input));
-            EXPECT_EQ(target.calls.starting("set 592"), std::vector<std::string>{"set 592 6000"});
+            EXPECT_EQ(target.logStarting("set Watchdog24G"), std::vector<std::string>{"set Watchdog24G 6000"});
         }
     }
 }
@@ -145,23 +145,23 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 {
     const struct {
         Link kind;
-        unsigned watchdog;
+        TimerId watchdog;
         std::vector<std::string> sinkCalls;
         const char* tabButton;
         std::atomic<HidHandle> ConnectionMode::*transportOutput;
     } cases[] = {
         {Link::Receiver24,
-         TIMER_WATCHDOG_24G,
+         TimerId::Watchdog24G,
          {"switch24 on", "decode24 4103 5005", "switch24 on", "decode24 4103 5005"},
          "show option_device_5",
          &ConnectionMode::receiver24Output},
         {Link::Receiver4kA,
-         TIMER_WATCHDOG_4K_A,
+         TimerId::Watchdog4kA,
          {"set4k A on", "decode4kA 4103 5005", "decode4kA 4103 5005"},
          "show option_device_6",
          &ConnectionMode::receiver4kAOutput},
         {Link::Receiver4kB,
-         TIMER_WATCHDOG_4K_B,
+         TimerId::Watchdog4kB,
          {"set4k B on", "decode4kB 100", "decode4kB 100"},
          "show option_device_5",
          &ConnectionMode::receiver4kBOutput},
@@ -169,7 +169,7 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         sink.calls.clear();
-        target.calls.clear();
+        target.clear();
         view.clear();
         hid.clearDevices();
         const Receiver r = addReceiver(c.kind, "0c0ffee0");
@@ -181,7 +181,8 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
         passes(family, 2);
 
         EXPECT_EQ(sink.calls.lines(), c.sinkCalls);
-        EXPECT_EQ(target.calls.lines(), std::vector<std::string>(2, "set " + std::to_string(c.watchdog) + " 6000"));
+        EXPECT_EQ(target.log(), std::vector<std::string>(2, "set " + std::string(timerName(c.watchdog)) + " 6000"));
+        EXPECT_TRUE(target.posts().empty());
         EXPECT_EQ(view.starting(c.tabButton).size(), 2u + (c.kind == Link::Receiver4kA ? 0u : 1u));
         EXPECT_EQ((mode.*c.transportOutput).load(), hid.handleOf(r.output));
         EXPECT_EQ(family.listenerBinding(0), c.kind == Link::Receiver24 ? 4 : 0);

@@ -129,9 +129,9 @@ struct MacroEditorRig : ::testing::Test {
         ASSERT_TRUE(macros.saveMacroList());
         editor = std::make_unique<MacroEditor>(
             MacroEditorPorts{macros, hook,
-                             [this](unsigned message, std::uintptr_t w, std::intptr_t l) {
-                                 if (message == UM_HOOK_EVENT && editor)
-                                     editor->onHookEvent(w, l);
+                             [this](const HookEvent& event) {
+                                 if (editor)
+                                     editor->onHookEvent(event);
                              },
                              clock, layout, texts, memory, windowOnly},
             view);

@@ -208,32 +208,28 @@ TEST_F(Recording, TheLastEventIsNotRecordedAgainByTheNextRecording)
 TEST_F(Recording, MouseButtonsAfterThePointerLeavesTheRecordButton)
 {
     struct Case {
-        std::uintptr_t message;
-        std::intptr_t side;
-        std::optional<MacroAction> action;
+        HookButtonId button;
+        bool down;
+        MacroAction action;
     };
     const Case cases[] = {
-        {WM_LBUTTONDOWN, 0, press(CODE_MOUSE_LEFT, 1)},        {WM_LBUTTONUP, 7, release(CODE_MOUSE_LEFT, 1)},
-        {WM_RBUTTONDOWN, 0, press(CODE_MOUSE_RIGHT, 1)},       {WM_RBUTTONUP, 0, release(CODE_MOUSE_RIGHT, 1)},
-        {WM_MBUTTONDOWN, 0, press(CODE_MOUSE_MIDDLE, 1)},      {WM_MBUTTONUP, 0, release(CODE_MOUSE_MIDDLE, 1)},
-        {WM_XBUTTONDOWN, 2, press(CODE_MOUSE_BACK, 1)},        {WM_XBUTTONUP, 2, release(CODE_MOUSE_BACK, 1)},
-        {WM_XBUTTONDOWN, 1, press(CODE_MOUSE_FORWARD, 1)},     {WM_XBUTTONUP, 1, release(CODE_MOUSE_FORWARD, 1)},
-        // An unknown side button is taken as a key nobody knows going up, and a release that
-        // follows no recorded press is not recorded.
-        {WM_XBUTTONDOWN, 3, std::nullopt},
+        {HookButtonId::Left, true, press(CODE_MOUSE_LEFT, 1)},       {HookButtonId::Left, false, release(CODE_MOUSE_LEFT, 1)},
+        {HookButtonId::Right, true, press(CODE_MOUSE_RIGHT, 1)},     {HookButtonId::Right, false, release(CODE_MOUSE_RIGHT, 1)},
+        {HookButtonId::Middle, true, press(CODE_MOUSE_MIDDLE, 1)},   {HookButtonId::Middle, false, release(CODE_MOUSE_MIDDLE, 1)},
+        {HookButtonId::Back, true, press(CODE_MOUSE_BACK, 1)},       {HookButtonId::Back, false, release(CODE_MOUSE_BACK, 1)},
+        {HookButtonId::Forward, true, press(CODE_MOUSE_FORWARD, 1)}, {HookButtonId::Forward, false, release(CODE_MOUSE_FORWARD, 1)},
     };
     open({macroNamed(u"M")});
     editor->onMacroRowSelected(0);
     editor->setDelayMode(DELAY_NONE);
     editor->toggleRecording(10);
     editor->onPointerOverRecordButton(true);
-    EXPECT_FALSE(hook.button(WM_LBUTTONDOWN)) << "no button events over the record button";
+    EXPECT_FALSE(hook.button(HookButtonId::Left, true)) << "no button events over the record button";
     editor->onPointerOverRecordButton(false);
     std::vector<MacroAction> expected;
     for (const Case& c : cases) {
-        ASSERT_TRUE(hook.button(c.message, c.side));
-        if (c.action)
-            expected.push_back(*c.action);
+        ASSERT_TRUE(hook.button(c.button, c.down));
+        expected.push_back(c.action);
     }
     editor->onPointerOverRecordButton(true); // on the way to stop it
     editor->toggleRecording(10);
@@ -252,17 +248,15 @@ TEST_F(Recording, TheEditorsOwnInputIsLeftOutAndEveryPressGetsItsRelease)
     editor->setDelayMode(DELAY_NONE);
     editor->toggleRecording(10);
     editor->onPointerOverRecordButton(false);
-    const auto event = [&](std::uintptr_t wParam, std::intptr_t lParam, bool own) {
-        editor->onHookEvent(wParam, lParam, own);
-    };
-    event(WM_LBUTTONDOWN, 0, true);  // a click on the editor's "Insert" button
-    event(WM_LBUTTONUP, 0, true);
-    event(VK_0 + 5, kHookKeyDown, true);  // a digit typed into the delay field
-    event(VK_0 + 5, 1, true);
-    event(VK_A, kHookKeyDown, false);     // A pressed in the game
-    event(VK_A, 1, true);                 // and let go over the editor: still A's release
-    event(WM_RBUTTONDOWN, 0, false);      // a right press elsewhere
-    event(WM_LBUTTONDOWN, 0, false);      // the press on Stop, as the hook saw it
+    const auto event = [&](HookEvent e, bool own) { editor->onHookEvent(e, own); };
+    event(HookButton{HookButtonId::Left, true}, true); // a click on the editor's "Insert" button
+    event(HookButton{HookButtonId::Left, false}, true);
+    event(HookKey{VK_0 + 5, true}, true);               // a digit typed into the delay field
+    event(HookKey{VK_0 + 5, false}, true);
+    event(HookKey{VK_A, true}, false);                  // A pressed in the game
+    event(HookKey{VK_A, false}, true);                  // and let go over the editor: still A's release
+    event(HookButton{HookButtonId::Right, true}, false); // a right press elsewhere
+    event(HookButton{HookButtonId::Left, true}, false);  // the press on Stop, as the hook saw it
     editor->toggleRecording(10);
 
     EXPECT_EQ(storedActions(0),

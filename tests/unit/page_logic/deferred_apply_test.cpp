@@ -4,22 +4,23 @@
 #include <gmock/gmock.h>
 
 #include "common/messages.h"
-#include "timer_target.h"
+#include "support/recording_target.h"
 
 namespace kestrova {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 
 class DeferredApplyTest : public ::testing::Test {
 protected:
     void runUntil(long long ms)
     {
-        target.runUntil(ms, [this](unsigned id) { EXPECT_TRUE(deferred.onTimer(id)); });
+        target.runUntil(Milliseconds{ms}, [this](TimerId id) { EXPECT_TRUE(deferred.onTimer(id)); });
     }
 
-    test::TimerTarget target;
+    test::RecordingTarget target;
     DeferredApply deferred{target};
 };
 
@@ -31,11 +32,9 @@ TEST_F(DeferredApplyTest, ABurstOfSliderMovesGivesOneApplyHalfASecondAfterTheLas
     }
     runUntil(5000);
 
-    EXPECT_THAT(target.postTimes(UM_QUEUE_WORKER_JOB), ElementsAre(980));
-    ASSERT_EQ(target.posts.size(), 1u);
-    EXPECT_EQ(target.posts[0].wParam, 0u);
-    EXPECT_EQ(target.posts[0].lParam, 0);
-    EXPECT_FALSE(target.running(TIMER_DEFERRED_APPLY));
+    EXPECT_THAT(target.postTimes<message::QueueWorkerJob>(), ElementsAre(980ms));
+    EXPECT_THAT(target.posts(), ElementsAre(Message{message::QueueWorkerJob{WorkerJob::Apply}}));
+    EXPECT_FALSE(target.running(TimerId::DeferredApply));
 }
 
 TEST_F(DeferredApplyTest, ALaterChangeTakesOverTheDelay)
@@ -45,7 +44,7 @@ TEST_F(DeferredApplyTest, ALaterChangeTakesOverTheDelay)
     deferred.restart(200); // then the lighting mode
     runUntil(1000);
 
-    EXPECT_THAT(target.postTimes(UM_QUEUE_WORKER_JOB), ElementsAre(300));
+    EXPECT_THAT(target.postTimes<message::QueueWorkerJob>(), ElementsAre(300ms));
 }
 
 TEST_F(DeferredApplyTest, ChangesAfterAnApplyGiveAnotherOne)
@@ -55,24 +54,22 @@ TEST_F(DeferredApplyTest, ChangesAfterAnApplyGiveAnotherOne)
     deferred.restart(500);
     runUntil(2000);
 
-    EXPECT_THAT(target.postTimes(UM_QUEUE_WORKER_JOB), ElementsAre(500, 1100));
+    EXPECT_THAT(target.postTimes<message::QueueWorkerJob>(), ElementsAre(500ms, 1100ms));
 }
 
 TEST_F(DeferredApplyTest, OtherTimersAreNotItsOwn)
 {
-    for (unsigned id : {TIMER_SETTINGS_SCROLL, TIMER_DPI_POPUP_CLOSE, TIMER_WATCHDOG_24G})
+    for (const TimerId id : {TimerId::SettingsScroll, TimerId::DpiPopupClose, TimerId::Watchdog24G})
         EXPECT_FALSE(deferred.onTimer(id));
-    EXPECT_THAT(target.posts, IsEmpty());
-    EXPECT_THAT(target.log, IsEmpty());
+    EXPECT_THAT(target.posts(), IsEmpty());
+    EXPECT_THAT(target.log(), IsEmpty());
 }
 
 TEST(ApplyRequest, IsAQueuedWorkerJobForAnApply)
 {
-    test::TimerTarget target;
+    test::RecordingTarget target;
     requestApply(target);
-    ASSERT_EQ(target.posts.size(), 1u);
-    EXPECT_EQ(target.posts[0].message, UM_QUEUE_WORKER_JOB);
-    EXPECT_EQ(target.posts[0].wParam, 0u);
+    EXPECT_THAT(target.posts(), ElementsAre(Message{message::QueueWorkerJob{WorkerJob::Apply}}));
 }
 
 } // namespace

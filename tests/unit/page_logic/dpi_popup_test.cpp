@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "common/messages.h"
-#include "timer_target.h"
+#include "support/recording_target.h"
 
 namespace kestrova {
 namespace {
@@ -24,13 +24,13 @@ class DpiPopupTest : public ::testing::Test {
 protected:
     void runUntil(long long ms)
     {
-        target.runUntil(ms, [this](unsigned id) {
+        target.runUntil(Milliseconds{ms}, [this](TimerId id) {
             if (popup.onTimer(id))
-                closedAt.push_back(target.nowMs);
+                closedAt.push_back(target.clock().now().count());
         });
     }
 
-    test::TimerTarget target;
+    test::RecordingTarget target;
     DpiPopupState popup{target};
     std::vector<long long> closedAt;
 };
@@ -47,7 +47,7 @@ TEST_F(DpiPopupTest, ClosesTwoSecondsAfterTheLastReport)
 
     EXPECT_THAT(closedAt, ElementsAre(3500));
     EXPECT_FALSE(popup.shown());
-    EXPECT_FALSE(target.running(TIMER_DPI_POPUP_CLOSE));
+    EXPECT_FALSE(target.running(TimerId::DpiPopupClose));
 }
 
 TEST_F(DpiPopupTest, AReportAfterTheCloseCreatesANewPopup)
@@ -57,7 +57,7 @@ TEST_F(DpiPopupTest, AReportAfterTheCloseCreatesANewPopup)
     ASSERT_THAT(closedAt, ElementsAre(2000));
 
     EXPECT_EQ(popup.report(), DpiPopupAction::Create);
-    EXPECT_TRUE(target.running(TIMER_DPI_POPUP_CLOSE));
+    EXPECT_TRUE(target.running(TimerId::DpiPopupClose));
     runUntil(10000);
     EXPECT_THAT(closedAt, ElementsAre(2000, 4500));
 }
@@ -75,7 +75,7 @@ TEST_F(DpiPopupTest, ClosingItOtherwiseStopsTheTimer)
 TEST_F(DpiPopupTest, OtherTimersAreNotItsOwn)
 {
     popup.report();
-    EXPECT_FALSE(popup.onTimer(TIMER_DEFERRED_APPLY));
+    EXPECT_FALSE(popup.onTimer(TimerId::DeferredApply));
     EXPECT_TRUE(popup.shown());
 }
 

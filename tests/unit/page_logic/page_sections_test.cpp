@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "common/messages.h"
-#include "timer_target.h"
+#include "support/recording_target.h"
 
 namespace kestrova {
 namespace {
@@ -165,13 +165,13 @@ TEST(SectionHeadersOther, OtherCheckBoxesAreNotHeaders)
 
 TEST(SettingsScrollTest, ScrollsOnceTenMillisecondsAfterTheLastStart)
 {
-    test::TimerTarget target;
+    test::RecordingTarget target;
     SettingsScroll scroll(target);
     std::vector<long long> scrolledAt;
     const auto run = [&](long long ms) {
-        target.runUntil(ms, [&](unsigned id) {
+        target.runUntil(Milliseconds{ms}, [&](TimerId id) {
             if (scroll.onTimer(id))
-                scrolledAt.push_back(target.nowMs);
+                scrolledAt.push_back(target.clock().now().count());
         });
     };
 
@@ -181,9 +181,9 @@ TEST(SettingsScrollTest, ScrollsOnceTenMillisecondsAfterTheLastStart)
     run(100);
 
     EXPECT_THAT(scrolledAt, ElementsAre(14));
-    EXPECT_FALSE(target.running(TIMER_SETTINGS_SCROLL));
-    EXPECT_FALSE(scroll.onTimer(TIMER_DEFERRED_APPLY));
-    EXPECT_THAT(target.posts, IsEmpty());
+    EXPECT_FALSE(target.running(TimerId::SettingsScroll));
+    EXPECT_FALSE(scroll.onTimer(TimerId::DeferredApply));
+    EXPECT_THAT(target.posts(), IsEmpty());
 }
 
 } // namespace

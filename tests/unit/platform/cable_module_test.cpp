@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 
 #include "modules/hiddriver_5/hiddriver_5.h"
 #include "platform/cable_module.h"
@@ -41,11 +42,33 @@ TEST(SharedLibrary, AMissingFileIsNotLoadedAndSaysWhy)
     EXPECT_EQ(missing.symbol("Set_VIDPID"), nullptr);
 }
 
+TEST(CableModule, MonitorMessagesBecomeCableEvents)
+{
+    struct Case {
+        unsigned message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+        std::optional<CableEvent> event;
+    };
+    const Case cases[] = {
+        {kCablePlugMessage, 1, 0, message::CablePlug{true}},
+        {kCablePlugMessage, 0, 0, message::CablePlug{false}},
+        {kCablePlugMessage, 7, 0, std::nullopt}, // a state of no kind
+        // code 0x10, type 3; level 0x64, value 0x30
+        {kCableStatusMessage, 0x1003, 0x6430, message::CableStatus{0x1003, 0x6430}},
+        // Only the low half of each word is taken.
+        {kCableStatusMessage, 0x1003, 0x7FFF6430, message::CableStatus{0x1003, 0x6430}},
+        {kCableStatusMessage + 5, 1, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cableEventOf(c.message, c.wParam, c.lParam), c.event) << c.message << " " << c.wParam;
+}
+
 struct PostLog {
     std::atomic<int> posts{0};
     CableMonitorCallback callback()
     {
-        return [this](unsigned, std::uintptr_t, std::intptr_t) { ++posts; };
+        return [this](const CableEvent&) { ++posts; };
     }
 };
 
@@ -53,7 +76,7 @@ struct PostLog {
 void expectEveryCallSkipped(CableModule& cable, PostLog& log)
 {
     cable.setVidPid(kMouseVendorId, kCableProductId);
-    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.openDevMonitor(log.callback());
     EXPECT_FALSE(cable.openFeatureDevice());
     const std::array<std::uint8_t, 4> report{0x0C, 1, 2, 3};
     EXPECT_EQ(cable.setFeature(report), kTransferFailed);
@@ -110,7 +133,7 @@ TEST(CableModule, TheRealModuleWithoutACableOpensNothingAndStopsItsMonitor)
     ASSERT_TRUE(cable.loaded()) << cable.loadError();
 
     cable.setVidPid(kMouseVendorId, kCableProductId);
-    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.openDevMonitor(log.callback());
     // Ids no device has: the result does not depend on what is plugged into this machine.
     cable.setVidPid(0xFFFF, 0xFFFE);
     EXPECT_FALSE(cable.openFeatureDevice());
@@ -120,7 +143,7 @@ TEST(CableModule, TheRealModuleWithoutACableOpensNothingAndStopsItsMonitor)
     EXPECT_EQ(cable.getFeature(buffer), kTransferFailed);
     cable.closeFeatureDevice();
     // Opened twice: the first monitor is stopped before the second starts.
-    cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.openDevMonitor(log.callback());
     cable.closeDevMonitor();
     cable.closeDevMonitor();
 }
@@ -132,7 +155,7 @@ TEST(CableModule, UnloadingWithTheMonitorOpenStopsItFirst)
         CableModule cable({kModuleDir});
         ASSERT_TRUE(cable.loaded()) << cable.loadError();
         cable.setVidPid(kMouseVendorId, kCableProductId);
-        cable.openDevMonitor(log.callback(), UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+        cable.openDevMonitor(log.callback());
     }
     // Loading it again finds a working module, not one whose thread outlived its code.
     CableModule again({kModuleDir});

@@ -12,13 +12,22 @@
 
 #include "modules/hiddriver_5/cable_monitor.h"
 #include "protocol/cable_library.h"
-#include "support/recording_target.h"
 #include "support/temp_dir.h"
 
 namespace kestrova {
 namespace {
 
-using test::Posted;
+// One message of the module's C interface, as its monitor posts it.
+struct Posted {
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    friend bool operator==(const Posted&, const Posted&) = default;
+};
+
+// The two message numbers this test gives the monitor.
+constexpr unsigned kEventMessage = 1619;
+constexpr unsigned kStateMessage = 1620;
 
 class PostLog {
 public:
@@ -56,7 +65,7 @@ TEST(CableMonitor, PostsTheStatusPacketsOfTheNodeItReads)
     ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
 
     PostLog log;
-    CableMonitor monitor({&PostLog::post, &log, UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE}, kNoVendor, kNoProduct);
+    CableMonitor monitor({&PostLog::post, &log, kEventMessage, kStateMessage}, kNoVendor, kNoProduct);
     monitor.readStatusFrom(node.string());
 
     // Opening for writing waits until the monitor's thread has the node open.
@@ -68,8 +77,8 @@ TEST(CableMonitor, PostsTheStatusPacketsOfTheNodeItReads)
     const std::array<std::uint8_t, 7> battery{3, 3, 0x41, 1, 87, 0, 0};
     ASSERT_EQ(::write(fd, battery.data(), battery.size()), 7);
 
-    const std::vector<Posted> expected{{UM_DEVMONITOR_EVENT, 0x1003, 0x0030},
-                                       {UM_DEVMONITOR_EVENT, 0x4103, 87 * 256 + 1}};
+    const std::vector<Posted> expected{{kEventMessage, 0x1003, 0x0030},
+                                       {kEventMessage, 0x4103, 87 * 256 + 1}};
     EXPECT_EQ(log.waitFor(2), expected);
     ::close(fd);
     // The monitor is stopped by its destructor while it waits in poll().
@@ -79,7 +88,7 @@ TEST(CableMonitor, StopsWhetherOrNotItHasANodeToRead)
 {
     PostLog log;
     {
-        CableMonitor idle({&PostLog::post, &log, UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE}, kNoVendor, kNoProduct);
+        CableMonitor idle({&PostLog::post, &log, kEventMessage, kStateMessage}, kNoVendor, kNoProduct);
         idle.readStatusFrom("/dev/hidraw-that-is-not-there");
         idle.readStatusFrom({});
     }

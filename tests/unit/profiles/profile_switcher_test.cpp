@@ -76,9 +76,12 @@ TEST_F(ProfileSwitcherTest, TheProgramsOwnWindowAndItsDialogsPauseSwitching)
 {
     // The user goes to the program before the focus settled: nothing is selected.
     switcher.focusChanged(app("xclock"), now);
+    EXPECT_FALSE(switcher.ownWindowInFront());
     now += 100ms;
     EXPECT_EQ(switcher.focusChanged(app("org.kestrova.Kestrova"), now), std::nullopt);
+    EXPECT_TRUE(switcher.ownWindowInFront());
     EXPECT_EQ(switcher.focusChanged({"Kestrova", "kestrova", "kestrova", ""}, now), std::nullopt); // on X11
+    EXPECT_TRUE(switcher.ownWindowInFront());
     now += 1s;
     EXPECT_FALSE(settleNow().select);
 

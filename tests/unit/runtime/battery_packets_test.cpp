@@ -21,7 +21,7 @@ struct BatteryCase {
     StatusPacket packet;
     std::vector<std::string> view;
     std::vector<std::string> timers;
-    std::vector<unsigned> posted;
+    std::vector<std::string> posted;
     BatteryDisplay shown;
     int receiver24, receiver4kA, receiver4kB, any;
 };
@@ -34,44 +34,44 @@ const std::string kBarLook = "state ms_5_progress_power=";
 
 TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
 {
-    const unsigned tabs = UM_DEVICE_TABS_UPDATE;
-    const unsigned up = UM_DEVICE_CONNECTED;
+    const std::string tabs = "DeviceTabsUpdate";
+    const std::string up = "DeviceConnected";
     const BatteryDisplay untouched{0, PowerLabel::Empty, 0};
     const BatteryCase cases[] = {
         {"2.4 level 0 turns the receiver on and keeps the display", Route::Receiver24, {}, {3, 0x40, 5, 0},
-         {"show ms_5_wireless", "modes"}, {"set 592 6000", "kill 595"}, {tabs, up}, untouched, 1, 0, 0, 1},
+         {"show ms_5_wireless", "modes"}, {"set Watchdog24G 6000", "kill ChargeAnimation"}, {tabs, up}, untouched, 1, 0, 0, 1},
         {"bluetooth level 0 is shown", Route::Bluetooth, {}, {3, 0x40, 5, 0}, {kProgress + "0", kLabel + "0%", kBarLook + "critical"},
-         {"kill 595"}, {}, {0, PowerLabel::Level, 0}, 0, 0, 0, 0},
+         {"kill ChargeAnimation"}, {}, {0, PowerLabel::Level, 0}, 0, 0, 0, 0},
         {"2.4 level 57", Route::Receiver24, {0, 1}, {3, 0x48, 5, 57}, {kProgress + "57", kLabel + "57%", kBarLook + ""},
-         {"set 592 6000", "kill 595"}, {}, {57, PowerLabel::Level, 57}, 1, 0, 0, 0},
-        {"2.4 level 101 not shown", Route::Receiver24, {0, 1}, {3, 0x40, 5, 101}, {}, {"set 592 6000", "kill 595"},
+         {"set Watchdog24G 6000", "kill ChargeAnimation"}, {}, {57, PowerLabel::Level, 57}, 1, 0, 0, 0},
+        {"2.4 level 101 not shown", Route::Receiver24, {0, 1}, {3, 0x40, 5, 101}, {}, {"set Watchdog24G 6000", "kill ChargeAnimation"},
          {}, untouched, 1, 0, 0, 0},
         {"charging while wired turns the receiver off", Route::Receiver24, {WIRED_OPEN, 1}, {3, 0x41, 3, 0},
-         {kCharging, kBarLook, "hide ms_5_wireless", "modes"}, {"set 592 6000", "set 595 30"}, {tabs},
+         {kCharging, kBarLook, "hide ms_5_wireless", "modes"}, {"set Watchdog24G 6000", "set ChargeAnimation 30"}, {tabs},
          {0, PowerLabel::Charging, 0}, 0, 0, 0, 1},
         {"charging through the receiver", Route::Receiver24, {}, {3, 0x41, 3, 0},
-         {kCharging, kBarLook, "show ms_5_wireless", "modes"}, {"set 592 6000", "set 595 30"}, {tabs, up},
+         {kCharging, kBarLook, "show ms_5_wireless", "modes"}, {"set Watchdog24G 6000", "set ChargeAnimation 30"}, {tabs, up},
          {0, PowerLabel::Charging, 0}, 1, 0, 0, 1},
         {"charged while wired", Route::Receiver24, {WIRED_OPEN, 1}, {3, 0x40, 2, 0},
-         {"hide ms_5_wireless", "modes", kProgress + "100", kLabel + "100%", kBarLook + ""}, {"set 592 6000", "kill 595"}, {tabs},
+         {"hide ms_5_wireless", "modes", kProgress + "100", kLabel + "100%", kBarLook + ""}, {"set Watchdog24G 6000", "kill ChargeAnimation"}, {tabs},
          {100, PowerLabel::Level, 100}, 0, 0, 0, 1},
         {"charged through the receiver", Route::Receiver24, {}, {3, 0x40, 2, 0},
          {"show ms_5_wireless", "modes", kProgress + "100", kLabel + "100%", kBarLook + ""},
-         {"set 592 6000", "kill 595", "kill 595"}, {tabs, up}, {100, PowerLabel::Level, 100}, 1, 0, 0, 1},
+         {"set Watchdog24G 6000", "kill ChargeAnimation", "kill ChargeAnimation"}, {tabs, up}, {100, PowerLabel::Level, 100}, 1, 0, 0, 1},
         // The cable speaks the receiver's words, but its packets say nothing about the receiver.
         {"cable charging leaves the receiver alone", Route::Cable, {WIRED_OPEN, 0}, {3, 0x40, 3, 0}, {kCharging, kBarLook},
-         {"set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+         {"set ChargeAnimation 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
         {"cable level leaves the receiver alone", Route::Cable, {WIRED_OPEN, 0}, {3, 0x48, 5, 57},
-         {kProgress + "57", kLabel + "57%", kBarLook + ""}, {"kill 595"}, {}, {57, PowerLabel::Level, 57}, 0, 0, 0, 0},
+         {kProgress + "57", kLabel + "57%", kBarLook + ""}, {"kill ChargeAnimation"}, {}, {57, PowerLabel::Level, 57}, 0, 0, 0, 0},
         {"4k A charging", Route::Receiver4kA, {}, {3, 0x40, 3, 0}, {kCharging, kBarLook, "show ms_5_wireless_4k", "modes"},
-         {"set 596 6000", "set 595 30"}, {tabs}, {0, PowerLabel::Charging, 0}, 0, 1, 0, 1},
+         {"set Watchdog4kA 6000", "set ChargeAnimation 30"}, {tabs}, {0, PowerLabel::Charging, 0}, 0, 1, 0, 1},
         {"4k B takes 0x60 as battery and counts itself", Route::Receiver4kB, {}, {3, 0x60, 5, 80},
-         {"show ms_5_wireless_4k_b", "modes", kProgress + "80", kLabel + "80%", kBarLook + ""}, {"set 597 6000", "kill 595"}, {tabs},
+         {"show ms_5_wireless_4k_b", "modes", kProgress + "80", kLabel + "80%", kBarLook + ""}, {"set Watchdog4kB 6000", "kill ChargeAnimation"}, {tabs},
          {80, PowerLabel::Level, 80}, 0, 0, 1, 1},
         {"4k B takes 0x70 as battery, level 0 not shown", Route::Receiver4kB, {}, {3, 0x70, 5, 0},
-         {"show ms_5_wireless_4k_b", "modes"}, {"set 597 6000", "kill 595"}, {tabs}, untouched, 0, 0, 1, 1},
+         {"show ms_5_wireless_4k_b", "modes"}, {"set Watchdog4kB 6000", "kill ChargeAnimation"}, {tabs}, untouched, 0, 0, 1, 1},
         {"bluetooth charging has no flag or watchdog", Route::Bluetooth, {}, {3, 0x40, 3, 0}, {kCharging, kBarLook},
-         {"set 595 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
+         {"set ChargeAnimation 30"}, {}, {0, PowerLabel::Charging, 0}, 0, 0, 0, 0},
         {"not a status packet", Route::Receiver24, {}, {2, 0x40, 5, 50}, {}, {}, {}, untouched, 0, 0, 0, 0},
     };
     for (const BatteryCase& c : cases) {
@@ -86,12 +86,7 @@ TEST(PageBatteryPackets, BatteryPacketsDriveDisplayConnectionAndWatchdog)
         // A 4 kHz receiver that came up alone takes the settings controls with it.
         EXPECT_EQ(rig.view.has("show ms_5_label_settings_read_only"), c.receiver4kA + c.receiver4kB > 0);
         EXPECT_EQ(rig.target.log(), c.timers);
-        std::vector<unsigned> posted;
-        for (const auto& p : rig.target.posts())
-            posted.push_back(p.message);
-        EXPECT_EQ(posted, c.posted);
-        for (const auto& p : rig.target.postsOf(UM_DEVICE_CONNECTED))
-            EXPECT_EQ(p.wParam, 1u);
+        EXPECT_EQ(rig.target.postNames(), c.posted);
         const BatteryDisplay shown = rig.core.battery();
         EXPECT_EQ(shown.progress, c.shown.progress);
         EXPECT_EQ(shown.label, c.shown.label);

@@ -10,63 +10,51 @@
 namespace kestrova::test {
 namespace {
 
-TEST(PageCableMonitor, MonitorMessagesBecomeWords)
-{
-    EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_STATE, 1, 0), 0x7F000001u);
-    EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_STATE, 0, 0), 0x7F000002u);
-    EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_STATE, 7, 0), 0x7F000000u);
-    // code 0x10, type 3; level 0x64, value 0x30
-    EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_EVENT, 0x1003, 0x6430), 0x10036430u);
-    // Only the low half of lParam is taken.
-    EXPECT_EQ(cableMonitorWord(UM_DEVMONITOR_EVENT, 0x1003, 0x7FFF6430), 0x10036430u);
-    EXPECT_EQ(cableMonitorWord(UM_DEVICE_TABS_UPDATE, 1, 0), std::nullopt);
-}
-
 TEST(PageCableMonitor, ArrivalWaitsOnATimerThenOpensTheCable)
 {
     PageRig rig;
     rig.mode.receiver24Connected = true;
     rig.mode.receiver4kAConnected = true;
 
-    rig.core.cableMonitorWord(kCableArrivalWord);
+    rig.core.onCableEvent(message::CablePlug{true});
 
     // Nothing happens before the settling timer fires; the UI thread is not held.
-    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set 591 1000"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set CableArrival 1000"}));
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_NEVER_SEEN);
     EXPECT_FALSE(rig.cableLog.has("openFeatureDevice"));
     EXPECT_TRUE(rig.view.calls().empty());
     EXPECT_TRUE(rig.core.cableArrivalPending());
 
     rig.target.clear();
-    EXPECT_TRUE(rig.core.handleTimer(TIMER_CABLE_ARRIVAL));
+    EXPECT_TRUE(rig.core.handleTimer(TimerId::CableArrival));
 
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_OPEN);
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"openFeatureDevice"}));
     EXPECT_EQ(rig.view.calls(),
               (std::vector<std::string>{"show ms_5_wired", "modes", "text ms_5_label_power=charging_text [key]", "state ms_5_progress_power=",
                                         "hide ms_5_wireless", "modes", "hide ms_5_wireless_4k", "modes"}));
-    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 591", "set 595 30"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill CableArrival", "set ChargeAnimation 30"}));
     EXPECT_FALSE(rig.mode.receiver24Connected.load());
     EXPECT_FALSE(rig.mode.receiver4kAConnected.load());
     EXPECT_TRUE(rig.mode.anyConnected.load());
     // Two tab updates from the receivers going off, then the cable's own with its connection.
-    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_TABS_UPDATE,
-                                                                 UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
+    EXPECT_EQ(rig.target.postNames(), (std::vector<std::string>{"DeviceTabsUpdate", "DeviceTabsUpdate",
+                                                                 "DeviceTabsUpdate", "DeviceConnected"}));
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Charging);
 }
 
 TEST(PageCableMonitor, SecondArrivalDoesNothing)
 {
     PageRig rig;
-    rig.core.cableMonitorWord(kCableArrivalWord);
-    rig.core.cableMonitorWord(kCableArrivalWord); // while the first one settles
-    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set 591 1000"}));
-    rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    rig.core.onCableEvent(message::CablePlug{true});
+    rig.core.onCableEvent(message::CablePlug{true}); // while the first one settles
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"set CableArrival 1000"}));
+    rig.core.handleTimer(TimerId::CableArrival);
 
     rig.target.clear();
     rig.view.clear();
     rig.cableLog.clear();
-    rig.core.cableMonitorWord(kCableArrivalWord); // cable already open
+    rig.core.onCableEvent(message::CablePlug{true}); // cable already open
     EXPECT_TRUE(rig.target.log().empty());
     EXPECT_TRUE(rig.target.posts().empty());
     EXPECT_TRUE(rig.view.calls().empty());
@@ -76,19 +64,19 @@ TEST(PageCableMonitor, SecondArrivalDoesNothing)
 TEST(PageCableMonitor, RemovalClosesTheCable)
 {
     PageRig rig;
-    rig.core.cableMonitorWord(kCableArrivalWord);
-    rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    rig.core.onCableEvent(message::CablePlug{true});
+    rig.core.handleTimer(TimerId::CableArrival);
     rig.target.clear();
     rig.view.clear();
     rig.cableLog.clear();
 
-    rig.core.cableMonitorWord(kCableRemovalWord);
+    rig.core.onCableEvent(message::CablePlug{false});
 
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
     EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"closeFeatureDevice"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wired", "modes", "text ms_5_label_power="}));
-    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 595"}));
-    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill ChargeAnimation"}));
+    EXPECT_EQ(rig.target.postNames(), (std::vector<std::string>{"DeviceTabsUpdate"}));
     EXPECT_FALSE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.core.battery().label, PowerLabel::Empty);
 
@@ -96,7 +84,7 @@ TEST(PageCableMonitor, RemovalClosesTheCable)
     rig.target.clear();
     rig.view.clear();
     rig.cableLog.clear();
-    rig.core.cableMonitorWord(kCableRemovalWord);
+    rig.core.onCableEvent(message::CablePlug{false});
     EXPECT_TRUE(rig.cableLog.events().empty());
     EXPECT_TRUE(rig.view.calls().empty());
     EXPECT_TRUE(rig.target.posts().empty());
@@ -108,7 +96,7 @@ TEST(PageCableMonitor, RemovalWhileAnotherConnectionIsUpKeepsTheTabs)
     rig.mode.wiredState = WIRED_OPEN;
     rig.mode.receiver4kBConnected = true;
     rig.mode.anyConnected = true;
-    rig.core.cableMonitorWord(kCableRemovalWord);
+    rig.core.onCableEvent(message::CablePlug{false});
     EXPECT_TRUE(rig.mode.anyConnected.load());
     EXPECT_TRUE(rig.target.posts().empty());
 }
@@ -116,13 +104,13 @@ TEST(PageCableMonitor, RemovalWhileAnotherConnectionIsUpKeepsTheTabs)
 TEST(PageCableMonitor, RemovalWithinTheSettlingPauseCancelsTheArrival)
 {
     PageRig rig;
-    rig.core.cableMonitorWord(kCableArrivalWord);
-    rig.core.cableMonitorWord(kCableRemovalWord);
+    rig.core.onCableEvent(message::CablePlug{true});
+    rig.core.onCableEvent(message::CablePlug{false});
     EXPECT_FALSE(rig.core.cableArrivalPending());
-    EXPECT_EQ(rig.target.timer(TIMER_CABLE_ARRIVAL), 0u);
+    EXPECT_EQ(rig.target.period(TimerId::CableArrival), 0u);
 
     // A timer event already on its way finds nothing to do.
-    rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    rig.core.handleTimer(TimerId::CableArrival);
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_CLOSED);
     EXPECT_FALSE(rig.cableLog.has("openFeatureDevice"));
     EXPECT_FALSE(rig.view.has("show ms_5_wired"));
@@ -131,21 +119,20 @@ TEST(PageCableMonitor, RemovalWithinTheSettlingPauseCancelsTheArrival)
 TEST(PageCableMonitor, StatusWordsInRangeAreDecodedOthersIgnored)
 {
     struct Case {
-        std::uint32_t word;
+        message::CableStatus status;
         bool decoded;
     };
     const Case cases[] = {
-        {0x10030030, true},  // type 3, code 0x10: stage 3
-        {0x10020030, true},  // another type still selects the stage
-        {0x0F030030, false}, // below the status range
-        {0x90030030, false}, // code 0x90 type 3 is beyond 0x9000
-        {0x7F000003, false}, // a state word of no kind
+        {{0x1003, 0x0030}, true},  // type 3, code 0x10: stage 3
+        {{0x1002, 0x0030}, true},  // another type still selects the stage
+        {{0x0F03, 0x0030}, false}, // below the status range
+        {{0x9003, 0x0030}, false}, // code 0x90 type 3 is beyond 0x9000
     };
     for (const Case& c : cases) {
         PageRig rig;
-        rig.core.cableMonitorWord(c.word);
-        EXPECT_EQ(rig.view.has("select ms_5_option_dpi_step_3"), c.decoded) << std::hex << c.word;
-        EXPECT_EQ(rig.record().currentStage == 2, c.decoded) << std::hex << c.word;
+        rig.core.onCableEvent(c.status);
+        EXPECT_EQ(rig.view.has("select ms_5_option_dpi_step_3"), c.decoded) << std::hex << c.status.codeWord;
+        EXPECT_EQ(rig.record().currentStage == 2, c.decoded) << std::hex << c.status.codeWord;
         EXPECT_TRUE(rig.target.log().empty());
     }
 }
@@ -159,33 +146,33 @@ TEST(PageCableMonitor, WithoutTheModuleArrivalStillTracksTheCable)
     RecordingView view;
     DevicePageCore core(mode, profiles, DevicePagePorts{target, view});
 
-    core.cableMonitorWord(kCableArrivalWord);
-    core.handleTimer(TIMER_CABLE_ARRIVAL);
+    core.onCableEvent(message::CablePlug{true});
+    core.handleTimer(TimerId::CableArrival);
     EXPECT_EQ(mode.wiredState.load(), WIRED_OPEN);
-    core.cableMonitorWord(kCableRemovalWord);
+    core.onCableEvent(message::CablePlug{false});
     EXPECT_EQ(mode.wiredState.load(), WIRED_CLOSED);
 }
 
 TEST(PageCableMonitor, StartOpensTheCableWhenTheModuleFindsIt)
 {
     PageRig rig;
-    rig.core.startConnections([](unsigned, std::uintptr_t, std::intptr_t) {}, false);
+    rig.core.startConnections([](const CableEvent&) {}, false);
 
-    EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"setVidPid 7511 9219", "openDevMonitor 1619 1620",
+    EXPECT_EQ(rig.cableLog.events(), (std::vector<std::string>{"setVidPid 7511 9219", "openDevMonitor",
                                                                "openFeatureDevice"}));
     EXPECT_EQ(rig.mode.wiredState.load(), WIRED_OPEN);
     EXPECT_TRUE(rig.mode.anyConnected.load());
-    EXPECT_EQ(rig.target.timer(TIMER_CHARGE_ANIMATION), 30u);
+    EXPECT_EQ(rig.target.period(TimerId::ChargeAnimation), 30u);
     EXPECT_TRUE(rig.view.has("show ms_5_wired"));
-    EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
+    EXPECT_EQ(rig.target.postsOf<message::DeviceConnected>().size(), 1u);
 
     PageRig absent;
     absent.cable.openResult = false;
-    absent.core.startConnections([](unsigned, std::uintptr_t, std::intptr_t) {}, false);
+    absent.core.startConnections([](const CableEvent&) {}, false);
     EXPECT_EQ(absent.mode.wiredState.load(), WIRED_NEVER_SEEN);
     EXPECT_FALSE(absent.mode.anyConnected.load());
     EXPECT_TRUE(absent.view.has("hide ms_5_wired"));
-    EXPECT_TRUE(absent.target.postsOf(UM_DEVICE_CONNECTED).empty());
+    EXPECT_TRUE(absent.target.postsOf<message::DeviceConnected>().empty());
 }
 
 } // namespace

@@ -30,9 +30,9 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_FALSE(rig.mode.receiver4kBConnected.load());
     EXPECT_TRUE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.ble.filter(), (BleDeviceFilter{0x045E, 0x0403}));
-    EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 2000u);
-    for (unsigned id : {TIMER_WATCHDOG_24G, TIMER_WATCHDOG_4K_A, TIMER_WATCHDOG_4K_B})
-        EXPECT_EQ(rig.target.timer(id), 0u);
+    EXPECT_EQ(rig.target.period(TimerId::BleSubscribe), 2000u);
+    for (const TimerId id : {TimerId::Watchdog24G, TimerId::Watchdog4kA, TimerId::Watchdog4kB})
+        EXPECT_EQ(rig.target.period(id), 0u);
     EXPECT_TRUE(rig.view.has("show ms_5_BLE"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless"));
     EXPECT_TRUE(rig.view.has("hide ms_5_wireless_4k"));
@@ -42,7 +42,7 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_EQ(calls[calls.size() - 2], "text ms_5_label_power=100%");
     EXPECT_EQ(calls.back(), "state ms_5_progress_power=");
     EXPECT_EQ(rig.core.battery().progress, 100);
-    EXPECT_EQ(rig.target.postedMessages().back(), UM_DEVICE_TABS_UPDATE);
+    EXPECT_EQ(rig.target.postNames().back(), "DeviceTabsUpdate");
     EXPECT_FALSE(rig.cableLog.has("closeFeatureDevice"));
 
     // Later writes go over Bluetooth although the cable is still plugged.
@@ -57,7 +57,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 {
     PageRig rig;
     rig.core.bleSwitch(true);
-    rig.core.handleTimer(TIMER_BLE_SUBSCRIBE);
+    rig.core.handleTimer(TimerId::BleSubscribe);
     ASSERT_TRUE(rig.ble.hasRegistration());
     rig.target.clear();
     rig.view.clear();
@@ -68,9 +68,9 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
     EXPECT_FALSE(rig.mode.anyConnected.load());
     EXPECT_EQ(rig.ble.filter(), std::nullopt);
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
-    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill 598", "kill 595"}));
+    EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill BleSubscribe", "kill ChargeAnimation"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));
-    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.postNames(), (std::vector<std::string>{"DeviceTabsUpdate"}));
 
     // With the 2.4 GHz receiver still up the tabs stay as they are.
     PageRig other;
@@ -88,15 +88,14 @@ TEST(PageConnectionSwitches, SubscribeTimerSubscribesOnce)
     rig.core.bleSwitch(true);
     rig.target.clear();
 
-    EXPECT_TRUE(rig.core.handleTimer(TIMER_BLE_SUBSCRIBE));
+    EXPECT_TRUE(rig.core.handleTimer(TimerId::BleSubscribe));
     EXPECT_EQ(rig.ble.subscribes(), 1);
-    EXPECT_EQ(rig.target.timer(TIMER_BLE_SUBSCRIBE), 0u);
-    ASSERT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
-    EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED)[0].wParam, 1u);
+    EXPECT_EQ(rig.target.period(TimerId::BleSubscribe), 0u);
+    EXPECT_EQ(rig.target.postsOf<message::DeviceConnected>().size(), 1u);
 
-    rig.core.handleTimer(TIMER_BLE_SUBSCRIBE);
+    rig.core.handleTimer(TimerId::BleSubscribe);
     EXPECT_EQ(rig.ble.subscribes(), 1);
-    EXPECT_EQ(rig.target.postsOf(UM_DEVICE_CONNECTED).size(), 1u);
+    EXPECT_EQ(rig.target.postsOf<message::DeviceConnected>().size(), 1u);
 }
 
 TEST(PageConnectionSwitches, BluetoothDeviceChanges)
@@ -134,7 +133,7 @@ TEST(PageConnectionSwitches, BluetoothDeviceChanges)
         EXPECT_EQ(rig.mode.bleConnected.load(), c.bleAfter);
         int sets = 0;
         for (const auto& t : rig.target.log())
-            sets += t == "set 598 2000";
+            sets += t == "set BleSubscribe 2000";
         EXPECT_EQ(sets, c.switchedOn);
     }
 }
@@ -145,7 +144,7 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(true);
     rig.core.switch24(true);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"show ms_5_wireless", "modes"}));
-    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE, UM_DEVICE_CONNECTED}));
+    EXPECT_EQ(rig.target.postNames(), (std::vector<std::string>{"DeviceTabsUpdate", "DeviceConnected"}));
     EXPECT_TRUE(rig.mode.anyConnected.load());
 
     rig.target.clear();
@@ -153,14 +152,14 @@ TEST(PageConnectionSwitches, Switch24MakesOneTransitionPerState)
     rig.core.switch24(false);
     rig.core.switch24(false);
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_wireless", "modes"}));
-    EXPECT_EQ(rig.target.postedMessages(), (std::vector<unsigned>{UM_DEVICE_TABS_UPDATE}));
+    EXPECT_EQ(rig.target.postNames(), (std::vector<std::string>{"DeviceTabsUpdate"}));
     EXPECT_FALSE(rig.mode.anyConnected.load());
 
     // No "connected" for a receiver that comes up beside the cable.
     PageRig cabled;
     cabled.mode.wiredState = WIRED_OPEN;
     cabled.core.switch24(true);
-    EXPECT_TRUE(cabled.target.postsOf(UM_DEVICE_CONNECTED).empty());
+    EXPECT_TRUE(cabled.target.postsOf<message::DeviceConnected>().empty());
 }
 
 TEST(PageConnectionSwitches, FamilyBCountsOnlyOnItsOwnPath)
@@ -178,14 +177,14 @@ TEST(PageConnectionSwitches, FamilyBCountsOnlyOnItsOwnPath)
 TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
 {
     struct Case {
-        unsigned timer;
+        TimerId timer;
         std::atomic<bool> ConnectionMode::*flag;
         const char* hidden;
     };
     const Case cases[] = {
-        {TIMER_WATCHDOG_24G, &ConnectionMode::receiver24Connected, "hide ms_5_wireless"},
-        {TIMER_WATCHDOG_4K_A, &ConnectionMode::receiver4kAConnected, "hide ms_5_wireless_4k"},
-        {TIMER_WATCHDOG_4K_B, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k_b"},
+        {TimerId::Watchdog24G, &ConnectionMode::receiver24Connected, "hide ms_5_wireless"},
+        {TimerId::Watchdog4kA, &ConnectionMode::receiver4kAConnected, "hide ms_5_wireless_4k"},
+        {TimerId::Watchdog4kB, &ConnectionMode::receiver4kBConnected, "hide ms_5_wireless_4k_b"},
     };
     for (const Case& c : cases) {
         PageRig rig;
@@ -194,7 +193,7 @@ TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
         rig.target.setTimer(c.timer, 6000);
         EXPECT_TRUE(rig.core.handleTimer(c.timer));
         EXPECT_EQ((rig.mode.*c.flag).load(), 0) << c.timer;
-        EXPECT_EQ(rig.target.timer(c.timer), 0u) << c.timer;
+        EXPECT_EQ(rig.target.period(c.timer), 0u) << c.timer;
         EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{c.hidden, "modes"})) << c.timer;
         EXPECT_FALSE(rig.mode.anyConnected.load()) << c.timer;
 
@@ -209,8 +208,8 @@ TEST(PageConnectionSwitches, WatchdogsTurnTheirConnectionOff)
 TEST(PageConnectionSwitches, ChargeAnimationStepsAndWraps)
 {
     PageRig rig;
-    rig.core.cableMonitorWord(kCableArrivalWord);
-    rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+    rig.core.onCableEvent(message::CablePlug{true});
+    rig.core.handleTimer(TimerId::CableArrival);
     rig.view.clear();
 
     std::vector<std::string> expected;
@@ -219,14 +218,15 @@ TEST(PageConnectionSwitches, ChargeAnimationStepsAndWraps)
     expected.push_back("progress ms_5_progress_power=0");
     expected.push_back("progress ms_5_progress_power=2");
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(rig.core.handleTimer(TIMER_CHARGE_ANIMATION));
+        EXPECT_TRUE(rig.core.handleTimer(TimerId::ChargeAnimation));
     EXPECT_EQ(rig.view.calls(), expected);
 }
 
 TEST(PageConnectionSwitches, OtherTimersAreNotThePages)
 {
     PageRig rig;
-    for (unsigned id : {TIMER_DPI_POPUP_CLOSE, TIMER_RESCAN_24G, TIMER_DEFERRED_APPLY, TIMER_SETTINGS_SCROLL, 599u})
+    for (const TimerId id : {TimerId::DpiPopupClose, TimerId::Rescan24G, TimerId::DeferredApply, TimerId::SettingsScroll,
+                             TimerId::SettingsCheck, TimerId::StartSettled})
         EXPECT_FALSE(rig.core.handleTimer(id)) << id;
     EXPECT_TRUE(rig.view.calls().empty());
     EXPECT_TRUE(rig.target.log().empty());
@@ -256,20 +256,20 @@ TEST(PageConnectionSwitches, TheSettingsAreReadOnlyWhileA4kReceiverIsTheOnlyLink
         const char* shown;
     };
     const auto cableArrives = [](PageRig& rig) {
-        rig.core.cableMonitorWord(kCableArrivalWord);
-        rig.core.handleTimer(TIMER_CABLE_ARRIVAL);
+        rig.core.onCableEvent(message::CablePlug{true});
+        rig.core.handleTimer(TimerId::CableArrival);
     };
     const Step steps[] = {
         {"4 kHz A up alone", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kA, true); }, "read-only"},
         {"4 kHz B up beside it", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"cable arrives (family B stays)", cableArrives, "writable"},
-        {"cable removed", [](PageRig& r) { r.core.cableMonitorWord(kCableRemovalWord); }, "read-only"},
+        {"cable removed", [](PageRig& r) { r.core.onCableEvent(message::CablePlug{false}); }, "read-only"},
         {"2.4 GHz up", [](PageRig& r) { r.core.switch24(true); }, "writable"},
-        {"2.4 GHz watchdog", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_24G); }, "read-only"},
+        {"2.4 GHz watchdog", [](PageRig& r) { r.core.handleTimer(TimerId::Watchdog24G); }, "read-only"},
         {"Bluetooth up takes the receivers off", [](PageRig& r) { r.core.bleSwitch(true); }, "writable"},
         {"4 kHz B back beside Bluetooth", [](PageRig& r) { r.core.set4kConnected(Link::Receiver4kB, true); }, ""},
         {"Bluetooth down", [](PageRig& r) { r.core.bleSwitch(false); }, "read-only"},
-        {"4 kHz B watchdog: nothing left", [](PageRig& r) { r.core.handleTimer(TIMER_WATCHDOG_4K_B); }, "writable"},
+        {"4 kHz B watchdog: nothing left", [](PageRig& r) { r.core.handleTimer(TimerId::Watchdog4kB); }, "writable"},
     };
     PageRig rig;
     for (const Step& step : steps) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,31 +18,27 @@ namespace {
 
 TEST(PageMessageQueue, FirstInFirstOutUntilQuit)
 {
-    MessageQueue queue;
-    std::vector<std::uintptr_t> taken;
+    MessageQueue<int> queue;
+    std::vector<int> taken;
     std::thread consumer([&] {
-        for (;;) {
-            const QueuedMessage m = queue.take();
-            if (m.message == WM_QUIT)
-                return;
-            taken.push_back(m.wParam);
-        }
+        while (const std::optional<int> item = queue.take())
+            taken.push_back(*item);
     });
-    for (std::uintptr_t i = 1; i <= 5; ++i)
-        queue.post({UM_WORKER_JOB, i, 0});
+    for (int i = 1; i <= 5; ++i)
+        queue.post(i);
     queue.waitUntilIdle();
-    queue.post({WM_QUIT, 0, 0});
-    queue.post({UM_WORKER_JOB, 6, 0});
+    queue.postStop();
+    queue.post(6);
     consumer.join();
 
-    EXPECT_EQ(taken, (std::vector<std::uintptr_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(queue.closed());
     // Nothing will take more; waiting for it must not hang.
-    queue.post({UM_WORKER_JOB, 7, 0});
+    queue.post(7);
     queue.waitUntilIdle();
 }
 
-TEST(PageMessageQueue, WorkerRunsOnlyJobMessages)
+TEST(PageMessageQueue, WorkerRunsTheJobsItIsAskedFor)
 {
     TempDir dir;
     ConnectionMode mode;
@@ -56,11 +53,9 @@ TEST(PageMessageQueue, WorkerRunsOnlyJobMessages)
     RecordingView view;
     {
         Worker worker(JobPorts{mode, profiles, transport, clock, target, view});
-        worker.post({UM_QUEUE_WORKER_JOB, 0, 0});
-        worker.post({UM_DEVICE_TABS_UPDATE, 0, 0});
         worker.waitUntilIdle();
         EXPECT_TRUE(cable.sent().empty());
-        worker.post({UM_WORKER_JOB, 0, 0});
+        worker.requestJob(WorkerJob::Apply);
         worker.waitUntilIdle();
         EXPECT_EQ(cable.sentIds(), (std::vector<std::uint8_t>{0x0C}));
     } // joined here

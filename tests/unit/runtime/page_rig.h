@@ -102,7 +102,7 @@ inline void deliver(PageRig& rig, Route route, StatusPacket p)
     const auto valueWord = static_cast<std::uint16_t>(p.level << 8 | p.value);
     switch (route) {
     case Route::Cable:
-        rig.core.cableMonitorWord(*cableMonitorWord(UM_DEVMONITOR_EVENT, codeWord, valueWord));
+        rig.core.onCableEvent(message::CableStatus{codeWord, valueWord});
         break;
     case Route::Receiver24: rig.core.decodeStatusWord24(codeWord, valueWord); break;
     case Route::Bluetooth: {

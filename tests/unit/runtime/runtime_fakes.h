@@ -110,10 +110,7 @@ public:
     {
         log_.add("setVidPid " + std::to_string(vendor) + " " + std::to_string(product));
     }
-    void openDevMonitor(CableMonitorCallback, unsigned event, unsigned state) override
-    {
-        log_.add("openDevMonitor " + std::to_string(event) + " " + std::to_string(state));
-    }
+    void openDevMonitor(CableMonitorCallback) override { log_.add("openDevMonitor"); }
     void closeDevMonitor() override { log_.add("closeDevMonitor"); }
     bool openFeatureDevice() override
     {

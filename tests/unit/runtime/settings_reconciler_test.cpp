@@ -35,7 +35,7 @@ protected:
         return r;
     }
     // The check timer falls due.
-    void due() { ASSERT_TRUE(reconciler.onTimer(TIMER_SETTINGS_CHECK)); }
+    void due() { ASSERT_TRUE(reconciler.onTimer(TimerId::SettingsCheck)); }
 
     RecordingTarget target;
     Told told;
@@ -47,21 +47,21 @@ TEST_F(Reconciler, TriggersSettleIntoOneCheckThenAVerifyAfterARestore)
 {
     for (int i = 0; i < 10; ++i)
         reconciler.trigger();
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 1000u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 1000u);
     EXPECT_TRUE(queued.empty());
     due();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].phase, CheckPhase::Check);
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 0u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 0u);
 
     reconciler.checkEnded(result(CheckPhase::Check, CheckVerdict::Applied));
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 3000u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 3000u);
     due();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[1].phase, CheckPhase::Verify);
     reconciler.checkEnded(result(CheckPhase::Verify, CheckVerdict::Matches));
     EXPECT_EQ(told.lines, (std::vector<std::string>{"verified", "restored"}));
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 0u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 0u);
 }
 
 TEST_F(Reconciler, FailuresAreTriedAgainAfterOneTwoAndFourSecondsThenToldOnce)
@@ -71,7 +71,7 @@ TEST_F(Reconciler, FailuresAreTriedAgainAfterOneTwoAndFourSecondsThenToldOnce)
     std::vector<unsigned> waits;
     for (int attempt = 0; attempt < 4; ++attempt) {
         reconciler.checkEnded(result(CheckPhase::Check, attempt % 2 ? CheckVerdict::NotVerified : CheckVerdict::ApplyFailed));
-        waits.push_back(target.timer(TIMER_SETTINGS_CHECK));
+        waits.push_back(target.period(TimerId::SettingsCheck));
         if (waits.back())
             due();
     }
@@ -88,11 +88,11 @@ TEST_F(Reconciler, ATriggerDuringACheckMakesOneMoreCheck)
     due();
     reconciler.trigger();
     reconciler.trigger();
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 0u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 0u);
     reconciler.checkEnded(result(CheckPhase::Check, CheckVerdict::Matches));
     // Its answer may be stale: nothing told, one more check once the triggers have settled.
     EXPECT_TRUE(told.lines.empty());
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 1000u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 1000u);
     due();
     EXPECT_EQ(queued.size(), 2u);
     reconciler.checkEnded(result(CheckPhase::Check, CheckVerdict::Matches));
@@ -112,7 +112,7 @@ TEST_F(Reconciler, WithRestoringOffATriggerOnlySendsWhatIsOwed)
     EXPECT_TRUE(queued[0].owed);
     reconciler.checkEnded(result(CheckPhase::SendOwed, CheckVerdict::Applied));
     EXPECT_FALSE(reconciler.applyOwed());
-    EXPECT_EQ(target.timer(TIMER_SETTINGS_CHECK), 0u);
+    EXPECT_EQ(target.period(TimerId::SettingsCheck), 0u);
     EXPECT_TRUE(told.lines.empty());
 }
 

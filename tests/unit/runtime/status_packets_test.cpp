@@ -27,30 +27,30 @@ struct SettingCase {
     StatusPacket packet;
     std::function<void(ProfileConfig&)> change; // what the mouse reported; empty: nothing
     std::vector<std::string> view;
-    std::vector<Posted> posted;
+    std::vector<Message> posted;
     bool saved;
 };
 
 TEST(PageStatusPackets, SettingsChangedOnTheMouseReachRecordPageAndStore)
 {
     auto stage = [](int index) { return [index](ProfileConfig& c) { c.currentStage = index; }; };
-    const Posted popup3{UM_SHOW_DPI_POPUP, 4, 33};
+    const Message popup3 = message::ShowDpiPopup{33};
     const SettingCase cases[] = {
         {"cable stage 3", Route::Cable, {3, 0x10, 0x30, 0}, stage(2), {"select ms_5_option_dpi_step_3"}, {popup3},
          true},
         {"cable stage, not a status type", Route::Cable, {2, 0x10, 0x30, 0}, stage(2),
          {"select ms_5_option_dpi_step_3"}, {popup3}, false},
         {"2.4 stage 8", Route::Receiver24, {3, 0x10, 128, 0}, stage(7), {"select ms_5_option_dpi_step_8"},
-         {{UM_SHOW_DPI_POPUP, 4, 88}}, true},
+         {message::ShowDpiPopup{88}}, true},
         {"2.4 stage value below range", Route::Receiver24, {3, 0x10, 15, 0}, {}, {}, {}, false},
         {"2.4 stage value above range", Route::Receiver24, {3, 0x10, 129, 0}, {}, {}, {}, false},
         {"bluetooth stage 2", Route::Bluetooth, {3, 0x10, 0x20, 0}, stage(1), {"select ms_5_option_dpi_step_2"},
-         {{UM_SHOW_DPI_POPUP, 4, 22}}, true},
+         {message::ShowDpiPopup{22}}, true},
         {"4k A stage 3", Route::Receiver4kA, {3, 0x10, 3, 0}, stage(2), {"select ms_5_option_dpi_step_3"}, {popup3},
          true},
         {"4k A stage 9", Route::Receiver4kA, {3, 0x10, 9, 0}, {}, {}, {}, false},
         {"4k B stage 8", Route::Receiver4kB, {3, 0x10, 8, 0}, stage(7), {"select ms_5_option_dpi_step_8"},
-         {{UM_SHOW_DPI_POPUP, 4, 88}}, true},
+         {message::ShowDpiPopup{88}}, true},
 
         {"2.4 polling 4", Route::Receiver24, {3, 0x20, 4, 0}, [](ProfileConfig& c) { c.pollingRate = 1; },
          {"select ms_5_btn_prate_2"}, {}, true},

@@ -73,7 +73,7 @@ struct WorkerRig {
     }
 };
 
-inline const std::vector<std::string> kJobTimers{"kill 592",      "kill 596",      "kill 597",
-                                                 "set 592 6000", "set 596 6000", "set 597 6000"};
+inline const std::vector<std::string> kJobTimers{"kill Watchdog24G",      "kill Watchdog4kA",      "kill Watchdog4kB",
+                                                 "set Watchdog24G 6000", "set Watchdog4kA 6000", "set Watchdog4kB 6000"};
 
 } // namespace kestrova::test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "page/dpi_popup_text.h"
@@ -8,19 +7,15 @@
 namespace kestrova {
 namespace {
 
-TEST(DpiPopupText, ADpiReportShowsItsValueWithItsUnitAnythingElseTheUnitAlone)
+TEST(DpiPopupText, ADpiReportShowsItsValueWithItsUnit)
 {
     struct Case {
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
+        int dpiUnits;
         std::string expected;
     };
-    const Case cases[] = {
-        {4, 16, "800 DPI"}, {4, 1, "50 DPI"}, {4, 153, "7650 DPI"}, {4, 520, "26000 DPI"}, {4, 0, "0 DPI"},
-        {3, 16, "DPI"},     {0, 16, "DPI"},   {5, 16, "DPI"},       {40, 16, "DPI"},
-    };
+    const Case cases[] = {{16, "800 DPI"}, {1, "50 DPI"}, {153, "7650 DPI"}, {520, "26000 DPI"}, {0, "0 DPI"}};
     for (const Case& c : cases)
-        EXPECT_EQ(dpiPopupText(c.wParam, c.lParam), c.expected) << c.wParam << " " << c.lParam;
+        EXPECT_EQ(dpiPopupText(c.dpiUnits), c.expected) << c.dpiUnits;
 }
 
 TEST(DpiPopupText, TheStageNumberIsWrittenInWhicheverOfDarkAndLightReadsBetterOnItsColour)

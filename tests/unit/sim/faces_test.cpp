@@ -213,8 +213,7 @@ TEST_F(Faces, PlugEventsCarryTheIdsTheHandlersLookFor)
 
 TEST_F(Faces, CableModuleFindsTheMouseOnlyWhenAskedForItAndPlugged)
 {
-    cable.openDevMonitor([this](unsigned m, std::uintptr_t w, std::intptr_t l) { monitor.push_back({m, w, l}); },
-                         UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.openDevMonitor([this](const CableEvent& event) { monitor.push_back(event); });
     mouse.plugCable(true);
     EXPECT_FALSE(cable.openFeatureDevice()); // not told which device to look for
     EXPECT_TRUE(monitor.empty());
@@ -224,11 +223,11 @@ TEST_F(Faces, CableModuleFindsTheMouseOnlyWhenAskedForItAndPlugged)
     const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
     EXPECT_EQ(cable.setFeature(prologue), static_cast<int>(prologue.size())); // the bytes moved
     mouse.plugCable(false);
-    EXPECT_EQ(monitor, (std::vector<MonitorMessage>{{UM_DEVMONITOR_STATE, 0, 0}}));
+    EXPECT_EQ(monitor, (std::vector<MonitorMessage>{message::CablePlug{false}}));
     EXPECT_EQ(cable.setFeature(prologue), kTransferFailed);
     EXPECT_FALSE(cable.openFeatureDevice());
     mouse.plugCable(true);
-    EXPECT_EQ(monitor.back(), (MonitorMessage{UM_DEVMONITOR_STATE, 1, 0}));
+    EXPECT_EQ(monitor.back(), (MonitorMessage{message::CablePlug{true}}));
     EXPECT_EQ(cable.setFeature(prologue), kTransferFailed); // closed by the removal until opened again
     EXPECT_TRUE(cable.openFeatureDevice());
     EXPECT_TRUE(transferred(cable.setFeature(prologue)));

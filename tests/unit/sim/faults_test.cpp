@@ -175,7 +175,7 @@ TEST_F(Faults, ConnectionPulledOutDuringAMacroPage)
         EXPECT_EQ(changes.back().event, DeviceEvent::Removal);
         EXPECT_LT(mouse.faults().unplugAfter, 0); // it happens once
     }
-    EXPECT_EQ(monitor.back(), (MonitorMessage{UM_DEVMONITOR_STATE, 0, 0}));
+    EXPECT_EQ(monitor.back(), (MonitorMessage{message::CablePlug{false}}));
 }
 
 TEST_F(Faults, ShortReadsReturnHalfTheReport)

@@ -60,8 +60,7 @@ void SimRig::connectCable()
 {
     mouse.plugCable(true);
     cable.setVidPid(0x1D57, 0x2403);
-    cable.openDevMonitor([this](unsigned m, std::uintptr_t w, std::intptr_t l) { monitor.push_back({m, w, l}); },
-                         UM_DEVMONITOR_EVENT, UM_DEVMONITOR_STATE);
+    cable.openDevMonitor([this](const CableEvent& event) { monitor.push_back(event); });
     ASSERT_TRUE(cable.openFeatureDevice());
 }
 

@@ -19,13 +19,7 @@ namespace kestrova::test {
 
 using ByteVector = std::vector<std::uint8_t>;
 
-struct MonitorMessage {
-    unsigned message = 0;
-    std::uintptr_t wParam = 0;
-    std::intptr_t lParam = 0;
-
-    friend bool operator==(const MonitorMessage&, const MonitorMessage&) = default;
-};
+using MonitorMessage = CableEvent;
 
 // Stores at `at` the 16-bit sum of bytes 3 up to `at`, high byte first.
 ByteVector sealed(ByteVector report, std::size_t at);

@@ -15,8 +15,7 @@ ByteVector inputReport(std::uint8_t code, std::uint8_t value, std::uint8_t level
 
 MonitorMessage cableEvent(std::uint8_t code, std::uint8_t value, std::uint8_t level)
 {
-    return {UM_DEVMONITOR_EVENT, static_cast<std::uintptr_t>(code * 256 + 3),
-            static_cast<std::intptr_t>(level * 256 + value)};
+    return message::CableStatus{static_cast<std::uint16_t>(code * 256 + 3), static_cast<std::uint16_t>(level * 256 + value)};
 }
 
 // One of each connection, all up and listened to.

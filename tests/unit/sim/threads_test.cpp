@@ -19,8 +19,7 @@ TEST_F(Threads, WorkerListenerClockAndControlRunTogether)
     hid.setNonblocking(in, true);
     connectCable();
     std::atomic<int> monitored{0};
-    cable.openDevMonitor([&](unsigned, std::uintptr_t, std::intptr_t) { ++monitored; }, UM_DEVMONITOR_EVENT,
-                         UM_DEVMONITOR_STATE);
+    cable.openDevMonitor([&](const CableEvent&) { ++monitored; });
     mouse.setBluetooth(true);
     std::atomic<int> notified{0};
     gatt.subscribe(bluetoothServicePath(), kGattNotifyCharacteristic, [&](auto) { ++notified; });
