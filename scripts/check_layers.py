@@ -16,7 +16,8 @@ import sys
 # The layers, each with the layers it may use. The logic layers form one order:
 #   common <- protocol <- connection, macros <- profiles <- page <- service <- shell, cli;
 #   sim over protocol; battery (the battery's history, estimate and plot) over common, for shell
-#   and cli.
+#   and cli; backend (which builds the adapters behind the device ports) over page, sim and the
+#   adapters, for shell and cli.
 LOGIC = {
     "common": set(),
     "protocol": {"common"},
@@ -27,9 +28,10 @@ LOGIC = {
     "sim": {"protocol", "common"},
     "battery": {"common"},
     "service": {"page", "profiles", "macros", "connection", "protocol", "common"},
-    "shell": {"service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
+    "backend": {"page", "profiles", "macros", "connection", "protocol", "common", "sim", "platform", "modules"},
+    "shell": {"backend", "service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
               "ui", "platform", "modules"},
-    "cli": {"service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
+    "cli": {"backend", "service", "battery", "page", "profiles", "macros", "connection", "protocol", "common", "sim",
             "platform", "modules"},
 }
 # Adapters: they use common and one another, and of the layers only the port headers below.

@@ -5,26 +5,19 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/device_backend.h"
 #include "cli/english_texts.h"
 #include "common/messages.h"
-#include "common/overloaded.h"
 #include "connection/ble_presence.h"
 #include "connection/ble_transport.h"
-#include "connection/bluez/bluez_gatt_port.h"
 #include "connection/device_discovery.h"
 #include "page/device_runtime.h"
-#include "platform/cable_module.h"
+#include "page/windowless_delivery.h"
 #include "platform/event_loop.h"
-#include "platform/hidapi/hidraw_access.h"
-#include "platform/hidapi/hidraw_collection_naming.h"
-#include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/platform_store_files.h"
 #include "platform/scratch_folder.h"
-#include "platform/udev/udev_device_events.h"
-#include "protocol/device_ids.h"
 #include "protocol/job_time_limits.h"
 #include "service/mouse_state.h"
-#include "sim/simulated_devices.h"
 
 namespace kestrova::cli {
 
@@ -92,19 +85,18 @@ struct DeviceSession::Parts {
     ResultView view{loop};
     SteadyClock clock;
     EnglishTexts texts;
-    std::unique_ptr<SimulatedDevices> sim;
-    std::unique_ptr<HidrawHidApi> realHid;
+    std::unique_ptr<DeviceBackend> backend;
+    // The virtual mouse; null on the hardware.
+    SimulatedDevices* sim = nullptr;
     HidApi* hid = nullptr;
-    std::unique_ptr<BluezGattPort> bluez;
     std::unique_ptr<BleTransport> ble;
     BluetoothPresence bluetoothAtStart;
     std::atomic<DevicePageCore*> page{nullptr};
     std::unique_ptr<DeviceRuntime> runtime;
     std::unique_ptr<DeviceDiscovery> discovery;
-    std::unique_ptr<UdevDeviceEvents> realEvents;
-    // Plug and unplug, so that a device that goes away during a job ends it at once.
+    // Plug and unplug (and the mouse's Bluetooth link coming and going), so that a device that
+    // goes away during a job ends it at once.
     DeviceEvents* events = nullptr;
-    std::vector<std::string> accessProblems;
 };
 
 DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_(std::make_unique<Parts>())
@@ -117,53 +109,26 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
         if (DevicePageCore* page = p.page.load())
             page->bleNotification(value);
     };
-    CollectionNaming naming;
-    if (simulate) {
-        p.sim = std::make_unique<SimulatedDevices>(*simulate);
-        p.hid = &p.sim->hidApi();
-        p.ble = std::make_unique<BleTransport>(p.sim->gatt(), notify);
-        p.runtime = std::make_unique<DeviceRuntime>(
-            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, &p.sim->cable());
-        p.events = &p.sim->deviceEvents();
-    } else {
-        p.realHid = std::make_unique<HidrawHidApi>();
-        p.hid = p.realHid.get();
-        p.hid->init();
-        auto cable = std::make_unique<CableModule>();
-        if (!cable->loaded())
-            cable.reset();
-        p.bluez = std::make_unique<BluezGattPort>();
-        p.ble = std::make_unique<BleTransport>(*p.bluez, notify);
-        p.runtime = std::make_unique<DeviceRuntime>(
-            p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}}, std::move(cable));
-        naming = hidrawCollectionNaming();
-        p.realEvents = std::make_unique<UdevDeviceEvents>();
-        p.events = p.realEvents.get();
-        p.accessProblems = nodeAccessProblems(*p.hid, kMouseVendorId, kMouseProductIds);
-    }
+    // The tool's virtual mouse has no control socket: its --sim lines drive it in this process.
+    p.backend = simulate ? DeviceBackend::simulated(*simulate, SimTiming::RealTime, DeviceBackend::ControlSocket::None)
+                         : DeviceBackend::hardware();
+    p.sim = p.backend->simulation();
+    p.hid = &p.backend->hid();
+    p.hid->init();
+    if (GattPort* gatt = p.backend->gatt())
+        p.ble = std::make_unique<BleTransport>(*gatt, notify);
+    p.runtime = p.backend->makeRuntime(p.files, store, DeviceRuntimePorts{p.loop, p.view, p.clock, p.hid, p.ble.get(), {}});
+    p.events = p.backend->deviceEvents();
     p.page = &p.runtime->page();
     p.runtime->profiles().load(p.texts);
     // The tool starts from a scratch store: it knows nothing of what the mouse holds.
     p.runtime->profiles().forgetMouseState();
 
     DevicePageCore& page = p.runtime->page();
-    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(), naming);
-    p.loop.setHandlers(
-        [&p](const Message& message) {
-            // The tool has no window: what the window alone shows is not taken.
-            std::visit(Overloaded{
-                           [&p](const message::CableStatus& m) { p.runtime->page().onCableEvent(m); },
-                           [&p](const message::CablePlug& m) { p.runtime->page().onCableEvent(m); },
-                           [&p](const message::DeviceTabsUpdate&) { p.discovery->onDeviceTabsUpdate(); },
-                           [&p](const message::QueueWorkerJob& m) { p.runtime->requestJob(m.job); },
-                           [](const auto&) {},
-                       },
-                       message);
-        },
-        [&p](TimerId id) {
-            if (!p.discovery->onTimer(id))
-                p.runtime->page().handleTimer(id);
-        });
+    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(),
+                                                    p.backend->naming());
+    p.loop.setHandlers([&p](const Message& message) { deliverWithoutWindow(message, *p.runtime, *p.discovery); },
+                       [&p](TimerId id) { fireWithoutWindow(id, *p.runtime, *p.discovery); });
     // Changes arrive on the monitor's thread; discovery runs on the loop's. Without a monitor
     // the tool still works with what is plugged in at the start.
     if (p.events && !p.events->start([&p](const DeviceChange& change) {
@@ -171,14 +136,9 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
         }))
         p.events = nullptr;
     p.bluetoothAtStart = bluetoothPresence(*p.hid, p.ble.get());
-    page.startConnections([&p](const CableEvent& event) { std::visit([&p](const auto& e) { p.loop.post(e); }, event); },
+    page.startConnections([&p](const CableEvent& event) { postCableEvent(p.loop, event); },
                           p.bluetoothAtStart.present());
-    // The mouse's Bluetooth link coming and going reaches the runtime as on the program's
-    // window; receivers are enumerated once, the session is short.
-    if (p.bluez)
-        p.bluez->start([&p](const DeviceChange& change) {
-            p.loop.invoke([&p, change] { p.discovery->onDeviceChange(change); });
-        });
+    // Receivers are enumerated once, the session is short.
     p.discovery->enumerateAll();
 }
 
@@ -187,8 +147,6 @@ DeviceSession::~DeviceSession()
     Parts& p = *parts_;
     if (p.events)
         p.events->stop();
-    if (p.bluez)
-        p.bluez->stop();
     p.discovery->pauseListeners();
     if (p.ble)
         p.ble->unsubscribe();
@@ -277,14 +235,15 @@ std::optional<std::string> DeviceSession::simulatorCommand(std::string_view line
     return parts_->sim->handleCommand(line);
 }
 
-std::vector<std::string> DeviceSession::accessProblems() const { return parts_->accessProblems; }
+std::vector<std::string> DeviceSession::accessProblems() const { return parts_->backend->accessProblems(); }
 
 std::string DeviceSession::bluetoothState() const
 {
     const Parts& p = *parts_;
     if (p.sim)
         return p.sim->mouse().bluetoothUp() ? "on" : "off: the virtual mouse has no Bluetooth connection";
-    std::string state(bluezStateText(p.bluez->state()));
+    const std::optional<BluezState> found = p.backend->bluetoothState();
+    std::string state(found ? bluezStateText(*found) : "off");
     // The link is up, yet there is nothing to write the settings to.
     if (p.bluetoothAtStart.hidNode && !p.bluetoothAtStart.service)
         state += " (the mouse's Bluetooth HID node is there)";

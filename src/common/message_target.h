@@ -16,4 +16,10 @@ public:
     virtual void killTimer(TimerId id) = 0;
 };
 
+// Posts what the cable module's monitor reported as the message it is.
+inline void postCableEvent(MessageTarget& target, const CableEvent& event)
+{
+    std::visit([&target](const auto& e) { target.post(e); }, event);
+}
+
 } // namespace kestrova

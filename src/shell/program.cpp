@@ -30,7 +30,7 @@
 #include "shell/battery_clocks.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/desktop_notifier.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_runtime.h"
 #include "shell/paint_report.h"

@@ -25,7 +25,7 @@
 #include "shell/battery_clocks.h"
 #include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
@@ -175,10 +175,7 @@ void ProgramRuntime::buildRuntime()
     Clock& transportClock = parts_.transportClock ? *parts_.transportClock : clock_;
     DeviceRuntimePorts ports{*this,          view_, transportClock, &backend.hid(), ble_.get(), {}, &settingsCheckNotices_,
                              parts_.settingsCheckTiming};
-    if (CableLibrary* simulated = backend.simulatedCable())
-        runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, simulated);
-    else
-        runtime_ = std::make_unique<DeviceRuntime>(storeFiles_, store, ports, backend.takeCableModule());
+    runtime_ = backend.makeRuntime(storeFiles_, store, ports);
     pageCore_ = &runtime_->page();
     // Saves run on the worker and the saver threads; the user hears of a failure on this one,
     // once until a save succeeds again, and the reason goes to the log.
@@ -246,7 +243,7 @@ void ProgramRuntime::startConnections()
 {
     HidApi& hid = parts_.backend.hid();
     runtime_->page().startConnections(
-        [this](const CableEvent& event) { std::visit([this](const auto& e) { post(e); }, event); },
+        [this](const CableEvent& event) { postCableEvent(*this, event); },
         bluetoothPresence(hid, ble_.get()).present());
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "common/messages.h"
-#include "common/overloaded.h"
+#include "page/windowless_delivery.h"
 #include "profiles/profile_defaults.h"
 #include "support/disk_store_files.h"
 
@@ -198,27 +198,9 @@ RuntimeRig::RuntimeRig(const std::vector<Link>& connections, bool settingsChecks
     sink_.forwardTo(&page);
     discovery_ = std::make_unique<DeviceDiscovery>(sim_->hidApi(), runtime_->mode(), sink_, loop_, view_,
                                                    &runtime_->handoff());
-    loop_.setHandlers(
-        [this](const Message& message) {
-            std::visit(Overloaded{
-                           [this](const message::CableStatus& m) { runtime_->page().onCableEvent(m); },
-                           [this](const message::CablePlug& m) { runtime_->page().onCableEvent(m); },
-                           [this](const message::DeviceTabsUpdate&) { discovery_->onDeviceTabsUpdate(); },
-                           [this](const message::QueueWorkerJob& m) { runtime_->requestJob(m.job); },
-                           [this](const message::DeviceConnected&) {
-                               if (runtime_->settingsCheck())
-                                   runtime_->settingsCheck()->trigger();
-                           },
-                           [](const auto&) {},
-                       },
-                       message);
-        },
-        [this](TimerId id) {
-            SettingsReconciler* checks = runtime_->settingsCheck();
-            if (!discovery_->onTimer(id) && !(checks && checks->onTimer(id)))
-                runtime_->page().handleTimer(id);
-        });
-    page.startConnections([this](const CableEvent& event) { std::visit([this](const auto& e) { loop_.post(e); }, event); },
+    loop_.setHandlers([this](const Message& message) { deliverWithoutWindow(message, *runtime_, *discovery_); },
+                      [this](TimerId id) { fireWithoutWindow(id, *runtime_, *discovery_); });
+    page.startConnections([this](const CableEvent& event) { postCableEvent(loop_, event); },
                           false);
     discovery_->enumerateAll();
     labelNewThreads("listener");

@@ -27,7 +27,7 @@
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/program_runtime.h"
 #include "shell/main_window.h"
 #include "shell/shell_settings.h"

@@ -21,7 +21,7 @@
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
 #include "platform/program_folders.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_runtime.h"
 #include "shell/shell_settings.h"

@@ -17,7 +17,7 @@
 
 #include "shell/desktop_notifier.h"
 #include "page/device_page_window.h"
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 #include "shell/main_window.h"
 #include "shell/program_runtime.h"
 #include "support/scripted_hook.h"

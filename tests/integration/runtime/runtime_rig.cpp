@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/messages.h"
-#include "common/overloaded.h"
+#include "page/windowless_delivery.h"
 #include "connection/ble_presence.h"
 #include "profiles/profile_defaults.h"
 #include "profiles/profile_store.h"
@@ -104,7 +104,7 @@ RuntimeRig::~RuntimeRig() { close(); }
 void RuntimeRig::start()
 {
     DevicePageCore& page = runtime->page();
-    page.startConnections([this](const CableEvent& event) { std::visit([this](const auto& e) { window.post(e); }, event); },
+    page.startConnections([this](const CableEvent& event) { postCableEvent(window, event); },
                           bluetoothPresence(hid, ble.get()).present());
     discovery->enumerateAll();
     events.start([this](const DeviceChange& change) { discovery->onDeviceChange(change); });
@@ -113,28 +113,15 @@ void RuntimeRig::start()
 
 void RuntimeRig::deliver()
 {
-    DevicePageCore& page = runtime->page();
     for (;;) {
         if (const std::optional<Message> m = window.takeMessage()) {
-            std::visit(Overloaded{
-                           [&](const message::CableStatus& c) { page.onCableEvent(c); },
-                           [&](const message::CablePlug& c) { page.onCableEvent(c); },
-                           [&](const message::DeviceTabsUpdate&) { discovery->onDeviceTabsUpdate(); },
-                           [&](const message::QueueWorkerJob& q) { runtime->requestJob(q.job); },
-                           [&](const message::DeviceConnected&) {
-                               if (reconciler())
-                                   reconciler()->trigger();
-                           },
-                           [](const auto&) {},
-                       },
-                       *m);
+            deliverWithoutWindow(*m, *runtime, *discovery);
             if (listeners_ == Listeners::OnTheClock)
                 runtime->waitUntilIdle();
             continue;
         }
         if (const std::optional<TimerId> id = window.takeDueTimer()) {
-            if (!discovery->onTimer(*id) && !(reconciler() && reconciler()->onTimer(*id)))
-                page.handleTimer(*id);
+            fireWithoutWindow(*id, *runtime, *discovery);
             if (listeners_ == Listeners::OnTheClock)
                 runtime->waitUntilIdle();
             continue;

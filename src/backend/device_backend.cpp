@@ -1,4 +1,4 @@
-#include "shell/device_backend.h"
+#include "backend/device_backend.h"
 
 #include "connection/bluez/bluez_gatt_port.h"
 #include "platform/cable_module.h"
@@ -96,9 +96,20 @@ std::unique_ptr<DeviceBackend> DeviceBackend::simulated(const std::vector<Link>&
     return b;
 }
 
-std::unique_ptr<CableLibrary> DeviceBackend::takeCableModule() { return std::move(cableModule_); }
+std::unique_ptr<DeviceRuntime> DeviceBackend::makeRuntime(const StoreFiles& files, std::filesystem::path storeFile,
+                                                          DeviceRuntimePorts ports)
+{
+    if (sim_)
+        return std::make_unique<DeviceRuntime>(files, std::move(storeFile), std::move(ports), &sim_->cable());
+    return std::make_unique<DeviceRuntime>(files, std::move(storeFile), std::move(ports), std::move(cableModule_));
+}
 
-CableLibrary* DeviceBackend::simulatedCable() { return sim_ ? &sim_->cable() : nullptr; }
+std::optional<BluezState> DeviceBackend::bluetoothState()
+{
+    if (!bluez_)
+        return std::nullopt;
+    return bluez_->state();
+}
 
 GattPort* DeviceBackend::gatt()
 {

@@ -1,7 +1,7 @@
 #pragma once
-// What stands behind the device ports for one run of the program: the hardware (hidraw, the
-// cable module, udev hot-plug) or, for --simulate, the virtual mouse in real time with its
-// control socket.
+// What stands behind the device ports for one run of the program or of kestrova-ctl: the
+// hardware (hidraw, the cable module, udev hot-plug, the desktop's Bluetooth service) or, for
+// --simulate, the virtual mouse in real time (the program's with its control socket).
 
 #include <filesystem>
 #include <functional>
@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/sleep_events.h"
+#include "connection/bluez/bluez_gatt_port.h"
 #include "connection/device_events.h"
 #include "connection/device_slot.h"
 #include "connection/gatt_port.h"
+#include "page/device_runtime.h"
 #include "protocol/cable_library.h"
 #include "protocol/hid_api.h"
 #include "sim/sim_link.h"
@@ -21,7 +23,6 @@
 
 namespace kestrova {
 
-class BluezGattPort;
 class ControlSocketServer;
 class HidrawHidApi;
 class LogindSleepEvents;
@@ -44,12 +45,14 @@ public:
     // The virtual mouse; null on the hardware.
     SimulatedDevices* simulation() { return sim_.get(); }
     HidApi& hid() { return *hid_; }
-    // The cable module for the runtime to own, once; null when simulated or when it did not load.
-    std::unique_ptr<CableLibrary> takeCableModule();
-    // The virtual mouse's cable, owned here; null on the hardware.
-    CableLibrary* simulatedCable();
+    // The runtime over this backend's cable: the virtual mouse's, owned here, or the cable
+    // module, which the runtime then owns (none when it did not load). Once.
+    std::unique_ptr<DeviceRuntime> makeRuntime(const StoreFiles& files, std::filesystem::path storeFile,
+                                               DeviceRuntimePorts ports);
     // Null: no Bluetooth.
     GattPort* gatt();
+    // The desktop's Bluetooth service as the hardware found it; nothing when simulated.
+    std::optional<BluezState> bluetoothState();
     // Null: no hot-plug events. On the hardware, udev's and the Bluetooth service's together.
     DeviceEvents* deviceEvents() { return events_; }
     const CollectionNaming& naming() const { return naming_; }
