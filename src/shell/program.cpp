@@ -291,8 +291,11 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
         });
     if (withWindow)
         program.window()->show();
-    if (program.window() && !program.startupProblems().isEmpty() && !terminating)
-        QMessageBox::warning(program.window()->widget(), QStringLiteral("Kestrova"), program.startupProblems().join(u'\n'));
+    // What went wrong at start is said at start, in the tray too (over the window, built for it
+    // but not shown); in the background only the log says it.
+    if (!options.background && !program.startupProblems().isEmpty() && !terminating)
+        if (CMainWnd* window = program.ensureWindow())
+            QMessageBox::warning(window->widget(), QStringLiteral("Kestrova"), program.startupProblems().join(u'\n'));
 
     if (instance)
         QObject::connect(instance.get(), &SingleInstance::showRequested, &app,
