@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "support/child_process.h"
+#include "support/eventually.h"
 #include "support/file_text.h"
+#include "support/mouse_state_line.h"
 #include "platform/control_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -37,6 +40,23 @@ inline std::string trimmed(std::string text)
 // The tools are asked through the shell only where a pipe is needed; `timeout` bounds the
 // blocking searches.
 inline ProgramResult sh(const std::string& command) { return runProgram("/bin/sh", {"-c", command}); }
+
+// Asks again every quarter second, within a bound well above what a slow machine takes.
+template <class Condition>
+bool soon(Condition done)
+{
+    return eventually(done, 20s, 250ms);
+}
+
+// What the virtual mouse holds, asked on its control socket; nothing when it does not answer.
+inline std::optional<ReportedMouse> mouseState(const std::string& socket)
+{
+    const std::optional<std::string> line = sendControlCommand(socket, "state");
+    return line ? parseMouseStateLine(*line) : std::nullopt;
+}
+
+// The virtual mouse's line as it is, for a failure's message.
+inline std::string stateLine(const std::string& socket) { return sendControlCommand(socket, "state").value_or("no answer"); }
 
 class ProgramOnX : public ::testing::Test {
 protected:
@@ -84,14 +104,29 @@ protected:
         EXPECT_EQ(*code, 0);
     }
 
-    // The top-most visible window on the root, as a decimal id like xdotool's.
+    // The windows on the root, top-most first, as decimal ids like xdotool's.
+    static std::vector<std::string> stackedWindows()
+    {
+        std::istringstream ids(sh("xwininfo -root -children | sed -n 's/^ *\\(0x[0-9a-f]*\\) .*/\\1/p'").out);
+        std::vector<std::string> windows;
+        for (std::string hex; ids >> hex;)
+            windows.push_back(std::to_string(std::stoul(hex, nullptr, 16)));
+        return windows;
+    }
     static std::string topWindow()
     {
-        const ProgramResult tree = sh("xwininfo -root -children | sed -n 's/^ *\\(0x[0-9a-f]*\\) .*/\\1/p' "
-                                      "| head -n 1");
-        const std::string hex = trimmed(tree.out);
-        return hex.empty() ? std::string() : std::to_string(std::stoul(hex, nullptr, 16));
+        const std::vector<std::string> windows = stackedWindows();
+        return windows.empty() ? std::string() : windows.front();
     }
+    // The top-most one that is shown (Qt keeps unmapped windows of its own there too).
+    static std::string topShownWindow()
+    {
+        for (const std::string& id : stackedWindows())
+            if (sh("xwininfo -id " + id).out.find("Map State: IsViewable") != std::string::npos)
+                return id;
+        return {};
+    }
+
     // The colour of one pixel of window, as "r g b".
     static std::string pixel(const std::string& window, int x, int y)
     {
@@ -104,12 +139,35 @@ protected:
     // start has ended; the wait is bounded.
     static bool becomesTopWindow(const std::string& window)
     {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            if (topWindow() == window)
-                return true;
-            sh("xdotool sleep 0.1");
-        }
-        return false;
+        return soon([&] { return topWindow() == window; });
+    }
+
+    // A visible window of the program's other than main that is `width` pixels wide (the popup
+    // menus have no title to find them by); empty when none shows.
+    static std::string windowOfWidth(const std::string& main, int width)
+    {
+        std::istringstream ids(sh("xdotool search --onlyvisible --name '.*'").out);
+        const std::string geometry = "Geometry: " + std::to_string(width) + "x";
+        for (std::string id; ids >> id;)
+            if (id != main && sh("xdotool getwindowgeometry " + id).out.find(geometry) != std::string::npos)
+                return id;
+        return {};
+    }
+
+    // Clicks at `where` in main until a window `width` wide opens (a click that came before the
+    // control was ready is simply given again); that window, or empty.
+    static std::string clickUntilMenuOpens(const std::string& main, const std::string& where, int width)
+    {
+        std::string opened;
+        int asked = 0;
+        soon([&] {
+            opened = windowOfWidth(main, width);
+            // Once a second: a click while the menu is still coming up would close it again.
+            if (opened.empty() && asked++ % 4 == 0)
+                sh("xdotool mousemove --window " + main + " " + where + " click 1");
+            return !opened.empty();
+        });
+        return opened;
     }
 
     TempDir dir;

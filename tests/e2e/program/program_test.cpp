@@ -3,12 +3,16 @@
 // servers have no tray, so the tray menu's "exit" cannot be reached there; the signal takes the
 // same way out) and leaves its settings and stores in a fresh Data folder.
 
-#include <functional>
-
+#include "macros/macro_list.h"
+#include "profiles/profile_store.h"
 #include "program_on_x.h"
+#include "support/disk_store_files.h"
 
 namespace kestrova::test {
 namespace {
+
+// The buttons' assignment menu is a window of its own, with no title to find it by.
+constexpr int kButtonMenuWidth = 222;
 
 TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
 {
@@ -24,9 +28,7 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
     struct stat info {};
     ASSERT_EQ(::stat(socket.c_str(), &info), 0) << socket;
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "only the user reaches the virtual mouse";
-    const auto state = sendControlCommand(socket.string(), "state");
-    ASSERT_TRUE(state.has_value());
-    EXPECT_EQ(state->rfind("{\"stages\"", 0), 0u) << *state;
+    EXPECT_TRUE(mouseState(socket.string()).has_value()) << stateLine(socket.string());
 
     const std::string window = findWindow();
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
@@ -60,8 +62,16 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
     const std::string config = readFile(data / "CONFIG.ini");
     EXPECT_NE(config.find("[SETTING]"), std::string::npos) << config;
     EXPECT_NE(config.find("lanId=2"), std::string::npos) << config;
-    EXPECT_GT(fs::file_size(data / "ms_5" / "pro.data", ec), 0u);
+    struct Names : TextLookup {
+        std::u16string text(std::string_view) override { return u"Profile"; }
+    } names;
+    ProfileStore profiles(diskFiles(), data / "ms_5" / "pro.data");
+    const ProfileStoreLoad loaded = profiles.load(names);
+    EXPECT_TRUE(loaded.fromFile && loaded.error.empty()) << loaded.error;
+    EXPECT_GE(profiles.profileCount(), 1u);
     EXPECT_TRUE(fs::exists(data / "ms_5" / "macro.data"));
+    MacroList macros(diskFiles(), data / "ms_5" / "macro.data");
+    EXPECT_TRUE(macros.loadMacroList(nullptr, MacroList::Unusable::Leave));
 }
 
 // A click on the device page reaches the virtual mouse: the fourth DPI stage, at its place in
@@ -74,20 +84,16 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     if (HasFatalFailure())
         return;
 
-    const auto activeStage = [&socket] {
-        const auto state = sendControlCommand(socket, "state");
-        return state.value_or("").find("\"activeStage\":4,") != std::string::npos;
+    const auto onStageFour = [&socket] {
+        const std::optional<ReportedMouse> mouse = mouseState(socket);
+        return mouse && mouse->state.activeStage == 4;
     };
-    ASSERT_FALSE(activeStage());
+    ASSERT_FALSE(onStageFour());
     // The page shows once the receiver has been found; choosing the stage again does no harm.
-    bool reached = false;
-    for (int attempt = 0; attempt < 40 && !reached; ++attempt) {
-        const ProgramResult clicked = sh("xdotool mousemove --window " + window + " 383 306 click 1");
-        ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
-        sh("xdotool sleep 0.25");
-        reached = activeStage();
-    }
-    EXPECT_TRUE(reached) << sendControlCommand(socket, "state").value_or("no answer");
+    EXPECT_TRUE(soon([&] {
+        sh("xdotool mousemove --window " + window + " 383 306 click 1");
+        return onStageFour();
+    })) << stateLine(socket);
 
     endWithSigterm(program);
 }
@@ -103,32 +109,25 @@ TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
     if (HasFatalFailure())
         return;
 
-    const auto mouseHas = [&socket](const std::string& text) {
-        return sendControlCommand(socket, "state").value_or("").find(text) != std::string::npos;
-    };
-    const auto eventually = [](const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 80; ++attempt) {
-            if (done())
-                return true;
-            sh("xdotool sleep 0.25");
-        }
-        return false;
+    const auto button = [&socket](std::size_t index) {
+        const std::optional<ReportedMouse> mouse = mouseState(socket);
+        return mouse ? mouse->state.buttons.at(index) : ButtonTriple{0xFF, 0xFF, 0xFF};
     };
     const std::string at = "xdotool mousemove --window " + window + " ";
     // Once the page is up, a stage chosen sends the whole profile, with button 2 a right click.
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(soon([&] {
         sh(at + "383 306 click 1");
-        return mouseHas("\"activeStage\":4,");
-    })) << sendControlCommand(socket, "state").value_or("no answer");
-    ASSERT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[3,0,0],"); }));
+        const std::optional<ReportedMouse> mouse = mouseState(socket);
+        return mouse && mouse->state.activeStage == 4;
+    })) << stateLine(socket);
+    ASSERT_TRUE(soon([&] { return button(1) == ButtonTriple{3, 0, 0}; })) << stateLine(socket);
+    EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0}));
 
     ASSERT_EQ(sh(at + "540 128 click --repeat 10 --delay 50 5").exitCode, 0); // the page scrolls to its end
-    sh("xdotool sleep 0.3");
-    ASSERT_EQ(sh(at + "1025 356 click 1").exitCode, 0); // button 2's callout
-    sh("xdotool sleep 0.5");
+    ASSERT_FALSE(clickUntilMenuOpens(window, "1025 356", kButtonMenuWidth).empty()) << "button 2's menu did not open";
     ASSERT_EQ(sh(at + "1079 565 click 1").exitCode, 0); // the menu's last item
-    EXPECT_TRUE(eventually([&] { return mouseHas("\"buttons\":[[2,0,0],[1,0,0],"); }))
-        << sendControlCommand(socket, "state").value_or("no answer");
+    EXPECT_TRUE(soon([&] { return button(1) == ButtonTriple{1, 0, 0}; })) << stateLine(socket);
+    EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0})) << "button 1 kept";
 
     endWithSigterm(program);
 }
@@ -145,13 +144,14 @@ TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
 
     // The press reaches the page once the receiver is bound; pressing again does no harm.
     std::string popup;
-    for (int attempt = 0; attempt < 40 && popup.empty(); ++attempt) {
-        ASSERT_EQ(sendControlCommand(socket, "press dpi").value_or(""), "ok");
-        sh("xdotool sleep 0.25");
-        const std::string top = topWindow();
+    soon([&] {
+        if (sendControlCommand(socket, "press dpi").value_or("") != "ok")
+            return false;
+        const std::string top = topShownWindow();
         if (!top.empty() && top != window)
             popup = top;
-    }
+        return !popup.empty();
+    });
     ASSERT_FALSE(popup.empty()) << "no popup came up";
     const ProgramResult info = sh("xwininfo -id " + popup);
     EXPECT_NE(info.out.find("Width: 200"), std::string::npos) << info.out;
@@ -178,78 +178,59 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
 
     // The page shows once the receiver has been found: its "DPI stages" header box turns the
     // accent colour. The wheel over the page brings the macro button at its end into view.
-    bool shown = false;
-    for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
-        shown = pixel(window, 374, 159) == "63 184 168";
-        if (!shown)
-            sh("xdotool sleep 0.25");
-    }
-    ASSERT_TRUE(shown) << "the device page did not show";
-    ASSERT_EQ(sh("xdotool mousemove --window " + window + " 540 128 click --repeat 10 --delay 50 5 sleep 0.3 " +
+    ASSERT_TRUE(soon([&] { return pixel(window, 374, 159) == "63 184 168"; })) << "the device page did not show";
+    ASSERT_EQ(sh("xdotool mousemove --window " + window + " 540 128 click --repeat 10 --delay 50 5 " +
                  "mousemove --window " + window + " 1090 638 click 1")
                   .exitCode,
               0);
     const std::string editor = trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Macros$' | head -n 1").out);
     ASSERT_FALSE(editor.empty()) << "the macro editor did not open";
 
-    // Record (a first macro is made for it), two keys, stop.
+    // Record (a first macro is made for it), two keys, stop. The pauses give the input hook
+    // time to start listening before the keys are typed, as a user's would.
     ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 273 68 click 1 sleep 0.5 key a sleep 0.2 key b sleep 0.3 "
                  "mousemove --window " + editor + " 273 68 click 1")
                   .exitCode,
               0);
-    const fs::path macros = data / "ms_5" / "macro.data";
-    std::string bytes;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        bytes = readFile(macros);
-        if (bytes.size() == 3096 && bytes[52] == 4)
-            break;
-        sh("xdotool sleep 0.25");
-    }
-    ASSERT_EQ(bytes.size(), 3096u) << "one macro";
-    EXPECT_EQ(bytes.substr(0, 12), std::string("M\0a\0c\0r\0o\0" "1\0", 12));
-    ASSERT_EQ(bytes[52], 4) << "four actions";
-    // Each action: code, kind (1 press, 2 release) at offsets 1 and 2 of its 16 bytes from 56.
-    std::string actions;
-    for (int i = 0; i < 4; ++i)
-        actions += std::to_string(int(bytes[56 + 16 * i + 1])) + ":" + std::to_string(int(bytes[56 + 16 * i + 2])) + " ";
-    EXPECT_EQ(actions, "4:1 4:2 5:1 5:2 ");
+    MacroList stored(diskFiles(), data / "ms_5" / "macro.data");
+    const auto recorded = [&] {
+        return stored.loadMacroList(nullptr, MacroList::Unusable::Leave) && stored.size() == 1 &&
+               stored.macro(0).actionCount == 4;
+    };
+    ASSERT_TRUE(soon(recorded)) << stored.size() << " macros";
+    const MacroRecord& macro = stored.macro(0);
+    EXPECT_EQ(wideText(macro.name), u"Macro1");
+    std::vector<std::pair<int, int>> actions; // key code, kind (1 press, 2 release)
+    for (std::size_t i = 0; i < macro.actionCount; ++i)
+        actions.emplace_back(macro.actions[i].code, macro.actions[i].kind);
+    EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {5, 1}, {5, 2}}));
 
     ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 833 23 click 1").exitCode, 0);
 
     // Button 6's callout opens its menu; "Macro..." opens the select-macro dialog, where the
     // macro is chosen and confirmed.
-    // The menu is a window of its own (with no title of its own to find it by).
-    ASSERT_EQ(sh("xdotool sleep 0.5 mousemove --window " + window + " 476 526 click 1").exitCode, 0);
-    std::string menu;
-    for (int attempt = 0; attempt < 40 && menu.empty(); ++attempt) {
-        const ProgramResult found = sh("xdotool search --onlyvisible --name '.*'");
-        std::istringstream ids(found.out);
-        for (std::string id; ids >> id;)
-            if (id != window && trimmed(sh("xdotool getwindowgeometry " + id + " | grep -c 'Geometry: 222x'").out) == "1")
-                menu = id;
-        if (menu.empty())
-            sh("xdotool sleep 0.25");
-    }
+    const std::string menu = clickUntilMenuOpens(window, "476 526", kButtonMenuWidth);
     ASSERT_FALSE(menu.empty()) << "the button's menu did not open";
     ASSERT_EQ(sh("xdotool mousemove --window " + menu + " 70 189 click 1").exitCode, 0);
     const std::string chooser =
         trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Choose a macro$' | head -n 1").out);
     ASSERT_FALSE(chooser.empty()) << "the select-macro dialog did not open";
-    ASSERT_EQ(sh("xdotool mousemove --window " + chooser + " 48 95 click 1 sleep 0.3 mousemove --window " + chooser +
+    ASSERT_EQ(sh("xdotool mousemove --window " + chooser + " 48 95 click 1 mousemove --window " + chooser +
                  " 372 407 click 1")
                   .exitCode,
               0);
 
-    // The mouse holds the macro's four events for button 6.
-    std::string state;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        state = sendControlCommand(socket, "state").value_or("");
-        if (state.find("\"events\":4}") != std::string::npos)
-            break;
-        sh("xdotool sleep 0.25");
-    }
-    EXPECT_NE(state.find("\"macros\":[{\"button\":6,"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"repeat\":1,\"events\":4}]"), std::string::npos) << state;
+    // The mouse holds the macro's four events for button 6, played once.
+    const auto held = [&socket] {
+        const std::optional<ReportedMouse> mouse = mouseState(socket);
+        return mouse ? mouse->macros : std::vector<HeldMacro>{};
+    };
+    EXPECT_TRUE(soon([&] { return held().size() == 1 && held()[0].events == 4; })) << stateLine(socket);
+    const std::vector<HeldMacro> macros = held();
+    ASSERT_EQ(macros.size(), 1u) << stateLine(socket);
+    EXPECT_EQ(macros[0].button, 6);
+    EXPECT_EQ(macros[0].repeat, 1);
+    EXPECT_EQ(macros[0].events, 4);
     endWithSigterm(program);
 }
 

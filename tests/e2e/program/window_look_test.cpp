@@ -2,6 +2,8 @@
 // language, the About window, the profile file dialog and a message box, each checked for text
 // that does not stand out from its ground (4.5:1 at least).
 
+#include <utility>
+
 #include "program_on_x.h"
 #include "support/text_contrast.h"
 
@@ -15,27 +17,42 @@ constexpr char kDeleteButton[] = "105 590";
 
 class WindowLookOnX : public ProgramOnX {
 protected:
-    // The faint texts of a window's picture, which is also kept beside the test's other files.
-    std::vector<FaintText> faintIn(const std::string& window, const std::string& name)
+    // The faint texts of a window's picture once it has settled (the same picture `steady`
+    // times in a row, a quarter second apart), which is also kept beside the test's other files.
+    std::vector<FaintText> faintIn(const std::string& window, const std::string& name, int steady = 1)
     {
         const fs::path shot = dir / (name + ".ppm");
-        EXPECT_EQ(sh("xwd -silent -id " + window + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
+        const auto take = [&] {
+            EXPECT_EQ(sh("xwd -silent -id " + window + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
+            return readFile(shot);
+        };
+        std::string last = take();
+        int same = 0;
+        EXPECT_TRUE(soon([&] {
+            const std::string before = std::exchange(last, take());
+            same = before == last ? same + 1 : 0;
+            return same >= steady;
+        })) << name << " kept changing";
         const std::optional<Picture> picture = readPpm(shot);
         EXPECT_TRUE(picture.has_value()) << name;
         return picture ? faintText(*picture) : std::vector<FaintText>{};
     }
 
-    // The window that came up over the main one after a click at where.
+    // The window that came up over the main one after a click at where; the click is given
+    // again once a second while nothing has come up, as the window may not take clicks yet.
     std::string windowOpenedBy(const std::string& main, const std::string& where)
     {
-        sh("xdotool mousemove --window " + main + " " + where + " click 1");
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            const std::string top = topWindow();
+        std::string opened;
+        int asked = 0;
+        soon([&] {
+            const std::string top = topShownWindow();
             if (!top.empty() && top != main)
-                return top;
-            sh("xdotool sleep 0.1");
-        }
-        return {};
+                opened = top;
+            else if (asked++ % 4 == 0)
+                sh("xdotool mousemove --window " + main + " " + where + " click 1");
+            return !opened.empty();
+        });
+        return opened;
     }
 };
 
@@ -52,8 +69,9 @@ TEST_F(WindowLookOnX, TheDevicePageReadsWellInEveryLanguage)
         const std::string window =
             trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class '^kestrova$' | head -n 1").out);
         ASSERT_FALSE(window.empty()) << "the main window did not appear";
-        sh("xdotool sleep 1"); // the receiver's first report shows its badge
-        const std::vector<FaintText> faint = faintIn(window, "page-" + std::to_string(languageId));
+        // The picture is taken once the window has stayed the same for a second: the page
+        // comes when the receiver has been found, and its first report's badge a moment later.
+        const std::vector<FaintText> faint = faintIn(window, "page-" + std::to_string(languageId), 4);
         EXPECT_TRUE(faint.empty()) << describe(faint);
         if (languageId == 2) {
             std::error_code ec;
@@ -74,10 +92,8 @@ TEST_F(WindowLookOnX, TheAboutWindowTheFileDialogAndAMessageBoxReadWell)
         startSimulated(program, socket, window);
         if (HasFatalFailure())
             return;
-        sh("xdotool sleep 0.5");
         const std::string opened = windowOpenedBy(window, where);
         ASSERT_FALSE(opened.empty()) << "nothing came up";
-        sh("xdotool sleep 0.3");
         const std::vector<FaintText> faint = faintIn(opened, name);
         EXPECT_TRUE(faint.empty()) << describe(faint);
         // The dialog is still open: the program ends all the same.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "sim/sim_control.h"
+#include "support/mouse_state_line.h"
 
 #include "sim_rig.h"
 
@@ -155,6 +156,51 @@ TEST_F(Control, StatePrintsTheDeviceAsJson)
         EXPECT_GE(depth, 0);
     }
     EXPECT_EQ(depth, 0);
+}
+
+// What the tests of the running program read from the line is what the mouse holds, field by
+// field: a value at one place of the line must not be read as another's.
+TEST_F(Control, TheStateLineReadsBackAsTheMouseHoldsIt)
+{
+    control.handleCommand("plug 2.4g");
+    DeviceState s = mouse.state();
+    for (std::size_t i = 0; i < kSimStageCount; ++i)
+        s.stages[i] = {static_cast<std::uint16_t>(100 * i + 50), i % 2 == 0,
+                       Rgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 10), static_cast<std::uint8_t>(i + 20)}};
+    s.activeStage = 6;
+    s.sensor = {1, 2, 3, 4};
+    s.lighting = {7, 9, 5, Rgb{1, 2, 3}};
+    s.sleepTimer = 11;
+    s.lightOffTimer = 12;
+    s.debounce = 13;
+    s.pollingInterval = 4;
+    s.highSpeedPolling = 5;
+    for (std::size_t b = 0; b < kSimButtonCount; ++b)
+        s.buttons[b] = {static_cast<std::uint8_t>(b % 16 + 1), static_cast<std::uint8_t>(b + 30), static_cast<std::uint8_t>(b + 60)};
+    s.buttons[5] = ButtonTriple{18, 0, 1};
+    s.buttons[8] = ButtonTriple{18, 0, 9}; // no macro there
+    s.macroPages[1] = MacroPage{};
+    s.macroPages[1][25] = 2;
+    s.macroPages[1][26] = 10;
+    s.macroPages[1][27] = 4;
+    s.batteryLevel = 42;
+    s.charging = true;
+    mouse.setState(s);
+
+    const std::optional<ReportedMouse> read = parseMouseStateLine(control.handleCommand("state"));
+    ASSERT_TRUE(read.has_value());
+    DeviceState expected = mouse.state();
+    expected.macroPages.clear();
+    EXPECT_EQ(read->state, expected);
+    ASSERT_EQ(read->macros.size(), 2u);
+    const MacroReadResult held = readMacro(s.macroPages, 1);
+    ASSERT_TRUE(held.macro.has_value());
+    EXPECT_EQ(read->macros[0], (HeldMacro{6, 1, static_cast<int>(held.macro->repeat),
+                                          static_cast<int>(held.macro->events.size()), ""}));
+    EXPECT_EQ(read->macros[1].button, 9);
+    EXPECT_FALSE(read->macros[1].error.empty());
+    EXPECT_FALSE(parseMouseStateLine("error: unknown command").has_value());
+    EXPECT_FALSE(parseMouseStateLine("{\"stages\":[]}").has_value());
 }
 
 } // namespace
