@@ -13,18 +13,11 @@ namespace {
 // A report over the receiver may take its five attempts; one over Bluetooth takes no longer.
 static_assert(kGattWriteTimeout <= transport_timing::kReceiverWriteAttempts * transport_timing::kReceiverWritePause);
 
-// A hardware id's second '_'-separated piece (empty pieces skipped) is the device id.
-std::string deviceIdOf(const std::string& hardwareId)
+bool belongsToTheMouse(const GattService& service, const BleDeviceFilter& ids, const std::vector<std::string>& addresses)
 {
-    int piece = 0;
-    std::size_t at = 0;
-    while (at < hardwareId.size()) {
-        const std::size_t end = std::min(hardwareId.find('_', at), hardwareId.size());
-        if (end > at && piece++ == 1)
-            return hardwareId.substr(at, end - at);
-        at = end + 1;
-    }
-    return {};
+    return service.vendorId == ids.vendorId && service.productId == ids.productId &&
+           std::any_of(addresses.begin(), addresses.end(),
+                       [&service](const std::string& a) { return equalIgnoringCase(a, service.deviceAddress); });
 }
 
 } // namespace
@@ -41,17 +34,16 @@ BleTransport::BleTransport(GattPort& gatt, StatusSink& sink)
 
 BleTransport::~BleTransport() { unsubscribe(); }
 
-void BleTransport::setFilters(const std::string& vendor, const std::string& product)
+void BleTransport::setFilter(std::optional<BleDeviceFilter> filter)
 {
     std::lock_guard lock(mutex_);
-    vendorFilter_ = upperAscii(vendor);
-    productFilter_ = upperAscii(product);
+    filter_ = filter;
 }
 
 BleTransport::Filters BleTransport::filters() const
 {
     std::lock_guard lock(mutex_);
-    return Filters{vendorFilter_, productFilter_, deviceIds_};
+    return Filters{filter_, deviceAddresses_};
 }
 
 bool BleTransport::hasRegistration() const
@@ -60,37 +52,34 @@ bool BleTransport::hasRegistration() const
     return !registrations_.empty();
 }
 
-std::vector<std::string> BleTransport::deviceIds() const
+std::vector<std::string> BleTransport::deviceAddresses() const
 {
     std::lock_guard lock(mutex_);
-    return deviceIds_;
+    return deviceAddresses_;
 }
 
-std::vector<std::string> BleTransport::presentDeviceIds()
+std::vector<std::string> BleTransport::presentDeviceAddresses()
 {
-    std::vector<std::string> ids;
+    std::vector<std::string> addresses;
     for (const BluetoothDeviceInfo& device : gatt_.devices()) {
-        if (ids.size() >= kBleDeviceIdCapacity)
+        if (addresses.size() >= kBleDeviceCapacity)
             break;
-        if (device.disconnected)
-            continue;
-        // A hardware id without a second piece gives an empty id, which matches every service
-        // that passes the two filters.
-        ids.push_back(upperAscii(deviceIdOf(device.hardwareId)));
+        if (!device.disconnected)
+            addresses.push_back(device.address);
     }
-    return ids;
+    return addresses;
 }
 
-void BleTransport::refreshDeviceIds()
+void BleTransport::refreshDeviceAddresses()
 {
-    std::vector<std::string> ids = presentDeviceIds();
+    std::vector<std::string> addresses = presentDeviceAddresses();
     std::lock_guard lock(mutex_);
-    deviceIds_ = std::move(ids);
+    deviceAddresses_ = std::move(addresses);
 }
 
 bool BleTransport::mouseServiceFound()
 {
-    const Filters f{upperAscii(kBleVendorFilter), upperAscii(kBleProductFilter), presentDeviceIds()};
+    const Filters f{kBleMouseFilter, presentDeviceAddresses()};
     for (const GattService& service : matchingServices(f))
         for (const GattCharacteristic& c : service.characteristics)
             if (c.uuid == kGattWriteCharacteristic && c.writable)
@@ -100,17 +89,12 @@ bool BleTransport::mouseServiceFound()
 
 std::vector<GattService> BleTransport::matchingServices(const Filters& f)
 {
-    if (f.vendor.empty() || f.product.empty())
+    if (!f.ids)
         return {};
     std::vector<GattService> kept;
-    for (GattService& service : gatt_.services()) {
-        const std::string path = upperAscii(service.path);
-        if (!containsText(path, f.vendor) || !containsText(path, f.product))
-            continue;
-        if (std::any_of(f.deviceIds.begin(), f.deviceIds.end(),
-                        [&path](const std::string& id) { return containsText(path, id); }))
+    for (GattService& service : gatt_.services())
+        if (belongsToTheMouse(service, *f.ids, f.deviceAddresses))
             kept.push_back(std::move(service));
-    }
     return kept;
 }
 
@@ -129,7 +113,7 @@ bool BleTransport::writeReport(std::span<const std::uint8_t> report)
 void BleTransport::subscribe()
 {
     unsubscribe();
-    refreshDeviceIds();
+    refreshDeviceAddresses();
     std::vector<int> made;
     for (const GattService& service : matchingServices(filters()))
         for (const GattCharacteristic& c : service.characteristics) {

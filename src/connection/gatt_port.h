@@ -19,7 +19,7 @@ inline constexpr std::uint16_t kGattNotifyCharacteristic = 0xFEE4;
 inline constexpr std::chrono::milliseconds kGattWriteTimeout{2000};
 
 struct BluetoothDeviceInfo {
-    std::string hardwareId; // e.g. "BTHLE\\DEV_..." or "BTHLEDevice\\{...}_VID&02045E_PID&0403..."
+    std::string address; // "D4:F1:A8:C2:B3:E0"
     bool disconnected = false;
 };
 
@@ -30,7 +30,10 @@ struct GattCharacteristic {
 };
 
 struct GattService {
-    std::string path; // device interface path; matched against the vendor, product and device-id filters
+    std::string path;          // what write and subscribe take (for BlueZ the service's object path)
+    std::string deviceAddress; // of the device the service belongs to
+    std::uint16_t vendorId = 0;  // the device's, from its modalias
+    std::uint16_t productId = 0;
     std::vector<GattCharacteristic> characteristics;
 };
 

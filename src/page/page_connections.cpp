@@ -84,7 +84,7 @@ void DevicePageCore::bleSwitch(bool on)
         return;
     }
     if (ble_)
-        ble_->setFilters(kBleVendorFilter, kBleProductFilter);
+        ble_->setFilter(kBleMouseFilter);
     // The mouse needs a moment after connecting before it takes a subscription.
     target_.setTimer(TimerId::BleSubscribe, kBleSubscribeDelayMs);
     view_.showLink(Link::Bluetooth, true);
@@ -112,8 +112,8 @@ void DevicePageCore::bleDown(bool stopChargeAnimation)
     if (stopChargeAnimation)
         target_.killTimer(TimerId::ChargeAnimation);
     if (ble_) {
-        // Empty filters make every later write fail at once.
-        ble_->setFilters({}, {});
+        // Without a filter every later write fails at once.
+        ble_->setFilter(std::nullopt);
         if (ble_->hasRegistration())
             ble_->unsubscribe();
     }

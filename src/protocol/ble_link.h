@@ -1,26 +1,34 @@
 #pragma once
-// The Bluetooth transport as the page's connection handling drives it: the device filters that
-// enable writes, and the notification subscription.
+// The Bluetooth transport as the page's connection handling drives it: the device filter that
+// enables writes, and the notification subscription.
 
-#include <string>
+#include <cstdint>
+#include <optional>
 
 #include "protocol/ble_writer.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova {
 
-inline constexpr const char* kBleVendorFilter = "VID&02045E";
-inline constexpr const char* kBleProductFilter = "PID&0403";
+// The ids a GATT service's device must have to be the mouse's.
+struct BleDeviceFilter {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    bool operator==(const BleDeviceFilter&) const = default;
+};
+
+inline constexpr BleDeviceFilter kBleMouseFilter{kBleVendorId, kBleProductId};
 
 class BleLink : public BleWriter {
 public:
-    // Empty filters make every write fail at once.
-    virtual void setFilters(const std::string& vendor, const std::string& product) = 0;
+    // No filter makes every write fail at once.
+    virtual void setFilter(std::optional<BleDeviceFilter> filter) = 0;
     virtual bool hasRegistration() const = 0;
     // Whether a service of the mouse with a writable write characteristic can be reached now,
-    // whatever the filters; the device ids the writes use are left as they are.
+    // whatever the filter; the device addresses the writes use are left as they are.
     virtual bool mouseServiceFound() = 0;
-    // Refreshes the device ids and subscribes to the notify characteristic of every matching
-    // service.
+    // Refreshes the device addresses and subscribes to the notify characteristic of every
+    // matching service.
     virtual void subscribe() = 0;
     virtual void unsubscribe() = 0;
 };

@@ -9,7 +9,7 @@ namespace kestrova {
 
 namespace {
 
-constexpr const char* kBleDeviceId = "D4F1A8C2B3E0";
+constexpr const char* kBleDeviceId = "D4F1A8C2B3E0"; // bluetoothAddress() without its colons
 constexpr std::uint16_t kSimCompanionVendorId = 0x331A;
 constexpr std::uint16_t kSimCompanionProductId = 0x5043;
 constexpr std::uint16_t kSimCableProductId = 0x2403;
@@ -101,21 +101,14 @@ std::vector<DeviceChange> cableDeviceChanges()
              "\\\\?\\HID#VID_1D57&PID_2403&MI_02#8&1d2c3b4a&0&0000", "1d2c3b4a"}};
 }
 
-std::string bluetoothServicePath()
-{
-    return format("\\\\?\\BTHLEDevice#{0000fee0-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s#8&"
-                  "2c4e6a1b&0&0009",
-                  kBleDeviceId);
-}
+std::string bluetoothServicePath() { return "/org/bluez/hci0/dev_D4_F1_A8_C2_B3_E0/service0009"; }
 
 std::string bluetoothHidPath()
 {
-    return format("\\\\?\\HID#{00001812-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_REV&0001_%s&Col01#9&"
-                  "1b2c3d4e&0&0000",
-                  kBleDeviceId);
+    return format("\\\\?\\HID#{00001812-0000-1000-8000-00805f9b34fb}_Dev_%s&Col01#9&1b2c3d4e&0&0000", kBleDeviceId);
 }
 
-std::string bluetoothHardwareId() { return format("BTHLE\\Dev_%s", kBleDeviceId); }
+std::string bluetoothAddress() { return "D4:F1:A8:C2:B3:E0"; }
 
 std::vector<DeviceChange> bluetoothDeviceChanges()
 {

@@ -49,12 +49,11 @@ std::vector<DeviceChange> receiverDeviceChanges(Link kind, const std::string& in
 // The cable's USB device and its HID node.
 std::vector<DeviceChange> cableDeviceChanges();
 
-// Bluetooth: the GATT service interface (holds "VID&02045E" and "PID&0403" and the device id),
-// the HID collection whose presence says the mouse is connected, and the device's hardware id
-// whose second '_'-piece is that device id.
+// Bluetooth: the GATT service's object path, the HID collection whose presence says the mouse
+// is connected, and the device's address.
 std::string bluetoothServicePath();
 std::string bluetoothHidPath();
-std::string bluetoothHardwareId();
+std::string bluetoothAddress();
 // The arrivals of the service and the HID collection, each with its path as the node.
 std::vector<DeviceChange> bluetoothDeviceChanges();
 

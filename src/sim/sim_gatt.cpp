@@ -27,14 +27,14 @@ SimGatt::~SimGatt() { mouse_.removeObserver(*this); }
 std::vector<BluetoothDeviceInfo> SimGatt::devices()
 {
     // A paired device stays listed while it is away, marked disconnected.
-    return {BluetoothDeviceInfo{bluetoothHardwareId(), !mouse_.bluetoothUp()}};
+    return {BluetoothDeviceInfo{bluetoothAddress(), !mouse_.bluetoothUp()}};
 }
 
 std::vector<GattService> SimGatt::services()
 {
     if (!mouse_.bluetoothUp())
         return {};
-    return {GattService{bluetoothServicePath(),
+    return {GattService{bluetoothServicePath(), bluetoothAddress(), kSimBleVendorId, kSimBleProductId,
                         {GattCharacteristic{kGattWriteCharacteristic, true, false},
                          GattCharacteristic{kGattNotifyCharacteristic, false, true}}}};
 }

@@ -20,7 +20,7 @@ void expectBluetoothOff(AdapterRig& rig)
     rig.start();
     EXPECT_FALSE(rig.runtime->mode().bleConnected.load());
     EXPECT_FALSE(rig.target.running(TimerId::BleSubscribe));
-    rig.ble->setFilters(kBleVendorFilter, kBleProductFilter);
+    rig.ble->setFilter(kBleMouseFilter);
     EXPECT_FALSE(rig.ble->writeReport(prologueReport()));
 }
 

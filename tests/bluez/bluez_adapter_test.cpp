@@ -198,9 +198,14 @@ TEST_F(BluezAdapter, AnotherDeviceIsNeitherListedNorAnnounced)
     EXPECT_TRUE(rig.runtime->mode().bleConnected.load());
     const auto devices = rig.port.devices();
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].hardwareId, "BTHLE\\Dev_D4F1A8C2B3E0");
+    EXPECT_EQ(devices[0].address, kMouseAddress.toStdString());
     EXPECT_FALSE(devices[0].disconnected);
-    ASSERT_EQ(rig.port.services().size(), 1u);
+    const auto services = rig.port.services();
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0].path, mouse.service.toStdString());
+    EXPECT_EQ(services[0].deviceAddress, kMouseAddress.toStdString());
+    EXPECT_EQ(services[0].vendorId, 0x045E);
+    EXPECT_EQ(services[0].productId, 0x0403);
 }
 
 TEST_F(BluezAdapter, CharacteristicsThatCannotWriteOrNotifyAreNotUsed)

@@ -75,7 +75,8 @@ struct CachedCharacteristic {
 // One listing of the service's objects, reduced to what the mouse needs.
 struct Listing {
     struct Device {
-        bluez::MouseObject mouse;
+        std::string address;
+        bluez::ModaliasIds ids;
         bool connected = false;
         bool servicesResolved = false;
         bool usable() const { return connected && servicesResolved; }
@@ -83,7 +84,6 @@ struct Listing {
     struct Service {
         std::string objectPath;
         std::string devicePath;
-        std::string uuid;
         std::vector<CachedCharacteristic> characteristics;
     };
     int adapters = 0;
@@ -108,7 +108,8 @@ Listing reduce(const BluezObjects& objects)
             l.allDevices[path] = deviceProperties(p);
             const std::string modalias = text(p.value(QStringLiteral("Modalias")));
             if (bluez::isMouseModalias(modalias))
-                l.mice[path] = Listing::Device{{text(p.value(QStringLiteral("Address"))), modalias},
+                l.mice[path] = Listing::Device{text(p.value(QStringLiteral("Address"))),
+                                               *bluez::usbIdsOfModalias(modalias),
                                                p.value(QStringLiteral("Connected")).toBool(),
                                                p.value(QStringLiteral("ServicesResolved")).toBool()};
         }
@@ -123,7 +124,7 @@ Listing reduce(const BluezObjects& objects)
         if (mouse == l.mice.end() || !mouse->second.usable())
             continue;
         serviceIndex[it.key().path().toStdString()] = l.services.size();
-        l.services.push_back({it.key().path().toStdString(), device, text(p.value(QStringLiteral("UUID"))), {}});
+        l.services.push_back({it.key().path().toStdString(), device, {}});
     }
     for (auto it = objects.begin(); it != objects.end(); ++it) {
         if (!it.value().contains(kCharacteristic))
@@ -224,11 +225,8 @@ struct BluezGattPort::Bus {
 
     std::optional<CachedCharacteristic> find(const std::string& servicePath, std::uint16_t uuid, bool forWrite)
     {
-        const auto objectPath = bluez::objectPathOfServiceName(servicePath);
-        if (!objectPath)
-            return std::nullopt;
         std::lock_guard lock(mutex);
-        const auto service = characteristics.find(*objectPath);
+        const auto service = characteristics.find(servicePath);
         if (service == characteristics.end())
             return std::nullopt;
         for (const CachedCharacteristic& c : service->second)
@@ -376,7 +374,7 @@ std::vector<BluetoothDeviceInfo> BluezGattPort::devices()
     std::vector<BluetoothDeviceInfo> list;
     if (const auto listing = bus_->list())
         for (const auto& [path, device] : listing->mice)
-            list.push_back(BluetoothDeviceInfo{bluez::hardwareIdOf(device.mouse.address), !device.usable()});
+            list.push_back(BluetoothDeviceInfo{device.address, !device.usable()});
     return list;
 }
 
@@ -387,7 +385,8 @@ std::vector<GattService> BluezGattPort::services()
     std::vector<GattService> found;
     if (listing) {
         for (const Listing::Service& s : listing->services) {
-            GattService service{bluez::serviceName(listing->mice.at(s.devicePath).mouse, s.uuid, s.objectPath), {}};
+            const Listing::Device& device = listing->mice.at(s.devicePath);
+            GattService service{s.objectPath, device.address, device.ids.vendorId, device.ids.productId, {}};
             for (const CachedCharacteristic& c : s.characteristics)
                 service.characteristics.push_back(GattCharacteristic{c.uuid, c.writable, c.notifiable});
             cache[s.objectPath] = s.characteristics;

@@ -1,16 +1,16 @@
 #include "connection/bluez/bluez_names.h"
 
 #include <cctype>
+#include <string>
 
 #include "common/ascii_text.h"
+#include "protocol/device_ids.h"
 
 namespace kestrova::bluez {
 
 namespace {
 
 constexpr std::string_view kBaseUuidTail = "-0000-1000-8000-00805f9b34fb";
-constexpr std::string_view kServicePrefix = "\\\\?\\BTHLEDevice#{";
-constexpr std::string_view kGattServiceClass = "#{6e3bb679-4372-40c8-9eaa-4509df260cd8}";
 
 bool isHex(std::string_view text)
 {
@@ -20,37 +20,25 @@ bool isHex(std::string_view text)
     return !text.empty();
 }
 
-std::string deviceId(std::string_view address)
+std::uint16_t hex16(std::string_view fourDigits)
 {
-    std::string id;
-    for (char c : address)
-        if (c != ':')
-            id += c;
-    return upperAscii(id);
-}
-
-// "Dev_VID&02045E_PID&0403_REV&0001_D4F1A8C2B3E0": the piece both names share.
-std::string devicePiece(const MouseObject& mouse)
-{
-    return "Dev_VID&02045E_PID&0403_REV&" + modaliasRevision(mouse.modalias) + "_" + deviceId(mouse.address);
+    return static_cast<std::uint16_t>(std::stoul(std::string(fourDigits), nullptr, 16));
 }
 
 } // namespace
 
-bool isMouseModalias(std::string_view modalias)
+std::optional<ModaliasIds> usbIdsOfModalias(std::string_view modalias)
 {
-    return modalias.size() >= kMouseModaliasPrefix.size() &&
-           equalIgnoringCase(modalias.substr(0, kMouseModaliasPrefix.size()), kMouseModaliasPrefix);
+    // "usb:v" + four digits + 'p' + four digits
+    if (modalias.size() < 14 || !equalIgnoringCase(modalias.substr(0, 5), "usb:v") ||
+        (modalias[9] != 'p' && modalias[9] != 'P') || !isHex(modalias.substr(5, 4)) || !isHex(modalias.substr(10, 4)))
+        return std::nullopt;
+    return ModaliasIds{hex16(modalias.substr(5, 4)), hex16(modalias.substr(10, 4))};
 }
 
-std::string modaliasRevision(std::string_view modalias)
+bool isMouseModalias(std::string_view modalias)
 {
-    if (!isMouseModalias(modalias))
-        return "0000";
-    std::string_view rest = modalias.substr(kMouseModaliasPrefix.size());
-    if (rest.size() < 5 || (rest[0] != 'd' && rest[0] != 'D') || !isHex(rest.substr(1, 4)))
-        return "0000";
-    return upperAscii(rest.substr(1, 4));
+    return usbIdsOfModalias(modalias) == ModaliasIds{kBleVendorId, kBleProductId};
 }
 
 std::optional<std::uint16_t> shortUuid(std::string_view uuid)
@@ -58,27 +46,7 @@ std::optional<std::uint16_t> shortUuid(std::string_view uuid)
     if (uuid.size() != 36 || !equalIgnoringCase(uuid.substr(8), kBaseUuidTail) || uuid.substr(0, 4) != "0000" ||
         !isHex(uuid.substr(4, 4)))
         return std::nullopt;
-    return static_cast<std::uint16_t>(std::stoul(std::string(uuid.substr(4, 4)), nullptr, 16));
-}
-
-std::string hardwareIdOf(std::string_view address) { return "BTHLE\\Dev_" + deviceId(address); }
-
-std::string serviceName(const MouseObject& mouse, std::string_view serviceUuid, std::string_view objectPath)
-{
-    return std::string(kServicePrefix) + std::string(serviceUuid) + "}_" + devicePiece(mouse) + "#" +
-           std::string(objectPath) + std::string(kGattServiceClass);
-}
-
-std::optional<std::string> objectPathOfServiceName(std::string_view name)
-{
-    if (name.substr(0, kServicePrefix.size()) != kServicePrefix || name.size() < kGattServiceClass.size() ||
-        name.substr(name.size() - kGattServiceClass.size()) != kGattServiceClass)
-        return std::nullopt;
-    const std::string_view head = name.substr(0, name.size() - kGattServiceClass.size());
-    const auto hash = head.rfind('#');
-    if (hash == std::string_view::npos || hash + 1 >= head.size() || head[hash + 1] != '/')
-        return std::nullopt;
-    return std::string(head.substr(hash + 1));
+    return hex16(uuid.substr(4, 4));
 }
 
 } // namespace kestrova::bluez

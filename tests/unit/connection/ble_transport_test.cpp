@@ -15,9 +15,8 @@ namespace {
 
 using test::ByteVec;
 
-const std::string kMousePath = "\\\\?\\BTHLEDevice#{0000fee0-0000-1000-8000-00805f9b34fb}_Dev_VID&02045E_PID&0403_"
-                               "REV&0001_D4F1A8C2B3E0#8&2c4e6a1b&0&0009#{6e3bb679}";
-const std::string kMouseHardwareId = "BTHLE\\Dev_D4F1A8C2B3E0";
+const std::string kMousePath = "/org/bluez/hci0/dev_D4_F1_A8_C2_B3_E0/service0010";
+const std::string kMouseAddress = "D4:F1:A8:C2:B3:E0";
 
 struct Write {
     std::string path;
@@ -71,7 +70,7 @@ public:
 
 GattService mouseService(std::string path = kMousePath)
 {
-    return GattService{std::move(path),
+    return GattService{std::move(path), kMouseAddress, 0x045E, 0x0403,
                        {GattCharacteristic{0xFEE4, false, true}, GattCharacteristic{0xFEE3, false, false},
                         GattCharacteristic{0xFEE3, true, false}}};
 }
@@ -94,45 +93,61 @@ struct BleFixture : ::testing::Test {
 
     void connect()
     {
-        transport.setFilters(kBleVendorFilter, kBleProductFilter);
+        transport.setFilter(kBleMouseFilter);
         transport.subscribe();
     }
 };
 
 TEST_F(BleFixture, WriteWhileDisconnectedFailsWithoutTouchingGatt)
 {
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService()};
 
     EXPECT_FALSE(transport.writeReport(prologue));
-    transport.setFilters("", "");
+    transport.setFilter(std::nullopt);
     EXPECT_FALSE(transport.writeReport(prologue));
 
     EXPECT_EQ(gatt.calls, 0);
 }
 
-TEST_F(BleFixture, ServiceBelongsToTheMouseByFiltersAndDeviceId)
+GattService withIds(std::uint16_t vendor, std::uint16_t product)
+{
+    GattService service = mouseService();
+    service.vendorId = vendor;
+    service.productId = product;
+    return service;
+}
+
+GattService ofDevice(std::string address)
+{
+    GattService service = mouseService();
+    service.deviceAddress = std::move(address);
+    return service;
+}
+
+TEST_F(BleFixture, ServiceBelongsToTheMouseByIdsAndDeviceAddress)
 {
     const struct {
         const char* name;
-        std::string path;
-        std::string hardwareId;
+        GattService service;
+        std::string address;
         bool disconnected;
         bool written;
     } cases[] = {
-        {"as listed", kMousePath, kMouseHardwareId, false, true},
-        {"lower-case path and id", lower(kMousePath), lower(kMouseHardwareId), false, true},
-        {"another device's id", kMousePath, "BTHLE\\Dev_0011223344", false, false},
-        {"disconnected device", kMousePath, kMouseHardwareId, true, false},
-        {"no product in the path", "\\\\?\\BTHLEDevice#_Dev_VID&02045E_PID&0404_D4F1A8C2B3E0#x", kMouseHardwareId,
-         false, false},
-        {"hardware id without a second piece matches any mouse path", kMousePath, "BTHLE\\DEV", false, true},
+        {"as listed", mouseService(), kMouseAddress, false, true},
+        {"address in lower case", mouseService(), lower(kMouseAddress), false, true},
+        {"another device's address", mouseService(), "00:11:22:33:44:55", false, false},
+        {"disconnected device", mouseService(), kMouseAddress, true, false},
+        {"another product", withIds(0x045E, 0x0404), kMouseAddress, false, false},
+        {"another vendor", withIds(0x045D, 0x0403), kMouseAddress, false, false},
+        {"vendor and product swapped", withIds(0x0403, 0x045E), kMouseAddress, false, false},
+        {"a service without a device", ofDevice(""), kMouseAddress, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gatt.writes.clear();
-        gatt.deviceList = {{c.hardwareId, c.disconnected}};
-        gatt.serviceList = {mouseService(c.path)};
+        gatt.deviceList = {{c.address, c.disconnected}};
+        gatt.serviceList = {c.service};
         connect();
 
         EXPECT_EQ(transport.writeReport(prologue), c.written);
@@ -143,7 +158,7 @@ TEST_F(BleFixture, ServiceBelongsToTheMouseByFiltersAndDeviceId)
 
 TEST_F(BleFixture, WritesTheWholeReportToTheWritableCharacteristic)
 {
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService()};
     connect();
     ByteVec largest(996);
@@ -163,7 +178,7 @@ TEST_F(BleFixture, WritesTheWholeReportToTheWritableCharacteristic)
 TEST_F(BleFixture, FailedWriteGoesOnToTheNextService)
 {
     const std::string second = kMousePath + "#2";
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService(), mouseService(second)};
     connect();
 
@@ -179,7 +194,7 @@ TEST_F(BleFixture, FailedWriteGoesOnToTheNextService)
 TEST_F(BleFixture, SubscribesOnEveryMatchingServiceAndEndsEverySubscription)
 {
     const std::string second = kMousePath + "#2";
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService(), mouseService(second)};
     EXPECT_FALSE(transport.hasRegistration());
 
@@ -195,9 +210,10 @@ TEST_F(BleFixture, SubscribesOnEveryMatchingServiceAndEndsEverySubscription)
 
 TEST_F(BleFixture, NoNotifiableCharacteristicMeansNoRegistration)
 {
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {
-        GattService{kMousePath, {GattCharacteristic{0xFEE4, true, false}, GattCharacteristic{0xFEE3, true, false}}}};
+        GattService{kMousePath, kMouseAddress, 0x045E, 0x0403,
+                    {GattCharacteristic{0xFEE4, true, false}, GattCharacteristic{0xFEE3, true, false}}}};
     connect();
     EXPECT_FALSE(transport.hasRegistration());
     EXPECT_TRUE(gatt.subscribed.empty());
@@ -205,7 +221,7 @@ TEST_F(BleFixture, NoNotifiableCharacteristicMeansNoRegistration)
 
 TEST_F(BleFixture, NotificationsWithDataReachThePage)
 {
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService()};
     connect();
     ASSERT_EQ(gatt.callbacks.size(), 1u);
@@ -218,24 +234,24 @@ TEST_F(BleFixture, NotificationsWithDataReachThePage)
     EXPECT_EQ(sink.notifications(), std::vector<ByteVec>{reply});
 }
 
-TEST_F(BleFixture, DeviceIdsSkipDisconnectedDevicesAndStopAtOneHundred)
+TEST_F(BleFixture, DeviceAddressesSkipDisconnectedDevicesAndStopAtOneHundred)
 {
     for (int n = 0; n < 120; ++n)
-        gatt.deviceList.push_back({"BTHLE\\Dev_" + std::to_string(1000 + n), n == 0});
-    transport.refreshDeviceIds();
-    const auto ids = transport.deviceIds();
-    ASSERT_EQ(ids.size(), 100u);
-    EXPECT_EQ(ids.front(), "1001");
-    EXPECT_EQ(ids.back(), "1100");
+        gatt.deviceList.push_back({"00:00:00:00:" + std::to_string(1000 + n), n == 0});
+    transport.refreshDeviceAddresses();
+    const auto addresses = transport.deviceAddresses();
+    ASSERT_EQ(addresses.size(), 100u);
+    EXPECT_EQ(addresses.front(), "00:00:00:00:1001");
+    EXPECT_EQ(addresses.back(), "00:00:00:00:1100");
 }
 
 TEST_F(BleFixture, GoingAwayEndsTheSubscriptions)
 {
-    gatt.deviceList = {{kMouseHardwareId, false}};
+    gatt.deviceList = {{kMouseAddress, false}};
     gatt.serviceList = {mouseService()};
     {
         BleTransport shortLived(gatt, sink);
-        shortLived.setFilters(kBleVendorFilter, kBleProductFilter);
+        shortLived.setFilter(kBleMouseFilter);
         shortLived.subscribe();
         ASSERT_EQ(gatt.callbacks.size(), 1u);
     }
@@ -254,7 +270,7 @@ TEST(BleWithVirtualMouse, ReportsReachTheMouseAndItsPacketsReachThePage)
     const ByteVec prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0x02, 0x0A};
 
     EXPECT_FALSE(transport.writeReport(prologue));
-    transport.setFilters(kBleVendorFilter, kBleProductFilter);
+    transport.setFilter(kBleMouseFilter);
     transport.subscribe();
     EXPECT_TRUE(transport.hasRegistration());
     EXPECT_TRUE(transport.writeReport(prologue));
@@ -306,8 +322,7 @@ TEST_F(BleFixture, PresenceAtStartNeedsTheMousesService)
         {"service only", false, {mouseService()}, true, true},
         {"node only", true, {}, true, false},
         {"service that cannot be written", true, {readOnly}, true, false},
-        {"another device's service", true, {mouseService(R"(\\?\BTHLEDevice#{x}_Dev_VID&02045E_PID&0403_0011223344#1)")},
-         true, false},
+        {"another device's service", true, {ofDevice("00:11:22:33:44:55")}, true, false},
         {"no transport", true, {mouseService()}, false, false},
     };
     for (const Case& c : cases) {
@@ -315,14 +330,14 @@ TEST_F(BleFixture, PresenceAtStartNeedsTheMousesService)
         test::ScriptedHid hid;
         if (c.hidNode)
             hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
-        gatt.deviceList = {{kMouseHardwareId, false}};
+        gatt.deviceList = {{kMouseAddress, false}};
         gatt.serviceList = c.services;
         const BluetoothPresence p = bluetoothPresence(hid, c.withTransport ? &transport : nullptr);
         EXPECT_EQ(p.hidNode, c.hidNode);
         EXPECT_EQ(p.present(), c.present);
     }
-    // Asking leaves the device ids the writes use as they were.
-    EXPECT_TRUE(transport.deviceIds().empty());
+    // Asking leaves the device addresses the writes use as they were.
+    EXPECT_TRUE(transport.deviceAddresses().empty());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(PageConnectionSwitches, BluetoothUpWhileCabledLeavesTheCablePath)
     EXPECT_FALSE(rig.mode.receiver4kAConnected.load());
     EXPECT_FALSE(rig.mode.receiver4kBConnected.load());
     EXPECT_TRUE(rig.mode.anyConnected.load());
-    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"VID&02045E", "PID&0403"}));
+    EXPECT_EQ(rig.ble.filter(), (BleDeviceFilter{0x045E, 0x0403}));
     EXPECT_EQ(rig.target.period(TimerId::BleSubscribe), 2000u);
     for (const TimerId id : {TimerId::Watchdog24G, TimerId::Watchdog4kA, TimerId::Watchdog4kB})
         EXPECT_EQ(rig.target.period(id), 0u);
@@ -66,7 +66,7 @@ TEST(PageConnectionSwitches, BluetoothDownEndsTheSubscriptionAndTheWrites)
 
     EXPECT_FALSE(rig.mode.bleConnected.load());
     EXPECT_FALSE(rig.mode.anyConnected.load());
-    EXPECT_EQ(rig.ble.filters(), (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(rig.ble.filter(), std::nullopt);
     EXPECT_EQ(rig.ble.unsubscribes(), 1);
     EXPECT_EQ(rig.target.log(), (std::vector<std::string>{"kill BleSubscribe", "kill ChargeAnimation"}));
     EXPECT_EQ(rig.view.calls(), (std::vector<std::string>{"hide ms_5_BLE"}));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,13 +36,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         writes_.emplace_back(report.begin(), report.end());
-        return writeResult && !vendor_.empty();
+        return writeResult && filter_.has_value();
     }
-    void setFilters(const std::string& vendor, const std::string& product) override
+    void setFilter(std::optional<BleDeviceFilter> filter) override
     {
         std::lock_guard lock(mutex_);
-        vendor_ = vendor;
-        product_ = product;
+        filter_ = filter;
     }
     bool hasRegistration() const override
     {
@@ -67,10 +67,10 @@ public:
         std::lock_guard lock(mutex_);
         return writes_;
     }
-    std::pair<std::string, std::string> filters() const
+    std::optional<BleDeviceFilter> filter() const
     {
         std::lock_guard lock(mutex_);
-        return {vendor_, product_};
+        return filter_;
     }
     int subscribes() const
     {
@@ -86,8 +86,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::vector<std::uint8_t>> writes_;
-    std::string vendor_;
-    std::string product_;
+    std::optional<BleDeviceFilter> filter_;
     bool registered_ = false;
     int subscribes_ = 0;
     int unsubscribes_ = 0;

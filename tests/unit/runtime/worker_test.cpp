@@ -256,7 +256,7 @@ TEST(PageWorker, BluetoothReadBackLeavesTheRingUntilTheReply)
 {
     WorkerRig rig;
     rig.mode().bleConnected = true;
-    rig.ble.setFilters(kBleVendorFilter, kBleProductFilter);
+    rig.ble.setFilter(kBleMouseFilter);
 
     rig.runtime->requestJob(WorkerJob::ReadBack);
     rig.idle();

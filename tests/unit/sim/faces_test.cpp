@@ -124,20 +124,19 @@ TEST_F(Faces, BluetoothPresenceAndGattService)
     const auto devices = gatt.devices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_FALSE(devices[0].disconnected);
-    const std::string deviceId = upper(devices[0].hardwareId.substr(devices[0].hardwareId.find('_') + 1));
     const auto services = gatt.services();
     ASSERT_EQ(services.size(), 1u);
-    const std::string path = upper(services[0].path);
-    EXPECT_TRUE(contains(path, "VID&02045E"));
-    EXPECT_TRUE(contains(path, "PID&0403"));
-    EXPECT_TRUE(contains(path, deviceId));
+    EXPECT_EQ(services[0].vendorId, 0x045E);
+    EXPECT_EQ(services[0].productId, 0x0403);
+    EXPECT_FALSE(devices[0].address.empty());
+    EXPECT_EQ(services[0].deviceAddress, devices[0].address);
     const auto& ch = services[0].characteristics;
     EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE3 && c.writable; }));
     EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE4 && c.notifiable; }));
 
     const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
     EXPECT_FALSE(gatt.write(services[0].path, kGattNotifyCharacteristic, prologue));
-    EXPECT_FALSE(gatt.write("\\\\?\\BTHLEDevice#other", kGattWriteCharacteristic, prologue));
+    EXPECT_FALSE(gatt.write("/org/bluez/hci0/dev_00_11_22_33_44_55/service0009", kGattWriteCharacteristic, prologue));
     EXPECT_TRUE(gatt.write(services[0].path, kGattWriteCharacteristic, prologue));
     EXPECT_EQ(gatt.subscribe(services[0].path, kGattWriteCharacteristic, [](auto) {}), 0);
 
