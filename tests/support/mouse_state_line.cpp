@@ -1,5 +1,6 @@
 #include "support/mouse_state_line.h"
 
+#include "platform/control_socket.h"
 #include "support/json_value.h"
 
 namespace kestrova::test {
@@ -49,6 +50,12 @@ std::optional<ReportedMouse> parseMouseStateLine(std::string_view line)
     m.accepted = static_cast<int>(d["reports"]["accepted"].integer());
     m.refused = static_cast<int>(d["reports"]["refused"].integer());
     return m;
+}
+
+std::optional<ReportedMouse> mouseState(const std::string& socket)
+{
+    const std::optional<std::string> line = sendControlCommand(socket, "state");
+    return line ? parseMouseStateLine(*line) : std::nullopt;
 }
 
 } // namespace kestrova::test

@@ -33,4 +33,8 @@ struct ReportedMouse {
 // Nothing when the line is not a state line.
 std::optional<ReportedMouse> parseMouseStateLine(std::string_view line);
 
+// What the virtual mouse behind a control socket (--simulate's) holds; nothing when it does not
+// answer.
+std::optional<ReportedMouse> mouseState(const std::string& socket);
+
 } // namespace kestrova::test

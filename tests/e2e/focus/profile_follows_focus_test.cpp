@@ -20,6 +20,8 @@
 #include "support/child_process.h"
 #include "support/desktop_sessions.h"
 #include "support/disk_store_files.h"
+#include "support/eventually.h"
+#include "support/mouse_state_line.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -61,15 +63,13 @@ void writeStores(const fs::path& data, const std::string& clockApp, const std::s
 int mouseDebounce(const std::string& socket, int want)
 {
     int seen = -1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string state = sendControlCommand(socket, "state").value_or("");
-        const std::size_t at = state.find("\"debounce\":");
-        if (at != std::string::npos)
-            seen = std::atoi(state.c_str() + at + 11);
-        if (seen == want)
-            return seen;
-        std::this_thread::sleep_for(100ms);
-    }
+    eventually(
+        [&] {
+            if (const std::optional<ReportedMouse> mouse = mouseState(socket))
+                seen = mouse->state.debounce;
+            return seen == want;
+        },
+        10s, 100ms);
     return seen;
 }
 

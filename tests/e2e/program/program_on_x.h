@@ -48,13 +48,6 @@ bool soon(Condition done)
     return eventually(done, 20s, 250ms);
 }
 
-// What the virtual mouse holds, asked on its control socket; nothing when it does not answer.
-inline std::optional<ReportedMouse> mouseState(const std::string& socket)
-{
-    const std::optional<std::string> line = sendControlCommand(socket, "state");
-    return line ? parseMouseStateLine(*line) : std::nullopt;
-}
-
 // The virtual mouse's line as it is, for a failure's message.
 inline std::string stateLine(const std::string& socket) { return sendControlCommand(socket, "state").value_or("no answer"); }
 

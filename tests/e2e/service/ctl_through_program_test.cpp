@@ -18,6 +18,7 @@
 #include "protocol/byte_io.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
+#include "support/mouse_state_line.h"
 #include "support/file_text.h"
 #include "support/private_bus.h"
 #include "support/run_program.h"
@@ -25,6 +26,18 @@
 
 namespace kestrova::test {
 namespace {
+
+// What the virtual mouse holds; values it never holds when it does not answer.
+ReportedMouse held(const std::string& socket)
+{
+    ReportedMouse none;
+    none.refused = -1;
+    none.state.debounce = 0xFF;
+    none.state.buttons.fill(ButtonTriple{0xFF, 0xFF, 0xFF});
+    return mouseState(socket).value_or(none);
+}
+
+constexpr ButtonTriple kVolumeUp{27, 0, 0}; // the mouse's bytes for the function
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -110,7 +123,7 @@ TEST_P(ApplyThroughProgram, IsTheSameAsTheDirectApply)
     EXPECT_EQ(through.exitCode, direct.exitCode) << through.err << "\n" << direct.err;
     EXPECT_EQ(through.out, direct.out);
     EXPECT_EQ(through.err, direct.err);
-    EXPECT_NE(sim("state").find("\"refused\":0"), std::string::npos) << sim("state");
+    EXPECT_EQ(held(socket).refused, 0) << sim("state");
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, ApplyThroughProgram, ::testing::Values("cable", "2.4g", "4k-a", "ble"),
@@ -127,8 +140,7 @@ TEST_F(CtlThroughProgram, TwoClientsApplyingAtOnceNeverInterleave)
                                             "' >/dev/null; a=$?; wait $!; b=$?; echo $a $b"});
     const std::optional<std::string> codes = both.readLine(60s);
     EXPECT_EQ(codes.value_or("none"), "0 0");
-    const std::string state = sim("state");
-    EXPECT_NE(state.find("\"refused\":0"), std::string::npos) << state;
+    EXPECT_EQ(held(socket).refused, 0) << sim("state");
 }
 
 MacroRecord namedMacro(std::u16string_view name)
@@ -169,19 +181,6 @@ TEST_F(CtlThroughProgram, MacrosGoThroughTheProgramAndAreKept)
     EXPECT_NE(after.out.find("Run (1 actions"), std::string::npos) << after.out;
 }
 
-// The device bytes of a button in the virtual mouse's state line: "[type,param1,param2]".
-std::string buttonBytes(const std::string& state, std::size_t button)
-{
-    std::size_t at = state.find("\"buttons\":[");
-    if (at == std::string::npos)
-        return "";
-    at += 11;
-    for (std::size_t i = 0; i < button && at != std::string::npos; ++i)
-        at = state.find("],[", at) + 2;
-    const std::size_t end = state.find(']', at);
-    return at == std::string::npos || end == std::string::npos ? "" : state.substr(at, end - at + 1);
-}
-
 class NoTexts final : public TextLookup {
 public:
     std::u16string text(std::string_view) override { return u"Profile"; }
@@ -209,11 +208,12 @@ TEST_F(CtlThroughProgram, ProgramProfilesChangeTheSameThroughTheProgramAsInItsSt
     EXPECT_EQ(selected.out, "selected Profile1; the program sent it to the mouse\n");
     const ProgramResult direct = ctl({"button", "set", "--profile", "profile1", "3", "off", "--direct"});
     EXPECT_EQ(direct.exitCode, 16) << "--direct while the program runs must not write its store";
-    const std::string mouse = sim("state");
+    const ReportedMouse mouse = held(socket);
+    const std::string line = sim("state");
     stopProgram();
 
-    EXPECT_EQ(buttonBytes(mouse, 2), "[27,0,0]") << "the mouse's button 3 took volume up with the selection";
-    EXPECT_NE(mouse.find("\"refused\":0"), std::string::npos) << mouse;
+    EXPECT_EQ(mouse.state.buttons[2], kVolumeUp) << "the mouse's button 3 took volume up with the selection: " << line;
+    EXPECT_EQ(mouse.refused, 0) << line;
     ProfileStore store(diskFiles(), ProfileStore::filePathIn(diskFiles(), data));
     NoTexts texts;
     ASSERT_TRUE(store.load(texts).error.empty());
@@ -229,12 +229,6 @@ TEST_F(CtlThroughProgram, ProgramProfilesChangeTheSameThroughTheProgramAsInItsSt
     EXPECT_EQ(through[2].exitCode, 19);
 }
 
-long acceptedReports(const std::string& state)
-{
-    const std::size_t at = state.find("\"accepted\":");
-    return at == std::string::npos ? -1 : std::atol(state.c_str() + at + 11);
-}
-
 // A caller killed while its apply runs: the job still ends with every group on the mouse (the
 // buttons, sent last, included), and the program goes on serving.
 TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
@@ -244,8 +238,8 @@ TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
     ASSERT_TRUE(writeProfileFile(diskFiles(), profile, changed));
     startProgram("cable");
     ASSERT_EQ(ctl({"list"}).exitCode, 0);
-    const long before = acceptedReports(sim("state"));
-    ASSERT_GE(before, 0);
+    const int before = held(socket).accepted;
+    ASSERT_GE(held(socket).refused, 0) << "the virtual mouse answers";
 
     ChildProcess caller(KESTROVA_CTL_PATH, {"apply", profile});
     ASSERT_TRUE(caller.started());
@@ -254,11 +248,11 @@ TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     bool underWay = false;
     while (!underWay && std::chrono::steady_clock::now() < deadline)
-        underWay = acceptedReports(sim("state")) > before;
+        underWay = held(socket).accepted > before;
     ASSERT_TRUE(underWay);
     caller.signal(SIGKILL);
     EXPECT_EQ(caller.waitForExit(5s), std::optional<int>(-1));
-    const std::string atKill = sim("state");
+    const ReportedMouse atKill = held(socket);
 
     const ProgramResult status = ctl({"status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
@@ -266,11 +260,11 @@ TEST_F(CtlThroughProgram, ACallerKilledDuringItsApplyLosesNothing)
     // The program's jobs run in order: this read-back ends after the killed caller's apply.
     const ProgramResult read = ctl({"read"});
     EXPECT_EQ(read.exitCode, 0) << read.err;
-    const std::string state = sim("state");
-    EXPECT_NE(buttonBytes(atKill, 2), "[27,0,0]") << "the caller was killed only after the apply: " << atKill;
-    EXPECT_EQ(buttonBytes(state, 2), "[27,0,0]") << state;
-    EXPECT_NE(state.find("\"debounce\":7"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"refused\":0"), std::string::npos) << state;
+    const ReportedMouse after = held(socket);
+    EXPECT_NE(atKill.state.buttons[2], kVolumeUp) << "the caller was killed only after the apply";
+    EXPECT_EQ(after.state.buttons[2], kVolumeUp) << sim("state");
+    EXPECT_EQ(after.state.debounce, 7) << sim("state");
+    EXPECT_EQ(after.refused, 0) << sim("state");
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part)
