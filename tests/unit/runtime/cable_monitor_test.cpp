@@ -127,6 +127,8 @@ TEST(PageCableMonitor, StatusWordsInRangeAreDecodedOthersIgnored)
         {{0x1002, 0x0030}, true},  // another type still selects the stage
         {{0x0F03, 0x0030}, false}, // below the status range
         {{0x9003, 0x0030}, false}, // code 0x90 type 3 is beyond 0x9000
+        // Once packed with the plug state into one word, this packet read as an arrival.
+        {{0x7F00, 0x0001}, false},
     };
     for (const Case& c : cases) {
         PageRig rig;
