@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "page/device_page_window.h"
+#include "shell/main_window_clicks.h"
 #include "shell/main_window_layout.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"
@@ -81,7 +82,8 @@ private:
     // first size, centred on the primary screen.
     void placeWindow();
     void showMaximizedState();
-    void onClick(const std::string& sender);
+    // What the window's own controls ask for; value is the control's new index or state.
+    void carryOut(MainWindowEvent event, std::intptr_t value);
     void openAbout();
     void openAppRules();
 

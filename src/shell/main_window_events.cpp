@@ -38,36 +38,38 @@ void CMainWnd::notify(const ui::Notification& n)
     // Controls of the page reach the page directly; one that strays here is not the window's.
     if (!n.virtualWindow.empty())
         return;
-    if (n.type == ui::notify::kClick) {
-        onClick(n.sender);
-    } else if (n.type == ui::notify::kSelectChanged) {
+    if (n.type == ui::notify::kSelectChanged) {
         if (const int tab = deviceTabNumber(n.sender))
             deviceTabSwitch_.selectPage(tab);
-    } else if (n.is(ui::notify::kItemSelect, "combo_lan")) {
-        program_.applyLanguage(languageIdOfItem(static_cast<int>(n.wParam)));
-    } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
-        program_.setAutostart(n.wParam != 0);
-    } else if (n.is(ui::notify::kCheckClick, "check_restore")) {
-        program_.setRestoreSettings(n.wParam != 0);
+        return;
     }
+    std::optional<MainWindowEvent> event;
+    if (n.type == ui::notify::kClick)
+        event = mainWindowClick(n.sender);
+    else if (n.type == ui::notify::kItemSelect)
+        event = mainWindowItemSelect(n.sender);
+    else if (n.type == ui::notify::kCheckClick)
+        event = mainWindowCheckClick(n.sender);
+    if (event)
+        carryOut(*event, n.wParam);
 }
 
-void CMainWnd::onClick(const std::string& sender)
+void CMainWnd::carryOut(MainWindowEvent event, std::intptr_t value)
 {
     const ProgramParts& parts = program_.parts();
-    if (sender == "exit_btn") {
-        program_.hideToTray();
-    } else if (sender == "min_btn") {
-        minimize();
-    } else if (sender == "max_btn") {
-        toggleMaximized();
-    } else if (sender == "btn_website") {
+    switch (event) {
+    case MainWindowEvent::HideToTray: program_.hideToTray(); break;
+    case MainWindowEvent::Minimize: minimize(); break;
+    case MainWindowEvent::ToggleMaximized: toggleMaximized(); break;
+    case MainWindowEvent::OpenWebsite:
         if (parts.openUrl)
             parts.openUrl(qt(websiteAddress(parts.settings.file().path(), parts.websiteAddress)));
-    } else if (sender == "about_btn") {
-        openAbout();
-    } else if (sender == "btn_app_rules") {
-        openAppRules();
+        break;
+    case MainWindowEvent::OpenAbout: openAbout(); break;
+    case MainWindowEvent::OpenAppRules: openAppRules(); break;
+    case MainWindowEvent::ChooseLanguage: program_.applyLanguage(languageIdOfItem(static_cast<int>(value))); break;
+    case MainWindowEvent::SetAutostart: program_.setAutostart(value != 0); break;
+    case MainWindowEvent::SetRestoreSettings: program_.setRestoreSettings(value != 0); break;
     }
 }
 
