@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "macros/macro_file.h"
@@ -38,6 +39,23 @@ bool waitForWrite(const UniqueFd& watch, const std::string& name)
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
+}
+
+// A later start brings the running window to the front (over another window: `raised` says
+// whether it came up), and a change from the mouse is still saved.
+void expectTheRunningProgramStillServes(const fs::path& data, const std::string& control,
+                                        const std::function<bool()>& raised)
+{
+    ChildProcess cover("/usr/bin/xlogo", {"-geometry", "1280x800+0+0"});
+    ASSERT_FALSE(trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class XLogo").out).empty());
+    const ProgramResult second = runProgram(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    EXPECT_TRUE(raised()) << "the running window was not brought to the front";
+
+    const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
+    ASSERT_GE(::inotify_add_watch(watch.get(), (data / "ms_5").c_str(), IN_MOVED_TO), 0);
+    ASSERT_EQ(sendControlCommand(control, "press dpi").value_or(""), "ok");
+    EXPECT_TRUE(waitForWrite(watch, "pro.data")) << "the store was not written";
 }
 
 // A client that connects and never says a word. The connect waits (2 s at most) while the
@@ -70,18 +88,7 @@ TEST_F(ProgramOnX, AFloodOfIdleClientsNeitherLocksOutAStartNorStarvesTheStores)
         idle.push_back(idleClient(instance));
     EXPECT_TRUE(fs::is_socket(instance)) << "the instance socket stays while the program runs";
 
-    // A later start still brings the window to the front.
-    ChildProcess cover("/usr/bin/xlogo", {"-geometry", "1280x800+0+0"});
-    ASSERT_FALSE(trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class XLogo").out).empty());
-    const ProgramResult second = runProgram(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
-    EXPECT_EQ(second.exitCode, 1) << second.err;
-    EXPECT_TRUE(becomesTopWindow(window)) << "the running window was not brought to the front";
-
-    // And a change from the mouse is still saved.
-    const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
-    ASSERT_GE(::inotify_add_watch(watch.get(), (data / "ms_5").c_str(), IN_MOVED_TO), 0);
-    ASSERT_EQ(sendControlCommand(control, "press dpi").value_or(""), "ok");
-    EXPECT_TRUE(waitForWrite(watch, "pro.data")) << "the store was not written";
+    expectTheRunningProgramStillServes(data, control, [&window] { return becomesTopWindow(window); });
     endWithSigterm(program);
 }
 
@@ -99,15 +106,7 @@ TEST_F(ProgramOnX, TheWindowAndTheMouseOutliveTheSessionBus)
     ASSERT_TRUE(bus.waitForOwner("org.kestrova.Kestrova1"));
     bus.stop();
 
-    ChildProcess cover("/usr/bin/xlogo", {"-geometry", "1280x800+0+0"});
-    ASSERT_FALSE(trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --class XLogo").out).empty());
-    const ProgramResult second = runProgram(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
-    EXPECT_EQ(second.exitCode, 1) << second.err;
-    EXPECT_TRUE(becomesTopWindow(window)) << "the running window was not brought to the front";
-    const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
-    ASSERT_GE(::inotify_add_watch(watch.get(), (data / "ms_5").c_str(), IN_MOVED_TO), 0);
-    ASSERT_EQ(sendControlCommand(control, "press dpi").value_or(""), "ok");
-    EXPECT_TRUE(waitForWrite(watch, "pro.data")) << "the store was not written";
+    expectTheRunningProgramStillServes(data, control, [&window] { return becomesTopWindow(window); });
     endWithSigterm(program);
 }
 
