@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "gui/support/work_and_game_switching.h"
 #include "profiles/app_rules_file.h"
 #include "shell/app_rules_window.h"
 #include "shell/app_switching.h"
@@ -56,15 +57,7 @@ protected:
     TempDir dir;
     ui::ResourceManager resources{skinFolder()};
     // No X11 or Wayland session: no source can report the window in front.
-    AppSwitching switching{AppSwitchingParts{diskFiles(), dir.path(), dir.path(), FocusSession{},
-                                             [] {
-                                                 SwitchState s;
-                                                 s.profiles = {u"Work", u"Game"};
-                                                 s.selectedProfile = u"Work";
-                                                 return s;
-                                             },
-                                             [](const std::u16string&) { return true; }, [](const QString&) {},
-                                             [](const QString&) {}}};
+    AppSwitching switching{workAndGameSwitching(dir.path())};
     CAppRulesWnd window{resources, switching};
 };
 

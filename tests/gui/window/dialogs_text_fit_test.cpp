@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
+#include "gui/support/work_and_game_switching.h"
 #include "macros/keyboard_layout.h"
 #include "macros/macro_editor_window.h"
 #include "macros/macro_list.h"
@@ -120,15 +121,7 @@ TEST_P(DialogsTextFitTest, TheSelectMacroShortcutAndColourDialogsAndTheDpiPopup)
 
 TEST_P(DialogsTextFitTest, TheRulesWindow)
 {
-    AppSwitching switching{AppSwitchingParts{diskFiles(), dir.path(), dir.path(), FocusSession{},
-                                             [] {
-                                                 SwitchState s;
-                                                 s.profiles = {u"Work", u"Game"};
-                                                 s.selectedProfile = u"Work";
-                                                 return s;
-                                             },
-                                             [](const std::u16string&) { return true; }, [](const QString&) {},
-                                             [](const QString&) {}}};
+    AppSwitching switching{workAndGameSwitching(dir.path())};
     switching.start();
     CAppRulesWnd rules(resources, switching);
     ASSERT_TRUE(rules.create(nullptr, ui::WindowStyle::Dialog).ok());
