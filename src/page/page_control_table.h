@@ -55,7 +55,6 @@ inline constexpr std::string_view kSleepLabel = "ms_5_label_sleep_timer";
 inline constexpr std::string_view kLightOffLabel = "ms_5_label_light_off";
 inline constexpr std::string_view kDebounceLabel = "ms_5_label_key_debounce";
 inline constexpr std::string_view kDpiSliderPrefix = "ms_5_slider_dpi_";
-inline constexpr std::string_view kDpiLabelPrefix = "ms_5_label_dpi_";
 inline constexpr std::string_view kDpiEditPrefix = "ms_5_edit_dpi_";
 inline constexpr std::string_view kDpiColourPrefix = "ms_5_btn_dpi_color_";
 

@@ -147,8 +147,8 @@ std::vector<ControlText> pageEditTexts(const PageEdit& edit, TextLookup& texts)
     case PageLabel::Debounce:
         return {{std::string(kDebounceLabel), debounceLabel(edit.value)}};
     case PageLabel::DpiStage:
-        return {{numbered(kDpiLabelPrefix, edit.stage), dpiText(edit.value)},
-                {numbered(kDpiEditPrefix, edit.stage), dpiText(edit.value)}};
+        // The stage's label beside its field is the unit; the field shows the value.
+        return {{numbered(kDpiEditPrefix, edit.stage), dpiText(edit.value)}};
     }
     return {};
 }

@@ -23,7 +23,6 @@ PageRefresh pageRefresh(const ProfileConfig& record, TextLookup& texts)
         const std::size_t stage = i + 1;
         const std::int32_t value = record.dpiValue[i];
         view.sliders.push_back({numbered(kDpiSliderPrefix, stage), value});
-        view.texts.push_back({numbered(kDpiLabelPrefix, stage), dpiText(value)});
         view.texts.push_back({numbered(kDpiEditPrefix, stage), dpiText(value)});
         view.backgrounds.push_back({numbered(kDpiColourPrefix, stage), opaqueColour(record.dpiColour[i])});
         view.checks.emplace_back(numbered(kDpiCycleCheckPrefix, stage), record.stageEnabled[i] == 1);

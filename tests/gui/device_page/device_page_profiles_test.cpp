@@ -51,7 +51,7 @@ TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsIt
     EXPECT_EQ(list().rowText(1), QStringLiteral("Second"));
     EXPECT_EQ(list().currentIndex(), 1);
     EXPECT_EQ(wideText(selected().profileName), u"Second");
-    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("800"));
+    EXPECT_EQ(text("ms_5_edit_dpi_1"), QStringLiteral("800"));
     EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(1).dpi, 800);
     EXPECT_EQ(storedName(1), u"Second");

@@ -126,10 +126,11 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     EXPECT_THAT(record.dpiValue, ElementsAre(16, 32, 48, 96, 200, 520, 0, 0));
     EXPECT_EQ(record.dpiValueCopy, record.dpiValue);
     EXPECT_EQ(record.currentStage, 1);
-    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("800"));
     EXPECT_EQ(text("ms_5_edit_dpi_1"), QStringLiteral("800"));
+    // The stage's value is in its field, and the unit beside it.
+    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("DPI"));
     EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_1")->value(), 16);
-    EXPECT_EQ(text("ms_5_label_dpi_6"), QStringLiteral("26000"));
+    EXPECT_EQ(text("ms_5_edit_dpi_6"), QStringLiteral("26000"));
     EXPECT_TRUE(ui::Option(pm().findControl("ms_5_option_dpi_step_2")).isSelected());
     EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(1).dpi, 800);

@@ -44,7 +44,6 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
         EXPECT_EQ(selected().dpiValue[2], c.stageValue);
         EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_3")->value(), c.stageValue);
         EXPECT_EQ(text("ms_5_edit_dpi_3"), QLatin1String(c.shown));
-        EXPECT_EQ(text("ms_5_label_dpi_3"), QLatin1String(c.shown));
     }
     idle();
     EXPECT_TRUE(recorder->log().empty()) << recorder->log().front();
@@ -309,7 +308,7 @@ TEST_F(StoredProfilesTest, TheStoredSelectionShowsSilentlyAndTheUsersFirstChoice
     EXPECT_EQ(wideText(selected().profileName), u"Work");
     EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 8);
-    EXPECT_EQ(text("ms_5_label_dpi_1"), QStringLiteral("1000"));
+    EXPECT_EQ(text("ms_5_edit_dpi_1"), QStringLiteral("1000"));
     EXPECT_EQ(stage(1).dpi, 1000);
 }
 

@@ -124,7 +124,7 @@ TEST_F(PageEdits, ADpiSliderChangesItsStageButSendsNothing)
     EXPECT_EQ(record->dpiValue[2], 16);
     EXPECT_EQ(record->dpiValueCopy, before->dpiValueCopy);
     EXPECT_THAT(pageEditTexts(edit, texts),
-                ElementsAre(ControlText{"ms_5_label_dpi_3", u"800"}, ControlText{"ms_5_edit_dpi_3", u"800"}));
+                ElementsAre(ControlText{"ms_5_edit_dpi_3", u"800"}));
 }
 
 TEST_F(PageEdits, ADpiEditStoresTheHeldValueAndMovesItsSlider)
@@ -136,7 +136,7 @@ TEST_F(PageEdits, ADpiEditStoresTheHeldValueAndMovesItsSlider)
     EXPECT_EQ(record->dpiValue[7], 520);
     EXPECT_EQ(edit.slider, (ControlValue{"ms_5_slider_dpi_8", 520}));
     EXPECT_THAT(pageEditTexts(edit, texts),
-                ElementsAre(ControlText{"ms_5_label_dpi_8", u"26000"}, ControlText{"ms_5_edit_dpi_8", u"26000"}));
+                ElementsAre(ControlText{"ms_5_edit_dpi_8", u"26000"}));
 }
 
 TEST_F(PageEdits, OtherEditsAndSlidersAreNotTaken)

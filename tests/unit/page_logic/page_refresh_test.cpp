@@ -56,7 +56,7 @@ TEST_F(PageRefreshTest, ShowsTheRecordInItsControls)
     EXPECT_THAT(view.sliders, Contains(ControlValue{"ms_5_slider_light_off", 2}));
     EXPECT_THAT(view.sliders, Contains(ControlValue{"ms_5_slider_sleep_timer", 6}));
     EXPECT_THAT(view.sliders, Contains(ControlValue{"ms_5_slider_key_debounce", 4}));
-    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_dpi_1", u"800"}));
+    EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_edit_dpi_1", u"800"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_edit_dpi_1", u"800"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_edit_dpi_7", u"0"}));
     EXPECT_THAT(view.texts, Contains(ControlText{"ms_5_label_light_off", u"Lights off after 60 seconds"}));
@@ -68,7 +68,7 @@ TEST_F(PageRefreshTest, ShowsTheRecordInItsControls)
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_dpi_color_8", 0xFFFFFFFF}));
     EXPECT_THAT(view.backgrounds, Contains(ControlColour{"ms_5_btn_light_color", 0xFF0000FF}));
     EXPECT_EQ(view.sliders.size(), 13u);
-    EXPECT_EQ(view.texts.size(), 21u);
+    EXPECT_EQ(view.texts.size(), 13u);
     EXPECT_EQ(view.backgrounds.size(), 9u);
 }
 
