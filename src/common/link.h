@@ -43,4 +43,11 @@ inline constexpr std::string_view linkName(Link link)
     return "?";
 }
 
+// "cable", "2.4g", "4k", "ble": one word for both 4 kHz receivers, where what counts is the kind
+// of connection (the settings check's signal and log).
+inline constexpr std::string_view linkKindName(Link link)
+{
+    return is4k(link) ? std::string_view("4k") : linkName(link);
+}
+
 } // namespace kestrova

@@ -151,26 +151,10 @@ void ProgramRuntime::tellDesktop(const NotificationText& text)
         parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
 }
 
-namespace {
-
-std::string linkWord(Link link)
-{
-    switch (link) {
-    case Link::Cable: return "cable";
-    case Link::Receiver24: return "2.4g";
-    case Link::Receiver4kA:
-    case Link::Receiver4kB: return "4k";
-    case Link::Bluetooth: return "ble";
-    }
-    return "";
-}
-
-} // namespace
-
 void ProgramRuntime::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
 {
     if (serviceEvents_.settingsChecked)
-        serviceEvents_.settingsChecked(outcome, link ? linkWord(*link) : std::string(), reason);
+        serviceEvents_.settingsChecked(outcome, link ? std::string(linkKindName(*link)) : std::string(), reason);
 }
 
 void ProgramRuntime::SettingsCheckNotices::settingsVerified(Link link)

@@ -15,17 +15,7 @@
 
 namespace kestrova::test {
 
-std::string linkText(Link link)
-{
-    switch (link) {
-    case Link::Cable: return "cable";
-    case Link::Receiver24: return "2.4g";
-    case Link::Receiver4kA:
-    case Link::Receiver4kB: return "4k";
-    case Link::Bluetooth: return "ble";
-    }
-    return "?";
-}
+std::string linkText(Link link) { return std::string(linkKindName(link)); }
 
 void RecordingChecks::add(std::string line)
 {
