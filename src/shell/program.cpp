@@ -207,6 +207,9 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
     std::unique_ptr<DeviceBackend> backend = makeBackend(options);
 
     ui::ResourceManager resources(skins);
+    // A skin is checked once and kept checked for the starts that follow.
+    if (const std::filesystem::path cache = cacheFolder(); !cache.empty())
+        resources.skins().useCache(cache / "skins");
     // Key names and the input hook serve the window's page, which the background never builds.
     std::unique_ptr<KeyboardLayout> keyboardLayout = options.background ? nullptr : XkbKeyboardLayout::session();
     if (!keyboardLayout) {

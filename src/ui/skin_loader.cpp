@@ -54,6 +54,25 @@ QString SkinLoader::absolutePath(const QString& path) const
     return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
 }
 
+void SkinLoader::useCache(std::filesystem::path folder) { cache_.emplace(std::move(folder)); }
+
+std::optional<QByteArray> SkinLoader::checkedForm(const QString& path, const QByteArray& bytes, QString& problem)
+{
+    const std::optional<SkinFileStamp> stamp = cache_ ? skinFileStamp(path, bytes) : std::nullopt;
+    if (stamp) {
+        if (std::optional<QByteArray> kept = cache_->find(path, *stamp))
+            return kept;
+    }
+    problem = skinStructureProblem(bytes);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    if (!stamp)
+        return bytes;
+    QByteArray form = reducedSkinForm(bytes);
+    cache_->store(path, *stamp, form);
+    return form;
+}
+
 LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
 {
     const QString file = absolutePath(path);
@@ -61,26 +80,29 @@ LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
     const std::optional<QByteArray> bytes = readSkinFile(file, &error);
     if (!bytes)
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
-    return build(*bytes, file, parent);
+    const std::optional<QByteArray> form = checkedForm(file, *bytes, error);
+    if (!form)
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
+    return build(*form, file, parent);
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
 {
+    const QString file = absolutePath(path);
     auto cached = templates_.find(path);
     if (cached == templates_.end()) {
         QString error;
-        std::optional<QByteArray> bytes = readSkinFile(absolutePath(path), &error);
-        if (!bytes)
-            return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(absolutePath(path), error))};
-        cached = templates_.emplace(path, std::move(*bytes)).first;
+        const std::optional<QByteArray> bytes = readSkinFile(file, &error);
+        std::optional<QByteArray> form = bytes ? checkedForm(file, *bytes, error) : std::nullopt;
+        if (!form)
+            return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
+        cached = templates_.emplace(path, std::move(*form)).first;
     }
-    return build(cached->second, absolutePath(path));
+    return build(cached->second, file);
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent)
+LoadedSkin SkinLoader::build(const QByteArray& form, const QString& path, QWidget* parent)
 {
-    if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
-        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
     if (!builder_) {
         // The loader's constructor loads every Designer plugin under the library paths before
         // clearPluginPaths() can stop it (on Debian one pulls in Qt Quick and QML: 5 MB and a
@@ -91,7 +113,7 @@ LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidge
         QCoreApplication::setLibraryPaths(libraryPaths);
     }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(form);
     buffer.open(QIODevice::ReadOnly);
     std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));
     if (!root) {
