@@ -43,6 +43,7 @@
 #include "shell/single_instance.h"
 #include "shell/system_language.h"
 #include "shell/termination_signals.h"
+#include "ui/font_warm_up.h"
 #include "ui/program_style.h"
 #include "ui/resource_manager.h"
 
@@ -153,6 +154,13 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
         // Hidden to the tray is still running; only "exit" ends the program.
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // In the tray at login, the window is built only when the user asks for it.
+    const bool withWindow = !options.background && !options.autostart;
+    // The window's first text waits for the system's fonts unless they are looked up meanwhile;
+    // the language list names Chinese in its own script, which takes a fallback font.
+    std::optional<ui::FontWarmUp> fonts;
+    if (withWindow)
+        fonts.emplace(QStringLiteral("\u4e2d\u6587"));
     // Before any bus connection exists (the Bluetooth battery opens the system bus early): a
     // type registered while a connection's thread already reads messages can miss them.
     service::registerBusTypes();
@@ -273,8 +281,6 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
                                   service.settingsChecked(outcome, connection, reason);
                               },
                               [&service] { service.rulesChanged(); }});
-    // In the tray at login, the window is built only when the user asks for it.
-    const bool withWindow = !options.background && !options.autostart;
     if (const ui::UiStatus started = program.start(withWindow); !started) {
         log(started.error());
         QMessageBox::critical(nullptr, QStringLiteral("Kestrova"),
