@@ -32,6 +32,7 @@
 #include "ui/menu_wnd.h"
 #include "ui/msg_window.h"
 #include "ui/resource_manager.h"
+#include "ui/first_paint.h"
 #include "ui/tray_icon.h"
 #include "ui/qt_text.h"
 
@@ -80,9 +81,17 @@ ui::UiStatus ProgramRuntime::start(bool withWindow)
     startSleepEvents();
     enumerateReceivers();
     updateDesktopStatus();
-    if (!withWindow || background_)
+    if (!withWindow || background_) {
+        postTask([this] { showTrayIcon(); });
         return {};
-    return buildWindow();
+    }
+    const ui::UiStatus built = buildWindow();
+    // The icon theme's lookup takes several milliseconds and is no part of the window's first frame.
+    if (window_)
+        ui::afterFirstPaint(*window_->widget(), [this] { showTrayIcon(); });
+    else
+        postTask([this] { showTrayIcon(); });
+    return built;
 }
 
 void ProgramRuntime::readyWindows()
@@ -131,6 +140,7 @@ void ProgramRuntime::showWindow()
     if (background_) {
         background_ = false;
         createTrayIcon();
+        postTask([this] { showTrayIcon(); });
     }
     const bool built = !window_;
     CMainWnd* window = ensureWindow();
@@ -200,18 +210,15 @@ void ProgramRuntime::loadLanguageAndSettings()
         checks->setEnabled(settings.restoreSettings);
 }
 
-void ProgramRuntime::createTrayIcon()
+void ProgramRuntime::createTrayIcon() { tray_ = std::make_unique<ui::TrayIcon>(*this); }
+
+void ProgramRuntime::showTrayIcon()
 {
-    const QString title = resources().getText("mouse_name_text");
-    tray_ = std::make_unique<ui::TrayIcon>(*this);
+    if (!tray_ || shutDown_)
+        return;
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
-    // Its theme lookup waits until the window is shown, like the window's own icon.
-    postTask([this, title] {
-        if (!tray_ || shutDown_)
-            return;
-        tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
-                      trayToolTip_.isEmpty() ? title : trayToolTip_);
-    });
+    tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
+                  trayToolTip_.isEmpty() ? resources().getText("mouse_name_text") : trayToolTip_);
 }
 
 void ProgramRuntime::loadStores()

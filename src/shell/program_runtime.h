@@ -237,6 +237,8 @@ private:
     void loadLanguageAndSettings();
     void loadStores();
     void createTrayIcon();
+    // Gives the tray icon its picture, looked up in the icon theme, and shows it.
+    void showTrayIcon();
     void startConnections();
     void startDeviceEvents();
     void startAppSwitching();
