@@ -117,7 +117,7 @@ TEST_F(LateSectionTest, WhatChangedBeforeASectionFirstOpenedShowsInItWhenItOpens
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ms_5_wireless"); }, 5000));
     idle();
     typedName = u"Second";
-    send("ms_5_profile_add_btn", ui::notify::kClick);
+    send("ms_5_profile_add_btn", ControlEvent::Click);
     idle();
     program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
         ProfileConfig& second = store.selectedRecord();
@@ -128,7 +128,7 @@ TEST_F(LateSectionTest, WhatChangedBeforeASectionFirstOpenedShowsInItWhenItOpens
     });
     // Back to the first profile and to the second again, while the sections were never built.
     for (const int entry : {0, 1})
-        send("ms_5_list_profile", ui::notify::kItemSelect, entry);
+        send("ms_5_list_profile", ControlEvent::ItemSelect, ui::ItemChange{entry});
     idle();
     // The mouse reports its own polling change.
     EXPECT_EQ(sim("polling 500"), "ok");
