@@ -1,6 +1,8 @@
 #include "ui/skin_loader.h"
 
 #include <QBuffer>
+#include <QLayout>
+#include <QSet>
 #include <QCoreApplication>
 #include <QDir>
 #include <QUiLoader>
@@ -26,6 +28,32 @@ public:
 
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
+        QWidget* widget = createNamed(className, parent, name);
+        if (widget && skipped.contains(name))
+            placeholders_.insert(widget);
+        return widget;
+    }
+
+    // A widget left out gets no layout, and so nothing of what its layout holds.
+    QLayout* createLayout(const QString& className, QObject* parent, const QString& name) override
+    {
+        if (placeholders_.contains(parent))
+            return nullptr;
+        return QUiLoader::createLayout(className, parent, name);
+    }
+
+    void finished()
+    {
+        skipped.clear();
+        placeholders_.clear();
+    }
+
+    // Widgets left out with everything inside them.
+    QStringList skipped;
+
+private:
+    QWidget* createNamed(const QString& className, QWidget* parent, const QString& name)
+    {
         QWidget* widget = nullptr;
         if (className == QLatin1String(skin_property::kColorPaletteClass))
             widget = makeChildWidget<ColorPaletteWidget>(parent);
@@ -41,8 +69,8 @@ public:
         return widget;
     }
 
-private:
     QString folder_;
+    QSet<const QObject*> placeholders_; // while a form is built
 };
 
 SkinLoader::SkinLoader(QString skinFolder) : folder_(std::move(skinFolder)) {}
@@ -73,7 +101,9 @@ std::optional<QByteArray> SkinLoader::checkedForm(const QString& path, const QBy
     return form;
 }
 
-LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent) { return load(path, parent, {}); }
+
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent, const QStringList& later)
 {
     const QString file = absolutePath(path);
     QString error;
@@ -83,7 +113,29 @@ LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
     const std::optional<QByteArray> form = checkedForm(file, *bytes, error);
     if (!form)
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
-    return build(*form, file, parent);
+    LaterParts parts(*form, later);
+    LoadedSkin loaded = build(*form, file, parent, parts.names());
+    if (loaded.status)
+        loaded.later = std::move(parts);
+    return loaded;
+}
+
+BuiltPart SkinLoader::buildPart(const SkinPart& part, QWidget& window)
+{
+    QWidget* placeholder = window.findChild<QWidget*>(part.name);
+    QWidget* parent = placeholder ? placeholder->parentWidget() : nullptr;
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout || layout->indexOf(placeholder) < 0)
+        return {nullptr, UiStatus::failure(QStringLiteral("\"%1\" has no place in a layout").arg(part.name))};
+    if (const QString problem = skinStructureProblem(part.form); !problem.isEmpty())
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(part.name, problem))};
+    LoadedSkin built = build(part.form, part.name, parent);
+    if (!built.status)
+        return {nullptr, built.status};
+    QWidget* widget = built.root.release();
+    std::unique_ptr<QLayoutItem> held(layout->replaceWidget(placeholder, widget));
+    std::unique_ptr<QWidget> gone(placeholder);
+    return {widget, {}};
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
@@ -101,7 +153,7 @@ LoadedSkin SkinLoader::loadTemplate(const QString& path)
     return build(cached->second, file);
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& form, const QString& path, QWidget* parent)
+LoadedSkin SkinLoader::build(const QByteArray& form, const QString& path, QWidget* parent, const QStringList& skipped)
 {
     if (!builder_) {
         // The loader's constructor loads every Designer plugin under the library paths before
@@ -115,7 +167,9 @@ LoadedSkin SkinLoader::build(const QByteArray& form, const QString& path, QWidge
     QBuffer buffer;
     buffer.setData(form);
     buffer.open(QIODevice::ReadOnly);
+    builder_->skipped = skipped;
     std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));
+    builder_->finished();
     if (!root) {
         QString reason = builder_->errorString();
         if (reason.isEmpty())
