@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include <memory>
+
+#include "ui/program_proxy_style.h"
 #include "ui/skin_file.h"
 
 namespace kestrova::ui {
@@ -59,9 +62,11 @@ QPalette programPalette()
 
 UiStatus applyProgramStyle(QApplication& app, const QString& skinFolder)
 {
-    // One style on every desktop, so that the style sheet draws the same everywhere.
+    // One style on every desktop, so that the style sheet draws the same everywhere; the
+    // program's texts and surfaces are drawn by the style, which costs far less than rules
+    // matched per widget.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(std::make_unique<ProgramProxyStyle>(fusion).release());
     QApplication::setPalette(programPalette());
     QFont font = QApplication::font();
     font.setPointSize(kTextPoints);
