@@ -156,11 +156,10 @@ int runUntilExit(int argc, char** argv, bool& windowWanted)
     }
     // In the tray at login, the window is built only when the user asks for it.
     const bool withWindow = !options.background && !options.autostart;
-    // The window's first text waits for the system's fonts unless they are looked up meanwhile;
-    // the language list names Chinese in its own script, which takes a fallback font.
+    // The window's first text waits for the system's fonts unless they are looked up meanwhile.
     std::optional<ui::FontWarmUp> fonts;
     if (withWindow)
-        fonts.emplace(QStringLiteral("\u4e2d\u6587"));
+        fonts.emplace();
     // Before any bus connection exists (the Bluetooth battery opens the system bus early): a
     // type registered while a connection's thread already reads messages can miss them.
     service::registerBusTypes();

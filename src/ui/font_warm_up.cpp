@@ -1,19 +1,16 @@
 #include "ui/font_warm_up.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QStringList>
 
 #include "common/thread_name.h"
 
 namespace kestrova::ui {
 
-FontWarmUp::FontWarmUp(QString texts)
-    : thread_([texts = std::move(texts)] {
+FontWarmUp::FontWarmUp()
+    : thread_([] {
           nameThisThread("font-warm-up");
           QFontDatabase::families();
-          if (!texts.isEmpty())
-              QFontMetrics(QGuiApplication::font()).horizontalAdvance(texts);
       })
 {
 }

@@ -2,11 +2,8 @@
 // The system's fonts, looked up on a thread of their own while the program starts. The first
 // window measures its first text only after the settings, the stores and the skins are read;
 // fontconfig's set-up and the list of the system's fonts (a tenth of the work before the first
-// paint) and the fallback fonts that the given texts take are ready by then, instead of being
-// made on the UI thread at that first text. Qt's font database is shared by all threads behind
-// its own lock; the font engines the thread loads for its own measuring go when it ends.
-
-#include <QString>
+// paint) are ready by then, instead of being made on the UI thread at that first text. Qt's font
+// database is shared by all threads behind its own lock.
 
 #include <thread>
 
@@ -14,9 +11,8 @@ namespace kestrova::ui {
 
 class FontWarmUp {
 public:
-    // Starts at once; texts are measured in the application's font, so that the fallback fonts
-    // of their scripts are chosen.
-    explicit FontWarmUp(QString texts);
+    // Starts at once.
+    FontWarmUp();
 
 private:
     std::jthread thread_; // joined when this goes, which must be before the application goes
