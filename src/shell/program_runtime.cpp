@@ -5,11 +5,11 @@
 #include <QPixmapCache>
 
 #include <utility>
-#include <malloc.h>
 
 #include "install_layout.h"
 #include "macros/hook_library.h"
 #include "page/ms_5_page_window.h"
+#include "platform/memory_release.h"
 #include "profiles/message_box_text.h"
 #include "shell/battery_window.h"
 #include "shell/main_window.h"
@@ -102,9 +102,10 @@ void ProgramRuntime::releaseHiddenWindow()
     window_.reset();
     // The skin's images stay in Qt's pixmap cache after the widgets that showed them; the
     // window built again reads them anew. Then the memory goes back to the system rather than
-    // waiting in the allocator's pools.
+    // waiting in the allocator's pools, and so do the pages of the libraries and fonts that only
+    // the window ran through: the tray keeps what it touches again.
     QPixmapCache::clear();
-    ::malloc_trim(0);
+    releaseUnusedMemory();
 }
 
 void ProgramRuntime::createTrayIcon()
