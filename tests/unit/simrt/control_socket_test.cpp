@@ -249,7 +249,7 @@ TEST_F(ControlSocket, IdleClientsMakeRoomAndAreDroppedAfterTheLimit)
         EXPECT_EQ(idle.back()->receiveLine(), "did third\n");
     }
     {
-        ControlSocketServer server(path, handler(), std::chrono::milliseconds(100));
+        ControlSocketServer server(path, handler(), ControlSocketLimits{std::chrono::milliseconds(100)});
         ASSERT_TRUE(server.ok()) << server.error();
         RawClient idle(path);
         ASSERT_TRUE(idle.connected());
