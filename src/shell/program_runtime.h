@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "page/dpi_msg_window.h"
 #include "shell/main_window_layout.h"
@@ -63,6 +65,9 @@ public:
     void hideToTray();
 
     ui::ResourceManager& resources() const { return resources_; }
+    // What the runtime showed on controls of the window, shown on them again (they were built
+    // after the rest of the window).
+    void showAgain(const std::vector<std::string>& controls) { pageView().replay(controls); }
     bool hasTray() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page of the window; null while there is none, or when the parts brought one.
