@@ -203,6 +203,8 @@ public:
     bool bluetoothReady() const;
     const UserSettings& settings() const { return parts_.settings.current(); }
     bool hasTray() const;
+    // Whether the tray icon has been put in the tray (whether or not the desktop shows one).
+    bool trayIconShown() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page of the window; null while there is none, or when the parts brought one.
     CMS_5_Page* devicePage();
@@ -242,6 +244,7 @@ private:
     void loadLanguageAndSettings();
     void loadStores();
     void createTrayIcon();
+    void showTrayIcon(const QString& title);
     void startConnections();
     void startDeviceEvents();
     void startAppSwitching();
