@@ -13,7 +13,6 @@
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "shell/program_runtime.h"
-#include "ui/first_paint.h"
 #include "ui/menu_wnd.h"
 #include "ui/qt_text.h"
 #include "ui/resource_manager.h"
@@ -38,8 +37,11 @@ void CMainWnd::initWindow()
 {
     buildPage();
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
-    // The icon theme's lookup takes several milliseconds and is no part of the first frame.
-    ui::afterFirstPaint(*widget(), [this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    // The icon theme's lookup takes several milliseconds and is no part of the first frame: it
+    // runs after the window's first paint.
+    afterFirstPaint([this] {
+        postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    });
     setTitle(resources().getText("mouse_name_text"));
     findControls();
     if (ownPage_)

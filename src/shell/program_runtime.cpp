@@ -16,7 +16,6 @@
 #include "shell/program_icon.h"
 #include "ui/menu_wnd.h"
 #include "ui/msg_window.h"
-#include "ui/first_paint.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
 
@@ -34,17 +33,9 @@ ui::UiStatus ProgramRuntime::start(bool withWindow)
 {
     ProgramCore::start();
     createTrayIcon();
-    if (!withWindow) {
-        postTask([this] { showTrayIcon(); });
+    if (!withWindow)
         return {};
-    }
-    const ui::UiStatus built = buildWindow();
-    // The icon theme's lookup takes several milliseconds and is no part of the window's first frame.
-    if (window_)
-        ui::afterFirstPaint(*window_->widget(), [this] { showTrayIcon(); });
-    else
-        postTask([this] { showTrayIcon(); });
-    return built;
+    return buildWindow();
 }
 
 void ProgramRuntime::readyWindows()
@@ -117,15 +108,28 @@ void ProgramRuntime::releaseHiddenWindow()
     releaseUnusedMemory();
 }
 
-void ProgramRuntime::createTrayIcon() { tray_ = std::make_unique<ui::TrayIcon>(*this); }
-
-void ProgramRuntime::showTrayIcon()
+void ProgramRuntime::createTrayIcon()
 {
-    if (!tray_ || isShutDown())
+    const QString title = resources().getText("mouse_name_text");
+    tray_ = std::make_unique<ui::TrayIcon>(*this);
+    postTask([this, title] { showTrayIcon(title); });
+}
+
+bool ProgramRuntime::trayIconShown() const { return tray_ && tray_->isCreated(); }
+
+void ProgramRuntime::showTrayIcon(const QString& title)
+{
+    if (!tray_ || isShutDown() || tray_->isCreated())
         return;
+    // A window on its way to the screen comes first: the icon, its theme lookup and its
+    // registration with the panel wait for the window's first paint.
+    if (window_ && window_->isVisible() && !window_->isPainted()) {
+        window_->afterFirstPaint([this, title] { postTask([this, title] { showTrayIcon(title); }); });
+        return;
+    }
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
     tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
-                  trayToolTip().isEmpty() ? resources().getText("mouse_name_text") : trayToolTip());
+                  trayToolTip().isEmpty() ? title : trayToolTip());
 }
 
 bool ProgramRuntime::hasTray() const
