@@ -54,13 +54,13 @@ void CDpiColorWnd::initWindow()
 
 void CDpiColorWnd::notify(const ui::Notification& n)
 {
-    if (n.type == ui::notify::kClick) {
+    if (n.kind == ControlEvent::Click) {
         onClick(n.sender);
-    } else if ((n.type == ui::notify::kColorChanged || n.type == ui::notify::kColorChangedButtonUp) &&
+    } else if ((n.kind == ControlEvent::ColorChanged || n.kind == ControlEvent::ColorChangedButtonUp) &&
                n.sender == kPaletteName) {
         state_.paletteChanged(palette_.selectedColor());
         showComponents();
-    } else if (n.type == ui::notify::kTextChanged) {
+    } else if (n.kind == ControlEvent::TextChanged) {
         if (const auto component = componentOfEdit(n.sender))
             onComponentEdited(*component, editOf(*component));
     }

@@ -182,20 +182,19 @@ void CMS_5_Page::flushDeferredApply() { deferredApply_->flush(); }
 
 void CMS_5_Page::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick)
+    if (n.kind == ControlEvent::Click)
         onClick(n.sender);
-    else if (n.type == t::kSelectChanged)
+    else if (n.kind == ControlEvent::SelectChanged)
         onSelectChanged(n);
-    else if (n.type == t::kItemSelect)
+    else if (n.kind == ControlEvent::ItemSelect)
         onItemSelect(n);
-    else if (n.type == t::kCheckClick)
+    else if (n.kind == ControlEvent::CheckClick)
         onCheckClick(n);
-    else if (n.type == t::kValueChanged)
+    else if (n.kind == ControlEvent::ValueChanged)
         onValueChanged(n);
-    else if (n.type == t::kKillFocus || n.type == t::kReturn)
+    else if (n.kind == ControlEvent::KillFocus || n.kind == ControlEvent::Return)
         onKillFocus(n);
-    else if (n.type == t::kTextChanged)
+    else if (n.kind == ControlEvent::TextChanged)
         onTextChanged(n);
 }
 
@@ -315,7 +314,7 @@ void CMS_5_Page::onClick(const std::string& sender)
 void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 {
     // Only the option that became selected carries the choice.
-    if (n.wParam == 0)
+    if (!n.on())
         return;
     carryOut(editSelected([&](ProfileConfig& r) { return applyOptionSelected(n.sender, r); }));
 }
@@ -323,19 +322,19 @@ void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 void CMS_5_Page::onItemSelect(const ui::Notification& n)
 {
     if (n.sender == "ms_5_list_profile") {
-        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam));
+        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, n.item().index);
         carryOut(result);
         if (result.done && events_.chosenByHand)
             events_.chosenByHand();
         return;
     }
-    const int item = static_cast<int>(n.wParam);
+    const int item = n.item().index;
     carryOut(editSelected([&](ProfileConfig& r) { return applyItemSelected(n.sender, item, r); }));
 }
 
 void CMS_5_Page::onCheckClick(const ui::Notification& n)
 {
-    const bool checked = n.wParam != 0;
+    const bool checked = n.on();
     const SectionToggle toggle = sectionToggle(n.sender, checked, PageConnections::from(mode_));
     if (toggle.handled) {
         if (toggle.section)
@@ -352,7 +351,7 @@ void CMS_5_Page::onCheckClick(const ui::Notification& n)
 
 void CMS_5_Page::onValueChanged(const ui::Notification& n)
 {
-    const int value = static_cast<int>(n.wParam);
+    const int value = n.value();
     carryOut(editSelected([&](ProfileConfig& r) { return applySliderValue(n.sender, value, r); }));
 }
 
@@ -364,7 +363,7 @@ void CMS_5_Page::onKillFocus(const ui::Notification& n)
     carryOut(editSelected([&](ProfileConfig& r) { return applyDpiEdit(n.sender, text, r); }));
     // Enter confirms the value typed, as the DPI apply button does; leaving the field keeps it
     // for that button like a slider's move.
-    if (n.type == ui::notify::kReturn && target_)
+    if (n.kind == ControlEvent::Return && target_)
         requestApply(*target_);
 }
 

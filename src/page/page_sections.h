@@ -55,7 +55,7 @@ std::vector<ControlChange> modeVisibility(const PageConnections& connections);
 // receiver, the seven high-speed rates for a 4 kHz receiver, none otherwise.
 std::optional<std::string_view> pollingSection(const PageConnections& connections);
 
-// A section header's "checkclick": the section it shows or hides, and whether the settings
+// A section header's CheckClick: the section it shows or hides, and whether the settings
 // column then scrolls (only when a lower section opens).
 struct SectionToggle {
     bool handled = false;

@@ -62,8 +62,7 @@ void CMS_5_SelectMacro::initWindow()
 
 void CMS_5_SelectMacro::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick) {
+    if (n.kind == ControlEvent::Click) {
         if (n.sender == "btn_ok") {
             if (choice_.selectedMacro < 0)
                 return; // a click that came before the button was disabled
@@ -72,21 +71,21 @@ void CMS_5_SelectMacro::notify(const ui::Notification& n)
         } else if (n.sender == "btn_cancel" || n.sender == "btn_exit") {
             close(kSelectMacroCancelled);
         }
-    } else if (n.type == t::kSelectChanged && n.wParam != 0) {
+    } else if (n.kind == ControlEvent::SelectChanged && n.on()) {
         if (const int option = optionNumber(n.sender)) {
             choice_.playMode = option - 1;
             showPlayMode();
         }
-    } else if (n.type == t::kItemSelect && n.sender == "list_macro") {
-        choice_.selectedMacro = static_cast<int>(n.wParam);
+    } else if (n.kind == ControlEvent::ItemSelect && n.sender == "list_macro") {
+        choice_.selectedMacro = n.item().index;
         showOkState();
-    } else if (n.type == t::kTextChanged && n.sender == "edit_loop_time") {
+    } else if (n.kind == ControlEvent::TextChanged && n.sender == "edit_loop_time") {
         const FilteredText digits = DigitsOnlyFilter(count_.text().toStdU16String());
         if (digits.changed) {
             count_.setText(QString::fromStdU16String(digits.text));
             count_.moveCaretToEnd();
         }
-    } else if ((n.type == t::kKillFocus || n.type == t::kReturn) && n.sender == "edit_loop_time") {
+    } else if ((n.kind == ControlEvent::KillFocus || n.kind == ControlEvent::Return) && n.sender == "edit_loop_time") {
         readRepeatCount();
     }
 }

@@ -64,21 +64,20 @@ void CShortcutWnd::initWindow()
 
 void CShortcutWnd::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick) {
+    if (n.kind == ControlEvent::Click) {
         if (n.sender == "btn_ok")
             close(kShortcutConfirmed);
         else if (n.sender == "btn_cancel" || n.sender == "btn_exit")
             close(kShortcutCancelled);
         else if (n.sender == "btn_key_enter")
             setKey(VK_RETURN);
-    } else if (n.type == t::kCheckClick) {
+    } else if (n.kind == ControlEvent::CheckClick) {
         for (std::size_t i = 0; i < kFlagNames.size(); ++i)
             if (n.sender == kFlagNames[i])
-                flagOf(choice_, i) = n.wParam != 0;
-    } else if (n.sender == "edit_key" && n.type == t::kSetFocus) {
+                flagOf(choice_, i) = n.on();
+    } else if (n.sender == "edit_key" && n.kind == ControlEvent::SetFocus) {
         beginKeyCapture();
-    } else if (n.sender == "edit_key" && n.type == t::kKillFocus) {
+    } else if (n.sender == "edit_key" && n.kind == ControlEvent::KillFocus) {
         endKeyCapture();
     }
 }

@@ -48,7 +48,7 @@ void CMS_5_ProfileName::initWindow()
 void CMS_5_ProfileName::notify(const ui::Notification& n)
 {
     // Enter presses OK, the default button; Escape cancels through the window's own close.
-    if (n.type == ui::notify::kClick)
+    if (n.kind == ControlEvent::Click)
         onClick(n.sender);
 }
 

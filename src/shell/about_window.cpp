@@ -34,10 +34,10 @@ void CAboutWnd::initWindow()
 
 void CAboutWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
+    if (n.is(ControlEvent::Click, "exit")) {
         close(0);
-    } else if (n.is(ui::notify::kItemSelect, "combo_lan")) {
-        const int languageId = languageIdOfItem(static_cast<int>(n.wParam));
+    } else if (n.is(ControlEvent::ItemSelect, "combo_lan")) {
+        const int languageId = languageIdOfItem(n.item().index);
         // The About window shows its own choice at once; the main window applies the id from
         // its own table when it takes the message.
         resources().loadLanguage(qt(languageFile(languageId)));
@@ -45,7 +45,7 @@ void CAboutWnd::notify(const ui::Notification& n)
         if (QWidget* w = widget())
             w->update();
         owner_.post(message::SetLanguage{languageId});
-    } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
+    } else if (n.is(ControlEvent::CheckClick, "check_startup")) {
         owner_.post(message::SetAutostart{checkStartup_.isChecked()});
     }
 }

@@ -140,24 +140,24 @@ void CAppRulesWnd::moveSelected(int by)
 
 void CAppRulesWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
+    if (n.is(ControlEvent::Click, "exit")) {
         close(0);
-    } else if (n.is(ui::notify::kClick, "app_rules_add")) {
+    } else if (n.is(ControlEvent::Click, "app_rules_add")) {
         addRule();
-    } else if (n.is(ui::notify::kClick, "app_rules_up")) {
+    } else if (n.is(ControlEvent::Click, "app_rules_up")) {
         moveSelected(-1);
-    } else if (n.is(ui::notify::kClick, "app_rules_down")) {
+    } else if (n.is(ControlEvent::Click, "app_rules_down")) {
         moveSelected(1);
-    } else if (n.is(ui::notify::kClick, "app_rules_remove")) {
+    } else if (n.is(ControlEvent::Click, "app_rules_remove")) {
         AppRules rules = switching_.rules();
         if (list_.currentIndex() >= 0 && rules.remove(static_cast<std::size_t>(list_.currentIndex())))
             change(std::move(rules));
-    } else if (n.is(ui::notify::kItemSelect, "app_rules_default")) {
+    } else if (n.is(ControlEvent::ItemSelect, "app_rules_default")) {
         AppRules rules = switching_.rules();
-        const auto item = static_cast<std::size_t>(n.wParam);
+        const auto item = static_cast<std::size_t>(n.item().index);
         rules.setDefault(item == 0 || item > profiles_.size() ? DefaultProfile{} : DefaultProfile{profiles_[item - 1], false});
         change(std::move(rules));
-    } else if (n.is(ui::notify::kClick, "app_rules_gnome_install")) {
+    } else if (n.is(ControlEvent::Click, "app_rules_gnome_install")) {
         QString error;
         problem_.setText(switching_.installGnomeExtension(error) ? text("app_rules_gnome_done_text") : error);
         problem_.setVisible(true);

@@ -66,11 +66,11 @@ void CBatteryWnd::initWindow()
 
 void CBatteryWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
+    if (n.is(ControlEvent::Click, "exit")) {
         hide();
         return;
     }
-    if (n.type != ui::notify::kClick)
+    if (n.kind != ControlEvent::Click)
         return;
     for (const RangeButton& b : kRangeButtons)
         if (n.sender == b.name)

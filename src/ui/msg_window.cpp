@@ -44,9 +44,9 @@ void CMsgWnd::initWindow()
 
 void CMsgWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "btn_ok"))
+    if (n.is(ControlEvent::Click, "btn_ok"))
         close(kMsgOk);
-    else if (n.is(ui::notify::kClick, "btn_cancel"))
+    else if (n.is(ControlEvent::Click, "btn_cancel"))
         close(kMsgCancel);
 }
 

@@ -117,11 +117,11 @@ protected:
         return window->widget()->findChild<W*>(QLatin1String(name));
     }
     // As if the user had acted on the control.
-    void send(const std::string& control, std::string_view type, std::intptr_t wParam = 0)
+    void send(const std::string& control, ControlEvent kind, ui::Payload payload = {})
     {
         QWidget* w = pm().findControl(control).widget();
         ASSERT_NE(w, nullptr) << control;
-        pm().send(w, type, wParam);
+        pm().send(w, kind, payload);
     }
     std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
     std::string mouseState() { return sim("state"); }

@@ -109,9 +109,9 @@ using DpiResetTest = DevicePageFixture;
 TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnTheMouse)
 {
     widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QStringLiteral("1000"));
-    send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_1", ControlEvent::KillFocus);
     widget<QLineEdit>("ms_5_edit_dpi_6")->setText(QStringLiteral("400"));
-    send("ms_5_edit_dpi_6", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_6", ControlEvent::KillFocus);
     ui::Option(pm().findControl("ms_5_option_dpi_step_4")).select(ui::Notify::Yes);
     idle();
     ASSERT_EQ(stage(1).dpi, 1000);
@@ -120,7 +120,7 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     ASSERT_EQ(mouse().activeStage, 4);
     recorder->clear();
 
-    send("ms_5_btn_reset_dpi", ui::notify::kClick);
+    send("ms_5_btn_reset_dpi", ControlEvent::Click);
     idle();
     const ProfileConfig record = selected();
     EXPECT_THAT(record.dpiValue, ElementsAre(16, 32, 48, 96, 200, 520, 0, 0));

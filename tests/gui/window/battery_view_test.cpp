@@ -48,7 +48,7 @@ TEST_F(BatteryViewTest, TheBatteryBoxAndTheTrayMenuOpenTheViewOfWhatWasRecorded)
     EXPECT_TRUE(program->trayToolTip().endsWith(QStringLiteral("Battery: 40 %\nTime left: not enough data yet")))
         << program->trayToolTip().toStdString();
 
-    send("ms_5_battery_history_btn", ui::notify::kClick);
+    send("ms_5_battery_history_btn", ControlEvent::Click);
     settle();
     ASSERT_NE(program->batteryView(), nullptr);
     EXPECT_TRUE(program->batteryView()->isVisible());
