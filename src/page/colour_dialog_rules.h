@@ -34,9 +34,6 @@ WindowPlacement colourDialogPlacement(const ScreenRect& mainWindow, const Screen
 
 enum class ColourComponent { Red, Green, Blue };
 
-// "r_edit", "g_edit", "b_edit".
-std::optional<ColourComponent> componentOfEdit(std::string_view name);
-
 class ColourDialogState {
 public:
     // The colour the dialog starts with, made opaque.

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 
+#include <cstdio>
 #include <memory>
 
 #include "common/digit_filters.h"
@@ -108,9 +109,14 @@ ui::UiStatus CMS_5_Page::bindControls()
         return ui::UiStatus::failure(QStringLiteral("the main skin has no \"%1\"").arg(QLatin1String(kDevicePageContainer)));
     // Built inside its container, so that the page takes the window's style once.
     const QList<QWidget*> shownBefore = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin), container);
+    // The sections that start folded are not built before they first open.
+    QStringList later;
+    for (const std::string_view body : sectionBodies())
+        later.append(QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())));
+    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin), container, later);
     if (!skin.status)
         return skin.status;
+    laterParts_ = std::move(skin.later);
     clearContainer(*container, shownBefore);
     if (!container->layout())
         ui::makeChildWidget<QVBoxLayout>(container)->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +139,7 @@ ui::UiStatus CMS_5_Page::bindControls()
     pm.findControl("ms_5_btn_mouse_attribute").setVisible(!mouseSettings_.empty());
     QStringList missing;
     for (const std::string& name : pageControlNames())
-        if (!pm.findControl(name))
+        if (!pm.findControl(name) && !laterParts_.inSkin(QString::fromStdString(name)))
             missing.append(QString::fromStdString(name));
     if (!missing.isEmpty())
         return ui::UiStatus::failure(QStringLiteral("the device page skin lacks %1").arg(missing.join(u", ")));
@@ -198,17 +204,44 @@ void CMS_5_Page::notify(const ui::Notification& n)
         onTextChanged(n);
 }
 
-void CMS_5_Page::refreshView()
+std::unique_ptr<ProfileConfig> CMS_5_Page::selectedRecord() const
 {
-    updateModeVisibility();
-    auto record = profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::unique_ptr<ProfileConfig> {
+    return profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::unique_ptr<ProfileConfig> {
         if (store.profileCount() == 0)
             return nullptr;
         return std::make_unique<ProfileConfig>(store.selectedRecord());
     });
-    if (!record)
+}
+
+void CMS_5_Page::refreshView()
+{
+    updateModeVisibility();
+    if (const std::unique_ptr<ProfileConfig> record = selectedRecord())
+        fillPageControls(window_.paintManager(), *record, window_.resources(), *layout_);
+}
+
+void CMS_5_Page::buildLaterPart(std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!laterParts_.contains(wanted))
         return;
-    fillPageControls(window_.paintManager(), *record, window_.resources(), *layout_);
+    const std::optional<ui::SkinPart> part = laterParts_.take(wanted);
+    ui::PaintManager& pm = window_.paintManager();
+    const ui::BuiltPart built = part ? window_.resources().skins().buildPart(*part, *pm.root()) : ui::BuiltPart{};
+    if (!built.status || !built.widget) {
+        std::fprintf(stderr, "kestrova: the device page's \"%s\" cannot be built: %s\n", qUtf8Printable(wanted),
+                     qUtf8Printable(built.status.error()));
+        return;
+    }
+    pm.wire(built.widget);
+    if (const std::unique_ptr<ProfileConfig> record = selectedRecord())
+        fillPageControls(pm, *record, window_.resources(), *layout_);
+    if (partBuilt_) {
+        std::vector<std::string> controls;
+        for (const QString& control : part->controls)
+            controls.push_back(control.toStdString());
+        partBuilt_(controls);
+    }
 }
 
 void CMS_5_Page::updateLightingSections()
@@ -234,7 +267,10 @@ void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
     for (const ControlChange& change : changes) {
         switch (change.step) {
         case ControlStep::Uncheck: pm.find<ui::CheckBox>(change.name).setChecked(false, ui::Notify::No); break;
-        case ControlStep::Show: pm.findControl(change.name).setVisible(true); break;
+        case ControlStep::Show:
+            buildLaterPart(change.name);
+            pm.findControl(change.name).setVisible(true);
+            break;
         case ControlStep::Hide: pm.findControl(change.name).setVisible(false); break;
         case ControlStep::Enable: pm.findControl(change.name).setEnabled(true); break;
         case ControlStep::Disable: pm.findControl(change.name).setEnabled(false); break;

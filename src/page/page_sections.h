@@ -65,6 +65,8 @@ struct SectionToggle {
 SectionToggle sectionToggle(std::string_view sender, bool checked, const PageConnections& connections);
 // Every header that opens and closes a section, the polling header included.
 std::vector<std::string_view> sectionHeaders();
+// Every section those headers open, both polling sections included.
+std::vector<std::string_view> sectionBodies();
 
 // TimerId::SettingsScroll: started by a toggle that scrolls, restarted rather than stacked.
 class SettingsScroll {

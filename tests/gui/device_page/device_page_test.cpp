@@ -129,6 +129,7 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
 
 TEST_F(DevicePageTest, ATimerSliderRewritesItsLabel)
 {
+    openEverySection();
     widget<QSlider>("ms_5_slider_light_off")->setValue(4);
     EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 120 seconds"));
     widget<QSlider>("ms_5_slider_sleep_timer")->setValue(6);
@@ -165,9 +166,10 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
 
 TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
 {
-    auto* section = widget<QWidget>("ms_5_hor_lift_of_distance");
-    ASSERT_TRUE(section->isHidden());
+    ASSERT_FALSE(shown("ms_5_hor_lift_of_distance"));
     ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(true, ui::Notify::Yes);
+    auto* section = widget<QWidget>("ms_5_hor_lift_of_distance");
+    ASSERT_NE(section, nullptr);
     EXPECT_FALSE(section->isHidden());
     EXPECT_THAT(recorder->log(), ElementsAre("set SettingsScroll 10"));
     recorder->clear();

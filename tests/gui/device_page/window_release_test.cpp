@@ -33,7 +33,6 @@ protected:
         trayShown = true;
         DevicePageFixture::SetUp();
     }
-    bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
     bool checked(const char* name) { return ui::CheckBox(pm().findControl(name)).isChecked(); }
     QScrollBar* settingsScroll() { return widget<QScrollArea>("ms_5_ver_setting")->verticalScrollBar(); }
     // The window's close button, then the wait in the tray.

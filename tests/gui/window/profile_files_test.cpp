@@ -55,6 +55,7 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     EXPECT_EQ(imported.lightMode, 11);
     EXPECT_EQ(imported.pollingRate, 3);
     EXPECT_EQ(buttonSlot(imported, 3), defaultButtonBinding(3));
+    openEverySection(); // the power section, first opened after the import
     EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 30 seconds"));
     const VirtualMouse& mouse = backend->simulation()->mouse();
     EXPECT_EQ(mouse.state().stages[4].dpi, 26000) << "the corrected profile reached the mouse";
