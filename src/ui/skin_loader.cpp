@@ -9,6 +9,7 @@
 
 #include "ui/battery_plot_widget.h"
 #include "ui/color_palette_widget.h"
+#include "ui/font_sparing_combo_box.h"
 #include "ui/mouse_view_widget.h"
 #include "ui/progress_ring_widget.h"
 #include "ui/skin_check.h"
@@ -63,6 +64,8 @@ private:
             widget = makeChildWidget<MouseViewWidget>(parent, folder_);
         else if (className == QLatin1String(skin_property::kBatteryPlotClass))
             widget = makeChildWidget<BatteryPlotWidget>(parent);
+        else if (className == QLatin1String("QComboBox"))
+            widget = makeChildWidget<FontSparingComboBox>(parent);
         else
             return QUiLoader::createWidget(className, parent, name);
         widget->setObjectName(name);
