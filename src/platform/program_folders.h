@@ -17,7 +17,7 @@ namespace kestrova {
 
 // What the folder rules look at, so that tests can give their own.
 struct FolderInputs {
-    std::filesystem::path executable;           // the running program's file
+    std::filesystem::path executable;           // the program's file (windowedProgramFor the running one)
     std::optional<std::string> dataDirOverride; // $KESTROVA_DATA_DIR
     std::optional<std::string> xdgDataHome;     // $XDG_DATA_HOME
     std::optional<std::string> home;            // $HOME
