@@ -135,4 +135,13 @@ fs::path batteryHistoryFile()
     return base / "kestrova" / "battery.sqlite";
 }
 
+fs::path cacheFolder()
+{
+    if (const auto cache = environment("XDG_CACHE_HOME"); cache && fs::path(*cache).is_absolute())
+        return fs::path(*cache) / "kestrova";
+    if (const auto home = environment("HOME"))
+        return fs::path(*home) / ".cache" / "kestrova";
+    return {};
+}
+
 } // namespace kestrova

@@ -55,4 +55,9 @@ std::filesystem::path storeFolder(const std::filesystem::path& dataFolder);
 // The folder is made by the history's writer.
 std::filesystem::path batteryHistoryFile();
 
+// What the program can make again from its other files (the checked skins):
+// $XDG_CACHE_HOME/kestrova (~/.cache/kestrova); empty when neither is set. The folder is made by
+// the cache's writer.
+std::filesystem::path cacheFolder();
+
 } // namespace kestrova

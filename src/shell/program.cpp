@@ -14,12 +14,14 @@
 #include "install_layout.h"
 #include "platform/hook_module.h"
 #include "platform/program_files.h"
+#include "platform/program_folders.h"
 #include "platform/xkb/xkb_keyboard_layout.h"
 #include "shell/main_window.h"
 #include "shell/paint_report.h"
 #include "shell/program_exec.h"
 #include "shell/program_run.h"
 #include "shell/program_runtime.h"
+#include "ui/font_warm_up.h"
 #include "ui/program_style.h"
 #include "ui/resource_manager.h"
 
@@ -31,6 +33,20 @@ namespace kestrova {
 
 namespace {
 
+// The windowed program's application. The window's first text waits for the system's fonts
+// unless they are looked up meanwhile; that lookup ends before the application does.
+class WindowedApplication final : public QApplication {
+public:
+    WindowedApplication(int& argc, char** argv, bool withWindow) : QApplication(argc, argv)
+    {
+        if (withWindow)
+            fonts_.emplace();
+    }
+
+private:
+    std::optional<ui::FontWarmUp> fonts_;
+};
+
 // The windowed program's side of a run: the window, the tray, the style, the key names and the
 // input hook.
 class WindowedRun final : public RunFace {
@@ -39,7 +55,7 @@ public:
 
     std::unique_ptr<QCoreApplication> application(int& argc, char** argv) override
     {
-        auto application = std::make_unique<QApplication>(argc, argv);
+        auto application = std::make_unique<WindowedApplication>(argc, argv, withWindow());
         QGuiApplication::setDesktopFileName(QLatin1String(layout::kApplicationId));
         // Hidden to the tray is still running; only "exit" ends the program.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -51,6 +67,9 @@ public:
     {
         skins_ = skinFolder;
         auto resources = std::make_unique<ui::ResourceManager>(skinFolder);
+        // A skin is checked once and kept checked for the starts that follow.
+        if (const std::filesystem::path cache = cacheFolder(); !cache.empty())
+            resources->skins().useCache(cache / "skins");
         resources_ = resources.get();
         return resources;
     }

@@ -112,14 +112,24 @@ void ProgramRuntime::createTrayIcon()
 {
     const QString title = resources().getText("mouse_name_text");
     tray_ = std::make_unique<ui::TrayIcon>(*this);
+    postTask([this, title] { showTrayIcon(title); });
+}
+
+bool ProgramRuntime::trayIconShown() const { return tray_ && tray_->isCreated(); }
+
+void ProgramRuntime::showTrayIcon(const QString& title)
+{
+    if (!tray_ || isShutDown() || tray_->isCreated())
+        return;
+    // A window on its way to the screen comes first: the icon, its theme lookup and its
+    // registration with the panel wait for the window's first paint.
+    if (window_ && window_->isVisible() && !window_->isPainted()) {
+        window_->afterFirstPaint([this, title] { postTask([this, title] { showTrayIcon(title); }); });
+        return;
+    }
     // The installed symbolic icon suits the panel's colours; the drawn icon stands in without it.
-    // Its theme lookup waits until the window is shown, like the window's own icon.
-    postTask([this, title] {
-        if (!tray_ || isShutDown())
-            return;
-        tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
-                      trayToolTip().isEmpty() ? title : trayToolTip());
-    });
+    tray_->create(QIcon::fromTheme(QLatin1String(layout::kApplicationId) + QStringLiteral("-symbolic"), programIcon()),
+                  trayToolTip().isEmpty() ? title : trayToolTip());
 }
 
 bool ProgramRuntime::hasTray() const

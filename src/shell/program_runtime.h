@@ -69,6 +69,8 @@ public:
     // after the rest of the window).
     void showAgain(const std::vector<std::string>& controls) { pageView().replay(controls); }
     bool hasTray() const;
+    // Whether the tray icon has been put in the tray (whether or not the desktop shows one).
+    bool trayIconShown() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page of the window; null while there is none, or when the parts brought one.
     CMS_5_Page* devicePage();
@@ -82,6 +84,7 @@ private:
     // Before any widget of the program is built.
     void readyWindows();
     void createTrayIcon();
+    void showTrayIcon(const QString& title);
     // Lets the window go if it is still hidden and nothing of it is in use; the memory it held
     // goes back to the system.
     void releaseHiddenWindow();
