@@ -51,15 +51,6 @@ std::optional<test::AccessibleObject> showing(const std::vector<test::Accessible
     return std::nullopt;
 }
 
-std::string describe(const std::vector<test::AccessibleObject>& tree)
-{
-    std::string text;
-    for (const test::AccessibleObject& object : tree)
-        if (object.showing)
-            text += object.role + " \"" + object.name + "\" " + object.text + "\n";
-    return text.empty() ? "nothing on the accessibility bus\n" : text;
-}
-
 std::string trimmed(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -256,7 +247,7 @@ TEST_F(ProgramOnKernel, AReceiverPluggedAfterStartShowsItsPageAndBatteryAndTheUn
         return showing(objects, "label", kReceiverName) && bar && bar->text == "64";
     };
     std::vector<test::AccessibleObject> tree = treeOnce(batteryShown);
-    EXPECT_TRUE(batteryShown(tree)) << describe(tree);
+    EXPECT_TRUE(batteryShown(tree)) << test::describe(tree);
 
     replug(false);
     auto pageGone = [](const std::vector<test::AccessibleObject>& objects) {
@@ -264,7 +255,7 @@ TEST_F(ProgramOnKernel, AReceiverPluggedAfterStartShowsItsPageAndBatteryAndTheUn
                !showing(objects, "progress bar", "Battery");
     };
     tree = treeOnce(pageGone);
-    EXPECT_TRUE(pageGone(tree)) << describe(tree);
+    EXPECT_TRUE(pageGone(tree)) << test::describe(tree);
 }
 
 // A receiver that comes back as a new kernel device (a dock that re-enumerates it) with a mouse
@@ -329,9 +320,9 @@ TEST_F(ProgramOnKernel, AUserWithoutAccessIsToldTheExactFixInTheWindow)
          "-c", script, KESTROVA_PROGRAM_PATH, KESTROVA_ACCESSIBLE_TREE});
     const std::vector<test::AccessibleObject> tree = test::parseAccessibleTree(run.out);
 
-    EXPECT_TRUE(showing(tree, "label", kNoAccessHeading)) << describe(tree) << run.err;
+    EXPECT_TRUE(showing(tree, "label", kNoAccessHeading)) << test::describe(tree) << run.err;
     const auto fix = showing(tree, "label", "Cannot open /dev/hidraw");
-    ASSERT_TRUE(fix) << describe(tree) << run.err;
+    ASSERT_TRUE(fix) << test::describe(tree) << run.err;
     const std::string said = fix->name + " " + fix->text;
     EXPECT_TRUE(contains(said, "permission denied")) << said;
     // The rule file it names is there to be installed.
