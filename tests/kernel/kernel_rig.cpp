@@ -60,13 +60,6 @@ ProgramResult runCtlAsNobody(const std::vector<std::string>& args)
     return runProgram("/usr/bin/setpriv", all);
 }
 
-void writeAccessibilityService(const fs::path& folder)
-{
-    fs::create_directories(folder);
-    std::ofstream(folder / "org.a11y.Bus.service") << "[D-BUS Service]\nName=org.a11y.Bus\n"
-                                                      "Exec=/usr/libexec/at-spi-bus-launcher\n";
-}
-
 std::vector<std::string> mouseNodes()
 {
     std::vector<std::string> nodes;

@@ -25,8 +25,6 @@ ProgramResult runCtl(const std::vector<std::string>& args);
 // The same as another user (uid and gid 65534, no supplementary groups).
 ProgramResult runCtlAsNobody(const std::vector<std::string>& args);
 
-// The accessibility bus's launcher, as the only service a private session bus may start.
-void writeAccessibilityService(const std::filesystem::path& folder);
 
 // The hidraw nodes whose hid device is one of the mouse's ("/dev/hidrawN"), in node order.
 std::vector<std::string> mouseNodes();

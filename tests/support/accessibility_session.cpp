@@ -29,7 +29,9 @@ AccessibilitySession::AccessibilitySession(const fs::path& folder) : folder_(fol
         problem_ = "the accessibility bus did not start";
         return;
     }
-    // The registry finds its bus through the variable; the programs ask the session bus.
+    // The registry finds its bus through the variable. The programs ask the session bus: a Qt 6.4
+    // program given the variable connects before it listens for the connection, and never
+    // serves its windows.
     registry_.emplace("/usr/bin/env", helper("/usr/libexec/at-spi2-registryd", {}));
     const ProgramResult registered = runProgram(
         "/usr/bin/gdbus", {"wait", "--address", address_, "--timeout", std::to_string(kStartLimit.count()), kRegistryName});

@@ -32,6 +32,8 @@ using namespace std::chrono_literals;
 
 inline constexpr char kSocketLine[] = "Simulated mouse control socket: ";
 inline constexpr char kWindowTitle[] = "^Kestrova gaming mouse$";
+// The main window's name on the accessibility bus.
+inline constexpr char kMainWindow[] = "Kestrova gaming mouse";
 
 inline std::string trimmed(std::string text)
 {

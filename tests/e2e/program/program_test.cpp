@@ -11,7 +11,6 @@
 namespace kestrova::test {
 namespace {
 
-constexpr char kMainWindow[] = "Kestrova gaming mouse";
 // The fourth DPI stage's choice (the stages are listed in order).
 const ControlQuery kStageFour{"check box", "Current stage", std::nullopt, kMainWindow, 3};
 // A callout of the mouse drawing, by the button number its badge shows.

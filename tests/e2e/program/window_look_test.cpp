@@ -10,8 +10,6 @@
 namespace kestrova::test {
 namespace {
 
-constexpr char kMainWindow[] = "Kestrova gaming mouse";
-
 class WindowLookOnX : public ProgramOnX {
 protected:
     // The faint texts of a window's picture once it has settled (the same picture `steady`

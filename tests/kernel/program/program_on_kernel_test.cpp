@@ -12,11 +12,11 @@
 #include "kernel_rig.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
+#include "support/accessibility_session.h"
 #include "support/changed_profile.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
 #include "support/mouse_settings.h"
-#include "support/private_bus.h"
 #include "support/temp_dir.h"
 
 namespace kestrova {
@@ -116,14 +116,11 @@ protected:
         ASSERT_TRUE(rig.ready()) << rig.error();
     }
 
-    // A private session bus that starts only the accessibility bus, which the program then
-    // serves its window on.
+    // Buses of the test's own on which the program, started afterwards, serves its window.
     void withAccessibility()
     {
-        test::writeAccessibilityService(dir / "services");
-        bus.emplace(dir / "services");
-        ASSERT_TRUE(bus->ok()) << "no session bus";
-        ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+        accessibility.emplace(dir / "accessibility");
+        ASSERT_EQ(accessibility->problem(), "");
     }
 
     // Bounded: the window's objects once `seen` holds for them (the last ones read otherwise).
@@ -222,7 +219,7 @@ protected:
     test::XServer x;
     test::UhidRig rig{{}, ReceiverLayout::OneDevice};
     std::size_t receiverNodes = test::nodeCount({Link::Receiver24}, ReceiverLayout::OneDevice);
-    std::optional<test::PrivateBus> bus;
+    std::optional<test::AccessibilitySession> accessibility;
     std::optional<test::ChildProcess> program;
     std::string window;
     int notices_ = 0;
