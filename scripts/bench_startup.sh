@@ -208,7 +208,8 @@ rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 # rss_parts PID: what the resident memory is made of (anonymous memory, the files mapped), and
 # the mappings that hold most of it, for the reason behind a memory figure.
 rss_parts() {
-  awk '/^(RssAnon|RssFile|RssShmem)/ {printf "%s %s kB  ", $1, $2} END {print ""}' "/proc/$1/status"
+  { awk '/^(RssAnon|RssFile|RssShmem)/ {printf "%s %s kB  ", $1, $2}' "/proc/$1/status"
+    awk '/^(Pss|Pss_Anon|Pss_File):/ {printf "%s %s kB  ", $1, $2}' "/proc/$1/smaps_rollup"; echo; }
   awk '/^[0-9a-f]+-[0-9a-f]+ / {name = ($6 == "" ? "[anonymous]" : $6)} /^Rss:/ {rss[name] += $2}
        END {for (n in rss) print rss[n], n}' "/proc/$1/smaps" | sort -rn | head -n 8 | sed 's/^/    /'
 }

@@ -146,33 +146,33 @@ void CMS_5_Macro::notify(const ui::Notification& n)
     if (!editor_)
         return;
     MacroEditor& e = *editor_;
-    if (n.type == ui::notify::kClick) {
+    if (n.kind == ControlEvent::Click) {
         onClick(n.sender);
-    } else if (n.type == ui::notify::kItemSelect) {
+    } else if (n.kind == ControlEvent::ItemSelect) {
         if (n.sender == "ms_5_macro_list")
-            e.onMacroRowSelected(static_cast<int>(n.wParam));
+            e.onMacroRowSelected(n.item().index);
         else if (n.sender == "ms_5_macro_action_list")
-            e.onActionRowSelected(static_cast<int>(n.wParam));
+            e.onActionRowSelected(n.item().index);
         else if (n.sender == "ms_5_macro_mouse_action_combo")
-            e.chooseMouseButton(static_cast<int>(n.wParam));
-    } else if (n.type == ui::notify::kCheckClick) {
+            e.chooseMouseButton(n.item().index);
+    } else if (n.kind == ControlEvent::CheckClick) {
         if (n.sender == "ms_5_macro_insert_mouse_btn")
-            showInsertMouseTab(n.wParam != 0);
+            showInsertMouseTab(n.on());
         else if (n.sender == "ms_5_macro_action_edit_check")
-            e.setEditPanelOpen(n.wParam != 0);
-    } else if (n.type == ui::notify::kSetFocus) {
+            e.setEditPanelOpen(n.on());
+    } else if (n.kind == ControlEvent::SetFocus) {
         if (n.sender == "ms_5_macro_action_edit")
             e.beginKeyCapture();
-    } else if (n.type == ui::notify::kKillFocus) {
+    } else if (n.kind == ControlEvent::KillFocus) {
         onKillFocus(n);
-    } else if (n.type == ui::notify::kTextChanged) {
+    } else if (n.kind == ControlEvent::TextChanged) {
         onTextChanged(n);
-    } else if (n.type == ui::notify::kMouseEnter || n.type == ui::notify::kMouseLeave) {
+    } else if (n.kind == ControlEvent::MouseEnter || n.kind == ControlEvent::MouseLeave) {
         if (n.sender == "ms_5_macro_record_btn")
-            e.onPointerOverRecordButton(n.type == ui::notify::kMouseEnter);
-    } else if (n.type == ui::notify::kTimer) {
-        paintManager().killTimer(n.control, static_cast<unsigned>(n.wParam));
-        e.onScrollTimer(static_cast<unsigned>(n.wParam));
+            e.onPointerOverRecordButton(n.kind == ControlEvent::MouseEnter);
+    } else if (n.kind == ControlEvent::Timer) {
+        paintManager().killTimer(n.control, n.timerId());
+        e.onScrollTimer(n.timerId());
     }
 }
 

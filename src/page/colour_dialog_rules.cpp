@@ -45,17 +45,6 @@ WindowPlacement colourDialogPlacement(const ScreenRect& mainWindow, const Screen
             kColourDialogWidth, kColourDialogHeight};
 }
 
-std::optional<ColourComponent> componentOfEdit(std::string_view name)
-{
-    if (name == "r_edit")
-        return ColourComponent::Red;
-    if (name == "g_edit")
-        return ColourComponent::Green;
-    if (name == "b_edit")
-        return ColourComponent::Blue;
-    return std::nullopt;
-}
-
 // The dialog works in opaque colours only: the record keeps no alpha, and the swatch must show
 // what will be stored.
 ColourDialogState::ColourDialogState(Argb initial) : current_(initial | kOpaqueBlack) {}

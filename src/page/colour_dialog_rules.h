@@ -34,9 +34,6 @@ WindowPlacement colourDialogPlacement(const ScreenRect& mainWindow, const Screen
 
 enum class ColourComponent { Red, Green, Blue };
 
-// "r_edit", "g_edit", "b_edit".
-std::optional<ColourComponent> componentOfEdit(std::string_view name);
-
 class ColourDialogState {
 public:
     // The colour the dialog starts with, made opaque.
@@ -48,9 +45,9 @@ public:
 
     // Preset 1 to 16; false for any other number, and nothing changes.
     bool pickPreset(int preset);
-    // The palette's "colorchanged" and "colorchangedbuttonup".
+    // The palette's ColorChanged and ColorChangedButtonUp.
     void paletteChanged(Argb colour);
-    // An edit's "textchanged": its leading number, 0 when there is none, held between 0 and 255,
+    // An edit's TextChanged: its leading number, 0 when there is none, held between 0 and 255,
     // becomes the component. Returns the text to put back into the edit when the number had to
     // be held in range.
     std::optional<std::u16string> componentEdited(ColourComponent component, std::u16string_view text);

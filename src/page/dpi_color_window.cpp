@@ -1,14 +1,13 @@
 #include "page/dpi_color_window.h"
 
 #include "common/digit_filters.h"
+#include "page/colour_dialog_bindings.h"
 #include "page/screen_geometry.h"
 #include "ui/modal_run.h"
 
 namespace kestrova {
 
 namespace {
-
-constexpr std::string_view kPaletteName = "ColorPallet";
 
 ScreenRect screenRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -36,7 +35,7 @@ void CDpiColorWnd::initWindow()
     confirm_ = pm.find<ui::Button>("confirm_btn");
     cancel_ = pm.find<ui::Button>("cancel_btn");
     swatch_ = pm.findControl("color_show_control");
-    palette_ = pm.find<ui::ColorPalette>(kPaletteName);
+    palette_ = pm.find<ui::ColorPalette>(kColourPaletteControl);
     red_ = pm.find<ui::Edit>("r_edit");
     green_ = pm.find<ui::Edit>("g_edit");
     blue_ = pm.find<ui::Edit>("b_edit");
@@ -54,27 +53,23 @@ void CDpiColorWnd::initWindow()
 
 void CDpiColorWnd::notify(const ui::Notification& n)
 {
-    if (n.type == ui::notify::kClick) {
-        onClick(n.sender);
-    } else if ((n.type == ui::notify::kColorChanged || n.type == ui::notify::kColorChangedButtonUp) &&
-               n.sender == kPaletteName) {
+    const std::optional<ColourDialogAction> action = colourDialogAction(n.kind, n.sender);
+    if (!action)
+        return;
+    switch (action->event) {
+    case ColourDialogEvent::Confirm: close(kColourConfirmed); break;
+    case ColourDialogEvent::Cancel: close(kColourCancelled); break;
+    case ColourDialogEvent::PickPreset:
+        if (state_.pickPreset(action->preset)) {
+            palette_.setSelectedColor(state_.current());
+            showComponents();
+        }
+        break;
+    case ColourDialogEvent::PaletteChanged:
         state_.paletteChanged(palette_.selectedColor());
         showComponents();
-    } else if (n.type == ui::notify::kTextChanged) {
-        if (const auto component = componentOfEdit(n.sender))
-            onComponentEdited(*component, editOf(*component));
-    }
-}
-
-void CDpiColorWnd::onClick(const std::string& sender)
-{
-    if (sender == "confirm_btn") {
-        close(kColourConfirmed);
-    } else if (sender == "cancel_btn") {
-        close(kColourCancelled);
-    } else if (const auto preset = presetOfControl(sender); preset && state_.pickPreset(*preset)) {
-        palette_.setSelectedColor(state_.current());
-        showComponents();
+        break;
+    case ColourDialogEvent::EditComponent: onComponentEdited(action->component, editOf(action->component)); break;
     }
 }
 

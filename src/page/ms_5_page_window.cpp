@@ -2,6 +2,7 @@
 
 #include <QLayout>
 
+#include <cstdio>
 #include <memory>
 
 #include "common/digit_filters.h"
@@ -108,9 +109,14 @@ ui::UiStatus CMS_5_Page::bindControls()
         return ui::UiStatus::failure(QStringLiteral("the main skin has no \"%1\"").arg(QLatin1String(kDevicePageContainer)));
     // Built inside its container, so that the page takes the window's style once.
     const QList<QWidget*> shownBefore = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin), container);
+    // The sections that start folded are not built before they first open.
+    QStringList later;
+    for (const std::string_view body : sectionBodies())
+        later.append(QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())));
+    ui::LoadedSkin skin = window_.resources().skins().load(QLatin1String(kDevicePageSkin), container, later);
     if (!skin.status)
         return skin.status;
+    laterParts_ = std::move(skin.later);
     clearContainer(*container, shownBefore);
     if (!container->layout())
         ui::makeChildWidget<QVBoxLayout>(container)->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +139,7 @@ ui::UiStatus CMS_5_Page::bindControls()
     pm.findControl("ms_5_btn_mouse_attribute").setVisible(!mouseSettings_.empty());
     QStringList missing;
     for (const std::string& name : pageControlNames())
-        if (!pm.findControl(name))
+        if (!pm.findControl(name) && !laterParts_.inSkin(QString::fromStdString(name)))
             missing.append(QString::fromStdString(name));
     if (!missing.isEmpty())
         return ui::UiStatus::failure(QStringLiteral("the device page skin lacks %1").arg(missing.join(u", ")));
@@ -182,34 +188,60 @@ void CMS_5_Page::flushDeferredApply() { deferredApply_->flush(); }
 
 void CMS_5_Page::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick)
+    if (n.kind == ControlEvent::Click)
         onClick(n.sender);
-    else if (n.type == t::kSelectChanged)
+    else if (n.kind == ControlEvent::SelectChanged)
         onSelectChanged(n);
-    else if (n.type == t::kItemSelect)
+    else if (n.kind == ControlEvent::ItemSelect)
         onItemSelect(n);
-    else if (n.type == t::kCheckClick)
+    else if (n.kind == ControlEvent::CheckClick)
         onCheckClick(n);
-    else if (n.type == t::kValueChanged)
+    else if (n.kind == ControlEvent::ValueChanged)
         onValueChanged(n);
-    else if (n.type == t::kKillFocus || n.type == t::kReturn)
+    else if (n.kind == ControlEvent::KillFocus || n.kind == ControlEvent::Return)
         onKillFocus(n);
-    else if (n.type == t::kTextChanged)
+    else if (n.kind == ControlEvent::TextChanged)
         onTextChanged(n);
+}
+
+std::unique_ptr<ProfileConfig> CMS_5_Page::selectedRecord() const
+{
+    return profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::unique_ptr<ProfileConfig> {
+        if (store.profileCount() == 0)
+            return nullptr;
+        return std::make_unique<ProfileConfig>(store.selectedRecord());
+    });
 }
 
 void CMS_5_Page::refreshView()
 {
     updateModeVisibility();
-    auto record = profiles_.withLock([](ProfileStore& store, ProfileConfig&) -> std::unique_ptr<ProfileConfig> {
-        if (store.profileCount() == 0)
-            return nullptr;
-        return std::make_unique<ProfileConfig>(store.selectedRecord());
-    });
-    if (!record)
+    if (const std::unique_ptr<ProfileConfig> record = selectedRecord())
+        fillPageControls(window_.paintManager(), *record, window_.resources(), *layout_);
+}
+
+void CMS_5_Page::buildLaterPart(std::string_view name)
+{
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (!laterParts_.contains(wanted))
         return;
-    fillPageControls(window_.paintManager(), *record, window_.resources(), *layout_);
+    const std::optional<ui::SkinPart> part = laterParts_.take(wanted);
+    ui::PaintManager& pm = window_.paintManager();
+    const ui::BuiltPart built = part ? window_.resources().skins().buildPart(*part, *pm.root()) : ui::BuiltPart{};
+    if (!built.status || !built.widget) {
+        std::fprintf(stderr, "kestrova: the device page's \"%s\" cannot be built: %s\n", qUtf8Printable(wanted),
+                     qUtf8Printable(built.status.error()));
+        return;
+    }
+    pm.wire(built.widget);
+    if (const std::unique_ptr<ProfileConfig> record = selectedRecord())
+        fillPageControls(pm, *record, window_.resources(), *layout_);
+    if (partBuilt_) {
+        std::vector<std::string> controls;
+        for (const QString& control : part->controls)
+            controls.push_back(control.toStdString());
+        partBuilt_(controls);
+    }
 }
 
 void CMS_5_Page::updateLightingSections()
@@ -235,7 +267,10 @@ void CMS_5_Page::applyChanges(const std::vector<ControlChange>& changes)
     for (const ControlChange& change : changes) {
         switch (change.step) {
         case ControlStep::Uncheck: pm.find<ui::CheckBox>(change.name).setChecked(false, ui::Notify::No); break;
-        case ControlStep::Show: pm.findControl(change.name).setVisible(true); break;
+        case ControlStep::Show:
+            buildLaterPart(change.name);
+            pm.findControl(change.name).setVisible(true);
+            break;
         case ControlStep::Hide: pm.findControl(change.name).setVisible(false); break;
         case ControlStep::Enable: pm.findControl(change.name).setEnabled(true); break;
         case ControlStep::Disable: pm.findControl(change.name).setEnabled(false); break;
@@ -315,7 +350,7 @@ void CMS_5_Page::onClick(const std::string& sender)
 void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 {
     // Only the option that became selected carries the choice.
-    if (n.wParam == 0)
+    if (!n.on())
         return;
     carryOut(editSelected([&](ProfileConfig& r) { return applyOptionSelected(n.sender, r); }));
 }
@@ -323,19 +358,19 @@ void CMS_5_Page::onSelectChanged(const ui::Notification& n)
 void CMS_5_Page::onItemSelect(const ui::Notification& n)
 {
     if (n.sender == "ms_5_list_profile") {
-        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, static_cast<int>(n.wParam));
+        const ProfileOperationResult result = profileListItemSelected(listSelection_, profiles_, n.item().index);
         carryOut(result);
         if (result.done && events_.chosenByHand)
             events_.chosenByHand();
         return;
     }
-    const int item = static_cast<int>(n.wParam);
+    const int item = n.item().index;
     carryOut(editSelected([&](ProfileConfig& r) { return applyItemSelected(n.sender, item, r); }));
 }
 
 void CMS_5_Page::onCheckClick(const ui::Notification& n)
 {
-    const bool checked = n.wParam != 0;
+    const bool checked = n.on();
     const SectionToggle toggle = sectionToggle(n.sender, checked, PageConnections::from(mode_));
     if (toggle.handled) {
         if (toggle.section)
@@ -352,7 +387,7 @@ void CMS_5_Page::onCheckClick(const ui::Notification& n)
 
 void CMS_5_Page::onValueChanged(const ui::Notification& n)
 {
-    const int value = static_cast<int>(n.wParam);
+    const int value = n.value();
     carryOut(editSelected([&](ProfileConfig& r) { return applySliderValue(n.sender, value, r); }));
 }
 
@@ -364,7 +399,7 @@ void CMS_5_Page::onKillFocus(const ui::Notification& n)
     carryOut(editSelected([&](ProfileConfig& r) { return applyDpiEdit(n.sender, text, r); }));
     // Enter confirms the value typed, as the DPI apply button does; leaving the field keeps it
     // for that button like a slider's move.
-    if (n.type == ui::notify::kReturn && target_)
+    if (n.kind == ControlEvent::Return && target_)
         requestApply(*target_);
 }
 

@@ -32,6 +32,7 @@
 #include "page/profile_list_selection.h"
 #include "ui/controls.h"
 #include "ui/list_control.h"
+#include "ui/skin_parts.h"
 #include "ui/ui_status.h"
 
 namespace kestrova::ui {
@@ -124,6 +125,12 @@ public:
 
     void setDialogs(PageDialogs dialogs) { dialogs_ = std::move(dialogs); }
     void setProfileEvents(ProfileEvents events) { events_ = std::move(events); }
+    // The folded sections are built when they first open; then built runs with the names of
+    // their controls, so that what the runtime showed on them meanwhile is shown again.
+    void setPartBuilt(std::function<void(const std::vector<std::string>& controls)> built)
+    {
+        partBuilt_ = std::move(built);
+    }
     const PageDialogs& dialogs() const { return dialogs_; }
     // A profile operation that came from elsewhere (the session service): the list and the view
     // follow it as after the page's own.
@@ -174,6 +181,10 @@ private:
     void carryOut(const PageEdit& edit);
     void carryOut(const ProfileOperationResult& result);
     void applyChanges(const std::vector<ControlChange>& changes);
+    // The part of the skin named name, built now if it was left for later; then it shows the
+    // selected profile like the rest of the page.
+    void buildLaterPart(std::string_view name);
+    std::unique_ptr<ProfileConfig> selectedRecord() const;
     // The colour dialog for the lighting colour (stage 0) or a DPI stage's (1 to 8).
     void pickColour(int stage);
     void showMessage(std::string_view titleKey, std::string_view textKey);
@@ -202,6 +213,9 @@ private:
     ProfileListSelection listSelection_;
     PageDialogs dialogs_;
     ProfileEvents events_;
+    std::function<void(const std::vector<std::string>&)> partBuilt_;
+    // The folded sections the skin hides, until they first open.
+    ui::LaterParts laterParts_;
     ApplyFailureMessages applyMessages_;
     NoHookLibrary noHook_; // handed to the macro editor when it captures in its own window
     SteadyClock recordingClock_;

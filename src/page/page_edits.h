@@ -48,24 +48,24 @@ struct PageEdit {
     std::optional<ControlValue> slider;
 };
 
-// "selectchanged" of the stage, polling-rate and sensor options: the option's field = n - 1,
+// SelectChanged of the stage, polling-rate and sensor options: the option's field = n - 1,
 // applied at once.
 PageEdit applyOptionSelected(std::string_view sender, ProfileConfig& record);
 
-// "itemselect" of the lighting-mode combo: lightMode = item, deferred apply 200 ms. The profile
+// ItemSelect of the lighting-mode combo: lightMode = item, deferred apply 200 ms. The profile
 // list's selection is handled by ProfileListSelection.
 PageEdit applyItemSelected(std::string_view sender, int item, ProfileConfig& record);
 
-// "valuechanged" of the sliders. DPI sliders change their stage but send nothing.
+// ValueChanged of the sliders. DPI sliders change their stage but send nothing.
 PageEdit applySliderValue(std::string_view sender, int value, ProfileConfig& record);
 
-// "checkclick" of the move-mode check box: moveMode = 1 or 0, applied at once. The section
+// CheckClick of the move-mode check box: moveMode = 1 or 0, applied at once. The section
 // headers are handled by sectionToggle().
 // A stage's "in the DPI cycle" box; the last stage in the cycle stays in it.
 PageEdit applyStageCycleCheck(std::string_view sender, bool checked, ProfileConfig& record);
 PageEdit applyMoveModeCheck(std::string_view sender, bool checked, ProfileConfig& record);
 
-// "killfocus" or "return" of a DPI edit: the DPI typed, held in range, becomes the stage value;
+// KillFocus or Return of a DPI edit: the DPI typed, held in range, becomes the stage value;
 // slider and edit follow. Nothing is sent.
 PageEdit applyDpiEdit(std::string_view sender, std::u16string_view text, ProfileConfig& record);
 

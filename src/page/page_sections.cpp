@@ -138,6 +138,14 @@ std::vector<std::string_view> sectionHeaders()
     return headers;
 }
 
+std::vector<std::string_view> sectionBodies()
+{
+    std::vector<std::string_view> bodies{kPollingRates, kHighSpeedRates};
+    for (const Section& s : kSections)
+        bodies.push_back(s.body);
+    return bodies;
+}
+
 void SettingsScroll::start() { target_.setTimer(TimerId::SettingsScroll, kSettingsScrollDelayMs); }
 
 bool SettingsScroll::onTimer(TimerId id)

@@ -55,7 +55,7 @@ std::vector<ControlChange> modeVisibility(const PageConnections& connections);
 // receiver, the seven high-speed rates for a 4 kHz receiver, none otherwise.
 std::optional<std::string_view> pollingSection(const PageConnections& connections);
 
-// A section header's "checkclick": the section it shows or hides, and whether the settings
+// A section header's CheckClick: the section it shows or hides, and whether the settings
 // column then scrolls (only when a lower section opens).
 struct SectionToggle {
     bool handled = false;
@@ -65,6 +65,8 @@ struct SectionToggle {
 SectionToggle sectionToggle(std::string_view sender, bool checked, const PageConnections& connections);
 // Every header that opens and closes a section, the polling header included.
 std::vector<std::string_view> sectionHeaders();
+// Every section those headers open, both polling sections included.
+std::vector<std::string_view> sectionBodies();
 
 // TimerId::SettingsScroll: started by a toggle that scrolls, restarted rather than stacked.
 class SettingsScroll {

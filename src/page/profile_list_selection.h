@@ -1,6 +1,6 @@
 #pragma once
 // The profile list's selection handling. The page selects entries itself without a
-// notification (at start-up, after a profile operation); whichever "itemselect" the list then
+// notification (at start-up, after a profile operation); whichever ItemSelect the list then
 // sends for the entry it already shows is an echo and is dropped, so the start-up selection
 // never causes a second full apply. Any other entry is the user's choice and takes effect, the
 // first one after start-up included.
@@ -22,7 +22,7 @@ public:
     // The page selected entry without a notification (after an operation's selectEntry).
     void showSilently(std::size_t entry) { shown_ = entry; }
 
-    // An "itemselect" of the list: the entry to make current, or nothing for the entry already
+    // An ItemSelect of the list: the entry to make current, or nothing for the entry already
     // shown and for no entry (a negative index).
     std::optional<std::size_t> itemSelected(int entry);
 

@@ -4,6 +4,7 @@
 
 #include "macros/macro_list.h"
 #include "common/digit_filters.h"
+#include "page/select_macro_bindings.h"
 #include "page/select_macro_rules.h"
 #include "ui/modal_run.h"
 #include "ui/resource_manager.h"
@@ -13,15 +14,6 @@ namespace kestrova {
 namespace {
 
 constexpr int kMacroRowHeight = 22;
-
-// "repeat_2" gives 2; 0 for any other name.
-int optionNumber(std::string_view name)
-{
-    for (int n = 1; n <= kLastPlayMode + 1; ++n)
-        if (name == "repeat_" + std::to_string(n))
-            return n;
-    return 0;
-}
 
 } // namespace
 
@@ -50,7 +42,7 @@ void CMS_5_SelectMacro::initWindow()
         list_.addLabelRow(QString::fromStdU16String(macroName(macro)), kMacroRowHeight);
     pm.findControl("macro_empty_hint").setVisible(macros_.empty());
     const int mode = choice_.playMode >= 0 && choice_.playMode <= kLastPlayMode ? choice_.playMode : 0;
-    pm.find<ui::Option>("repeat_" + std::to_string(mode + 1)).select(ui::Notify::Yes);
+    pm.find<ui::Option>(playModeOption(mode)).select(ui::Notify::Yes);
     if (choice_.selectedMacro >= 0 && choice_.selectedMacro < list_.count())
         list_.select(choice_.selectedMacro, ui::Notify::No);
     else
@@ -62,32 +54,34 @@ void CMS_5_SelectMacro::initWindow()
 
 void CMS_5_SelectMacro::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick) {
-        if (n.sender == "btn_ok") {
-            if (choice_.selectedMacro < 0)
-                return; // a click that came before the button was disabled
-            readRepeatCount();
-            close(kSelectMacroConfirmed);
-        } else if (n.sender == "btn_cancel" || n.sender == "btn_exit") {
-            close(kSelectMacroCancelled);
-        }
-    } else if (n.type == t::kSelectChanged && n.wParam != 0) {
-        if (const int option = optionNumber(n.sender)) {
-            choice_.playMode = option - 1;
+    const std::optional<SelectMacroAction> action = selectMacroAction(n.kind, n.sender);
+    if (!action)
+        return;
+    switch (action->event) {
+    case SelectMacroEvent::Confirm:
+        if (choice_.selectedMacro < 0)
+            return; // a click that came before the button was disabled
+        readRepeatCount();
+        close(kSelectMacroConfirmed);
+        break;
+    case SelectMacroEvent::Cancel: close(kSelectMacroCancelled); break;
+    case SelectMacroEvent::ChoosePlayMode:
+        if (n.on()) {
+            choice_.playMode = action->number;
             showPlayMode();
         }
-    } else if (n.type == t::kItemSelect && n.sender == "list_macro") {
-        choice_.selectedMacro = static_cast<int>(n.wParam);
+        break;
+    case SelectMacroEvent::ChooseMacro:
+        choice_.selectedMacro = n.item().index;
         showOkState();
-    } else if (n.type == t::kTextChanged && n.sender == "edit_loop_time") {
-        const FilteredText digits = DigitsOnlyFilter(count_.text().toStdU16String());
-        if (digits.changed) {
+        break;
+    case SelectMacroEvent::FilterRepeatCount:
+        if (const FilteredText digits = DigitsOnlyFilter(count_.text().toStdU16String()); digits.changed) {
             count_.setText(QString::fromStdU16String(digits.text));
             count_.moveCaretToEnd();
         }
-    } else if ((n.type == t::kKillFocus || n.type == t::kReturn) && n.sender == "edit_loop_time") {
-        readRepeatCount();
+        break;
+    case SelectMacroEvent::ReadRepeatCount: readRepeatCount(); break;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "page/shortcut_window.h"
 
-#include <array>
-
 #include "macros/key_names.h"
+#include "page/shortcut_bindings.h"
 #include "ui/in_window_hook.h"
 #include "ui/modal_run.h"
 #include "ui/resource_manager.h"
@@ -10,8 +9,6 @@
 namespace kestrova {
 
 namespace {
-
-constexpr std::array<const char*, 4> kFlagNames{"check_flag_1", "check_flag_2", "check_flag_3", "check_flag_4"};
 
 bool& flagOf(ShortcutChoice& choice, std::size_t index)
 {
@@ -53,8 +50,8 @@ std::optional<ShortcutChoice> CShortcutWnd::ask(ui::WindowImplBase& owner, const
 void CShortcutWnd::initWindow()
 {
     ui::PaintManager& pm = paintManager();
-    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
-        pm.find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
+    for (std::size_t i = 0; i < kModifierBoxes.size(); ++i)
+        pm.find<ui::CheckBox>(kModifierBoxes[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
     key_ = pm.find<ui::Edit>("edit_key");
     key_.setReadOnly(true);
     if (ownHook_)
@@ -64,22 +61,16 @@ void CShortcutWnd::initWindow()
 
 void CShortcutWnd::notify(const ui::Notification& n)
 {
-    namespace t = ui::notify;
-    if (n.type == t::kClick) {
-        if (n.sender == "btn_ok")
-            close(kShortcutConfirmed);
-        else if (n.sender == "btn_cancel" || n.sender == "btn_exit")
-            close(kShortcutCancelled);
-        else if (n.sender == "btn_key_enter")
-            setKey(VK_RETURN);
-    } else if (n.type == t::kCheckClick) {
-        for (std::size_t i = 0; i < kFlagNames.size(); ++i)
-            if (n.sender == kFlagNames[i])
-                flagOf(choice_, i) = n.wParam != 0;
-    } else if (n.sender == "edit_key" && n.type == t::kSetFocus) {
-        beginKeyCapture();
-    } else if (n.sender == "edit_key" && n.type == t::kKillFocus) {
-        endKeyCapture();
+    const std::optional<ShortcutAction> action = shortcutAction(n.kind, n.sender);
+    if (!action)
+        return;
+    switch (action->event) {
+    case ShortcutEvent::Confirm: close(kShortcutConfirmed); break;
+    case ShortcutEvent::Cancel: close(kShortcutCancelled); break;
+    case ShortcutEvent::EnterAsKey: setKey(VK_RETURN); break;
+    case ShortcutEvent::SetModifier: flagOf(choice_, static_cast<std::size_t>(action->number)) = n.on(); break;
+    case ShortcutEvent::BeginKeyCapture: beginKeyCapture(); break;
+    case ShortcutEvent::EndKeyCapture: endKeyCapture(); break;
     }
 }
 
@@ -95,8 +86,8 @@ void CShortcutWnd::onHookEvent(const HookEvent& event)
         return;
     }
     choice_ = withCapturedKey(choice_, key->key, key->down, layout_);
-    for (std::size_t i = 0; i < kFlagNames.size(); ++i)
-        paintManager().find<ui::CheckBox>(kFlagNames[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
+    for (std::size_t i = 0; i < kModifierBoxes.size(); ++i)
+        paintManager().find<ui::CheckBox>(kModifierBoxes[i]).setChecked(flagOf(choice_, i), ui::Notify::No);
     showKey();
 }
 

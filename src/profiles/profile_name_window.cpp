@@ -1,5 +1,6 @@
 #include "profiles/profile_name_window.h"
 
+#include "profiles/profile_name_bindings.h"
 #include "profiles/profile_name_rules.h"
 #include "ui/modal_run.h"
 #include "ui/msg_window.h"
@@ -47,17 +48,13 @@ void CMS_5_ProfileName::initWindow()
 
 void CMS_5_ProfileName::notify(const ui::Notification& n)
 {
-    // Enter presses OK, the default button; Escape cancels through the window's own close.
-    if (n.type == ui::notify::kClick)
-        onClick(n.sender);
-}
-
-void CMS_5_ProfileName::onClick(const std::string& sender)
-{
-    if (sender == "btn_ok")
-        confirm();
-    else if (sender == "btn_cancel" || sender == "btn_exit")
-        close(kProfileNameCancelled);
+    const std::optional<ProfileNameEvent> event = profileNameEvent(n.kind, n.sender);
+    if (!event)
+        return;
+    switch (*event) {
+    case ProfileNameEvent::Confirm: confirm(); break;
+    case ProfileNameEvent::Cancel: close(kProfileNameCancelled); break;
+    }
 }
 
 void CMS_5_ProfileName::confirm()

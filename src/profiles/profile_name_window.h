@@ -41,7 +41,6 @@ protected:
     void notify(const ui::Notification& notification) override;
 
 private:
-    void onClick(const std::string& sender);
     void confirm();
 
     std::string titleKey_;

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "common/messages.h"
+#include "shell/about_bindings.h"
 #include "shell/main_window_rules.h"
 #include "shell/program_icon.h"
 #include "shell/ui_language.h"
@@ -34,20 +35,25 @@ void CAboutWnd::initWindow()
 
 void CAboutWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
-        close(0);
-    } else if (n.is(ui::notify::kItemSelect, "combo_lan")) {
-        const int languageId = languageIdOfItem(static_cast<int>(n.wParam));
-        // The About window shows its own choice at once; the main window applies the id from
-        // its own table when it takes the message.
-        resources().loadLanguage(qt(languageFile(languageId)));
-        resources().reloadText();
-        if (QWidget* w = widget())
-            w->update();
-        owner_.post(message::SetLanguage{languageId});
-    } else if (n.is(ui::notify::kCheckClick, "check_startup")) {
-        owner_.post(message::SetAutostart{checkStartup_.isChecked()});
+    const std::optional<AboutEvent> event = aboutEvent(n.kind, n.sender);
+    if (!event)
+        return;
+    switch (*event) {
+    case AboutEvent::Close: close(0); break;
+    case AboutEvent::ChooseLanguage: chooseLanguage(languageIdOfItem(n.item().index)); break;
+    case AboutEvent::SetAutostart: owner_.post(message::SetAutostart{checkStartup_.isChecked()}); break;
     }
+}
+
+void CAboutWnd::chooseLanguage(int languageId)
+{
+    // The About window shows its own choice at once; the main window applies the id from its own
+    // table when it takes the message.
+    resources().loadLanguage(qt(languageFile(languageId)));
+    resources().reloadText();
+    if (QWidget* w = widget())
+        w->update();
+    owner_.post(message::SetLanguage{languageId});
 }
 
 } // namespace kestrova

@@ -31,6 +31,8 @@ protected:
     void notify(const ui::Notification& notification) override;
 
 private:
+    void chooseLanguage(int languageId);
+
     MessageTarget& owner_;
     AboutSettings settings_;
     std::string version_;

@@ -1,5 +1,6 @@
 #include "shell/app_rules_window.h"
 
+#include "shell/app_rules_bindings.h"
 #include "shell/app_switching.h"
 #include "ui/resource_manager.h"
 
@@ -140,28 +141,42 @@ void CAppRulesWnd::moveSelected(int by)
 
 void CAppRulesWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
-        close(0);
-    } else if (n.is(ui::notify::kClick, "app_rules_add")) {
-        addRule();
-    } else if (n.is(ui::notify::kClick, "app_rules_up")) {
-        moveSelected(-1);
-    } else if (n.is(ui::notify::kClick, "app_rules_down")) {
-        moveSelected(1);
-    } else if (n.is(ui::notify::kClick, "app_rules_remove")) {
-        AppRules rules = switching_.rules();
-        if (list_.currentIndex() >= 0 && rules.remove(static_cast<std::size_t>(list_.currentIndex())))
-            change(std::move(rules));
-    } else if (n.is(ui::notify::kItemSelect, "app_rules_default")) {
-        AppRules rules = switching_.rules();
-        const auto item = static_cast<std::size_t>(n.wParam);
-        rules.setDefault(item == 0 || item > profiles_.size() ? DefaultProfile{} : DefaultProfile{profiles_[item - 1], false});
-        change(std::move(rules));
-    } else if (n.is(ui::notify::kClick, "app_rules_gnome_install")) {
-        QString error;
-        problem_.setText(switching_.installGnomeExtension(error) ? text("app_rules_gnome_done_text") : error);
-        problem_.setVisible(true);
+    const std::optional<AppRulesEvent> event = appRulesEvent(n.kind, n.sender);
+    if (!event)
+        return;
+    switch (*event) {
+    case AppRulesEvent::Close: close(0); break;
+    case AppRulesEvent::AddRule: addRule(); break;
+    case AppRulesEvent::MoveRuleUp: moveSelected(-1); break;
+    case AppRulesEvent::MoveRuleDown: moveSelected(1); break;
+    case AppRulesEvent::RemoveRule: removeSelected(); break;
+    case AppRulesEvent::ChooseDefault: chooseDefault(n.item().index); break;
+    case AppRulesEvent::InstallGnomeExtension: installGnomeExtension(); break;
     }
+}
+
+void CAppRulesWnd::removeSelected()
+{
+    AppRules rules = switching_.rules();
+    if (list_.currentIndex() >= 0 && rules.remove(static_cast<std::size_t>(list_.currentIndex())))
+        change(std::move(rules));
+}
+
+// item 0 is "no default"; item n the profile n - 1.
+void CAppRulesWnd::chooseDefault(int item)
+{
+    AppRules rules = switching_.rules();
+    const auto index = static_cast<std::size_t>(item);
+    rules.setDefault(index == 0 || index > profiles_.size() ? DefaultProfile{}
+                                                           : DefaultProfile{profiles_[index - 1], false});
+    change(std::move(rules));
+}
+
+void CAppRulesWnd::installGnomeExtension()
+{
+    QString error;
+    problem_.setText(switching_.installGnomeExtension(error) ? text("app_rules_gnome_done_text") : error);
+    problem_.setVisible(true);
 }
 
 } // namespace kestrova

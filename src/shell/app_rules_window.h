@@ -32,6 +32,9 @@ private:
     void fillSource();
     void addRule();
     void moveSelected(int by);
+    void removeSelected();
+    void chooseDefault(int item);
+    void installGnomeExtension();
     void change(AppRules rules);
     QString text(std::string_view key);
 

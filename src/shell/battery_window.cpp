@@ -5,6 +5,7 @@
 #include <array>
 
 #include "battery/battery_texts.h"
+#include "shell/battery_bindings.h"
 #include "shell/ui_language.h"
 #include "ui/battery_plot_widget.h"
 #include "ui/qt_text.h"
@@ -13,16 +14,6 @@
 namespace kestrova {
 
 namespace {
-
-struct RangeButton {
-    const char* name;
-    PlotRange range;
-};
-constexpr std::array<RangeButton, kPlotRangeCount> kRangeButtons{{
-    {"battery_range_day", PlotRange::Day},
-    {"battery_range_week", PlotRange::Week},
-    {"battery_range_month", PlotRange::Month},
-}};
 
 // The marks in the order of PlotMarkKind.
 constexpr std::array<const char*, 4> kMarkKeys{"battery_mark_disconnected_text", "battery_mark_suspended_text",
@@ -60,21 +51,19 @@ void CBatteryWnd::initWindow()
         QObject::connect(plot_, &ui::BatteryPlotWidget::hovered, plot_, [this](qint64 time) { showHover(time); });
         plot_->setLabelLocale(locale_);
     }
-    pm.find<ui::Option>(kRangeButtons[0].name).select(ui::Notify::No);
+    pm.find<ui::Option>(rangeOption(PlotRange::Day)).select(ui::Notify::No);
     refresh();
 }
 
 void CBatteryWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "exit")) {
-        hide();
+    const std::optional<BatteryWindowAction> action = batteryWindowAction(n.kind, n.sender);
+    if (!action)
         return;
+    switch (action->event) {
+    case BatteryWindowEvent::Close: hide(); break;
+    case BatteryWindowEvent::ShowRange: selectRange(action->range); break;
     }
-    if (n.type != ui::notify::kClick)
-        return;
-    for (const RangeButton& b : kRangeButtons)
-        if (n.sender == b.name)
-            selectRange(b.range);
 }
 
 bool CBatteryWnd::onCloseRequest()
@@ -94,9 +83,7 @@ void CBatteryWnd::setLanguage(int languageId)
 void CBatteryWnd::selectRange(PlotRange range)
 {
     range_ = range;
-    for (const RangeButton& b : kRangeButtons)
-        if (b.range == range)
-            paintManager().find<ui::Option>(b.name).select(ui::Notify::No);
+    paintManager().find<ui::Option>(rangeOption(range)).select(ui::Notify::No);
     refresh();
 }
 

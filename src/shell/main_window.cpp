@@ -63,6 +63,7 @@ void CMainWnd::buildPage()
     // Its apply requests and timers are the runtime's, which hands the page's own timers back.
     ownPage_->setMessageTarget(program_);
     ownPage_->setProfileEvents(program_.profileEvents());
+    ownPage_->setPartBuilt([this](const std::vector<std::string>& controls) { program_.showAgain(controls); });
     if (const ui::UiStatus bound = ownPage_->bindControls(); !bound)
         program_.report(bound.error());
 }

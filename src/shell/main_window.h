@@ -82,8 +82,8 @@ private:
     // first size, centred on the primary screen.
     void placeWindow();
     void showMaximizedState();
-    // What the window's own controls ask for; value is the control's new index or state.
-    void carryOut(MainWindowEvent event, std::intptr_t value);
+    // What the window's own controls ask for; n gives the list's new item or the box's new state.
+    void carryOut(MainWindowEvent event, const ui::Notification& n);
     void openAbout();
     void openAppRules();
 

@@ -1,9 +1,11 @@
 #pragma once
-// What the main window's own controls ask for, by the control's name: the window binds them to
-// these events through one table.
+// What the main window's own controls ask for, by what the control did and its name: the window
+// binds them to these events through one table.
 
 #include <optional>
 #include <string_view>
+
+#include "common/control_events.h"
 
 namespace kestrova {
 
@@ -19,10 +21,8 @@ enum class MainWindowEvent {
     SetRestoreSettings,
 };
 
-// A control's click (buttons) or change (the language list, the check boxes); nothing for a
-// control that is not the window's.
-std::optional<MainWindowEvent> mainWindowClick(std::string_view control);
-std::optional<MainWindowEvent> mainWindowItemSelect(std::string_view control);
-std::optional<MainWindowEvent> mainWindowCheckClick(std::string_view control);
+// A button's click, the language list's change, a check box's new state; nothing for what the
+// window does not take.
+std::optional<MainWindowEvent> mainWindowEvent(ControlEvent on, std::string_view control);
 
 } // namespace kestrova

@@ -38,23 +38,16 @@ void CMainWnd::notify(const ui::Notification& n)
     // Controls of the page reach the page directly; one that strays here is not the window's.
     if (!n.virtualWindow.empty())
         return;
-    if (n.type == ui::notify::kSelectChanged) {
+    if (n.kind == ControlEvent::SelectChanged) {
         if (const int tab = deviceTabNumber(n.sender))
             deviceTabSwitch_.selectPage(tab);
         return;
     }
-    std::optional<MainWindowEvent> event;
-    if (n.type == ui::notify::kClick)
-        event = mainWindowClick(n.sender);
-    else if (n.type == ui::notify::kItemSelect)
-        event = mainWindowItemSelect(n.sender);
-    else if (n.type == ui::notify::kCheckClick)
-        event = mainWindowCheckClick(n.sender);
-    if (event)
-        carryOut(*event, n.wParam);
+    if (const std::optional<MainWindowEvent> event = mainWindowEvent(n.kind, n.sender))
+        carryOut(*event, n);
 }
 
-void CMainWnd::carryOut(MainWindowEvent event, std::intptr_t value)
+void CMainWnd::carryOut(MainWindowEvent event, const ui::Notification& n)
 {
     const ProgramParts& parts = program_.parts();
     switch (event) {
@@ -67,9 +60,9 @@ void CMainWnd::carryOut(MainWindowEvent event, std::intptr_t value)
         break;
     case MainWindowEvent::OpenAbout: openAbout(); break;
     case MainWindowEvent::OpenAppRules: openAppRules(); break;
-    case MainWindowEvent::ChooseLanguage: program_.applyLanguage(languageIdOfItem(static_cast<int>(value))); break;
-    case MainWindowEvent::SetAutostart: program_.setAutostart(value != 0); break;
-    case MainWindowEvent::SetRestoreSettings: program_.setRestoreSettings(value != 0); break;
+    case MainWindowEvent::ChooseLanguage: program_.applyLanguage(languageIdOfItem(n.item().index)); break;
+    case MainWindowEvent::SetAutostart: program_.setAutostart(n.on()); break;
+    case MainWindowEvent::SetRestoreSettings: program_.setRestoreSettings(n.on()); break;
     }
 }
 

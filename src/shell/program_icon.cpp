@@ -1,9 +1,11 @@
 #include "shell/program_icon.h"
 
 #include <QColor>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrova {
@@ -55,12 +57,37 @@ QPixmap programPixmap(int logicalSize, qreal devicePixelRatio)
     return pixmap;
 }
 
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : kIconSizes)
-        icon.addPixmap(programPixmap(size, 1.0));
-    return icon;
-}
+namespace {
+
+// Draws each picture when it is asked for and keeps none: the tray icon lives as long as the
+// program, and a set of pictures up to 256 pixels would stay with it all that time.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(rect.width(), rect.height());
+        painter->save();
+        painter->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
+        paintIcon(*painter, side);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return programPixmap(std::min(size.width(), size.height()), 1.0);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kIconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("kestrova-program"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
+
+} // namespace
+
+QIcon programIcon() { return QIcon(new ProgramIconEngine); }
 
 } // namespace kestrova

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <utility>
-#include <malloc.h>
 
 #include "common/messages.h"
 #include "connection/ble_presence.h"
@@ -18,6 +17,7 @@
 #include "page/deferred_apply.h"
 #include "page/device_runtime.h"
 #include "page/ms_5_page_window.h"
+#include "platform/memory_release.h"
 #include "profiles/message_box_text.h"
 #include "profiles/profile_operations.h"
 #include "shell/app_switching.h"
@@ -157,9 +157,10 @@ void ProgramRuntime::releaseHiddenWindow()
     window_.reset();
     // The skin's images stay in Qt's pixmap cache after the widgets that showed them; the
     // window built again reads them anew. Then the memory goes back to the system rather than
-    // waiting in the allocator's pools.
+    // waiting in the allocator's pools, and so do the pages of the libraries and fonts that only
+    // the window ran through: the tray keeps what it touches again.
     QPixmapCache::clear();
-    ::malloc_trim(0);
+    releaseUnusedMemory();
 }
 
 void ProgramRuntime::buildRuntime()

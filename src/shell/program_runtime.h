@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/message_target.h"
@@ -191,6 +192,10 @@ public:
     // load); the program shows it once the window is up.
     const QStringList& startupProblems() const { return startupProblems_; }
     void report(const QString& problem);
+
+    // What the runtime showed on controls of the window, shown on them again (they were built
+    // after the rest of the window).
+    void showAgain(const std::vector<std::string>& controls) { controls_.replay(controls); }
 
     DeviceRuntime* runtime() { return runtime_.get(); }
     DeviceDiscovery* discovery() { return discovery_.get(); }

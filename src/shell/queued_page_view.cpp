@@ -39,12 +39,29 @@ void QueuedPageView::post(std::string key, void (PageRefreshTarget::*refresh)())
 
 void QueuedPageView::replay()
 {
+    replayIf([](const std::string&) { return true; });
+}
+
+void QueuedPageView::replay(const std::vector<std::string>& controls)
+{
+    // A key names what it sets and the control ("enabled:ms_5_btn_prate_1"); the whole-page
+    // refreshes have no control and are not repeated.
+    replayIf([&](const std::string& key) {
+        const std::size_t colon = key.find(':');
+        return colon != std::string::npos &&
+               std::find(controls.begin(), controls.end(), std::string_view(key).substr(colon + 1)) != controls.end();
+    });
+}
+
+void QueuedPageView::replayIf(const std::function<bool(const std::string& key)>& wanted)
+{
     ui::PaintManager* pm = controls_();
     if (!pm)
         return;
     std::vector<const Kept*> inOrder;
     for (const auto& [key, kept] : kept_)
-        inOrder.push_back(&kept);
+        if (wanted(key))
+            inOrder.push_back(&kept);
     std::sort(inOrder.begin(), inOrder.end(), [](const Kept* a, const Kept* b) { return a->order < b->order; });
     for (const Kept* kept : inOrder)
         kept->act(*pm);

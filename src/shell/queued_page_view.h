@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "page/device_page_window.h"
 #include "page/page_controls.h"
@@ -39,6 +40,8 @@ public:
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
     // Repeats the last call of each control on the window's controls (UI thread).
     void replay();
+    // The same for the named controls only, which were built after the rest (UI thread).
+    void replay(const std::vector<std::string>& controls);
 
     void selectOptionSilently(std::string_view controlName) override;
     void selectComboItemSilently(std::string_view controlName, int index) override;
@@ -60,6 +63,7 @@ private:
     // for that key.
     void post(std::string key, Act act);
     void post(std::string key, void (PageRefreshTarget::*refresh)());
+    void replayIf(const std::function<bool(const std::string& key)>& wanted);
 
     struct Kept {
         std::uint64_t order = 0;

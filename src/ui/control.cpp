@@ -35,10 +35,10 @@ PaintManager* Control::manager() const { return static_cast<PaintManager*>(manag
 
 std::string Control::name() const { return valid() ? widget_->objectName().toStdString() : std::string(); }
 
-void Control::send(std::string_view type, std::intptr_t wParam, std::intptr_t lParam) const
+void Control::send(ControlEvent kind, Payload payload) const
 {
     if (PaintManager* pm = manager(); pm && valid())
-        pm->send(widget_.data(), type, wParam, lParam);
+        pm->send(widget_.data(), kind, payload);
 }
 
 QString Control::text() const { return valid() ? shownText(widget_.data()) : QString(); }

@@ -15,6 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/control_events.h"
+#include "ui/notification_payload.h"
+
 namespace kestrova::ui {
 
 class PaintManager;
@@ -74,7 +77,7 @@ protected:
         return qobject_cast<W*>(widget_.data());
     }
     PaintManager* manager() const;
-    void send(std::string_view type, std::intptr_t wParam = 0, std::intptr_t lParam = 0) const;
+    void send(ControlEvent kind, Payload payload = {}) const;
     void applyStyle() const;
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // What the controls remember between notifications, shared by the control references and the
 // paint manager's wiring: which list row and combo item were last selected (so that
-// "itemselect" carries the old index), and whether an option excludes its neighbours.
+// ItemSelect carries the old index), and whether an option excludes its neighbours.
 
 class QAbstractButton;
 class QComboBox;
@@ -11,7 +11,7 @@ namespace kestrova::ui {
 
 // The selected row (not merely the current one), or -1.
 int selectedListRow(const QListWidget& list);
-// Stores the selected row as the one the next "itemselect" starts from; returns the old one.
+// Stores the selected row as the one the next ItemSelect starts from; returns the old one.
 int rememberListRow(QListWidget& list);
 int rememberComboIndex(QComboBox& combo);
 

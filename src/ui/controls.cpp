@@ -96,7 +96,7 @@ void Option::setSelected(bool selected, Notify notify)
         }
     }
     if (notify == Notify::Yes && (selected || !exclusive))
-        send(notify::kSelectChanged, selected ? 1 : 0);
+        send(ControlEvent::SelectChanged, Toggle{selected});
 }
 
 bool CheckBox::isChecked() const
@@ -115,7 +115,7 @@ void CheckBox::setChecked(bool checked, Notify notify)
         box->setChecked(checked);
     }
     if (notify == Notify::Yes)
-        send(notify::kCheckClick, checked ? 1 : 0);
+        send(ControlEvent::CheckClick, Toggle{checked});
 }
 
 int Slider::value() const
@@ -227,7 +227,7 @@ bool Combo::select(int index, Notify notify)
         combo->setCurrentIndex(index);
     }
     if (notify == Notify::Yes)
-        send(notify::kItemSelect, index, old);
+        send(ControlEvent::ItemSelect, ItemChange{index, old});
     return true;
 }
 

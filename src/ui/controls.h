@@ -50,7 +50,7 @@ public:
     Option() = default;
     explicit Option(const Control& control) : Control(control) {}
     bool isSelected() const;
-    // Selecting unselects the other options of the group. Notify::Yes sends "selectchanged"
+    // Selecting unselects the other options of the group. Notify::Yes sends SelectChanged
     // when the state changes.
     void setSelected(bool selected, Notify notify);
     void select(Notify notify) { setSelected(true, notify); }
@@ -62,7 +62,7 @@ public:
     CheckBox() = default;
     explicit CheckBox(const Control& control) : Control(control) {}
     bool isChecked() const;
-    // Notify::Yes sends "checkclick" when the state changes.
+    // Notify::Yes sends CheckClick when the state changes.
     void setChecked(bool checked, Notify notify);
 };
 
@@ -107,7 +107,7 @@ public:
     int count() const;
     int currentIndex() const;
     // index -1 clears the selection; another index outside the items changes nothing and gives
-    // false. Notify::Yes sends "itemselect" when the selection changes.
+    // false. Notify::Yes sends ItemSelect when the selection changes.
     bool select(int index, Notify notify);
     void addItem(const QString& text);
     QString itemText(int index) const;

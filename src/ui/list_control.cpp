@@ -53,7 +53,7 @@ bool List::select(int index, Notify notify)
         rememberListRow(*list);
     }
     if (notify == Notify::Yes)
-        send(notify::kItemSelect, index, old);
+        send(ControlEvent::ItemSelect, ItemChange{index, old});
     return true;
 }
 

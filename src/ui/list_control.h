@@ -33,7 +33,7 @@ public:
     // -1 when no row is selected.
     int currentIndex() const;
     // index -1 clears the selection; another index outside the rows changes nothing and gives
-    // false. Notify::Yes sends "itemselect" when the selection changes.
+    // false. Notify::Yes sends ItemSelect when the selection changes.
     bool select(int index, Notify notify);
 
     // Each returns the new row's position (-1 for an empty reference).

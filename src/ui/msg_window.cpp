@@ -44,10 +44,12 @@ void CMsgWnd::initWindow()
 
 void CMsgWnd::notify(const ui::Notification& n)
 {
-    if (n.is(ui::notify::kClick, "btn_ok"))
-        close(kMsgOk);
-    else if (n.is(ui::notify::kClick, "btn_cancel"))
-        close(kMsgCancel);
+    static constexpr ControlBinding<int> kAnswers[] = {
+        {ControlEvent::Click, "btn_ok", kMsgOk},
+        {ControlEvent::Click, "btn_cancel", kMsgCancel},
+    };
+    if (const std::optional<int> answer = boundEvent(kAnswers, n.kind, n.sender))
+        close(*answer);
 }
 
 } // namespace kestrova

@@ -1,62 +1,63 @@
 #pragma once
 // What a control tells its window when the user acts on it, and the handlers that receive it.
 //
-// Type       sent by                 when                                   wParam, lParam
-// "click"    any button, check box,  the user clicks or presses it          -
-//            option
-// "selectchanged" option            it becomes selected (grouped and radio  1 selected, 0 not
-//                                    options only then; a lone checkable
-//                                    button also when it is unselected)
-// "checkclick" check box            after "click": the new state            1 checked, 0 not
-// "itemselect" combo, list          the current item changes                new index, old index
-// "valuechanged" slider             the value changes                       new value
-// "textchanged" edit                the user changes the text               -
-// "return"   edit                   the user presses Enter                  -
-// "setfocus", "killfocus" any      focus enters, leaves the control        -
-// "mouseenter", "mouseleave" any    the pointer enters, leaves it           -
-// "colorchanged" colour palette     while the user picks                    ARGB
-// "colorchangedbuttonup" palette    when the user lets go                   ARGB
-// "timer"    any                    a control timer fires                   timer id
+// Kind           sent by                 when                                 payload
+// Click          any button, check box,  the user clicks or presses it        -
+//                option
+// SelectChanged  option                  it becomes selected (grouped and     Toggle: selected
+//                                        radio options only then; a lone
+//                                        checkable button also when it is
+//                                        unselected)
+// CheckClick     check box               after Click: the new state           Toggle: checked
+// ItemSelect     combo, list             the current item changes             ItemChange
+// ValueChanged   slider                  the value changes                    SliderValue
+// TextChanged    edit                    the user changes the text            -
+// Return         edit                    the user presses Enter               -
+// SetFocus, KillFocus  any               focus enters, leaves the control     -
+// MouseEnter, MouseLeave  any            the pointer enters, leaves it        -
+// ColorChanged   colour palette          while the user picks                 ColourPick
+// ColorChangedButtonUp  palette          when the user lets go                ColourPick
+// Timer          any                     a control timer fires                TimerTick
 //
-// An option's "selectchanged" comes just before its "click"; a check box's "checkclick" just
-// after its "click". Changes made from code send nothing unless asked to (Notify::Yes).
+// An option's SelectChanged comes just before its Click; a check box's CheckClick just after its
+// Click. Changes made from code send nothing unless asked to (Notify::Yes).
 // Handlers run synchronously inside the control's own event: a handler must not destroy the
 // control that is notifying (post a task to remove list rows from a row's own notification).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "common/control_events.h"
 #include "ui/control.h"
+#include "ui/notification_payload.h"
 
 namespace kestrova::ui {
 
-namespace notify {
-inline constexpr std::string_view kClick = "click";
-inline constexpr std::string_view kSelectChanged = "selectchanged";
-inline constexpr std::string_view kItemSelect = "itemselect";
-inline constexpr std::string_view kCheckClick = "checkclick";
-inline constexpr std::string_view kKillFocus = "killfocus";
-inline constexpr std::string_view kSetFocus = "setfocus";
-inline constexpr std::string_view kTimer = "timer";
-inline constexpr std::string_view kTextChanged = "textchanged";
-inline constexpr std::string_view kValueChanged = "valuechanged";
-inline constexpr std::string_view kReturn = "return";
-inline constexpr std::string_view kMouseEnter = "mouseenter";
-inline constexpr std::string_view kMouseLeave = "mouseleave";
-inline constexpr std::string_view kColorChanged = "colorchanged";
-inline constexpr std::string_view kColorChangedButtonUp = "colorchangedbuttonup";
-} // namespace notify
-
 struct Notification {
-    std::string type;          // one of notify::k...
+    ControlEvent kind = ControlEvent::Click;
     std::string sender;        // the control's name
     Control control;           // the control itself, to read its state
     std::string virtualWindow; // the virtual window the control sits in, or empty
-    std::intptr_t wParam = 0;
-    std::intptr_t lParam = 0;
+    Payload payload;
 
-    bool is(std::string_view t, std::string_view name) const { return type == t && sender == name; }
+    bool is(ControlEvent k, std::string_view name) const { return kind == k && sender == name; }
+
+    // The payload of the kinds above; a neutral value (off, no item, 0) from any other kind.
+    bool on() const { return as<Toggle>().on; }
+    ItemChange item() const { return as<ItemChange>(); }
+    int value() const { return as<SliderValue>().value; }
+    std::uint32_t colour() const { return as<ColourPick>().argb; }
+    unsigned timerId() const { return as<TimerTick>().id; }
+
+private:
+    template <class T>
+    T as() const
+    {
+        const T* held = std::get_if<T>(&payload);
+        return held ? *held : T{};
+    }
 };
 
 // A handler for the controls of one virtual window (a part of a window that is its own object,

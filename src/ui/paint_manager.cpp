@@ -41,7 +41,7 @@ bool isNamedControl(const QObject* object)
 
 QString qtName(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
-std::intptr_t argb(const QColor& color) { return static_cast<std::intptr_t>(color.rgba()); }
+ColourPick picked(const QColor& color) { return ColourPick{color.rgba()}; }
 
 // Controls whose value the wheel turns.
 bool turnsOnWheel(const QWidget* w)
@@ -192,7 +192,7 @@ void PaintManager::timerEvent(QTimerEvent* event)
         timers_.erase(found);
         return;
     }
-    send(timer.control.data(), notify::kTimer, static_cast<std::intptr_t>(timer.id));
+    send(timer.control.data(), ControlEvent::Timer, TimerTick{timer.id});
 }
 
 void PaintManager::retranslate()
@@ -259,17 +259,17 @@ void PaintManager::wireOne(QWidget* w)
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
         connect(slider, &QAbstractSlider::valueChanged, this, [this, slider](int value) {
             if (!silent())
-                send(slider, notify::kValueChanged, value);
+                send(slider, ControlEvent::ValueChanged, SliderValue{value});
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { send(edit, notify::kTextChanged); });
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { send(edit, notify::kReturn); });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { send(edit, ControlEvent::TextChanged); });
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { send(edit, ControlEvent::Return); });
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         rememberComboIndex(*combo);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int index) {
             const int old = rememberComboIndex(*combo);
             if (!silent() && index != old)
-                send(combo, notify::kItemSelect, index, old);
+                send(combo, ControlEvent::ItemSelect, ItemChange{index, old});
         });
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         rememberListRow(*list);
@@ -277,13 +277,13 @@ void PaintManager::wireOne(QWidget* w)
             const int old = rememberListRow(*list);
             const int now = selectedListRow(*list);
             if (!silent() && now != old)
-                send(list, notify::kItemSelect, now, old);
+                send(list, ControlEvent::ItemSelect, ItemChange{now, old});
         });
     } else if (auto* palette = qobject_cast<ColorPaletteWidget*>(w)) {
         connect(palette, &ColorPaletteWidget::colorChanged, this,
-                [this, palette](const QColor& color) { send(palette, notify::kColorChanged, argb(color)); });
+                [this, palette](const QColor& color) { send(palette, ControlEvent::ColorChanged, picked(color)); });
         connect(palette, &ColorPaletteWidget::colorChangedButtonUp, this, [this, palette](const QColor& color) {
-            send(palette, notify::kColorChangedButtonUp, argb(color));
+            send(palette, ControlEvent::ColorChangedButtonUp, picked(color));
         });
     }
 }
@@ -293,8 +293,8 @@ void PaintManager::wireButton(QWidget* w)
     auto* button = static_cast<QAbstractButton*>(w);
     if (auto* box = qobject_cast<QCheckBox*>(button)) {
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
-            send(box, notify::kClick);
-            send(box, notify::kCheckClick, checked ? 1 : 0);
+            send(box, ControlEvent::Click);
+            send(box, ControlEvent::CheckClick, Toggle{checked});
         });
         return;
     }
@@ -311,10 +311,10 @@ void PaintManager::wireButton(QWidget* w)
     if (button->isCheckable()) {
         connect(button, &QAbstractButton::toggled, this, [this, button](bool on) {
             if (!silent() && (on || !isExclusiveOption(button)))
-                send(button, notify::kSelectChanged, on ? 1 : 0);
+                send(button, ControlEvent::SelectChanged, Toggle{on});
         });
     }
-    connect(button, &QAbstractButton::clicked, this, [this, button] { send(button, notify::kClick); });
+    connect(button, &QAbstractButton::clicked, this, [this, button] { send(button, ControlEvent::Click); });
 }
 
 std::string PaintManager::virtualWindowOf(const QWidget* widget) const
@@ -329,12 +329,12 @@ std::string PaintManager::virtualWindowOf(const QWidget* widget) const
     return {};
 }
 
-void PaintManager::send(QWidget* sender, std::string_view type, std::intptr_t wParam, std::intptr_t lParam)
+void PaintManager::send(QWidget* sender, ControlEvent kind, Payload payload)
 {
     if (!attached_ || !sender)
         return;
-    Notification notification{std::string(type), sender->objectName().toStdString(), Control(sender, this),
-                              virtualWindowOf(sender), wParam, lParam};
+    Notification notification{kind, sender->objectName().toStdString(), Control(sender, this), virtualWindowOf(sender),
+                              payload};
     if (!notification.virtualWindow.empty()) {
         if (const auto pump = virtualWindows_.find(notification.virtualWindow); pump != virtualWindows_.end()) {
             pump->second->notify(notification);
@@ -354,19 +354,19 @@ bool PaintManager::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (isNamedControl(w))
-            send(w, notify::kSetFocus);
+            send(w, ControlEvent::SetFocus);
         break;
     case QEvent::FocusOut:
         if (isNamedControl(w))
-            send(w, notify::kKillFocus);
+            send(w, ControlEvent::KillFocus);
         break;
     case QEvent::Enter:
         if (isNamedControl(w))
-            send(w, notify::kMouseEnter);
+            send(w, ControlEvent::MouseEnter);
         break;
     case QEvent::Leave:
         if (isNamedControl(w))
-            send(w, notify::kMouseLeave);
+            send(w, ControlEvent::MouseLeave);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -53,7 +53,7 @@ public:
     void addVirtualWindow(std::string_view name, NotifyPump& pump);
     void removeVirtualWindow(std::string_view name);
 
-    // A "timer" notification from control every period until killed; setting an id that runs
+    // A Timer notification from control every period until killed; setting an id that runs
     // restarts it.
     void setTimer(const Control& control, unsigned id, unsigned milliseconds);
     void killTimer(const Control& control, unsigned id);
@@ -66,7 +66,7 @@ public:
     // Wires controls added after attach (list rows built from a template).
     void wire(QWidget* subtree);
     // Sends a notification as if sender's user had acted.
-    void send(QWidget* sender, std::string_view type, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+    void send(QWidget* sender, ControlEvent kind, Payload payload = {});
 
     // While a Silence lives, changes made from code reach no handler.
     class Silence {

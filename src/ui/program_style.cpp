@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QStyleFactory>
 
+#include <memory>
+
+#include "ui/program_proxy_style.h"
 #include "ui/skin_file.h"
 
 namespace kestrova::ui {
@@ -21,6 +25,9 @@ constexpr QRgb kSelection = 0x1f6f66;
 constexpr QRgb kSelectedText = 0xffffff;
 constexpr QRgb kLink = 0x6fd3c5;
 constexpr QRgb kShadow = 0x0b0d10;
+
+// Every text that the style sheet gives no size of its own.
+constexpr int kTextPoints = 10;
 
 } // namespace
 
@@ -48,18 +55,22 @@ QPalette programPalette()
     all(QPalette::Mid, 0x20242c);
     all(QPalette::Dark, 0x101216);
     all(QPalette::Shadow, kShadow);
-    // Disabled texts are quieter, yet still readable.
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(kQuietText));
+    // A disabled text keeps the text colour in every group: the style sheet makes the disabled
+    // controls quieter, each by its own rule.
     return p;
 }
 
 UiStatus applyProgramStyle(QApplication& app, const QString& skinFolder)
 {
-    // One style on every desktop, so that the style sheet draws the same everywhere.
+    // One style on every desktop, so that the style sheet draws the same everywhere; the
+    // program's texts and surfaces are drawn by the style, which costs far less than rules
+    // matched per widget.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(std::make_unique<ProgramProxyStyle>(fusion).release());
     QApplication::setPalette(programPalette());
+    QFont font = QApplication::font();
+    font.setPointSize(kTextPoints);
+    QApplication::setFont(font);
     // The style sheet names its images as "skin:images/...".
     QDir::setSearchPaths(QStringLiteral("skin"), {skinFolder});
     const QString file = QDir(skinFolder).filePath(QLatin1String(kStyleSheetFile));

@@ -1,6 +1,8 @@
 #include "ui/skin_loader.h"
 
 #include <QBuffer>
+#include <QLayout>
+#include <QSet>
 #include <QCoreApplication>
 #include <QDir>
 #include <QUiLoader>
@@ -26,6 +28,32 @@ public:
 
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
+        QWidget* widget = createNamed(className, parent, name);
+        if (widget && skipped.contains(name))
+            placeholders_.insert(widget);
+        return widget;
+    }
+
+    // A widget left out gets no layout, and so nothing of what its layout holds.
+    QLayout* createLayout(const QString& className, QObject* parent, const QString& name) override
+    {
+        if (placeholders_.contains(parent))
+            return nullptr;
+        return QUiLoader::createLayout(className, parent, name);
+    }
+
+    void finished()
+    {
+        skipped.clear();
+        placeholders_.clear();
+    }
+
+    // Widgets left out with everything inside them.
+    QStringList skipped;
+
+private:
+    QWidget* createNamed(const QString& className, QWidget* parent, const QString& name)
+    {
         QWidget* widget = nullptr;
         if (className == QLatin1String(skin_property::kColorPaletteClass))
             widget = makeChildWidget<ColorPaletteWidget>(parent);
@@ -41,8 +69,8 @@ public:
         return widget;
     }
 
-private:
     QString folder_;
+    QSet<const QObject*> placeholders_; // while a form is built
 };
 
 SkinLoader::SkinLoader(QString skinFolder) : folder_(std::move(skinFolder)) {}
@@ -54,14 +82,36 @@ QString SkinLoader::absolutePath(const QString& path) const
     return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
 }
 
-LoadedSkin SkinLoader::load(const QString& path, QWidget* parent)
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent) { return load(path, parent, {}); }
+
+LoadedSkin SkinLoader::load(const QString& path, QWidget* parent, const QStringList& later)
 {
     const QString file = absolutePath(path);
     QString error;
     const std::optional<QByteArray> bytes = readSkinFile(file, &error);
     if (!bytes)
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
-    return build(*bytes, file, parent);
+    LaterParts parts(*bytes, later);
+    LoadedSkin loaded = build(*bytes, file, parent, parts.names());
+    if (loaded.status)
+        loaded.later = std::move(parts);
+    return loaded;
+}
+
+BuiltPart SkinLoader::buildPart(const SkinPart& part, QWidget& window)
+{
+    QWidget* placeholder = window.findChild<QWidget*>(part.name);
+    QWidget* parent = placeholder ? placeholder->parentWidget() : nullptr;
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout || layout->indexOf(placeholder) < 0)
+        return {nullptr, UiStatus::failure(QStringLiteral("\"%1\" has no place in a layout").arg(part.name))};
+    LoadedSkin built = build(part.form, part.name, parent);
+    if (!built.status)
+        return {nullptr, built.status};
+    QWidget* widget = built.root.release();
+    std::unique_ptr<QLayoutItem> held(layout->replaceWidget(placeholder, widget));
+    std::unique_ptr<QWidget> gone(placeholder);
+    return {widget, {}};
 }
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
@@ -77,7 +127,7 @@ LoadedSkin SkinLoader::loadTemplate(const QString& path)
     return build(cached->second, absolutePath(path));
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent)
+LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent, const QStringList& skipped)
 {
     if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
@@ -93,7 +143,9 @@ LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidge
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    builder_->skipped = skipped;
     std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));
+    builder_->finished();
     if (!root) {
         QString reason = builder_->errorString();
         if (reason.isEmpty())

@@ -9,12 +9,21 @@
 #include <map>
 #include <memory>
 
+#include "ui/skin_parts.h"
 #include "ui/ui_status.h"
 
 namespace kestrova::ui {
 
 struct LoadedSkin {
     std::unique_ptr<QWidget> root; // null exactly when status is a failure
+    UiStatus status;
+    // The parts left out of root, for buildPart().
+    LaterParts later = {};
+};
+
+// A part built into its window; widget is null exactly when status is a failure.
+struct BuiltPart {
+    QWidget* widget = nullptr; // owned by its parent in the window
     UiStatus status;
 };
 
@@ -33,12 +42,19 @@ public:
     // With a parent, the widgets are built inside it and take its style once; a tree built
     // alone and moved into a styled window afterwards is styled all over again.
     LoadedSkin load(const QString& path, QWidget* parent = nullptr);
+    // The same without the hidden widgets named in later (skin_parts.h), which come back in
+    // LoadedSkin::later.
+    LoadedSkin load(const QString& path, QWidget* parent, const QStringList& later);
+    // Builds part inside window (the root of the form it was taken from, or a widget around it)
+    // in the place its stand-in held, hidden as the skin has it.
+    BuiltPart buildPart(const SkinPart& part, QWidget& window);
     // For templates built many times (list rows): the file is read once and kept.
     LoadedSkin loadTemplate(const QString& path);
 
 private:
     class Builder;
-    LoadedSkin build(const QByteArray& data, const QString& path, QWidget* parent = nullptr);
+    LoadedSkin build(const QByteArray& data, const QString& path, QWidget* parent = nullptr,
+                     const QStringList& skipped = {});
 
     QString folder_;
     std::unique_ptr<Builder> builder_; // made on first use: it scans for plugins

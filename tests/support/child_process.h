@@ -1,7 +1,8 @@
 #pragma once
 // A program started in the background for an end-to-end test: its standard output is read line
 // by line as it comes, and waiting for it to end is bounded. Waits block on the process's file
-// descriptors; nothing polls on a timer.
+// descriptors; nothing polls on a timer. The process is killed when the test process ends, even
+// by a crash.
 
 #include <sys/types.h>
 

@@ -174,7 +174,7 @@ public:
     void click(const char* control)
     {
         ui::PaintManager& pm = window_->paintManager();
-        pm.send(pm.findControl(control).widget(), ui::notify::kClick, 0);
+        pm.send(pm.findControl(control).widget(), ControlEvent::Click);
     }
     // Runs the event loop until the worker has carried out what was asked of it.
     void runUntilWorkerIdle()

@@ -32,7 +32,7 @@ protected:
     // As the user's click on a button's callout, then on an item of the menu that opens.
     void pick(int button, const char* item)
     {
-        ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_" + std::to_string(button), ui::notify::kClick));
+        ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_" + std::to_string(button), ControlEvent::Click));
         ui::MenuWnd* menu = page->buttonMenu();
         ASSERT_NE(menu, nullptr) << "button " << button << " opens no menu";
         ASSERT_TRUE(menu->isOpen());
@@ -126,7 +126,7 @@ TEST_F(DevicePageButtonsTest, TheHoveredAndTheOpenCalloutAreMarked)
 TEST_F(DevicePageButtonsTest, APickedFunctionIsStoredShownAndSent)
 {
     auto* view = widget<ui::MouseViewWidget>("ms_5_mouse_view");
-    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_7", ui::notify::kClick));
+    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_7", ControlEvent::Click));
     ASSERT_NE(page->buttonMenu(), nullptr);
     EXPECT_TRUE(page->buttonMenu()->isOpen());
     EXPECT_EQ(view->openButton(), 7) << "the open callout is marked";
@@ -144,14 +144,14 @@ TEST_F(DevicePageButtonsTest, APickedFunctionIsStoredShownAndSent)
     EXPECT_EQ(onMouse(7), (ButtonTriple{27, 0, 0}));
 
     // Buttons 13 to 18 show their function only.
-    send("ms_5_btn_key_13", ui::notify::kClick);
+    send("ms_5_btn_key_13", ControlEvent::Click);
     EXPECT_FALSE(page->buttonMenu()->isOpen());
     EXPECT_EQ(view->openButton(), 0);
 }
 
 TEST_F(DevicePageButtonsTest, TheMenuOffersEveryFunctionOfTheTableOnceWithItsText)
 {
-    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_2", ui::notify::kClick));
+    ASSERT_NO_FATAL_FAILURE(send("ms_5_btn_key_2", ControlEvent::Click));
     std::map<std::string, QString> offered;
     for (const QAction* action : page->buttonMenu()->menu()->findChildren<QAction*>())
         if (!action->objectName().isEmpty() && !action->menu()) {

@@ -53,7 +53,7 @@ protected:
             ASSERT_TRUE(setup.macros.saveMacroList());
         };
         page->setDialogs(std::move(dialogs));
-        send("ms_5_btn_macro", ui::notify::kClick);
+        send("ms_5_btn_macro", ControlEvent::Click);
         idle();
     }
 

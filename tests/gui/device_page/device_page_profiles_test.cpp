@@ -23,7 +23,7 @@ protected:
     ui::List list() { return ui::List(pm().findControl("ms_5_list_profile")); }
     void click(const std::string& button)
     {
-        send(button, ui::notify::kClick);
+        send(button, ControlEvent::Click);
         idle();
     }
     // Once the background writes are done.
@@ -39,7 +39,7 @@ protected:
 TEST_F(DevicePageProfilesTest, AddingAppendsTheTypedNameMakesItCurrentAndSendsItsDefaults)
 {
     widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QStringLiteral("1000"));
-    send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_1", ControlEvent::KillFocus);
     click("ms_5_btn_apply_dpi");
     ASSERT_EQ(stage(1).dpi, 1000);
     recorder->clear();
@@ -129,7 +129,7 @@ TEST_F(DevicePageProfilesTest, RestoringAsksFirstAndKeepsTheName)
 TEST_F(DevicePageProfilesTest, ExportingWritesTheCurrentRecordWithTheExtensionAdded)
 {
     widget<QLineEdit>("ms_5_edit_dpi_2")->setText(QStringLiteral("2000"));
-    send("ms_5_edit_dpi_2", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_2", ControlEvent::KillFocus);
     chosenFile = dir / "mine";
     click("ms_5_profile_export_btn");
     program->runtime()->profiles().flushSaves();

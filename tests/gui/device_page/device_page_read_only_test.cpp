@@ -17,15 +17,23 @@ class ReadOnlyReceiverTest : public DevicePageFixture {
 protected:
     ReadOnlyReceiverTest() : DevicePageFixture({Link::Receiver4kA, Link::Cable}) {}
 
-    bool shown(std::string_view name) { return !widget<QWidget>(std::string(name).c_str())->isHidden(); }
+    using DevicePageFixture::shown;
+    bool shown(std::string_view name) { return shown(std::string(name).c_str()); }
 
-    // Every settings control of the skin, and whether each is enabled.
+    // Every settings control of the skin, and whether each is enabled. The sections open first,
+    // as the user would open them now: one that never opened before is built now and must show
+    // the access as it is, not as it was when the window was built.
     void expectSettingsEnabled(bool enabled)
     {
+        openEverySection();
         for (const ControlChange& change : settingsAccessChanges(SettingsAccess::ReadOnly)) {
             if (change.step != ControlStep::Disable)
                 continue;
             auto* control = widget<QWidget>(std::string(change.name).c_str());
+            // The polling header opens only the rates of the link in use; the other link's are
+            // built once their section first opens.
+            if (!control && change.name.starts_with("ms_5_btn_prate_hs_") && !shown("ms_5_ver_prate_hs"))
+                continue;
             ASSERT_NE(control, nullptr) << change.name << " is not in the skin";
             EXPECT_EQ(control->isEnabled(), enabled) << change.name;
         }

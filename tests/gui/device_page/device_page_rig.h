@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include <deque>
@@ -117,11 +118,11 @@ protected:
         return window->widget()->findChild<W*>(QLatin1String(name));
     }
     // As if the user had acted on the control.
-    void send(const std::string& control, std::string_view type, std::intptr_t wParam = 0)
+    void send(const std::string& control, ControlEvent kind, ui::Payload payload = {})
     {
         QWidget* w = pm().findControl(control).widget();
         ASSERT_NE(w, nullptr) << control;
-        pm().send(w, type, wParam);
+        pm().send(w, kind, payload);
     }
     std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
     std::string mouseState() { return sim("state"); }
@@ -135,6 +136,23 @@ protected:
             [](ProfileStore& store, ProfileConfig&) { return store.selectedRecord(); });
     }
     QString text(const char* name) { return pm().findControl(name).text(); }
+    // Whether the control is on the page and not hidden; a folded section that never opened is
+    // not on it.
+    bool shown(const char* name)
+    {
+        const QWidget* w = widget<QWidget>(name);
+        return w && !w->isHidden();
+    }
+    // Opens every folded section whose header shows, as a user does before reaching the controls
+    // inside (they are built when their section first opens).
+    void openEverySection()
+    {
+        for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
+            if (header->property("class").toString().contains(QLatin1String("section-header")) &&
+                !header->isHidden() && !header->isChecked())
+                ui::CheckBox(pm().findControl(header->objectName().toStdString())).setChecked(true, ui::Notify::Yes);
+        settle();
+    }
 
     TempDir dir;
     ui::ResourceManager resources{skinFolder()};

@@ -34,7 +34,6 @@ void PrintTo(const PollingCase& c, std::ostream* os) { *os << c.name; }
 class PollingByConnectionTest : public DevicePageFixture, public ::testing::WithParamInterface<PollingCase> {
 protected:
     PollingByConnectionTest() : DevicePageFixture({GetParam().link}) {}
-    bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
 
     // A receiver counts as connected once the mouse's first battery report has come through it.
     void SetUp() override
@@ -100,8 +99,63 @@ TEST_F(BluetoothOnlyTest, NeitherPollingNorDebounceIsOffered)
     for (const char* name : {"ms_5_check_prate", "ms_5_ver_prate", "ms_5_ver_prate_hs", "ms_5_check_key_debounce",
                              "ms_5_hor_key_debounce"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(widget<QWidget>(name)->isHidden());
+        EXPECT_FALSE(shown(name));
     }
+}
+
+// The folded sections are built when they first open: what changed before then, the profile
+// shown and what the mouse reported, is in them when they open.
+class LateSectionTest : public DevicePageFixture {
+protected:
+    LateSectionTest() : DevicePageFixture({Link::Receiver24}) {}
+    bool checked(const char* option) { return ui::Option(pm().findControl(option)).isSelected(); }
+};
+
+TEST_F(LateSectionTest, WhatChangedBeforeASectionFirstOpenedShowsInItWhenItOpens)
+{
+    backend->simulation()->clock().advance(std::chrono::milliseconds(2100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("ms_5_wireless"); }, 5000));
+    idle();
+    typedName = u"Second";
+    send("ms_5_profile_add_btn", ControlEvent::Click);
+    idle();
+    program->runtime()->profiles().withLock([](ProfileStore& store, ProfileConfig&) {
+        ProfileConfig& second = store.selectedRecord();
+        second.lightOffTimer = 4;
+        second.sleepTimer = 6;
+        second.debounceTime = 5;
+        second.liftOffDistance = 1;
+    });
+    // Back to the first profile and to the second again, while the sections were never built.
+    for (const int entry : {0, 1})
+        send("ms_5_list_profile", ControlEvent::ItemSelect, ui::ItemChange{entry});
+    idle();
+    // The mouse reports its own polling change.
+    EXPECT_EQ(sim("polling 500"), "ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected().pollingRate == 2; }, 5000));
+    settle();
+    ASSERT_FALSE(shown("ms_5_slider_light_off"));
+    ASSERT_FALSE(shown("ms_5_btn_prate_3"));
+
+    openEverySection();
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_light_off")->value(), 4);
+    EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 120 seconds"));
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_sleep_timer")->value(), 6);
+    EXPECT_EQ(text("ms_5_label_sleep_timer"), QStringLiteral("Sleep after 6 minutes"));
+    EXPECT_EQ(widget<QSlider>("ms_5_slider_key_debounce")->value(), 5);
+    EXPECT_EQ(text("ms_5_label_key_debounce"), QStringLiteral("10 ms"));
+    EXPECT_TRUE(checked("ms_5_option_lift_of_distance_2"));
+    EXPECT_FALSE(checked("ms_5_option_lift_of_distance_1"));
+    EXPECT_TRUE(checked("ms_5_btn_prate_3")) << "the polling rate the mouse reported";
+    EXPECT_TRUE(shown("ms_5_btn_prate_3"));
+
+    // A section built late is wired like the rest: its controls change the profile and reach the
+    // mouse.
+    ui::Option(pm().findControl("ms_5_btn_prate_4")).select(ui::Notify::Yes);
+    idle();
+    EXPECT_EQ(selected().pollingRate, 3);
+    EXPECT_EQ(mouse().pollingInterval, 1);
+    EXPECT_EQ(backend->simulation()->mouse().refusedCount(), 0);
 }
 
 using DpiResetTest = DevicePageFixture;
@@ -109,9 +163,9 @@ using DpiResetTest = DevicePageFixture;
 TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnTheMouse)
 {
     widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QStringLiteral("1000"));
-    send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_1", ControlEvent::KillFocus);
     widget<QLineEdit>("ms_5_edit_dpi_6")->setText(QStringLiteral("400"));
-    send("ms_5_edit_dpi_6", ui::notify::kKillFocus);
+    send("ms_5_edit_dpi_6", ControlEvent::KillFocus);
     ui::Option(pm().findControl("ms_5_option_dpi_step_4")).select(ui::Notify::Yes);
     idle();
     ASSERT_EQ(stage(1).dpi, 1000);
@@ -120,7 +174,7 @@ TEST_F(DpiResetTest, TheResetButtonPutsTheStagesBackOnThePageInTheRecordAndOnThe
     ASSERT_EQ(mouse().activeStage, 4);
     recorder->clear();
 
-    send("ms_5_btn_reset_dpi", ui::notify::kClick);
+    send("ms_5_btn_reset_dpi", ControlEvent::Click);
     idle();
     const ProfileConfig record = selected();
     EXPECT_THAT(record.dpiValue, ElementsAre(16, 32, 48, 96, 200, 520, 0, 0));

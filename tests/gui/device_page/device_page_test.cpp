@@ -40,7 +40,7 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
                                  DpiEditCase{"1234", 24, "1200"}, DpiEditCase{"", 1, "50"}}) {
         SCOPED_TRACE(c.typed);
         widget<QLineEdit>("ms_5_edit_dpi_3")->setText(QString::fromLatin1(c.typed));
-        send("ms_5_edit_dpi_3", ui::notify::kKillFocus);
+        send("ms_5_edit_dpi_3", ControlEvent::KillFocus);
         EXPECT_EQ(selected().dpiValue[2], c.stageValue);
         EXPECT_EQ(widget<QSlider>("ms_5_slider_dpi_3")->value(), c.stageValue);
         EXPECT_EQ(text("ms_5_edit_dpi_3"), QLatin1String(c.shown));
@@ -49,7 +49,7 @@ TEST_F(DevicePageTest, ADpiTypedIsHeldInRangeAndWaitsForAnApplyButton)
     EXPECT_TRUE(recorder->log().empty()) << recorder->log().front();
     EXPECT_EQ(mouseState(), before) << "nothing is sent before an apply button";
 
-    send("ms_5_btn_apply_dpi", ui::notify::kClick);
+    send("ms_5_btn_apply_dpi", ControlEvent::Click);
     idle();
     EXPECT_THAT(recorder->log(), ElementsAre("apply"));
     EXPECT_EQ(stage(3).dpi, 50);
@@ -104,7 +104,7 @@ TEST_F(DevicePageTest, ADpiEditKeepsOnlyDigitsWithTheCaretAtTheEnd)
 {
     auto* edit = widget<QLineEdit>("ms_5_edit_dpi_1");
     edit->setText(QStringLiteral("12a3"));
-    send("ms_5_edit_dpi_1", ui::notify::kTextChanged);
+    send("ms_5_edit_dpi_1", ControlEvent::TextChanged);
     EXPECT_EQ(edit->text(), QStringLiteral("123"));
     EXPECT_EQ(edit->cursorPosition(), 3);
 }
@@ -129,6 +129,7 @@ TEST_F(DevicePageTest, ASliderBurstGivesOneApplyHalfASecondAfterTheLastMove)
 
 TEST_F(DevicePageTest, ATimerSliderRewritesItsLabel)
 {
+    openEverySection();
     widget<QSlider>("ms_5_slider_light_off")->setValue(4);
     EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 120 seconds"));
     widget<QSlider>("ms_5_slider_sleep_timer")->setValue(6);
@@ -165,9 +166,10 @@ TEST_F(DevicePageTest, TheLightingModeShowsTheSectionsItUsesAndIsSent200MsLater)
 
 TEST_F(DevicePageTest, ALowerSectionOpensAndTheColumnScrollsToItsEnd)
 {
-    auto* section = widget<QWidget>("ms_5_hor_lift_of_distance");
-    ASSERT_TRUE(section->isHidden());
+    ASSERT_FALSE(shown("ms_5_hor_lift_of_distance"));
     ui::CheckBox(pm().findControl("ms_5_check_lift_of_distance")).setChecked(true, ui::Notify::Yes);
+    auto* section = widget<QWidget>("ms_5_hor_lift_of_distance");
+    ASSERT_NE(section, nullptr);
     EXPECT_FALSE(section->isHidden());
     EXPECT_THAT(recorder->log(), ElementsAre("set SettingsScroll 10"));
     recorder->clear();
@@ -184,7 +186,7 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, record));
     chosenFile = file;
     for (int i = 0; i < 3; ++i) {
-        send("ms_5_profile_import_btn", ui::notify::kClick);
+        send("ms_5_profile_import_btn", ControlEvent::Click);
         idle();
     }
     ui::List list(pm().findControl("ms_5_list_profile"));
@@ -201,7 +203,7 @@ TEST_F(DevicePageTest, ImportingOneFileThreeTimesNamesTheCopiesApartAndSendsTheL
     std::ofstream(dir / "broken.pro") << "not a profile";
     chosenFile = dir / "broken.pro";
     recorder->clear();
-    send("ms_5_profile_import_btn", ui::notify::kClick);
+    send("ms_5_profile_import_btn", ControlEvent::Click);
     EXPECT_THAT(asked, ElementsAre("warning_title_text import_fail_text"));
     EXPECT_EQ(list.count(), 4);
     EXPECT_TRUE(recorder->log().empty());
@@ -237,7 +239,7 @@ TEST_P(MouseSettingsButtonTest, ShowsOnlyWhereTheDesktopHasMouseSettingsAndStart
     auto* button = widget<QPushButton>("ms_5_btn_mouse_attribute");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->isVisibleTo(window->widget()), *c.started != '\0');
-    send("ms_5_btn_mouse_attribute", ui::notify::kClick);
+    send("ms_5_btn_mouse_attribute", ControlEvent::Click);
     if (*c.started)
         EXPECT_THAT(started, ElementsAre(c.started));
     else
@@ -268,7 +270,7 @@ TEST_F(DevicePageTest, AMouseSettingsProgramThatIsNotInstalledIsToldOf)
     qputenv("XDG_CURRENT_DESKTOP", saved);
     other.devicePage()->setDialogs(std::move(dialogs));
     ui::PaintManager& otherControls = other.window()->paintManager();
-    otherControls.send(otherControls.findControl("ms_5_btn_mouse_attribute").widget(), ui::notify::kClick);
+    otherControls.send(otherControls.findControl("ms_5_btn_mouse_attribute").widget(), ControlEvent::Click);
     EXPECT_THAT(tried, ElementsAre("kcmshell6", "systemsettings"));
     EXPECT_THAT(asked, ElementsAre("warning_title_text mouse_settings_missing_text"));
     other.shutdown();
@@ -300,7 +302,7 @@ TEST_F(StoredProfilesTest, TheStoredSelectionShowsSilentlyAndTheUsersFirstChoice
     EXPECT_EQ(list.currentIndex(), 2);
     EXPECT_EQ(widget<QSlider>("ms_5_slider_brightness")->value(), 2);
 
-    send("ms_5_list_profile", ui::notify::kItemSelect, 2); // the entry already shown
+    send("ms_5_list_profile", ControlEvent::ItemSelect, ui::ItemChange{2}); // the entry already shown
     EXPECT_TRUE(recorder->log().empty());
 
     list.select(0, ui::Notify::Yes);

@@ -33,13 +33,12 @@ protected:
         trayShown = true;
         DevicePageFixture::SetUp();
     }
-    bool shown(const char* name) { return !widget<QWidget>(name)->isHidden(); }
     bool checked(const char* name) { return ui::CheckBox(pm().findControl(name)).isChecked(); }
     QScrollBar* settingsScroll() { return widget<QScrollArea>("ms_5_ver_setting")->verticalScrollBar(); }
     // The window's close button, then the wait in the tray.
     void closeAndWait()
     {
-        send("exit_btn", ui::notify::kClick);
+        send("exit_btn", ControlEvent::Click);
         ASSERT_FALSE(window->isVisible()) << "closed to the tray";
         program->onTimer(TimerId::ReleaseWindow);
         settle();
@@ -57,7 +56,7 @@ protected:
 
 TEST_F(WindowReleaseTest, TheWindowComesBackAsTheUserLeftItAndNothingSetIsLost)
 {
-    send("ms_5_list_profile", ui::notify::kItemSelect, 1);
+    send("ms_5_list_profile", ControlEvent::ItemSelect, ui::ItemChange{1});
     idle();
     // Two lower sections opened, an upper one closed, the column scrolled part of the way.
     ui::CheckBox(pm().findControl("ms_5_check_power_setting")).setChecked(true, ui::Notify::Yes);
@@ -132,7 +131,7 @@ TEST_F(WindowReleaseTest, TheWindowBuiltAgainStandsWhereItWasLeft)
 TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
 {
     // Shown again before the wait ended.
-    send("exit_btn", ui::notify::kClick);
+    send("exit_btn", ControlEvent::Click);
     clickTrayIcon();
     CMainWnd* const first = window;
     program->onTimer(TimerId::ReleaseWindow);
@@ -153,7 +152,7 @@ TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
 // Without a tray the window is minimised, never let go: there would be no way back to it.
 TEST_F(DevicePageFixture, WithoutATrayTheWindowIsMinimisedAndKept)
 {
-    send("exit_btn", ui::notify::kClick);
+    send("exit_btn", ControlEvent::Click);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 2000));
     program->onTimer(TimerId::ReleaseWindow);
     EXPECT_EQ(program->window(), window);

@@ -70,7 +70,7 @@ struct MacroEditorWindow : ::testing::Test {
     }
     void click(const char* name) { get<QAbstractButton>(name)->click(); }
     // What the window does when the focus leaves an edit.
-    void leave(const char* name) { window->paintManager().send(get<QWidget>(name), ui::notify::kKillFocus); }
+    void leave(const char* name) { window->paintManager().send(get<QWidget>(name), ControlEvent::KillFocus); }
     void type(const char* name, const QString& text)
     {
         QLineEdit* edit = get<QLineEdit>(name);
@@ -188,7 +188,7 @@ TEST_F(MacroEditorWindow, KeyCaptureWhileTheKeyEditHasTheFocus)
     get<QListWidget>("ms_5_macro_list")->setCurrentRow(0);
     get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(0);
     click("ms_5_macro_action_edit_check");
-    window->paintManager().send(get<QWidget>("ms_5_macro_action_edit"), ui::notify::kSetFocus);
+    window->paintManager().send(get<QWidget>("ms_5_macro_action_edit"), ControlEvent::SetFocus);
     hook.keyDown(VK_F1 + 4);
     deliver();
     leave("ms_5_macro_action_edit");

@@ -2,12 +2,14 @@
 // and that Escape cancels. Keys go to whatever widget has the focus, as a user's would.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <functional>
 #include <memory>
 
 #include "macros/keyboard_layout.h"
+#include "protocol/button_functions.h"
 #include "page/dpi_color_window.h"
 #include "page/shortcut_window.h"
 #include "page_dialogs_support.h"
@@ -131,6 +133,22 @@ protected:
     }
     UsKeyboardLayout layout;
 };
+
+TEST_F(ShortcutKeyboardTest, EachModifierBoxSetsItsOwnFlag)
+{
+    const std::pair<const char*, std::uint8_t> boxes[] = {{"check_flag_1", kModifierCtrl},
+                                                          {"check_flag_2", kModifierShift},
+                                                          {"check_flag_3", kModifierAlt},
+                                                          {"check_flag_4", kModifierWin}};
+    for (const auto& [box, modifier] : boxes) {
+        CShortcutWnd dialog(resources, ShortcutChoice::from(0, 0x3D), nullptr, layout);
+        ASSERT_TRUE(dialog.create(nullptr, ui::WindowStyle::Dialog).ok());
+        child<QCheckBox>(dialog.widget(), box)->click();
+        EXPECT_EQ(dialog.choice().modifiers(), modifier) << box;
+        child<QCheckBox>(dialog.widget(), box)->click();
+        EXPECT_EQ(dialog.choice().modifiers(), 0) << box;
+    }
+}
 
 TEST_F(ShortcutKeyboardTest, EnterInTheKeyFieldConfirmsAndKeepsTheKey)
 {

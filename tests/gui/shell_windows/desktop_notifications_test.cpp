@@ -91,7 +91,10 @@ TEST_F(NotificationsTest, TheBatteryBarShowsALowAndANearlyEmptyBatteryAsSuch)
     const auto bar = [this] { return widget<QWidget>("ms_5_progress_power"); };
     ASSERT_NE(bar(), nullptr);
     const std::pair<int, const char*> levels[] = {{40, ""}, {15, "low"}, {6, "low"}, {5, "critical"}, {60, ""}};
-    for (const auto& [level, state] : levels) {
+    for (const auto& entry : levels) {
+        // Named copies, not a structured binding: clang 15 cannot capture a binding in a lambda.
+        const int level = entry.first;
+        const char* const state = entry.second;
         battery(level);
         EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->property("state").toString() == QLatin1String(state); }, 5000))
             << level << " %: " << bar()->property("state").toString().toStdString();

@@ -36,7 +36,7 @@ int currentTab(QStackedWidget* tabs) { return tabs ? tabs->currentIndex() : -1; 
 
 TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
 {
-    send("exit_btn", ui::notify::kClick);
+    send("exit_btn", ControlEvent::Click);
     // Hidden to the tray where there is one; without a tray the user could not get it back.
     if (program->hasTray())
         EXPECT_FALSE(window->isVisible());
@@ -45,19 +45,19 @@ TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
     EXPECT_EQ(quits, 0) << "closing the window does not end the program";
 
     window->bringToFront();
-    send("min_btn", ui::notify::kClick);
+    send("min_btn", ControlEvent::Click);
     EXPECT_TRUE(window->isMinimized());
     window->bringToFront();
 
-    send("skin_btn", ui::notify::kClick);
-    send("main_menu_btn", ui::notify::kClick);
+    send("skin_btn", ControlEvent::Click);
+    send("main_menu_btn", ControlEvent::Click);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
     EXPECT_THAT(opened, IsEmpty());
 
-    send("btn_website", ui::notify::kClick);
+    send("btn_website", ControlEvent::Click);
     std::ofstream(dir / "CONFIG.ini", std::ios::app) << "Website=https://example.org/mouse\n";
-    send("btn_website", ui::notify::kClick);
+    send("btn_website", ControlEvent::Click);
     EXPECT_THAT(opened, ElementsAre(QStringLiteral("https://kestrova.example/"),
                                     QStringLiteral("https://example.org/mouse")));
 }
@@ -80,10 +80,10 @@ TEST_F(MainWindowTest, DeviceTabButtonsSelectTheirPages)
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 6);
     for (const int n : {5, 3, 1}) {
-        send(("option_device_" + std::to_string(n)).c_str(), ui::notify::kSelectChanged, 1);
+        send(("option_device_" + std::to_string(n)).c_str(), ControlEvent::SelectChanged, ui::Toggle{true});
         EXPECT_EQ(currentTab(tabs), n);
     }
-    send("combo_lan", ui::notify::kTimer, 7);
+    send("combo_lan", ControlEvent::Timer, ui::TimerTick{7});
     EXPECT_EQ(currentTab(tabs), 1) << "timer notifications change nothing";
 }
 

@@ -24,7 +24,7 @@ public:
     std::vector<std::string> notified;
 
 protected:
-    void notify(const ui::Notification& n) override { notified.push_back(n.type + " " + n.sender); }
+    void notify(const ui::Notification& n) override { notified.push_back(n.sender); }
 };
 
 class CountingRefresh final : public PageRefreshTarget {

@@ -51,7 +51,7 @@ public:
     std::vector<TimerId> timers;
     int refreshes = 0;
 
-    void notify(const ui::Notification& n) override { notified.push_back(n.type + " " + n.sender); }
+    void notify(const ui::Notification& n) override { notified.push_back(n.sender); }
     void refreshView() override { ++refreshes; }
     void updateModeVisibility() override {}
     void updateLightingSections() override {}
@@ -96,9 +96,9 @@ protected:
     }
     ui::PaintManager& pm() { return window->paintManager(); }
     // As if the user had acted on the control.
-    void send(const char* control, std::string_view type, std::intptr_t wParam = 0)
+    void send(const char* control, ControlEvent kind, ui::Payload payload = {})
     {
-        pm().send(pm().findControl(control).widget(), type, wParam);
+        pm().send(pm().findControl(control).widget(), kind, payload);
     }
     std::string sim(std::string_view command) { return backend->simulation()->handleCommand(command); }
     std::string config() const { return readText(dir / "CONFIG.ini"); }

@@ -246,23 +246,25 @@ TEST_P(SelectionTest, SendsNothingUnlessAskedAndThenOneNotification)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SelectionTest,
-    ::testing::Values(
-        SilentCase{"option", [](PaintManager& pm, Notify n) { pm.find<Option>("opt_2").select(n); },
-                   {"selectchanged", "opt_2", 1, 0, ""}},
-        SilentCase{"checkbox", [](PaintManager& pm, Notify n) { pm.find<CheckBox>("check_a").setChecked(true, n); },
-                   {"checkclick", "check_a", 1, 0, ""}},
-        SilentCase{"combo", [](PaintManager& pm, Notify n) { pm.find<Combo>("combo_a").select(2, n); },
-                   {"itemselect", "combo_a", 2, 0, ""}},
-        SilentCase{"list",
-                   [](PaintManager& pm, Notify n) {
-                       auto list = pm.find<List>("list_a");
-                       if (list.count() == 0)
-                           for (const char* row : {"Game", "Work", "Office"})
-                               list.addLabelRow(QString::fromLatin1(row), 22);
-                       list.select(1, n);
-                   },
-                   {"itemselect", "list_a", 1, -1, ""}}),
-    [](const auto& param) { return std::string(param.param.name); });
+    ::testing::Values(SilentCase{"option",
+                                 [](PaintManager &pm, Notify n) { pm.find<Option>("opt_2").select(n); },
+                                 {E::SelectChanged, "opt_2", Toggle{true}}},
+                      SilentCase{"checkbox",
+                                 [](PaintManager &pm, Notify n) { pm.find<CheckBox>("check_a").setChecked(true, n); },
+                                 {E::CheckClick, "check_a", Toggle{true}}},
+                      SilentCase{"combo",
+                                 [](PaintManager &pm, Notify n) { pm.find<Combo>("combo_a").select(2, n); },
+                                 {E::ItemSelect, "combo_a", ItemChange{2, 0}}},
+                      SilentCase{"list",
+                                 [](PaintManager &pm, Notify n) {
+                                     auto list = pm.find<List>("list_a");
+                                     if (list.count() == 0)
+                                         for (const char *row : {"Game", "Work", "Office"})
+                                             list.addLabelRow(QString::fromLatin1(row), 22);
+                                     list.select(1, n);
+                                 },
+                                 {E::ItemSelect, "list_a", ItemChange{1, -1}}}),
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(ControlsTest, SelectingWhatIsAlreadySelectedSendsNothing)
 {

@@ -21,7 +21,7 @@ protected:
     {
         std::vector<Seen> picked;
         for (const Seen& s : window.seen)
-            if (s.type == "itemselect")
+            if (s.kind == E::ItemSelect)
                 picked.push_back(s);
         return picked;
     }
@@ -88,7 +88,7 @@ TEST_F(ListRowsTest, RowSubControlsNotifyLikeOtherControls)
     pm().setTimer(row.findSubControl("key"), 6, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.seen.empty(); }, 5000));
     pm().killAllTimers();
-    EXPECT_EQ(window.seen.front(), (Seen{"timer", "key", 6}));
+    EXPECT_EQ(window.seen.front(), (Seen{E::Timer, "key", TimerTick{6}}));
 }
 
 TEST_F(ListRowsTest, SelectionFromCodeAndByTheUser)
@@ -103,7 +103,8 @@ TEST_F(ListRowsTest, SelectionFromCodeAndByTheUser)
     EXPECT_FALSE(list().select(-2, Notify::Yes));
     QTest::mouseClick(listWidget()->viewport(), Qt::LeftButton, {},
                       listWidget()->visualItemRect(listWidget()->item(0)).center());
-    EXPECT_THAT(itemSelects(), ElementsAre(Seen{"itemselect", "list_a", 3, 1}, Seen{"itemselect", "list_a", 0, 3}));
+    EXPECT_THAT(itemSelects(), ElementsAre(Seen{E::ItemSelect, "list_a", ItemChange{3, 1}},
+                                           Seen{E::ItemSelect, "list_a", ItemChange{0, 3}}));
 }
 
 TEST_F(ListRowsTest, RemovingRowsNeverNotifiesAndClearsARemovedSelection)
@@ -120,7 +121,7 @@ TEST_F(ListRowsTest, RemovingRowsNeverNotifiesAndClearsARemovedSelection)
 
     // So that selecting the row now at that place does notify (the caller's reload relies on it).
     list().select(1, Notify::Yes);
-    EXPECT_THAT(itemSelects(), ElementsAre(Seen{"itemselect", "list_a", 1, -1}));
+    EXPECT_THAT(itemSelects(), ElementsAre(Seen{E::ItemSelect, "list_a", ItemChange{1, -1}}));
 
     window.seen.clear();
     list().removeAll();
@@ -128,7 +129,7 @@ TEST_F(ListRowsTest, RemovingRowsNeverNotifiesAndClearsARemovedSelection)
     EXPECT_EQ(list().currentIndex(), -1);
     list().addLabelRow(QStringLiteral("again"), 22);
     list().select(0, Notify::Yes);
-    EXPECT_THAT(itemSelects(), ElementsAre(Seen{"itemselect", "list_a", 0, -1}));
+    EXPECT_THAT(itemSelects(), ElementsAre(Seen{E::ItemSelect, "list_a", ItemChange{0, -1}}));
 }
 
 TEST_F(ListRowsTest, ScrollingBringsRowsIntoView)

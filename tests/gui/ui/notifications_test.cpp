@@ -1,4 +1,4 @@
-// What the user's actions tell the window: the type and sender of every notification, in order,
+// What the user's actions tell the window: the kind and sender of every notification, in order,
 // and the routing of a virtual window's controls to its own handler.
 
 #include <QCheckBox>
@@ -28,12 +28,12 @@ protected:
         QWidget* w = widget<QWidget>(name);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     }
-    // Only the notifications of one type, to look past focus and pointer traffic.
-    std::vector<Seen> only(std::string_view type) const
+    // Only the notifications of one kind, to look past focus and pointer traffic.
+    std::vector<Seen> only(ControlEvent kind) const
     {
         std::vector<Seen> picked;
         for (const Seen& s : window.seen)
-            if (s.type == type)
+            if (s.kind == kind)
                 picked.push_back(s);
         return picked;
     }
@@ -42,7 +42,7 @@ protected:
     {
         std::vector<Seen> picked;
         for (const Seen& s : all)
-            if (s.type != "setfocus" && s.type != "killfocus" && s.type != "mouseenter" && s.type != "mouseleave")
+            if (s.kind != E::SetFocus && s.kind != E::KillFocus && s.kind != E::MouseEnter && s.kind != E::MouseLeave)
                 picked.push_back(s);
         return picked;
     }
@@ -58,13 +58,14 @@ TEST_F(NotificationsTest, ButtonsCheckBoxesAndOptionsReportClicksAndNewStates)
     click("opt_3");
     click("toggle_btn");
     click("toggle_btn");
-    EXPECT_THAT(withoutPointerAndFocus(),
-                ElementsAre(Seen{"click", "btn_ok"}, Seen{"click", "check_a"}, Seen{"checkclick", "check_a", 1},
-                            Seen{"click", "check_a"}, Seen{"checkclick", "check_a", 0},
-                            Seen{"selectchanged", "opt_2", 1}, Seen{"click", "opt_2"}, Seen{"click", "opt_2"},
-                            Seen{"selectchanged", "opt_3", 1}, Seen{"click", "opt_3"},
-                            Seen{"selectchanged", "toggle_btn", 1}, Seen{"click", "toggle_btn"},
-                            Seen{"selectchanged", "toggle_btn", 0}, Seen{"click", "toggle_btn"}));
+    EXPECT_THAT(
+        withoutPointerAndFocus(),
+        ElementsAre(Seen{E::Click, "btn_ok"}, Seen{E::Click, "check_a"}, Seen{E::CheckClick, "check_a", Toggle{true}},
+                    Seen{E::Click, "check_a"}, Seen{E::CheckClick, "check_a", Toggle{false}},
+                    Seen{E::SelectChanged, "opt_2", Toggle{true}}, Seen{E::Click, "opt_2"}, Seen{E::Click, "opt_2"},
+                    Seen{E::SelectChanged, "opt_3", Toggle{true}}, Seen{E::Click, "opt_3"},
+                    Seen{E::SelectChanged, "toggle_btn", Toggle{true}}, Seen{E::Click, "toggle_btn"},
+                    Seen{E::SelectChanged, "toggle_btn", Toggle{false}}, Seen{E::Click, "toggle_btn"}));
     EXPECT_TRUE(pm().find<Option>("opt_3").isSelected());
     EXPECT_FALSE(pm().find<Option>("opt_2").isSelected());
 }
@@ -77,8 +78,8 @@ TEST_F(NotificationsTest, TheKeyboardActsLikeTheMouse)
     auto* check = widget<QCheckBox>("check_a");
     check->setFocus();
     QTest::keyClick(check, Qt::Key_Space);
-    EXPECT_THAT(withoutPointerAndFocus(),
-                ElementsAre(Seen{"click", "btn_ok"}, Seen{"click", "check_a"}, Seen{"checkclick", "check_a", 1}));
+    EXPECT_THAT(withoutPointerAndFocus(), ElementsAre(Seen{E::Click, "btn_ok"}, Seen{E::Click, "check_a"},
+                                                      Seen{E::CheckClick, "check_a", Toggle{true}}));
 }
 
 TEST_F(NotificationsTest, SlidersReportEveryNewValueButNotValuesSetByCode)
@@ -89,9 +90,9 @@ TEST_F(NotificationsTest, SlidersReportEveryNewValueButNotValuesSetByCode)
     QTest::keyClick(slider, Qt::Key_Right);
     pm().find<Slider>("slider_a").setValue(50);
     QTest::keyClick(slider, Qt::Key_PageUp);
-    EXPECT_THAT(only("valuechanged"), ElementsAre(Seen{"valuechanged", "slider_a", 1},
-                                                  Seen{"valuechanged", "slider_a", 2},
-                                                  Seen{"valuechanged", "slider_a", 60}));
+    EXPECT_THAT(only(E::ValueChanged), ElementsAre(Seen{E::ValueChanged, "slider_a", SliderValue{1}},
+                                                   Seen{E::ValueChanged, "slider_a", SliderValue{2}},
+                                                   Seen{E::ValueChanged, "slider_a", SliderValue{60}}));
 }
 
 TEST_F(NotificationsTest, EditsReportTypingEnterAndFocus)
@@ -103,22 +104,23 @@ TEST_F(NotificationsTest, EditsReportTypingEnterAndFocus)
     QTest::keyClick(edit, Qt::Key_Return);
     widget<QLineEdit>("edit_b")->setFocus();
     EXPECT_THAT(withoutPointerAndFocus(),
-                ElementsAre(Seen{"textchanged", "edit_a"}, Seen{"textchanged", "edit_a"}, Seen{"return", "edit_a"}));
+                ElementsAre(Seen{E::TextChanged, "edit_a"}, Seen{E::TextChanged, "edit_a"}, Seen{E::Return, "edit_a"}));
     const std::vector<Seen> focus = [&] {
         std::vector<Seen> f;
         for (const Seen& s : window.seen)
-            if ((s.type == "setfocus" || s.type == "killfocus") && s.sender.starts_with("edit_"))
+            if ((s.kind == E::SetFocus || s.kind == E::KillFocus) && s.sender.starts_with("edit_"))
                 f.push_back(s);
         return f;
     }();
-    EXPECT_THAT(focus, ElementsAre(Seen{"setfocus", "edit_a"}, Seen{"killfocus", "edit_a"}, Seen{"setfocus", "edit_b"}));
+    EXPECT_THAT(focus,
+                ElementsAre(Seen{E::SetFocus, "edit_a"}, Seen{E::KillFocus, "edit_a"}, Seen{E::SetFocus, "edit_b"}));
 }
 
 TEST_F(NotificationsTest, ATextChangedHandlerCanRewriteTheTextWithoutLoopingBack)
 {
     // A digit filter, as the program's edits use it.
-    window.onNotify = [](const Notification& n) {
-        if (n.is(notify::kTextChanged, "edit_a")) {
+    window.onNotify = [](const Notification &n) {
+        if (n.is(E::TextChanged, "edit_a")) {
             Edit edit(n.control);
             QString digits = edit.text();
             digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
@@ -131,7 +133,7 @@ TEST_F(NotificationsTest, ATextChangedHandlerCanRewriteTheTextWithoutLoopingBack
     QTest::keyClicks(edit, QStringLiteral("12a3"));
     EXPECT_EQ(edit->text(), QStringLiteral("123"));
     EXPECT_EQ(edit->cursorPosition(), 3);
-    EXPECT_EQ(only("textchanged").size(), 4u);
+    EXPECT_EQ(only(E::TextChanged).size(), 4u);
 }
 
 TEST_F(NotificationsTest, CombosAndListsReportTheNewAndTheOldItem)
@@ -148,10 +150,11 @@ TEST_F(NotificationsTest, CombosAndListsReportTheNewAndTheOldItem)
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Down);
-    EXPECT_THAT(only("itemselect"),
-                ElementsAre(Seen{"itemselect", "list_a", 2, -1}, Seen{"itemselect", "list_a", 0, 2},
-                            Seen{"itemselect", "list_a", 1, 0}, Seen{"itemselect", "combo_a", 1, 0},
-                            Seen{"itemselect", "combo_a", 2, 1}));
+    EXPECT_THAT(only(E::ItemSelect), ElementsAre(Seen{E::ItemSelect, "list_a", ItemChange{2, -1}},
+                                                 Seen{E::ItemSelect, "list_a", ItemChange{0, 2}},
+                                                 Seen{E::ItemSelect, "list_a", ItemChange{1, 0}},
+                                                 Seen{E::ItemSelect, "combo_a", ItemChange{1, 0}},
+                                                 Seen{E::ItemSelect, "combo_a", ItemChange{2, 1}}));
     EXPECT_EQ(list.currentIndex(), 1);
 }
 
@@ -164,18 +167,19 @@ TEST_F(NotificationsTest, TheColourPaletteReportsWhilePickingAndWhenLetGo)
     EXPECT_LE(red.hsvHue(), 3) << "the field's top left: red at full saturation";
     EXPECT_GE(red.hsvSaturation(), 250);
     EXPECT_EQ(red.alpha(), 255);
-    const auto colour = static_cast<std::intptr_t>(red.rgba());
-    EXPECT_THAT(only("colorchanged"), ElementsAre(Seen{"colorchanged", "palette_a", colour},
-                                                  Seen{"colorchanged", "palette_a", colour}));
-    EXPECT_THAT(only("colorchangedbuttonup"), ElementsAre(Seen{"colorchangedbuttonup", "palette_a", colour}));
+    const std::uint32_t colour = red.rgba();
+    EXPECT_THAT(only(E::ColorChanged), ElementsAre(Seen{E::ColorChanged, "palette_a", ColourPick{colour}},
+                                                   Seen{E::ColorChanged, "palette_a", ColourPick{colour}}));
+    EXPECT_THAT(only(E::ColorChangedButtonUp),
+                ElementsAre(Seen{E::ColorChangedButtonUp, "palette_a", ColourPick{colour}}));
 
     window.seen.clear();
     palette->setFocus();
     QTest::keyClick(palette, Qt::Key_PageDown);
     const std::uint32_t darker = pm().find<ColorPalette>("palette_a").selectedColor();
     EXPECT_LT(QColor::fromRgba(darker).value(), 255);
-    EXPECT_THAT(only("colorchangedbuttonup"),
-                ElementsAre(Seen{"colorchangedbuttonup", "palette_a", static_cast<std::intptr_t>(darker)}));
+    EXPECT_THAT(only(E::ColorChangedButtonUp),
+                ElementsAre(Seen{E::ColorChangedButtonUp, "palette_a", ColourPick{darker}}));
 }
 
 TEST_F(NotificationsTest, ThePointerEnteringAndLeavingAControlIsReported)
@@ -188,8 +192,8 @@ TEST_F(NotificationsTest, ThePointerEnteringAndLeavingAControlIsReported)
     for (const Seen& s : window.seen)
         if (s.sender == "btn_ok" || s.sender == "btn_cancel")
             buttons.push_back(s);
-    EXPECT_THAT(buttons, ElementsAre(Seen{"mouseenter", "btn_ok"}, Seen{"mouseleave", "btn_ok"},
-                                     Seen{"mouseenter", "btn_cancel"}));
+    EXPECT_THAT(buttons, ElementsAre(Seen{E::MouseEnter, "btn_ok"}, Seen{E::MouseLeave, "btn_ok"},
+                                     Seen{E::MouseEnter, "btn_cancel"}));
 }
 
 TEST_F(NotificationsTest, VirtualWindowControlsNotifyTheirOwnHandler)
@@ -199,16 +203,16 @@ TEST_F(NotificationsTest, VirtualWindowControlsNotifyTheirOwnHandler)
     click("page_btn");
     click("page_check"); // nested one container deeper
     click("btn_ok");
-    EXPECT_THAT(withoutPointerAndFocus(page.seen), ElementsAre(Seen{"click", "page_btn", 0, 0, "Test_Page"},
-                                       Seen{"click", "page_check", 0, 0, "Test_Page"},
-                                       Seen{"checkclick", "page_check", 1, 0, "Test_Page"}));
-    EXPECT_THAT(withoutPointerAndFocus(), ElementsAre(Seen{"click", "btn_ok"}));
+    EXPECT_THAT(withoutPointerAndFocus(page.seen),
+                ElementsAre(Seen{E::Click, "page_btn", {}, "Test_Page"}, Seen{E::Click, "page_check", {}, "Test_Page"},
+                            Seen{E::CheckClick, "page_check", Toggle{true}, "Test_Page"}));
+    EXPECT_THAT(withoutPointerAndFocus(), ElementsAre(Seen{E::Click, "btn_ok"}));
 
     // Without its handler the window hears them, marked with the virtual window's name.
     pm().removeVirtualWindow("Test_Page");
     window.seen.clear();
     click("page_btn");
-    EXPECT_THAT(withoutPointerAndFocus(), ElementsAre(Seen{"click", "page_btn", 0, 0, "Test_Page"}));
+    EXPECT_THAT(withoutPointerAndFocus(), ElementsAre(Seen{E::Click, "page_btn", {}, "Test_Page"}));
     EXPECT_EQ(withoutPointerAndFocus(page.seen).size(), 3u);
 }
 
@@ -219,9 +223,9 @@ TEST_F(NotificationsTest, ControlTimersNotifyUntilKilledAndFollowTheVirtualWindo
     Control list = pm().findControl("list_a");
     Control pageButton = pm().findControl("page_btn");
     int fired = 0;
-    window.onNotify = [&](const Notification& n) {
-        if (n.type == notify::kTimer && ++fired == 2)
-            pm().killTimer(n.control, static_cast<unsigned>(n.wParam)); // one-shot after two
+    window.onNotify = [&](const Notification &n) {
+        if (n.kind == E::Timer && ++fired == 2)
+            pm().killTimer(n.control, n.timerId()); // one-shot after two
     };
     pm().setTimer(list, 6, 1);
     pm().setTimer(pageButton, 28, 1);
@@ -230,8 +234,8 @@ TEST_F(NotificationsTest, ControlTimersNotifyUntilKilledAndFollowTheVirtualWindo
     // A third timer shows that the event loop ran on while the killed ones stayed quiet.
     int later = 0;
     Control ok = pm().findControl("btn_ok");
-    window.onNotify = [&](const Notification& n) {
-        if (n.is(notify::kTimer, "btn_ok"))
+    window.onNotify = [&](const Notification &n) {
+        if (n.is(E::Timer, "btn_ok"))
             ++later;
     };
     const std::size_t pageTimers = page.seen.size();
@@ -239,19 +243,19 @@ TEST_F(NotificationsTest, ControlTimersNotifyUntilKilledAndFollowTheVirtualWindo
     ASSERT_TRUE(QTest::qWaitFor([&] { return later >= 3; }, 5000));
     pm().killAllTimers();
 
-    EXPECT_THAT(only("timer").front(), (Seen{"timer", "list_a", 6}));
-    for (const Seen& s : only("timer"))
-        EXPECT_TRUE(s.sender == "btn_ok" || s == (Seen{"timer", "list_a", 6})) << s;
-    EXPECT_EQ(std::count(window.seen.begin(), window.seen.end(), Seen{"timer", "list_a", 6}), 2);
+    EXPECT_THAT(only(E::Timer).front(), (Seen{E::Timer, "list_a", TimerTick{6}}));
+    for (const Seen &s : only(E::Timer))
+        EXPECT_TRUE(s.sender == "btn_ok" || s == (Seen{E::Timer, "list_a", TimerTick{6}})) << s;
+    EXPECT_EQ(std::count(window.seen.begin(), window.seen.end(), Seen{E::Timer, "list_a", TimerTick{6}}), 2);
     EXPECT_EQ(page.seen.size(), pageTimers);
-    EXPECT_EQ(page.seen.front(), (Seen{"timer", "page_btn", 28, 0, "Test_Page"}));
+    EXPECT_EQ(page.seen.front(), (Seen{E::Timer, "page_btn", TimerTick{28}, "Test_Page"}));
 }
 
 TEST_F(NotificationsTest, AClosedWindowSendsNothing)
 {
     window.close(0);
     pm().find<Option>("opt_2").select(Notify::Yes);
-    pm().send(widget<QWidget>("btn_ok"), notify::kClick);
+    pm().send(widget<QWidget>("btn_ok"), E::Click);
     EXPECT_THAT(window.seen, IsEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/overloaded.h"
 #include "ui/notification.h"
 #include "ui/resource_manager.h"
 #include "ui/window_impl_base.h"
@@ -25,20 +26,28 @@ namespace kestrova::ui::test {
 
 inline QString skinFolder() { return QStringLiteral(KESTROVA_GUI_SUITE_DIR "/skins"); }
 
+// Short, for the tables of expected notifications.
+using E = ControlEvent;
+
 // A notification as the tests compare it.
 struct Seen {
-    std::string type;
+    ControlEvent kind = ControlEvent::Click;
     std::string sender;
-    std::intptr_t wParam = 0;
-    std::intptr_t lParam = 0;
+    Payload payload{};
     std::string virtualWindow{};
 
-    static Seen of(const Notification& n) { return {n.type, n.sender, n.wParam, n.lParam, n.virtualWindow}; }
+    static Seen of(const Notification &n) { return {n.kind, n.sender, n.payload, n.virtualWindow}; }
     bool operator==(const Seen&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Seen& s)
     {
-        return out << '{' << s.type << ' ' << s.sender << ' ' << s.wParam << ' ' << s.lParam << ' '
-                   << s.virtualWindow << '}';
+        out << '{' << static_cast<int>(s.kind) << ' ' << s.sender << ' ';
+        std::visit(Overloaded{[&](std::monostate) { out << '-'; }, [&](Toggle t) { out << "on " << t.on; },
+                              [&](ItemChange i) { out << "item " << i.index << " from " << i.previous; },
+                              [&](SliderValue v) { out << "value " << v.value; },
+                              [&](ColourPick c) { out << "colour " << std::hex << c.argb << std::dec; },
+                              [&](TimerTick t) { out << "timer " << t.id; }},
+                   s.payload);
+        return out << ' ' << s.virtualWindow << '}';
     }
 };
 

@@ -2,6 +2,7 @@
 // by the virtual mouse's battery through the history, and its texts and time axis fitting in
 // every language.
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 
 #include "../device_page/device_page_rig.h"
@@ -48,7 +49,7 @@ TEST_F(BatteryViewTest, TheBatteryBoxAndTheTrayMenuOpenTheViewOfWhatWasRecorded)
     EXPECT_TRUE(program->trayToolTip().endsWith(QStringLiteral("Battery: 40 %\nTime left: not enough data yet")))
         << program->trayToolTip().toStdString();
 
-    send("ms_5_battery_history_btn", ui::notify::kClick);
+    send("ms_5_battery_history_btn", ControlEvent::Click);
     settle();
     ASSERT_NE(program->batteryView(), nullptr);
     EXPECT_TRUE(program->batteryView()->isVisible());
@@ -57,6 +58,15 @@ TEST_F(BatteryViewTest, TheBatteryBoxAndTheTrayMenuOpenTheViewOfWhatWasRecorded)
     EXPECT_EQ(text("battery_wear"), QStringLiteral("Wear: shown after two full charge cycles"));
     ASSERT_FALSE(program->batteryView()->plotWidget()->plot().lines.empty());
     EXPECT_EQ(program->batteryView()->plotWidget()->plot().lines.back().back().level, 40);
+
+    // Each range option shows its own range.
+    const std::pair<const char*, PlotRange> ranges[] = {{"battery_range_week", PlotRange::Week},
+                                                        {"battery_range_month", PlotRange::Month},
+                                                        {"battery_range_day", PlotRange::Day}};
+    for (const auto& [option, range] : ranges) {
+        program->batteryView()->widget()->findChild<QAbstractButton*>(QLatin1String(option))->click();
+        EXPECT_EQ(program->batteryView()->range(), range) << option;
+    }
 
     // The view follows the mouse while it is open.
     ASSERT_EQ(sim("battery 38"), "ok");

@@ -43,7 +43,7 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     const std::filesystem::path file = dir / "odd.pro";
     ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, impossibleProfile()));
     chosenFile = file;
-    send("ms_5_profile_import_btn", ui::notify::kClick);
+    send("ms_5_profile_import_btn", ControlEvent::Click);
     idle();
 
     EXPECT_THAT(asked, ElementsAre("warning_title_text profile_correct_question_text"));
@@ -55,6 +55,7 @@ TEST_F(ProfileFilesTest, AnImportWithImpossibleValuesIsCorrectedAndTheUserIsTold
     EXPECT_EQ(imported.lightMode, 11);
     EXPECT_EQ(imported.pollingRate, 3);
     EXPECT_EQ(buttonSlot(imported, 3), defaultButtonBinding(3));
+    openEverySection(); // the power section, first opened after the import
     EXPECT_EQ(text("ms_5_label_light_off"), QStringLiteral("Lighting off after 30 seconds"));
     const VirtualMouse& mouse = backend->simulation()->mouse();
     EXPECT_EQ(mouse.state().stages[4].dpi, 26000) << "the corrected profile reached the mouse";
@@ -88,7 +89,7 @@ TEST_F(ProfileFilesTest, CancelAtTheCorrectionQuestionImportsAndSendsNothing)
         recorder->clear();
         answer = false;
         chosenFile = file;
-        send("ms_5_profile_import_btn", ui::notify::kClick);
+        send("ms_5_profile_import_btn", ControlEvent::Click);
         idle();
 
         EXPECT_THAT(asked, ElementsAre("warning_title_text profile_correct_question_text"));
@@ -110,7 +111,7 @@ TEST_F(ProfileFilesTest, AFileOfZerosImportsUnderTheRules)
         out.write(reinterpret_cast<const char*>(zeros.data()), static_cast<std::streamsize>(zeros.size()));
     }
     chosenFile = file;
-    send("ms_5_profile_import_btn", ui::notify::kClick);
+    send("ms_5_profile_import_btn", ControlEvent::Click);
     idle();
     const ProfileConfig imported = selected();
     EXPECT_FALSE(wideText(imported.profileName).empty());
@@ -135,7 +136,7 @@ TEST_F(ProfileFilesTest, AValidFileImportsByteForByte)
     const std::filesystem::path file = dir / "exact.pro";
     ASSERT_TRUE(writeProfileFile(test::diskFiles(), file, record));
     chosenFile = file;
-    send("ms_5_profile_import_btn", ui::notify::kClick);
+    send("ms_5_profile_import_btn", ControlEvent::Click);
     idle();
     EXPECT_THAT(asked, IsEmpty());
     std::ifstream in(file, std::ios::binary);
@@ -147,8 +148,8 @@ TEST_F(ProfileFilesTest, AFailedSaveIsToldOnceAndTheSettingsStayAndReachTheMouse
 {
     const auto applyStage = [&](int dpi) {
         widget<QLineEdit>("ms_5_edit_dpi_1")->setText(QString::number(dpi));
-        send("ms_5_edit_dpi_1", ui::notify::kKillFocus);
-        send("ms_5_apply_btn", ui::notify::kClick);
+        send("ms_5_edit_dpi_1", ControlEvent::KillFocus);
+        send("ms_5_apply_btn", ControlEvent::Click);
         idle();
     };
     {

@@ -27,9 +27,7 @@ protected:
         program->post(message::SetLanguage{GetParam().id});
         settle();
         // Every section open, so that every control is laid out.
-        for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
-            if (header->property("class").toString().contains(QLatin1String("section-header")) && !header->isChecked())
-                ui::CheckBox(pm().findControl(header->objectName().toStdString())).setChecked(true, ui::Notify::Yes);
+        openEverySection();
         window->widget()->resize(1200, 780); // the main skin's size
         settle();
     }

@@ -34,14 +34,6 @@ protected:
                              Link::Bluetooth})
     {
     }
-
-    void openEverySection()
-    {
-        for (QCheckBox* header : window->widget()->findChildren<QCheckBox*>())
-            if (header->property("class").toString().contains(QLatin1String("section-header")) && !header->isChecked())
-                ui::CheckBox(pm().findControl(header->objectName().toStdString())).setChecked(true, ui::Notify::Yes);
-        settle();
-    }
 };
 
 TEST_F(SmallestWindowTest, EveryLanguageHasRoomAtTheSmallestSize)

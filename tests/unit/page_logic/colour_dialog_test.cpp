@@ -1,3 +1,4 @@
+#include "page/colour_dialog_bindings.h"
 #include "page/colour_dialog_rules.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ComponentCase{"red_huge", C::Red, u"99999999999", u"255", 0xFFFF2030}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
-TEST(ColourDialog, EditsAreFoundByName)
+TEST(ColourDialog, EditsAndPresetsAreBoundByName)
 {
-    EXPECT_EQ(componentOfEdit("r_edit"), C::Red);
-    EXPECT_EQ(componentOfEdit("g_edit"), C::Green);
-    EXPECT_EQ(componentOfEdit("b_edit"), C::Blue);
-    EXPECT_FALSE(componentOfEdit("edit_name"));
+    using D = ColourDialogEvent;
+    EXPECT_EQ(colourDialogAction(ControlEvent::TextChanged, "r_edit"),
+              (ColourDialogAction{D::EditComponent, 0, C::Red}));
+    EXPECT_EQ(colourDialogAction(ControlEvent::TextChanged, "g_edit"),
+              (ColourDialogAction{D::EditComponent, 0, C::Green}));
+    EXPECT_EQ(colourDialogAction(ControlEvent::TextChanged, "b_edit"),
+              (ColourDialogAction{D::EditComponent, 0, C::Blue}));
+    EXPECT_FALSE(colourDialogAction(ControlEvent::TextChanged, "edit_name"));
+    EXPECT_FALSE(colourDialogAction(ControlEvent::KillFocus, "r_edit"));
+    EXPECT_EQ(colourDialogAction(ControlEvent::Click, "mouse_dpi_color_16"), (ColourDialogAction{D::PickPreset, 16}));
+    EXPECT_FALSE(colourDialogAction(ControlEvent::TextChanged, "mouse_dpi_color_1"));
 }
 
 TEST(ColourDialog, OpensUnderTheButtonShiftedLeft)

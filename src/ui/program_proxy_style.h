@@ -1,0 +1,23 @@
+#pragma once
+// The program's texts and surfaces drawn by the widget style itself rather than by style sheet
+// rules matched per widget: the size, weight and colour of each kind of text, the room around
+// it, and the fills and lines of windows, title bars and cards, chosen by a widget's name or its
+// "class" property as the skins give them. The style sheet keeps the controls.
+
+#include <QProxyStyle>
+
+namespace kestrova::ui {
+
+class ProgramProxyStyle : public QProxyStyle {
+public:
+    // Takes ownership of base.
+    explicit ProgramProxyStyle(QStyle* base);
+
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+};
+
+} // namespace kestrova::ui
