@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "macros/macro_edit_filters.h"
-#include "macros/macro_editor_clicks.h"
+#include "macros/macro_editor_bindings.h"
 #include "macros/macro_file.h"
 #include "common/digit_filters.h"
 #include "ui/file_dialog.h"
@@ -145,89 +145,60 @@ void CMS_5_Macro::notify(const ui::Notification& n)
 {
     if (!editor_)
         return;
-    MacroEditor& e = *editor_;
-    if (n.kind == ControlEvent::Click) {
-        onClick(n.sender);
-    } else if (n.kind == ControlEvent::ItemSelect) {
-        if (n.sender == "ms_5_macro_list")
-            e.onMacroRowSelected(n.item().index);
-        else if (n.sender == "ms_5_macro_action_list")
-            e.onActionRowSelected(n.item().index);
-        else if (n.sender == "ms_5_macro_mouse_action_combo")
-            e.chooseMouseButton(n.item().index);
-    } else if (n.kind == ControlEvent::CheckClick) {
-        if (n.sender == "ms_5_macro_insert_mouse_btn")
-            showInsertMouseTab(n.on());
-        else if (n.sender == "ms_5_macro_action_edit_check")
-            e.setEditPanelOpen(n.on());
-    } else if (n.kind == ControlEvent::SetFocus) {
-        if (n.sender == "ms_5_macro_action_edit")
-            e.beginKeyCapture();
-    } else if (n.kind == ControlEvent::KillFocus) {
-        onKillFocus(n);
-    } else if (n.kind == ControlEvent::TextChanged) {
-        onTextChanged(n);
-    } else if (n.kind == ControlEvent::MouseEnter || n.kind == ControlEvent::MouseLeave) {
-        if (n.sender == "ms_5_macro_record_btn")
-            e.onPointerOverRecordButton(n.kind == ControlEvent::MouseEnter);
-    } else if (n.kind == ControlEvent::Timer) {
-        paintManager().killTimer(n.control, n.timerId());
-        e.onScrollTimer(n.timerId());
-    }
-}
-
-void CMS_5_Macro::onClick(const std::string& sender)
-{
-    const std::optional<MacroEditorClickEvent> event = macroEditorClick(sender);
-    if (!event)
+    const std::optional<MacroEditorAction> action = macroEditorAction(n.kind, n.sender);
+    if (!action)
         return;
     MacroEditor& e = *editor_;
-    switch (event->click) {
-    case MacroEditorClick::Close: close(1); break;
-    case MacroEditorClick::AddMacro: e.addMacro(); break;
-    case MacroEditorClick::DeleteMacro: e.deleteMacro(); break;
-    case MacroEditorClick::ToggleRecording: e.toggleRecording(editNumber(defaultDelayEdit_)); break;
-    case MacroEditorClick::RecordedDelays: e.setDelayMode(DELAY_RECORDED); break;
-    case MacroEditorClick::DefaultDelays: e.setDelayMode(DELAY_DEFAULT); break;
-    case MacroEditorClick::NoDelays: e.setDelayMode(DELAY_NONE); break;
-    case MacroEditorClick::MoveActionUp: e.moveActionUp(); break;
-    case MacroEditorClick::MoveActionDown: e.moveActionDown(); break;
-    case MacroEditorClick::DeleteAction: e.deleteAction(); break;
-    case MacroEditorClick::ClearActions: e.clearActions(); break;
-    case MacroEditorClick::InsertMovement: e.insertMovement(editNumber(moveX_), editNumber(moveY_)); break;
-    case MacroEditorClick::SaveEdits: e.saveEdits(); break;
-    case MacroEditorClick::CancelEdits: e.cancelEdits(); break;
-    case MacroEditorClick::ImportFile: importFile(); break;
-    case MacroEditorClick::ExportFile: exportFile(); break;
-    case MacroEditorClick::InsertClick: e.insertClick(event->number, editNumber(defaultDelayEdit_)); break;
+    switch (action->event) {
+    case MacroEditorEvent::Close: close(1); break;
+    case MacroEditorEvent::AddMacro: e.addMacro(); break;
+    case MacroEditorEvent::DeleteMacro: e.deleteMacro(); break;
+    case MacroEditorEvent::ToggleRecording: e.toggleRecording(editNumber(defaultDelayEdit_)); break;
+    case MacroEditorEvent::RecordedDelays: e.setDelayMode(DELAY_RECORDED); break;
+    case MacroEditorEvent::DefaultDelays: e.setDelayMode(DELAY_DEFAULT); break;
+    case MacroEditorEvent::NoDelays: e.setDelayMode(DELAY_NONE); break;
+    case MacroEditorEvent::MoveActionUp: e.moveActionUp(); break;
+    case MacroEditorEvent::MoveActionDown: e.moveActionDown(); break;
+    case MacroEditorEvent::DeleteAction: e.deleteAction(); break;
+    case MacroEditorEvent::ClearActions: e.clearActions(); break;
+    case MacroEditorEvent::InsertMovement: e.insertMovement(editNumber(moveX_), editNumber(moveY_)); break;
+    case MacroEditorEvent::SaveEdits: e.saveEdits(); break;
+    case MacroEditorEvent::CancelEdits: e.cancelEdits(); break;
+    case MacroEditorEvent::ImportFile: importFile(); break;
+    case MacroEditorEvent::ExportFile: exportFile(); break;
+    case MacroEditorEvent::InsertClick: e.insertClick(action->number, editNumber(defaultDelayEdit_)); break;
+    case MacroEditorEvent::SelectMacroRow: e.onMacroRowSelected(n.item().index); break;
+    case MacroEditorEvent::SelectActionRow: e.onActionRowSelected(n.item().index); break;
+    case MacroEditorEvent::ChooseMouseButton: e.chooseMouseButton(n.item().index); break;
+    case MacroEditorEvent::ShowMouseEvents: showInsertMouseTab(n.on()); break;
+    case MacroEditorEvent::OpenEditPanel: e.setEditPanelOpen(n.on()); break;
+    case MacroEditorEvent::BeginKeyCapture: e.beginKeyCapture(); break;
+    case MacroEditorEvent::EndKeyCapture: e.endKeyCapture(); break;
+    case MacroEditorEvent::RenameMacro: e.renameMacro(nameEdit_.text().toStdU16String()); break;
+    case MacroEditorEvent::HoldDefaultDelay: holdDefaultDelay(); break;
+    case MacroEditorEvent::SetKeyActionDelay: e.setKeyActionDelay(editNumber(keyDelayEdit_)); break;
+    case MacroEditorEvent::SetMouseActionDelay: e.setMouseActionDelay(editNumber(mouseDelayEdit_)); break;
+    case MacroEditorEvent::SetMovementDelay: e.setMovementDelay(editNumber(panelMoveDelay_)); break;
+    case MacroEditorEvent::SetMovementX: e.setMovementX(editNumber(panelMoveX_)); break;
+    case MacroEditorEvent::SetMovementY: e.setMovementY(editNumber(panelMoveY_)); break;
+    case MacroEditorEvent::FilterTyping: filterTyping(n); break;
+    case MacroEditorEvent::PointerOverRecordButton: e.onPointerOverRecordButton(true); break;
+    case MacroEditorEvent::PointerOffRecordButton: e.onPointerOverRecordButton(false); break;
+    case MacroEditorEvent::ScrollTimer:
+        paintManager().killTimer(n.control, n.timerId());
+        e.onScrollTimer(n.timerId());
+        break;
     }
 }
 
-void CMS_5_Macro::onKillFocus(const ui::Notification& n)
+void CMS_5_Macro::holdDefaultDelay()
 {
-    MacroEditor& e = *editor_;
-    if (n.sender == "ms_5_macro_name_edit") {
-        e.renameMacro(nameEdit_.text().toStdU16String());
-    } else if (n.sender == "ms_5_macro_action_edit") {
-        e.endKeyCapture();
-    } else if (n.sender == "ms_5_default_delay_edit") {
-        const int limited = limitDefaultDelay(editNumber(defaultDelayEdit_));
-        if (limited != editNumber(defaultDelayEdit_) || defaultDelayEdit_.text().isEmpty())
-            defaultDelayEdit_.setText(QString::number(limited));
-    } else if (n.sender == "ms_5_macro_delay_edit") {
-        e.setKeyActionDelay(editNumber(keyDelayEdit_));
-    } else if (n.sender == "ms_5_macro_mouseaction_delay_edit") {
-        e.setMouseActionDelay(editNumber(mouseDelayEdit_));
-    } else if (n.sender == "mouse_move_delay_edit") {
-        e.setMovementDelay(editNumber(panelMoveDelay_));
-    } else if (n.sender == "mouse_move_edit_x_edit") {
-        e.setMovementX(editNumber(panelMoveX_));
-    } else if (n.sender == "mouse_move_edit_y_edit") {
-        e.setMovementY(editNumber(panelMoveY_));
-    }
+    const int limited = limitDefaultDelay(editNumber(defaultDelayEdit_));
+    if (limited != editNumber(defaultDelayEdit_) || defaultDelayEdit_.text().isEmpty())
+        defaultDelayEdit_.setText(QString::number(limited));
 }
 
-void CMS_5_Macro::onTextChanged(const ui::Notification& n)
+void CMS_5_Macro::filterTyping(const ui::Notification& n)
 {
     ui::Edit edit(n.control);
     if (const auto shown = filteredEditText(n.sender, edit.text().toStdU16String())) {

@@ -71,9 +71,8 @@ protected:
     bool isOwnInput(const HookEvent& event) const;
 
 private:
-    void onClick(const std::string& sender);
-    void onKillFocus(const ui::Notification& n);
-    void onTextChanged(const ui::Notification& n);
+    void holdDefaultDelay();
+    void filterTyping(const ui::Notification& n);
     void showInsertMouseTab(bool mouseEvents);
     int editNumber(const ui::Edit& edit) const;
     void importFile();

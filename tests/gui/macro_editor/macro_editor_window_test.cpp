@@ -172,6 +172,44 @@ TEST_F(MacroEditorWindow, InsertButtonsMovementEditsAndTheEditPanel)
     EXPECT_FALSE(get<QCheckBox>("ms_5_macro_action_edit_check")->isChecked());
 }
 
+// Each field of the edit panel, when left, changes its own value of the selected action.
+TEST_F(MacroEditorWindow, EachEditPanelFieldTakesItsOwnValueWhenLeft)
+{
+    macros.append([] {
+        MacroRecord m;
+        setMacroName(m, u"Mixed");
+        m.actions[0] = press(4, 20);
+        m.actions[1] = {0, CODE_MOUSE_FORWARD, ACTION_PRESS, 0, 20, 0, 0, 0};
+        m.actions[2] = {0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 20, 0, 1, 2};
+        m.actionCount = 3;
+        return m;
+    }());
+    ASSERT_TRUE(macros.saveMacroList());
+    window.reset();
+    SetUp();
+    get<QListWidget>("ms_5_macro_list")->setCurrentRow(0);
+    get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(0);
+    click("ms_5_macro_action_edit_check");
+    const struct {
+        int row;
+        const char* edit;
+        const char* typed;
+        MacroAction stored;
+    } cases[] = {
+        {0, "ms_5_macro_delay_edit", "300", press(4, 300)},
+        {1, "ms_5_macro_mouseaction_delay_edit", "400", {0, CODE_MOUSE_FORWARD, ACTION_PRESS, 0, 400, 0, 0, 0}},
+        {2, "mouse_move_delay_edit", "500", {0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 500, 0, 1, 2}},
+        {2, "mouse_move_edit_x_edit", "7", {0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 500, 0, 7, 2}},
+        {2, "mouse_move_edit_y_edit", "-8", {0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 500, 0, 7, -8}},
+    };
+    for (const auto& c : cases) {
+        get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(c.row);
+        type(c.edit, QString::fromLatin1(c.typed));
+        leave(c.edit);
+        EXPECT_EQ(storedActions(0).at(static_cast<std::size_t>(c.row)), c.stored) << c.edit;
+    }
+}
+
 TEST_F(MacroEditorWindow, KeyCaptureWhileTheKeyEditHasTheFocus)
 {
     macros.append([] {
