@@ -175,22 +175,30 @@ protected:
         return found && sh("xdotool " + moveTo(*found) + " click 1").exitCode == 0;
     }
 
-    // The window that came up over main after a click on the control; the click is given again
-    // once a second while nothing has come up, as the window may not take clicks yet (a click
-    // while a menu is still coming up would close it again). Empty when none came.
+    // Clicks the control until done() holds (bounded). A click that came before the window took
+    // clicks, or while its layout still moved, is given again, once a second (a click while a
+    // menu is still coming up would close it again); the control's place is read anew each time.
+    template <class Done>
+    static bool clickUntil(const ControlQuery& query, Done done)
+    {
+        int asked = 0;
+        return soon([&] {
+            if (done())
+                return true;
+            if (asked++ % 4 == 0)
+                click(query);
+            return false;
+        });
+    }
+
+    // The window that came up over main after a click on the control; empty when none came.
     static std::string clickUntilAWindowOpens(const std::string& main, const ControlQuery& query)
     {
-        const std::optional<AccessibleObject> found = control(query);
-        if (!found)
-            return {};
         std::string opened;
-        int asked = 0;
-        soon([&] {
+        clickUntil(query, [&] {
             const std::string top = topShownWindow();
             if (!top.empty() && top != main)
                 opened = top;
-            else if (asked++ % 4 == 0)
-                sh("xdotool " + moveTo(*found) + " click 1");
             return !opened.empty();
         });
         return opened;

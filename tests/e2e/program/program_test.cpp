@@ -90,9 +90,8 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
         return mouse && mouse->state.activeStage == 4;
     };
     ASSERT_FALSE(onStageFour());
-    // The page shows once the receiver has been found.
-    ASSERT_TRUE(click(kStageFour)) << describe(tree());
-    EXPECT_TRUE(soon(onStageFour)) << stateLine(socket);
+    // The page shows once the receiver has been found; choosing the stage again does no harm.
+    EXPECT_TRUE(clickUntil(kStageFour, onStageFour)) << stateLine(socket) << "\n" << describe(tree());
 
     endWithSigterm(program);
 }
@@ -111,8 +110,8 @@ TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
         return mouse ? mouse->state.buttons.at(index) : ButtonTriple{0xFF, 0xFF, 0xFF};
     };
     // Once the page is up, a stage chosen sends the whole profile, with button 2 a right click.
-    ASSERT_TRUE(click(kStageFour)) << describe(tree());
-    ASSERT_TRUE(soon([&] { return button(1) == ButtonTriple{3, 0, 0}; })) << stateLine(socket);
+    ASSERT_TRUE(clickUntil(kStageFour, [&] { return button(1) == ButtonTriple{3, 0, 0}; }))
+        << stateLine(socket) << "\n" << describe(tree());
     EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0}));
 
     ASSERT_FALSE(clickUntilAWindowOpens(window, callout(2)).empty()) << "button 2's menu did not open\n" << describe(tree());
@@ -168,10 +167,8 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
     ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
 
     // The page shows once the receiver has been found, with the macro button at its end.
-    ASSERT_TRUE(click({"push button", "Macros", std::nullopt, kMainWindow})) << "the device page did not show\n"
-                                                                             << describe(tree());
-    const std::string editor = trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Macros$' | head -n 1").out);
-    ASSERT_FALSE(editor.empty()) << "the macro editor did not open";
+    ASSERT_FALSE(clickUntilAWindowOpens(window, {"push button", "Macros", std::nullopt, kMainWindow}).empty())
+        << "the macro editor did not open\n" << describe(tree());
 
     // Record (a first macro is made for it), two keys, stop. The pauses give the input hook
     // time to start listening before the keys are typed, as a user's would.
@@ -193,8 +190,7 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
     EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {5, 1}, {5, 2}}));
 
     const ControlQuery closeEditor{"push button", "Close", std::nullopt, "Macros"};
-    ASSERT_TRUE(click(closeEditor)) << describe(tree());
-    ASSERT_TRUE(soon([&] { return !findShowing(tree(), closeEditor); })) << "the macro editor did not close";
+    ASSERT_TRUE(clickUntil(closeEditor, [&] { return !findShowing(tree(), closeEditor); })) << "the macro editor did not close";
 
     // Button 6's callout opens its menu; "Macro..." (the item above the last, which the
     // keyboard reaches) opens the select-macro dialog, where the macro is chosen and confirmed.
