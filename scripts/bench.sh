@@ -97,6 +97,13 @@ for name, label in (("BM_StallFullApply", "UI thread's longest stall: a full app
     b = find(name)
     if b and "longest_stall_ms" in b:
         line(label, f"{b['longest_stall_ms']:.2f}", "ms", "<= 8", b["longest_stall_ms"] <= 8)
+for name, label in (("BM_FirstOpenPowerSection", "first opening to painted: a folded section (power)"),
+                    ("BM_FirstOpenPollingSection", "  the polling section"),
+                    ("BM_FirstOpenButtonMenu", "  a button's function menu"),
+                    ("BM_FirstOpenMacroEditor", "  the macro editor")):
+    b = find(name)
+    if b and "first_open_to_painted_ms" in b:
+        line(label, f"{b['first_open_to_painted_ms']:.2f}", "ms", "<= 100", b["first_open_to_painted_ms"] <= 100)
 for budget in open(os.path.join(work, "budgets.txt")):
     label, value, unit, limit, mark = budget.rstrip("\n").split("|")
     if not label.startswith("idle, whole"):

@@ -174,6 +174,9 @@ until [ -s "$work/display" ]; do sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config KESTROVA_DATA_DIR=$work/Data
+# kestrova's checked skins start out unkept: its warm-up run, which is not counted, keeps them,
+# as the first start after an install or an edit of a skin does.
+export XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" &
 bus_pid=$!

@@ -36,7 +36,7 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 
 mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config KESTROVA_DATA_DIR=$work/Data LANGUAGE=en_US
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache KESTROVA_DATA_DIR=$work/Data LANGUAGE=en_US
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 unset QT_QPA_PLATFORM
 mkdir -p "$KESTROVA_DATA_DIR"

@@ -188,20 +188,17 @@ void CMS_5_Page::flushDeferredApply() { deferredApply_->flush(); }
 
 void CMS_5_Page::notify(const ui::Notification& n)
 {
-    if (n.kind == ControlEvent::Click)
-        onClick(n.sender);
-    else if (n.kind == ControlEvent::SelectChanged)
-        onSelectChanged(n);
-    else if (n.kind == ControlEvent::ItemSelect)
-        onItemSelect(n);
-    else if (n.kind == ControlEvent::CheckClick)
-        onCheckClick(n);
-    else if (n.kind == ControlEvent::ValueChanged)
-        onValueChanged(n);
-    else if (n.kind == ControlEvent::KillFocus || n.kind == ControlEvent::Return)
-        onKillFocus(n);
-    else if (n.kind == ControlEvent::TextChanged)
-        onTextChanged(n);
+    switch (n.kind) {
+    case ControlEvent::Click: onClick(n.sender); break;
+    case ControlEvent::SelectChanged: onSelectChanged(n); break;
+    case ControlEvent::ItemSelect: onItemSelect(n); break;
+    case ControlEvent::CheckClick: onCheckClick(n); break;
+    case ControlEvent::ValueChanged: onValueChanged(n); break;
+    case ControlEvent::KillFocus:
+    case ControlEvent::Return: onKillFocus(n); break;
+    case ControlEvent::TextChanged: onTextChanged(n); break;
+    default: break; // focus entering, the pointer, colours and timers are not the page's
+    }
 }
 
 std::unique_ptr<ProfileConfig> CMS_5_Page::selectedRecord() const

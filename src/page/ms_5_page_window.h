@@ -19,6 +19,7 @@
 #include "common/message_target.h"
 #include "macros/hook_library.h"
 #include "macros/keyboard_layout.h"
+#include "page/profile_events.h"
 #include "page/apply_outcome_text.h"
 #include "macros/macro_editor.h"
 #include "page/button_assignment.h"
@@ -84,14 +85,6 @@ PageDialogs defaultPageDialogs(ui::WindowImplBase& window);
 // The shortcut and select-macro dialogs of a run, into d.
 void addButtonDialogs(PageDialogs& d, ui::WindowImplBase& window);
 
-
-// What the page tells beyond its window about the profiles, for the application rules.
-struct ProfileEvents {
-    std::function<void(const std::u16string& from, const std::u16string& to)> renamed;
-    std::function<void(const std::u16string& name)> deleted;
-    // The user picked a profile in the list.
-    std::function<void()> chosenByHand;
-};
 
 // What the user opened and scrolled on the page, which no profile holds.
 struct PageLayout {

@@ -22,6 +22,8 @@ namespace {
 constexpr int kBacklog = 8;
 // More clients than this wait in the backlog until one goes.
 constexpr int kClientTimeoutSeconds = 5;
+// How long a newcomer waits while the process has no descriptor free for it.
+constexpr int kNoDescriptorPauseMs = 100;
 constexpr std::string_view kTooLong = "error: line too long\n";
 
 std::string systemError(const std::string& what)
@@ -139,9 +141,8 @@ std::filesystem::path controlSocketPath(const std::filesystem::path& folder)
 
 // ---- the server
 
-ControlSocketServer::ControlSocketServer(std::filesystem::path path, Handler handler,
-                                         std::chrono::milliseconds idleLimit)
-    : path_(std::move(path)), handler_(std::move(handler)), idleLimit_(idleLimit)
+ControlSocketServer::ControlSocketServer(std::filesystem::path path, Handler handler, ControlSocketLimits limits)
+    : path_(std::move(path)), handler_(std::move(handler)), limits_(limits)
 {
     if (listen())
         thread_ = std::thread([this] { serve(); });
@@ -223,7 +224,7 @@ void ControlSocketServer::removeSocketFile()
 
 void ControlSocketServer::serve()
 {
-    nameThisThread("sim-control");
+    nameThisThread(limits_.threadName);
     using Clock = std::chrono::steady_clock;
     std::vector<Client> clients;
     std::vector<pollfd> polls;
@@ -234,7 +235,7 @@ void ControlSocketServer::serve()
             const auto oldest = std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
                                     return a.lastActive < b.lastActive;
                                 })->lastActive;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(oldest + idleLimit_ - Clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(oldest + limits_.idle - Clock::now());
             timeoutMs = static_cast<int>(std::clamp<long long>(left.count(), 0, 60000));
         }
         polls.clear();
@@ -268,7 +269,7 @@ void ControlSocketServer::serve()
                 keep = flush(c) && runLines(c); // taken replies make room for the lines that waited
             if (keep && (events & (POLLIN | POLLHUP | POLLERR)) != 0)
                 keep = readFrom(c);
-            if (keep && events == 0 && now - c.lastActive >= idleLimit_)
+            if (keep && events == 0 && now - c.lastActive >= limits_.idle)
                 keep = false;
             if (keep)
                 kept.push_back(std::move(c));
@@ -276,14 +277,24 @@ void ControlSocketServer::serve()
         clients = std::move(kept);
 
         if ((polls[1].revents & POLLIN) != 0) {
+            const auto dropIdlest = [&clients] {
+                clients.erase(std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
+                    return a.lastActive < b.lastActive;
+                }));
+            };
             UniqueFd client(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (client) {
                 // All places taken: the one idle longest makes room for the newcomer.
-                if (clients.size() >= kControlClientLimit)
-                    clients.erase(std::min_element(clients.begin(), clients.end(), [](const Client& a, const Client& b) {
-                        return a.lastActive < b.lastActive;
-                    }));
+                if (clients.size() >= limits_.clients)
+                    dropIdlest();
                 clients.push_back(Client{std::move(client), {}, {}, false, now});
+            } else if ((errno == EMFILE || errno == ENFILE) && !clients.empty()) {
+                // No descriptor for the newcomer: one goes, and the next round takes it.
+                dropIdlest();
+            } else if (errno == EMFILE || errno == ENFILE) {
+                // None of ours to give back: the newcomer waits a little rather than be polled for
+                // in a busy loop.
+                ::poll(polls.data(), 1, kNoDescriptorPauseMs);
             }
         }
     }

@@ -7,10 +7,11 @@
 // blocking; a client that stops taking them is served no further until it does. A reply never spans lines
 // (line breaks inside it become spaces; `state` is one line of JSON). A line longer than
 // kControlLineLimit bytes is answered with "error: line too long" and the client is dropped; a
-// client that goes away in the middle of a line has that part thrown away. At most
-// kControlClientLimit clients are served at once: a client that has sent nothing and taken no
-// reply for the idle limit is dropped, and when a new one comes while all places are taken, the
-// one idle longest makes room, so that idle connections never lock anyone out.
+// client that goes away in the middle of a line has that part thrown away. At most a few clients
+// (kControlClientLimit unless told) are served at once: a client that has sent nothing and taken
+// no reply for the idle limit is dropped, and when a new one comes while all places are taken (or
+// no descriptor is free for it), the one idle longest makes room, so that idle connections never
+// lock anyone out. The program's single-instance socket is served the same way.
 
 #include <atomic>
 #include <chrono>
@@ -42,6 +43,16 @@ std::optional<std::filesystem::path> controlSocketFolder(std::string& error);
 // "kestrova-sim-<pid>.sock" in `folder`, so that two simulations do not meet.
 std::filesystem::path controlSocketPath(const std::filesystem::path& folder);
 
+// How a server keeps its clients.
+struct ControlSocketLimits {
+    // A client that has sent nothing and taken no reply this long is dropped.
+    std::chrono::milliseconds idle = kControlIdleLimit;
+    // Served at once at most.
+    std::size_t clients = kControlClientLimit;
+    // The serving thread's name, as top -H shows it.
+    const char* threadName = "sim-control";
+};
+
 class ControlSocketServer {
 public:
     using Handler = std::function<std::string(std::string_view line)>;
@@ -50,8 +61,7 @@ public:
     // one line at a time, until the destructor returns; clients are served side by side, so an
     // idle one keeps nobody waiting. A stale socket file at `path` is replaced; a socket that someone still
     // serves, or any other kind of file, is left alone and refused. Check ok().
-    ControlSocketServer(std::filesystem::path path, Handler handler,
-                        std::chrono::milliseconds idleLimit = kControlIdleLimit);
+    ControlSocketServer(std::filesystem::path path, Handler handler, ControlSocketLimits limits = {});
     // Stops the thread, drops the clients and removes the socket file (when it is still ours).
     ~ControlSocketServer();
     ControlSocketServer(const ControlSocketServer&) = delete;
@@ -83,7 +93,7 @@ private:
 
     std::filesystem::path path_;
     Handler handler_;
-    std::chrono::milliseconds idleLimit_;
+    ControlSocketLimits limits_;
     std::string error_;
     UniqueFd listening_;
     // A byte on it wakes the thread to stop.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "install_layout.h"
+#include "platform/program_files.h"
 
 namespace kestrova {
 
@@ -50,6 +51,8 @@ FolderInputs currentFolderInputs()
     in.executable = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
         in.executable = fs::current_path(ec) / "kestrova";
+    else
+        in.executable = windowedProgramFor(in.executable);
     in.dataDirOverride = environment("KESTROVA_DATA_DIR");
     in.xdgDataHome = environment("XDG_DATA_HOME");
     in.home = environment("HOME");
@@ -130,6 +133,15 @@ fs::path batteryHistoryFile()
     else
         base = fs::temp_directory_path();
     return base / "kestrova" / "battery.sqlite";
+}
+
+fs::path cacheFolder()
+{
+    if (const auto cache = environment("XDG_CACHE_HOME"); cache && fs::path(*cache).is_absolute())
+        return fs::path(*cache) / "kestrova";
+    if (const auto home = environment("HOME"))
+        return fs::path(*home) / ".cache" / "kestrova";
+    return {};
 }
 
 } // namespace kestrova

@@ -17,7 +17,7 @@ namespace kestrova {
 
 // What the folder rules look at, so that tests can give their own.
 struct FolderInputs {
-    std::filesystem::path executable;           // the running program's file
+    std::filesystem::path executable;           // the program's file (windowedProgramFor the running one)
     std::optional<std::string> dataDirOverride; // $KESTROVA_DATA_DIR
     std::optional<std::string> xdgDataHome;     // $XDG_DATA_HOME
     std::optional<std::string> home;            // $HOME
@@ -54,5 +54,10 @@ std::filesystem::path storeFolder(const std::filesystem::path& dataFolder);
 // The battery history: $XDG_STATE_HOME/kestrova/battery.sqlite (~/.local/state/kestrova/...).
 // The folder is made by the history's writer.
 std::filesystem::path batteryHistoryFile();
+
+// What the program can make again from its other files (the checked skins):
+// $XDG_CACHE_HOME/kestrova (~/.cache/kestrova); empty when neither is set. The folder is made by
+// the cache's writer.
+std::filesystem::path cacheFolder();
 
 } // namespace kestrova

@@ -38,8 +38,10 @@ void CMainWnd::initWindow()
     buildPage();
     paintManager().addVirtualWindow(kDevicePageVirtualWindow, *page_);
     // The icon theme's lookup takes several milliseconds and is no part of the first frame: it
-    // runs once the event loop runs, after the window is shown.
-    postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    // runs after the window's first paint.
+    afterFirstPaint([this] {
+        postTask([this] { setIcon(QIcon::fromTheme(QLatin1String(layout::kApplicationId), programIcon())); });
+    });
     setTitle(resources().getText("mouse_name_text"));
     findControls();
     if (ownPage_)

@@ -17,7 +17,12 @@ PaintReport::PaintReport(std::function<QWidget*()> window) : window_(std::move(w
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-PaintReport::~PaintReport() { QCoreApplication::instance()->removeEventFilter(this); }
+// The run that owns the report may outlive the application, whose filters go with it.
+PaintReport::~PaintReport()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
 
 bool PaintReport::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,13 +1,9 @@
 #pragma once
-// The program from start to end: single instance, skin folder and style sheet, the hardware or
-// the virtual mouse, settings, the main window and the event loop, then the shutdown in order.
+// The program with its window: skin folder and style sheet, the window and the tray around the
+// run every start shares (program_run.h). Asked for --background, it hands over to the program
+// in the background, which links no widget code, before anything else is made.
 
 namespace kestrova {
-
-// Exit codes: 0 after a normal run, 1 when another instance runs (it was asked to come to the
-// front), 2 when the program cannot start (a refused option, a broken main skin).
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitCannotStart = 2;
 
 int runProgram(int argc, char** argv);
 

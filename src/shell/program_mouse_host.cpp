@@ -1,6 +1,5 @@
 #include "shell/program_mouse_host.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include "common/unique_name.h"
@@ -8,7 +7,6 @@
 #include "macros/macro_list.h"
 #include "page/button_function_names.h"
 #include "page/device_runtime.h"
-#include "page/ms_5_page_window.h"
 #include "profiles/app_rule_edits.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_import.h"
@@ -17,7 +15,7 @@
 #include "protocol/byte_io.h"
 #include "service/caller_paths.h"
 #include "shell/app_switching.h"
-#include "shell/program_runtime.h"
+#include "shell/program_core.h"
 
 namespace kestrova {
 
@@ -68,8 +66,7 @@ service::MouseState ProgramMouseHost::state()
 
 std::optional<Failure> ProgramMouseHost::busy() const
 {
-    // A run in the background has no widgets at all.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget())
+    if (program_.dialogOpen())
         return Failure{ServiceError::Busy, "a dialog of the program's window is open"};
     return std::nullopt;
 }
@@ -79,8 +76,7 @@ void ProgramMouseHost::show(ProfileOperationResult result)
     // The caller hears of refusals, and asks for the apply itself.
     result.message.reset();
     result.requestApply = false;
-    if (CMS_5_Page* page = program_.devicePage())
-        page->showOperation(result);
+    program_.showOnPage(result);
 }
 
 std::optional<std::size_t> ProgramMouseHost::findProfile(const std::string& name)

@@ -15,12 +15,12 @@
 
 namespace kestrova {
 
-class ProgramRuntime;
+class ProgramCore;
 
 class ProgramMouseHost final : public service::MouseHost {
 public:
     // program must outlive the host.
-    explicit ProgramMouseHost(ProgramRuntime& program) : program_(program) {}
+    explicit ProgramMouseHost(ProgramCore& program) : program_(program) {}
 
     service::MouseState state() override;
     void apply(JobDone done) override;
@@ -58,7 +58,7 @@ private:
     };
     void answer(const std::shared_ptr<PendingReadBack>& pending, const ReadBackResult& result);
 
-    ProgramRuntime& program_;
+    ProgramCore& program_;
     std::mutex waitingMutex_;
     std::vector<std::shared_ptr<PendingReadBack>> waiting_;
 };

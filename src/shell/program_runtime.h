@@ -1,44 +1,28 @@
 #pragma once
-// The running program without its window: the device runtime (the page's protocol side, the
-// worker, the receivers and their listeners), the stores, the settings checks, the application
-// rules, the battery history, the tray icon and its menu, and the DPI popup. It is the
-// MessageTarget every other part posts its private messages to and sets its timers on, and it
-// builds the main window only when the window is wanted: at a start with the window, when the
-// user asks for it from the tray or a second start, and again after it was let go in the tray.
+// The windowed program: the device side (ProgramCore) with its face on the desktop, the tray icon
+// and its menu, the DPI popup, the Battery view and the main window, which it builds only when the
+// window is wanted: at a start with the window, when the user asks for it from the tray or a
+// second start, and again after it was let go in the tray.
 //
-// Life: construct, start() (the whole start-up of the stores and the receivers, and the window
-// unless the program starts in the background or in the tray), run the event loop until
-// exitProgram() asks it to end; shutdown() (also run by the destructor) ends everything in order.
+// Life: construct, start() (the device side, the tray icon, and the window unless the program
+// starts in the tray), run the event loop until exitProgram() asks it to end; shutdown() (also
+// run by the destructor) ends everything in order.
 
+#include <QRect>
 #include <QString>
-#include <QStringList>
-#include <QTimer>
 
-#include <atomic>
-#include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/message_target.h"
-#include "page/device_page_window.h"
+#include "battery/battery_plot.h"
 #include "page/dpi_msg_window.h"
-#include "page/page_control_view.h"
-#include "platform/platform_store_files.h"
-#include "profiles/profile_switcher.h"
-#include "protocol/settings_reconciler.h"
-#include "shell/alert_texts.h"
-#include "shell/desktop_alerts.h"
 #include "shell/main_window_layout.h"
-#include "shell/main_window_rules.h"
-#include "shell/queued_page_view.h"
-#include "shell/shell_settings.h"
-#include "ui/message_pump.h"
+#include "shell/program_core.h"
+#include "shell/program_face.h"
+#include "shell/window_page_controls.h"
 #include "ui/ui_status.h"
 
 namespace kestrova::ui {
@@ -49,110 +33,24 @@ class TrayIcon;
 
 namespace kestrova {
 
-class AppSwitching;
-class BatteryHistory;
-class BatteryRecorder;
-class BleTransport;
 class CBatteryWnd;
 class CMainWnd;
 class CMS_5_Page;
-class DeviceBackend;
-class DeviceDiscovery;
-class DevicePageCore;
-class DesktopNotifier;
-class DeviceRuntime;
-class HookLibrary;
-class KeyboardLayout;
-class MacroList;
-struct ProfileEvents;
-struct ProfileOperationResult;
 
 // How long the window stays built after it went to the tray; shown again sooner, it is there at
 // once. Built again, it looks as it was left.
 inline constexpr unsigned kReleaseHiddenWindowMs = 30 * 1000;
 
-struct ProgramParts {
-    ShellSettings& settings;
-    DeviceBackend& backend;
-    std::filesystem::path dataFolder;
-    // The locale name the language is chosen from when CONFIG.ini names none.
-    std::string systemLocaleName;
-    // Where btn_website leads unless CONFIG.ini says otherwise; empty: nowhere, and the button
-    // is hidden unless CONFIG.ini names a site.
-    std::string websiteAddress;
-    // Ends the event loop (the program's exit).
-    std::function<void()> quit;
-    // Opens a web address with the desktop's default handler.
-    std::function<void(const QString& address)> openUrl;
-    // The device page; null: the window builds the program's own.
-    DevicePageHooks* page = nullptr;
-    // The clock of the transport's pauses; null: the steady clock. The listener threads' reads
-    // wait on the devices themselves.
-    Clock* transportClock = nullptr;
-    // The user's keyboard layout for key names; null: the US layout.
-    const KeyboardLayout* keyboardLayout = nullptr;
-    // Keys and buttons for macro recording and key capture; null: none. It hears only what
-    // happens inside the program's own windows when hookSeesOnlyOwnWindows is set.
-    HookLibrary* hook = nullptr;
-    bool hookSeesOnlyOwnWindows = false;
-    // Tells the user something that went wrong on its own (a save that failed); null: the
-    // program's message box.
-    std::function<void(std::string_view titleKey, std::string_view textKey)> tell = nullptr;
-    // Where desktop notifications go; null: none are shown.
-    DesktopNotifier* notifier = nullptr;
-    // Started in the background: no window and no tray icon until the window is asked for
-    // (message::ShowMainWindow); the device side runs all the same.
-    bool background = false;
-    // Where the battery's statuses are recorded, for the Battery view, the estimate in the tray
-    // tooltip and kestrova-ctl; null: nowhere, and there is no Battery view.
-    BatteryHistory* batteryHistory = nullptr;
-    // Profiles follow the application in front as the rules in the Data folder ask (off in
-    // tests that do not test it: it connects to the desktop and the session bus).
-    bool followFocus = false;
-    // Hears the level while the mouse is connected over Bluetooth, and none otherwise (the
-    // desktop's power panel shows it through BlueZ); empty: nobody.
-    std::function<void(std::optional<int> level)> bluetoothBattery = nullptr;
-    // The settings checks' pauses: settling, verifying, the tries after a failure.
-    ReconcileTiming settingsCheckTiming = {};
-    // Whether the desktop shows a tray now; empty: ask the desktop.
-    std::function<bool()> trayAvailable = nullptr;
-};
-
-// What the runtime tells the session service. Each may be empty.
-struct ServiceEvents {
-    // After every change the window shows or the store saves (UI thread).
-    std::function<void()> changed;
-    // Every apply's and read-back's end (the worker's or the Bluetooth thread).
-    std::function<void(const ApplyResult&)> applied;
-    std::function<void(const ReadBackResult&)> readBackEnded;
-    // The battery fell to a low mark (UI thread).
-    std::function<void(int level)> batteryLow;
-    // A settings check told the user something (UI thread): "verified", "restored" or "failed",
-    // the connection's word and, for a failure, the reason's.
-    std::function<void(const std::string& outcome, const std::string& connection, const std::string& reason)>
-        settingsChecked;
-    // The application rules changed (UI thread).
-    std::function<void()> rulesChanged;
-};
-
-class ProgramRuntime final : public MessageTarget {
+class ProgramRuntime final : private ProgramFace, public ProgramCore {
 public:
     ProgramRuntime(ui::ResourceManager& resources, ProgramParts parts);
     ~ProgramRuntime() override;
-    ProgramRuntime(const ProgramRuntime&) = delete;
-    ProgramRuntime& operator=(const ProgramRuntime&) = delete;
 
-    // Set before start(); the events start with the runtime.
-    void setServiceEvents(ServiceEvents events);
     // Runs once, before the first of the program's windows or menus is built (the style sheet is
     // read then); none: nothing runs.
     void setBeforeFirstWindow(std::function<void()> ready) { beforeFirstWindow_ = std::move(ready); }
-    // Where the window comes from while the program runs in the background without widgets
-    // (the program starts again with it); none: it is built here.
-    void setWindowElsewhere(std::function<void()> elsewhere) { windowElsewhere_ = std::move(elsewhere); }
-    // The stores, the receivers, the listeners and the tray icon; then the window (not yet
-    // shown) unless the program starts in the background or in the tray (withWindow false).
-    // A main skin that cannot be loaded gives the failure.
+    // The device side and the tray icon; then the window (not yet shown) unless the program
+    // starts in the tray (withWindow false). A main skin that cannot be loaded gives the failure.
     ui::UiStatus start(bool withWindow = true);
 
     // The window, built first if it is not there. Null when its skin cannot be loaded (the
@@ -160,171 +58,80 @@ public:
     CMainWnd* ensureWindow();
     // The window as it is now; null while the program has none.
     CMainWnd* window() { return window_.get(); }
-    // Shows the window, built first if need be (and, after a start in the background, creates the
-    // tray icon first).
-    void showWindow();
-    bool inBackground() const { return background_; }
+    // Shows the window, built first if need be.
+    void showWindow() override;
     // The start at login: the program stays in the tray, or the window is minimised where there
     // is none.
     void startInTray();
     // The window's close: into the tray, or minimised where there is none.
     void hideToTray();
-    // "exit" of the tray menu (and SIGTERM, SIGINT): closes the DPI popup and the tray menu and
-    // ends the event loop.
-    void exitProgram();
-    // Pauses the listeners, tears the runtime down (the worker is joined before the cable
-    // module goes), lets the window go and removes the tray icon. Safe to call more than once.
-    void shutdown();
-
-    // MessageTarget; any thread.
-    void post(Message message) override;
-    void setTimer(TimerId id, unsigned milliseconds) override;
-    void killTimer(TimerId id) override;
-    // Runs task on the UI thread, after everything posted before it; any thread.
-    void postTask(std::function<void()> task) { pump_.postTask(std::move(task)); }
-    // The private messages and timers, public so that tests can drive them directly.
-    void handleMessage(const Message& message);
-    void onTimer(TimerId id);
 
     ui::ResourceManager& resources() const { return resources_; }
-    const ProgramParts& parts() const { return parts_; }
-    // What went wrong at start-up that the user should know (a language file that would not
-    // load); the program shows it once the window is up.
-    const QStringList& startupProblems() const { return startupProblems_; }
-    void report(const QString& problem);
-
     // What the runtime showed on controls of the window, shown on them again (they were built
     // after the rest of the window).
-    void showAgain(const std::vector<std::string>& controls) { controls_.replay(controls); }
-
-    DeviceRuntime* runtime() { return runtime_.get(); }
-    DeviceDiscovery* discovery() { return discovery_.get(); }
-    // Bluetooth takes reports once the mouse's notifications are subscribed.
-    bool bluetoothReady() const;
-    const UserSettings& settings() const { return parts_.settings.current(); }
+    void showAgain(const std::vector<std::string>& controls) { pageView().replay(controls); }
     bool hasTray() const;
+    // Whether the tray icon has been put in the tray (whether or not the desktop shows one).
+    bool trayIconShown() const;
     CDPIMsg* dpiPopup() { return dpiPopup_.window(); }
     // The device page of the window; null while there is none, or when the parts brought one.
     CMS_5_Page* devicePage();
-    MacroList& macros() { return *macros_; }
-    // The profiles that follow the application in front; null unless the parts ask for it.
-    AppSwitching* appSwitching() { return switching_.get(); }
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
-    // The connections and the battery as the page shows them now.
-    DesktopMouseStatus mouseStatus() const;
-    const QString& trayToolTip() const { return trayToolTip_; }
-    // "Settings last verified at 14:05", empty until a check has verified them.
-    const QString& settingsVerifiedText() const { return settingsVerified_; }
-    // When a check last verified them, in seconds since 1970; 0 before the first.
-    std::int64_t settingsLastVerified() const { return verifiedAtEpoch_; }
-    // The Battery view, once it has been opened.
+    // The Battery view, from its opening until it is let go in the tray.
     CBatteryWnd* batteryView() { return batteryView_.get(); }
     void openBatteryView();
-    // A profile operation from outside the page (the application rules, the session service):
-    // the page shows it when there is one; the apply it asks for goes out either way.
-    void carryOut(const ProfileOperationResult& result);
-
-    // What the page tells of the profiles, for the application rules.
-    ProfileEvents profileEvents();
-
-    // The settings the window's controls change.
-    void applyLanguage(int languageId);
-    void setAutostart(bool on);
-    void setRestoreSettings(bool on);
-    // The lines that say why the mouse cannot be opened; empty when nothing refuses.
-    std::vector<std::string> accessProblems() const;
 
 private:
-    void buildRuntime();
     ui::UiStatus buildWindow();
     // Before any widget of the program is built.
     void readyWindows();
-    void loadLanguageAndSettings();
-    void loadStores();
     void createTrayIcon();
-    void startConnections();
-    void startDeviceEvents();
-    void startAppSwitching();
-    void startSleepEvents();
-    SwitchState switchState() const;
-    // As a click in the list would, but sending only what differs from what the mouse has;
-    // false when no profile has that name.
-    bool selectProfileByName(const std::u16string& name);
-    void enumerateReceivers();
-    void updateAccessNotice();
+    void showTrayIcon(const QString& title);
     // Lets the window go if it is still hidden and nothing of it is in use; the memory it held
     // goes back to the system.
     void releaseHiddenWindow();
-    // Follows the page's changes with the tray tooltip and the notifications.
-    void updateDesktopStatus();
-    // Records the status in the battery history (heartbeat: the periodic look that extends the
-    // span of an unchanged status); true when the level or charging changed.
-    bool recordBattery(const DesktopMouseStatus& status, bool heartbeat);
 
     void onTrayClick(TrayClick click);
     void onMenuCommand(const std::string& name);
-    void onDeviceTabsUpdate();
-    void onCableEvent(const CableEvent& event);
     void openTrayMenu();
     void showDpiPopup(int dpiUnits);
     void closeDpiPopup();
-    void onSaveOutcome(bool saved);
 
-    // What the settings checks found, from the worker, handed to the UI thread.
-    class SettingsCheckNotices final : public SettingsCheckListener {
-    public:
-        explicit SettingsCheckNotices(ProgramRuntime& program) : program_(program) {}
-        void settingsVerified(Link link) override;
-        void settingsRestored(Link link) override;
-        void restoreFailed(std::optional<Delivery> reason) override;
-
-    private:
-        ProgramRuntime& program_;
-    };
-    void tellDesktop(const NotificationText& text);
-    void tellService(const char* outcome, std::optional<Link> link, const std::string& reason);
+    // ProgramFace
+    void handleFaceMessage(const Message& message) override;
+    void onFaceTimer(TimerId id) override;
+    PageControls* pageControls() override;
+    void showToolTip(const QString& toolTip) override;
+    void showSettingsVerified(const QString& line) override;
+    void showSettings(const UserSettings& settings) override;
+    void showLanguage(int languageId) override;
+    void showAccessProblems(const std::vector<std::string>& problems) override;
+    void batteryRecorded() override;
+    bool showOperation(const ProfileOperationResult& result) override;
+    bool tellSaveFailure() override;
+    bool inUse() const override;
+    bool dialogOpen() const override;
+    void closeForExit() override;
+    void tearDown() override;
+    void removeTray() override;
 
     ui::ResourceManager& resources_;
-    ProgramParts parts_;
-    ui::MessagePump pump_;
-    QueuedPageView controls_;
-    // What the runtime and discovery show, in the page's terms, on controls_.
-    PageControlView view_;
-    SteadyClock clock_;
-    PlatformStoreFiles storeFiles_;
-    std::atomic<DevicePageCore*> pageCore_{nullptr};
-    std::unique_ptr<BleTransport> ble_;
-    std::unique_ptr<DeviceRuntime> runtime_;
-    std::unique_ptr<DeviceDiscovery> discovery_;
-    std::unique_ptr<MacroList> macros_;
-    std::unique_ptr<AppSwitching> switching_;
     std::unique_ptr<ui::TrayIcon> tray_;
     std::unique_ptr<ui::MenuWnd> trayMenu_;
     DpiPopup dpiPopup_;
     // Built on demand and let go in the tray; layout_ keeps what the user arranged in it.
     std::unique_ptr<CMainWnd> window_;
+    std::optional<WindowPageControls> windowControls_;
     std::optional<MainWindowLayout> layout_;
-    bool eventsStarted_ = false;
-    bool shutDown_ = false;
     bool trayNoticeShown_ = false;
-    QStringList startupProblems_;
-    SaveFailureNotice saveNotice_;
-    DesktopAlerts alerts_;
-    QString trayToolTip_;
-    std::unique_ptr<BatteryRecorder> batteryRecorder_;
-    std::unique_ptr<QTimer> batteryHeartbeat_;
-    std::optional<std::pair<std::optional<int>, bool>> lastBatteryShown_;
-    std::u16string timeLeft_; // for the tray tooltip, as of the last change of the battery
     std::unique_ptr<CBatteryWnd> batteryView_;
-    SettingsCheckNotices settingsCheckNotices_{*this};
-    QString verifiedAt_;
-    std::int64_t verifiedAtEpoch_ = 0;
-    QString settingsVerified_;
-    bool sleepEventsStarted_ = false;
-    bool background_ = false;
-    ServiceEvents serviceEvents_;
+    // Where the Battery view stood and the range it showed when it was let go in the tray.
+    struct BatteryViewPlace {
+        PlotRange range;
+        QRect geometry;
+    };
+    std::optional<BatteryViewPlace> batteryViewLeft_;
     std::function<void()> beforeFirstWindow_;
-    std::function<void()> windowElsewhere_;
 };
 
 } // namespace kestrova

@@ -1,24 +1,24 @@
-// The runtime's reactions: the private messages and timers, the tray icon and its menu, the
-// window's going to the tray and coming back, the language and autostart settings, the DPI popup.
+// The windowed program's reactions: the tray icon and its menu, the window's going to the tray
+// and coming back, the DPI popup, the Battery view, and the timers of the popup and the page.
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include "common/messages.h"
 #include "common/overloaded.h"
-#include "connection/device_discovery.h"
-#include "page/device_page_core.h"
 #include "page/device_runtime.h"
 #include "page/dpi_popup_text.h"
+#include "page/ms_5_page_window.h"
+#include "shell/battery_clocks.h"
 #include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
 #include "shell/main_window.h"
-#include "shell/program_runtime.h"
 #include "shell/main_window_rules.h"
+#include "shell/program_runtime.h"
 #include "ui/menu_wnd.h"
 #include "ui/resource_manager.h"
 #include "ui/tray_icon.h"
-#include "ui/qt_text.h"
 
 namespace kestrova {
 
@@ -36,10 +36,10 @@ void ProgramRuntime::hideToTray()
     // Hidden for a while, the window is let go and built again when it is asked for.
     setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
     // Once a run: a window that vanishes reads as a program that ended, unless it says so.
-    if (trayNoticeShown_ || !parts_.notifier || !settings().notifications)
+    if (trayNoticeShown_ || !parts().notifier || !settings().notifications)
         return;
     trayNoticeShown_ = true;
-    parts_.notifier->show(resources().getText("tray_notice_title_text"), resources().getText("tray_notice_text"), false);
+    parts().notifier->show(resources().getText("tray_notice_title_text"), resources().getText("tray_notice_text"), false);
 }
 
 void ProgramRuntime::startInTray()
@@ -70,67 +70,16 @@ void ProgramRuntime::openTrayMenu()
     trayMenu_->popup(QCursor::pos() - QPoint(0, kTrayMenuLift));
 }
 
-void ProgramRuntime::applyLanguage(int languageId)
+void ProgramRuntime::handleFaceMessage(const Message& message)
 {
-    const ui::UiStatus loaded = resources().loadLanguage(qt(languageFile(languageId)));
-    if (!loaded)
-        report(loaded.error());
-    resources().reloadText();
-    if (window_)
-        window_->showLanguage(languageId, resources().getText("mouse_name_text"));
-    trayToolTip_.clear();
-    lastBatteryShown_.reset(); // the time left in the new language
-    updateDesktopStatus();
-    if (batteryView_)
-        batteryView_->setLanguage(languageId);
-    view_.refreshView();
-    parts_.settings.setLanguage(languageId);
-}
-
-void ProgramRuntime::setAutostart(bool on)
-{
-    parts_.settings.setAutostart(on ? 1 : 0);
-    if (window_)
-        window_->showSettings(settings());
-}
-
-void ProgramRuntime::setRestoreSettings(bool on)
-{
-    parts_.settings.setRestoreSettings(on);
-    if (window_)
-        window_->showSettings(settings());
-    if (SettingsReconciler* checks = runtime_ ? runtime_->settingsCheck() : nullptr)
-        checks->setEnabled(on);
-}
-
-void ProgramRuntime::handleMessage(const Message& message)
-{
-    std::visit(Overloaded{
-                   [this](const message::TrayClicked& m) { onTrayClick(m.click); },
-                   [this](const message::MenuChosen& m) {
-                       if (!shutDown_)
-                           onMenuCommand(m.item);
-                   },
-                   [this](const message::ShowMainWindow&) { showWindow(); },
-                   [this](const message::DeviceTabsUpdate&) { onDeviceTabsUpdate(); },
-                   [this](const message::ShowDpiPopup& m) { showDpiPopup(m.dpiUnits); },
-                   [this](const message::SetLanguage& m) { applyLanguage(m.languageId); },
-                   [this](const message::SetAutostart& m) { setAutostart(m.on); },
-                   [this](const message::ShowBatteryView&) { openBatteryView(); },
-                   [this](const message::CableStatus& m) { onCableEvent(m); },
-                   [this](const message::CablePlug& m) { onCableEvent(m); },
-                   [this](const message::QueueWorkerJob& m) {
-                       if (!shutDown_)
-                           runtime_->requestJob(m.job);
-                   },
-                   // A connection came up: the mouse may have lost its settings while it was away.
-                   [this](const message::DeviceConnected&) {
-                       if (!shutDown_)
-                           if (SettingsReconciler* checks = runtime_->settingsCheck())
-                               checks->trigger();
-                   },
-               },
-               message);
+    if (const auto* click = std::get_if<message::TrayClicked>(&message))
+        onTrayClick(click->click);
+    else if (const auto* chosen = std::get_if<message::MenuChosen>(&message); chosen && !isShutDown())
+        onMenuCommand(chosen->item);
+    else if (const auto* dpi = std::get_if<message::ShowDpiPopup>(&message))
+        showDpiPopup(dpi->dpiUnits);
+    else if (std::holds_alternative<message::ShowBatteryView>(message))
+        openBatteryView();
 }
 
 void ProgramRuntime::onTrayClick(TrayClick click)
@@ -155,60 +104,22 @@ void ProgramRuntime::onMenuCommand(const std::string& name)
     }
 }
 
-void ProgramRuntime::onDeviceTabsUpdate()
+void ProgramRuntime::onFaceTimer(TimerId id)
 {
-    if (shutDown_)
-        return;
-    discovery_->onDeviceTabsUpdate();
-    if (!runtime_->mode().anyConnected)
-        updateAccessNotice();
-}
-
-void ProgramRuntime::onCableEvent(const CableEvent& event)
-{
-    if (DevicePageCore* core = pageCore_.load())
-        core->onCableEvent(event);
-}
-
-void ProgramRuntime::onTimer(TimerId id)
-{
-    switch (timerOwner(id)) {
-    case TimerOwner::DpiPopup: dpiPopup_.onTimer(id); break;
-    case TimerOwner::Discovery:
-        if (!shutDown_)
-            discovery_->onTimer(id);
-        break;
-    case TimerOwner::PageState:
-        if (DevicePageCore* core = pageCore_.load())
-            core->handleTimer(id);
-        break;
-    case TimerOwner::PageWindow:
-        if (window_)
-            window_->page().onTimer(id);
-        break;
-    case TimerOwner::SettingsCheck:
-        if (SettingsReconciler* checks = shutDown_ ? nullptr : runtime_->settingsCheck())
-            checks->onTimer(id);
-        break;
-    case TimerOwner::Runtime:
-        killTimer(id);
-        if (id == TimerId::ReleaseWindow)
-            releaseHiddenWindow();
-        else
-            alerts_.setStarting(false);
-        break;
-    }
+    if (id == TimerId::ReleaseWindow)
+        releaseHiddenWindow();
+    else if (timerOwner(id) == TimerOwner::DpiPopup)
+        dpiPopup_.onTimer(id);
+    else if (window_)
+        window_->page().onTimer(id);
 }
 
 void ProgramRuntime::showDpiPopup(int dpiUnits)
 {
-    // In the background the program shows no window of its own accord.
-    if (background_)
-        return;
     // The stage the mouse reported last, as the popup marks it with the mouse's own colour.
     std::optional<DpiPopupStage> stage;
-    if (runtime_)
-        stage = runtime_->profiles().withLock([](ProfileStore&, ProfileConfig& last) -> std::optional<DpiPopupStage> {
+    if (DeviceRuntime* device = runtime())
+        stage = device->profiles().withLock([](ProfileStore&, ProfileConfig& last) -> std::optional<DpiPopupStage> {
             const auto i = static_cast<std::size_t>(last.currentStage);
             if (i >= last.dpiColour.size())
                 return std::nullopt;
@@ -220,5 +131,32 @@ void ProgramRuntime::showDpiPopup(int dpiUnits)
 }
 
 void ProgramRuntime::closeDpiPopup() { dpiPopup_.close(); }
+
+void ProgramRuntime::openBatteryView()
+{
+    if (!parts().batteryHistory || isShutDown())
+        return;
+    if (!batteryView_) {
+        readyWindows();
+        auto view = std::make_unique<CBatteryWnd>(resources(), *parts().batteryHistory,
+                                                  [] { return readBatteryClocks().wall; });
+        if (const ui::UiStatus created = view->create(nullptr, ui::WindowStyle::Dialog); !created) {
+            report(created.error());
+            return;
+        }
+        // Where it stood before it was let go, unless that screen has gone since.
+        if (batteryViewLeft_ && QGuiApplication::screenAt(batteryViewLeft_->geometry.center())) {
+            view->widget()->setGeometry(batteryViewLeft_->geometry);
+            view->selectRange(batteryViewLeft_->range);
+        } else {
+            view->centerWindow();
+        }
+        batteryView_ = std::move(view);
+    }
+    batteryView_->setLanguage(settings().languageId);
+    batteryView_->refresh();
+    batteryView_->show();
+    batteryView_->bringToFront();
+}
 
 } // namespace kestrova

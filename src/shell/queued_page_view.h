@@ -1,8 +1,7 @@
 #pragma once
 // The device page's controls as PageControlView drives them (PageControls), from any thread:
-// every call is queued to the UI thread, in the order it was made, and then acts on the main
-// window's controls by name. A control the skin lacks is an empty reference, so calls for
-// controls that are not there do nothing; while there is no window at all, nothing acts.
+// every call is queued to the UI thread, in the order it was made, and then acts on the window's
+// controls (WindowPageControls). While there is no window at all, nothing acts.
 //
 // The last call for each control (and the last whole-page refresh) is kept, so that a window
 // built later, or built again after it was let go in the tray, shows what the runtime showed
@@ -15,14 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "page/device_page_window.h"
 #include "page/page_controls.h"
 #include "protocol/job_results.h"
-#include "protocol/page_view.h"
 
 namespace kestrova::ui {
 class MessagePump;
-class PaintManager;
 } // namespace kestrova::ui
 
 namespace kestrova {
@@ -31,10 +27,8 @@ class QueuedPageView final : public PageControls {
 public:
     // The pump must outlive the view; what is still queued when it goes is dropped. controls
     // gives the window's controls, or null while there is no window (UI thread).
-    QueuedPageView(ui::MessagePump& pump, std::function<ui::PaintManager*()> controls);
+    QueuedPageView(ui::MessagePump& pump, std::function<PageControls*()> controls);
 
-    // Where the whole-page refreshes go (UI thread); none: they do nothing.
-    void setRefresh(PageRefreshTarget* refresh) { refresh_ = refresh; }
     // Runs on the UI thread after each queued call has acted (the runtime follows the battery
     // and the connections with it); none: nothing runs.
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
@@ -58,11 +52,10 @@ public:
     void applyEnded(const ApplyResult& result) override;
 
 private:
-    using Act = std::function<void(ui::PaintManager&)>;
+    using Act = std::function<void(PageControls&)>;
     // Queues act under key (what it sets: "visible:apply_ring"), which replaces the call kept
     // for that key.
     void post(std::string key, Act act);
-    void post(std::string key, void (PageRefreshTarget::*refresh)());
     void replayIf(const std::function<bool(const std::string& key)>& wanted);
 
     struct Kept {
@@ -71,11 +64,10 @@ private:
     };
 
     ui::MessagePump& pump_;
-    std::function<ui::PaintManager*()> controls_;
-    PageRefreshTarget* refresh_ = nullptr; // UI thread only
-    std::function<void()> changed_;         // UI thread only
-    std::map<std::string, Kept> kept_;      // UI thread only
-    std::uint64_t calls_ = 0;               // UI thread only
+    std::function<PageControls*()> controls_;
+    std::function<void()> changed_;    // UI thread only
+    std::map<std::string, Kept> kept_; // UI thread only
+    std::uint64_t calls_ = 0;          // UI thread only
 };
 
 } // namespace kestrova

@@ -7,22 +7,19 @@
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
-class QTimerEvent;
-
 namespace kestrova {
+
+class ControlSocketServer;
 
 // The lock's name, also the main window's class name; files use instanceFileStem().
 inline constexpr char kInstanceName[] = "Kestrova gaming mouse";
 inline constexpr int kSecondInstanceExitCode = 1;
-// A later start sends its line at once; a client is dropped this long after it came, and
-// no more than this many are served at a time (the newest replaces the oldest), so that a flood
-// of idle clients neither locks a new start out nor takes the descriptors the stores need.
+// A later start sends its line at once; a client is dropped after this long without a word, and
+// no more than this many are served at a time (the newest replaces the one idle longest), so that
+// a flood of idle clients neither locks a new start out nor takes the descriptors the stores need.
 inline constexpr int kInstanceClientLifetimeMs = 2000;
 inline constexpr std::size_t kMaxInstanceClients = 8;
 
@@ -56,27 +53,14 @@ signals:
     // A later start asked this instance to come to the front.
     void showRequested();
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
     void askRunningInstanceToShow();
-    bool listen();
-    void acceptConnections();
-    void drop(QLocalSocket* client);
-    // The server closes itself when an accept fails (no descriptor was free); it listens again
-    // once a client has gone.
-    void listenAgainIfClosed();
 
     QString lockPath_;
     QString serverPath_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
-    struct Client {
-        QLocalSocket* socket; // owned by server_
-        int idleTimer;
-    };
-    std::deque<Client> clients_; // oldest first
+    // Serves later starts on its own thread; the request reaches the UI thread as showRequested.
+    std::unique_ptr<ControlSocketServer> server_;
     QString error_;
 };
 

@@ -24,9 +24,7 @@
 // Handlers run synchronously inside the control's own event: a handler must not destroy the
 // control that is notifying (post a task to remove list rows from a row's own notification).
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "common/control_events.h"
@@ -42,13 +40,11 @@ struct Notification {
     std::string virtualWindow; // the virtual window the control sits in, or empty
     Payload payload;
 
-    bool is(ControlEvent k, std::string_view name) const { return kind == k && sender == name; }
-
-    // The payload of the kinds above; a neutral value (off, no item, 0) from any other kind.
+    // The payload of the kinds above; a neutral value (off, no item, 0) from any other kind. The
+    // palette's colour is read from the palette itself.
     bool on() const { return as<Toggle>().on; }
     ItemChange item() const { return as<ItemChange>(); }
     int value() const { return as<SliderValue>().value; }
-    std::uint32_t colour() const { return as<ColourPick>().argb; }
     unsigned timerId() const { return as<TimerTick>().id; }
 
 private:

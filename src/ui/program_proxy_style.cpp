@@ -1,5 +1,8 @@
 #include "ui/program_proxy_style.h"
 
+#include "ui/program_colours.h"
+#include "ui/push_button_look.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -40,11 +43,11 @@ struct Surface {
 };
 
 constexpr Surface kWindow{.fill = role(QPalette::Window), .lines = AllLines};
-constexpr Surface kTitleBar{.fill = own(0x1b1e25), .lines = BottomLine};
+constexpr Surface kTitleBar{.fill = own(colour::kBar), .lines = BottomLine};
 constexpr Surface kBar{.fill = role(QPalette::Window)};
 constexpr Surface kFooter{.fill = role(QPalette::Window), .lines = TopLine, .room = QMargins(0, 1, 0, 0)};
-constexpr Surface kCard{.fill = own(0x1b1e25), .lines = AllLines, .radius = 8, .room = QMargins(1, 1, 1, 1)};
-constexpr Surface kBadge{.fill = own(0x1f3a37), .lines = AllLines, .line = own(0x2f5f58), .radius = 10};
+constexpr Surface kCard{.fill = own(colour::kBar), .lines = AllLines, .radius = 8, .room = QMargins(1, 1, 1, 1)};
+constexpr Surface kBadge{.fill = own(colour::kAccentGround), .lines = AllLines, .line = own(colour::kAccentLine), .radius = 10};
 
 struct NamedSurface {
     std::string_view name;
@@ -78,20 +81,19 @@ struct TextLook {
 };
 
 constexpr int kDemiBold = 600;
-constexpr QRgb kQuietText = 0xa7adba;
 
 // In order: a later kind a label also has wins where both say something.
 const std::array kTextLooks{
     TextLook{.kind = "window-title", .points = 11, .weight = kDemiBold},
     TextLook{.kind = "page-title", .points = 15, .weight = kDemiBold},
-    TextLook{.kind = "hint", .colour = kQuietText},
+    TextLook{.kind = "hint", .colour = colour::kQuietText},
     TextLook{.kind = "message", .room = QMargins(16, 12, 16, 12)},
-    TextLook{.kind = "dpi", .points = 16, .weight = kDemiBold, .colour = 0x57d0c0},
-    TextLook{.kind = "badge", .colour = 0x8fe3d6, .room = QMargins(13, 4, 13, 4), .surface = &kBadge},
-    TextLook{.kind = "key-number", .colour = kQuietText},
+    TextLook{.kind = "dpi", .points = 16, .weight = kDemiBold, .colour = colour::kAccentHover},
+    TextLook{.kind = "badge", .colour = colour::kBadgeText, .room = QMargins(13, 4, 13, 4), .surface = &kBadge},
+    TextLook{.kind = "key-number", .colour = colour::kQuietText},
     TextLook{.kind = "setting-title", .weight = kDemiBold, .room = QMargins(4, 4, 4, 4)},
     TextLook{.kind = "group-title", .points = 11, .weight = kDemiBold},
-    TextLook{.kind = "caption", .colour = kQuietText},
+    TextLook{.kind = "caption", .colour = colour::kQuietText},
 };
 
 bool hasKind(const QStringList& kinds, std::string_view kind)
@@ -155,34 +157,88 @@ const Surface* surfaceOf(const QWidget* widget)
     return labelLook(*widget).surface;
 }
 
-void drawSurface(QPainter& painter, const QRect& rect, const QPalette& palette, const Surface& surface)
+// A fill with lines round it, rounded when there is room for the corners.
+void drawBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& line, const QMargins& lines,
+             int radius)
 {
-    const QColor fill = surface.fill.in(palette);
-    const QColor line = surface.line.in(palette);
-    if (surface.radius == 0) {
+    if (2 * radius > rect.width() || 2 * radius > rect.height())
+        radius = 0;
+    if (radius == 0) {
         painter.fillRect(rect, fill);
-        if (surface.lines & (TopLine | AllLines))
-            painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), line);
-        if (surface.lines & (BottomLine | AllLines))
-            painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
-        if (surface.lines & AllLines) {
-            painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), line);
-            painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
-        }
+        if (line.alpha() == 0)
+            return;
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), lines.top()), line);
+        painter.fillRect(QRect(rect.left(), rect.bottom() + 1 - lines.bottom(), rect.width(), lines.bottom()), line);
+        painter.fillRect(QRect(rect.left(), rect.top(), lines.left(), rect.height()), line);
+        painter.fillRect(QRect(rect.right() + 1 - lines.right(), rect.top(), lines.right(), rect.height()), line);
         return;
     }
-    // A rounded card: the fill inside the line, the line a pixel wide on the edge.
-    const int radius = std::min({surface.radius, rect.width() / 2, rect.height() / 2});
+    // The fill inside the line, the line a pixel wide on the edge.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF edge = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(edge, radius - 0.5, radius - 0.5);
-    painter.fillPath(shape, fill);
-    painter.setPen(QPen(line, 1.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    if (fill.alpha() != 0)
+        painter.fillPath(shape, fill);
+    if (line.alpha() != 0) {
+        painter.setPen(QPen(line, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
     painter.restore();
+}
+
+QMargins linesOf(const Surface& surface)
+{
+    if (surface.lines & AllLines)
+        return {1, 1, 1, 1};
+    return {0, surface.lines & TopLine ? 1 : 0, 0, surface.lines & BottomLine ? 1 : 0};
+}
+
+void drawSurface(QPainter& painter, const QRect& rect, const QPalette& palette, const Surface& surface)
+{
+    drawBox(painter, rect, surface.fill.in(palette), surface.line.in(palette), linesOf(surface), surface.radius);
+}
+
+PushButtonLook lookOf(const QStyleOption& option, const QWidget& button)
+{
+    const auto* push = qstyleoption_cast<const QStyleOptionButton*>(&option);
+    const bool isDefault = push && (push->features & QStyleOptionButton::DefaultButton);
+    return pushButtonLook(button, option.state, isDefault, option.palette);
+}
+
+// A kind's own text size and weight; only what the kind says, so that the rest comes from the
+// parent as for any other widget.
+void setKindFont(QWidget& widget, int points, int weight)
+{
+    if (!points && !weight)
+        return;
+    QFont font;
+    if (points)
+        font.setPointSize(points);
+    if (weight)
+        font.setWeight(static_cast<QFont::Weight>(weight));
+    widget.setFont(font);
+}
+
+// The sizes a look gives a button's contents, marked so that a later look without them takes
+// them back.
+void setButtonSizes(QWidget& button, const PushButtonLook& look)
+{
+    const QMargins box = look.box();
+    const auto set = [&button](const char* mark, int contents, int extra, void (QWidget::*setter)(int), int none) {
+        if (contents) {
+            (button.*setter)(contents + extra);
+            button.setProperty(mark, true);
+        } else if (button.property(mark).toBool()) {
+            (button.*setter)(none);
+            button.setProperty(mark, QVariant());
+        }
+    };
+    set("_kestrova_minw", look.minWidth, box.left() + box.right(), &QWidget::setMinimumWidth, 0);
+    set("_kestrova_minh", look.minHeight, box.top() + box.bottom(), &QWidget::setMinimumHeight, 0);
+    set("_kestrova_maxw", look.maxWidth, box.left() + box.right(), &QWidget::setMaximumWidth, QWIDGETSIZE_MAX);
+    set("_kestrova_maxh", look.maxHeight, box.top() + box.bottom(), &QWidget::setMaximumHeight, QWIDGETSIZE_MAX);
 }
 
 } // namespace
@@ -194,18 +250,16 @@ void ProgramProxyStyle::polish(QWidget* widget)
     QProxyStyle::polish(widget);
     if (surfaceOf(widget))
         widget->setAttribute(Qt::WA_StyledBackground);
+    if (drawsPushButton(widget)) {
+        const PushButtonLook look = pushButtonLook(*widget, State_Enabled, false, widget->palette());
+        setKindFont(*widget, look.points, look.weight);
+        setButtonSizes(*widget, look);
+        return;
+    }
     const LabelLook look = labelLook(*widget);
     if (!look.any)
         return;
-    if (look.points || look.weight) {
-        // Only what the kind says, so that the rest comes from the parent as before.
-        QFont font;
-        if (look.points)
-            font.setPointSize(look.points);
-        if (look.weight)
-            font.setWeight(static_cast<QFont::Weight>(look.weight));
-        widget->setFont(font);
-    }
+    setKindFont(*widget, look.points, look.weight);
     if (look.colour) {
         QPalette palette = widget->palette();
         for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -225,8 +279,54 @@ void ProgramProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void ProgramProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || !button || !drawsPushButton(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const PushButtonLook look = lookOf(*option, *widget);
+    drawBox(*painter, option->rect, look.fill, look.line, look.lineWidths, look.radius);
+    QStyleOptionButton label(*button);
+    label.rect = option->rect.marginsRemoved(look.box());
+    label.palette.setColor(QPalette::ButtonText, look.text);
+    painter->save();
+    if (look.weight || look.underline) {
+        QFont font = painter->font();
+        if (look.weight)
+            font.setWeight(static_cast<QFont::Weight>(look.weight));
+        font.setUnderline(look.underline);
+        painter->setFont(font);
+    }
+    if (look.alignLeft) {
+        int flags = Qt::TextShowMnemonic | Qt::AlignVCenter | Qt::AlignLeft;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget))
+            flags |= Qt::TextHideMnemonic;
+        proxy()->drawItemText(painter, label.rect, flags, label.palette, button->state & State_Enabled, button->text,
+                              QPalette::ButtonText);
+    } else {
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+    }
+    painter->restore();
+}
+
+QSize ProgramProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                          const QWidget* widget) const
+{
+    if (type != CT_PushButton || !drawsPushButton(widget))
+        return QProxyStyle::sizeFromContents(type, option, contents, widget);
+    const PushButtonLook look = lookOf(*option, *widget);
+    const QMargins box = look.box();
+    return contents.expandedTo(QSize(look.minWidth, look.minHeight)) +
+           QSize(box.left() + box.right(), box.top() + box.bottom());
+}
+
 QRect ProgramProxyStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
+    if ((element == SE_PushButtonContents || element == SE_PushButtonFocusRect) && drawsPushButton(widget))
+        return option->rect.marginsRemoved(lookOf(*option, *widget).box());
     QRect rect = QProxyStyle::subElementRect(element, option, widget);
     if (element != SE_ShapedFrameContents || !widget)
         return rect;

@@ -2,7 +2,8 @@
 // The program's texts and surfaces drawn by the widget style itself rather than by style sheet
 // rules matched per widget: the size, weight and colour of each kind of text, the room around
 // it, and the fills and lines of windows, title bars and cards, chosen by a widget's name or its
-// "class" property as the skins give them. The style sheet keeps the controls.
+// "class" property as the skins give them, and the push buttons in every state. The style sheet
+// keeps the other controls.
 
 #include <QProxyStyle>
 
@@ -15,6 +16,10 @@ public:
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;

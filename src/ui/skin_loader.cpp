@@ -9,6 +9,7 @@
 
 #include "ui/battery_plot_widget.h"
 #include "ui/color_palette_widget.h"
+#include "ui/font_sparing_combo_box.h"
 #include "ui/mouse_view_widget.h"
 #include "ui/progress_ring_widget.h"
 #include "ui/skin_check.h"
@@ -63,6 +64,8 @@ private:
             widget = makeChildWidget<MouseViewWidget>(parent, folder_);
         else if (className == QLatin1String(skin_property::kBatteryPlotClass))
             widget = makeChildWidget<BatteryPlotWidget>(parent);
+        else if (className == QLatin1String("QComboBox"))
+            widget = makeChildWidget<FontSparingComboBox>(parent);
         else
             return QUiLoader::createWidget(className, parent, name);
         widget->setObjectName(name);
@@ -82,6 +85,25 @@ QString SkinLoader::absolutePath(const QString& path) const
     return QDir::isAbsolutePath(path) ? path : QDir(folder_).filePath(path);
 }
 
+void SkinLoader::useCache(std::filesystem::path folder) { cache_.emplace(std::move(folder)); }
+
+std::optional<QByteArray> SkinLoader::checkedForm(const QString& path, const QByteArray& bytes, QString& problem)
+{
+    const std::optional<SkinFileStamp> stamp = cache_ ? skinFileStamp(path, bytes) : std::nullopt;
+    if (stamp) {
+        if (std::optional<QByteArray> kept = cache_->find(path, *stamp))
+            return kept;
+    }
+    problem = skinStructureProblem(bytes);
+    if (!problem.isEmpty())
+        return std::nullopt;
+    if (!stamp)
+        return bytes;
+    QByteArray form = reducedSkinForm(bytes);
+    cache_->store(path, *stamp, form);
+    return form;
+}
+
 LoadedSkin SkinLoader::load(const QString& path, QWidget* parent) { return load(path, parent, {}); }
 
 LoadedSkin SkinLoader::load(const QString& path, QWidget* parent, const QStringList& later)
@@ -91,8 +113,11 @@ LoadedSkin SkinLoader::load(const QString& path, QWidget* parent, const QStringL
     const std::optional<QByteArray> bytes = readSkinFile(file, &error);
     if (!bytes)
         return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
-    LaterParts parts(*bytes, later);
-    LoadedSkin loaded = build(*bytes, file, parent, parts.names());
+    const std::optional<QByteArray> form = checkedForm(file, *bytes, error);
+    if (!form)
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
+    LaterParts parts(*form, later);
+    LoadedSkin loaded = build(*form, file, parent, parts.names());
     if (loaded.status)
         loaded.later = std::move(parts);
     return loaded;
@@ -105,6 +130,8 @@ BuiltPart SkinLoader::buildPart(const SkinPart& part, QWidget& window)
     QLayout* layout = parent ? parent->layout() : nullptr;
     if (!layout || layout->indexOf(placeholder) < 0)
         return {nullptr, UiStatus::failure(QStringLiteral("\"%1\" has no place in a layout").arg(part.name))};
+    if (const QString problem = skinStructureProblem(part.form); !problem.isEmpty())
+        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(part.name, problem))};
     LoadedSkin built = build(part.form, part.name, parent);
     if (!built.status)
         return {nullptr, built.status};
@@ -116,21 +143,21 @@ BuiltPart SkinLoader::buildPart(const SkinPart& part, QWidget& window)
 
 LoadedSkin SkinLoader::loadTemplate(const QString& path)
 {
+    const QString file = absolutePath(path);
     auto cached = templates_.find(path);
     if (cached == templates_.end()) {
         QString error;
-        std::optional<QByteArray> bytes = readSkinFile(absolutePath(path), &error);
-        if (!bytes)
-            return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(absolutePath(path), error))};
-        cached = templates_.emplace(path, std::move(*bytes)).first;
+        const std::optional<QByteArray> bytes = readSkinFile(file, &error);
+        std::optional<QByteArray> form = bytes ? checkedForm(file, *bytes, error) : std::nullopt;
+        if (!form)
+            return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(file, error))};
+        cached = templates_.emplace(path, std::move(*form)).first;
     }
-    return build(cached->second, absolutePath(path));
+    return build(cached->second, file);
 }
 
-LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidget* parent, const QStringList& skipped)
+LoadedSkin SkinLoader::build(const QByteArray& form, const QString& path, QWidget* parent, const QStringList& skipped)
 {
-    if (const QString problem = skinStructureProblem(data); !problem.isEmpty())
-        return {nullptr, UiStatus::failure(QStringLiteral("Skin file %1: %2").arg(path, problem))};
     if (!builder_) {
         // The loader's constructor loads every Designer plugin under the library paths before
         // clearPluginPaths() can stop it (on Debian one pulls in Qt Quick and QML: 5 MB and a
@@ -141,7 +168,7 @@ LoadedSkin SkinLoader::build(const QByteArray& data, const QString& path, QWidge
         QCoreApplication::setLibraryPaths(libraryPaths);
     }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(form);
     buffer.open(QIODevice::ReadOnly);
     builder_->skipped = skipped;
     std::unique_ptr<QWidget> root(builder_->load(&buffer, parent));

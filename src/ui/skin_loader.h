@@ -6,9 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "ui/skin_cache.h"
 #include "ui/skin_parts.h"
 #include "ui/ui_status.h"
 
@@ -36,6 +39,9 @@ public:
     SkinLoader& operator=(const SkinLoader&) = delete;
 
     const QString& skinFolder() const { return folder_; }
+    // From now on a skin is checked and reduced once and kept in folder (SkinCache) for the
+    // runs that follow, instead of being checked at every load.
+    void useCache(std::filesystem::path folder);
     // path relative to the skin folder ("main.xml", "MS/MS_5/ms_5_menu.xml") or absolute.
     QString absolutePath(const QString& path) const;
 
@@ -53,12 +59,18 @@ public:
 
 private:
     class Builder;
-    LoadedSkin build(const QByteArray& data, const QString& path, QWidget* parent = nullptr,
+    // The form to build from the bytes of the skin file at path: the bytes themselves once
+    // they pass the check, or with a cache the form kept for them; nothing when the check
+    // fails, and problem says why.
+    std::optional<QByteArray> checkedForm(const QString& path, const QByteArray& bytes, QString& problem);
+    // form has passed the check.
+    LoadedSkin build(const QByteArray& form, const QString& path, QWidget* parent = nullptr,
                      const QStringList& skipped = {});
 
     QString folder_;
     std::unique_ptr<Builder> builder_; // made on first use: it scans for plugins
-    std::map<QString, QByteArray> templates_;
+    std::optional<SkinCache> cache_;
+    std::map<QString, QByteArray> templates_; // checked forms
 };
 
 // Widgets handed to a Qt parent, which owns them from then on.

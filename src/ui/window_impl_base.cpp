@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 #include "common/messages.h"
 #include "ui/resource_manager.h"
@@ -77,6 +78,12 @@ public:
     void addEdges() { edges_.emplace(*this); }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        window_.firstPainted();
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -144,6 +151,7 @@ WindowImplBase::~WindowImplBase()
 {
     // Nothing queued for the window runs once its parts begin to go.
     pump_.stop();
+    firstPainted();
     manager_.detach();
     // A parent window may have taken ours down with it already.
     std::unique_ptr<QWidget> host(host_.data());
@@ -344,6 +352,21 @@ void WindowImplBase::requestClose()
 void WindowImplBase::post(Message message) { pump_.post(std::move(message)); }
 
 void WindowImplBase::postTask(std::function<void()> task) { pump_.postTask(std::move(task)); }
+
+void WindowImplBase::afterFirstPaint(std::function<void()> then)
+{
+    if (painted_)
+        then();
+    else
+        afterFirstPaint_.push_back(std::move(then));
+}
+
+void WindowImplBase::firstPainted()
+{
+    painted_ = true;
+    for (const std::function<void()>& then : std::exchange(afterFirstPaint_, {}))
+        then();
+}
 
 void WindowImplBase::setTimer(TimerId id, unsigned milliseconds) { pump_.setTimer(id, milliseconds); }
 

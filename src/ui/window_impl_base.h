@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,11 @@ public:
     void killTimer(TimerId id) override;
     // Runs task on the UI thread, after everything posted before it; any thread.
     void postTask(std::function<void()> task);
+    // Whether the window has been painted since it was created.
+    bool isPainted() const { return painted_; }
+    // Calls then once the window has been painted for the first time, or when it goes without
+    // ever being painted; at once when it has been. UI thread.
+    void afterFirstPaint(std::function<void()> then);
 
 protected:
     // Runs once inside create(), after the skin's controls exist: find them here.
@@ -126,6 +132,7 @@ protected:
 
 private:
     class Host;
+    void firstPainted();
     friend class Host;
 
     void requestClose();
@@ -138,6 +145,8 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     int result_ = 0;
     bool closed_ = false;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 } // namespace kestrova::ui

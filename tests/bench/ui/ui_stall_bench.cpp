@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -48,6 +49,33 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        if (event->type() == QEvent::Paint && paintedNs_ < 0 && !watched_.isEmpty() && isWatched(receiver)) {
+            const bool handled = deliver(receiver, event);
+            paintedNs_ = sinceWatch_.nsecsElapsed();
+            return handled;
+        }
+        return deliver(receiver, event);
+    }
+    void resetLongest() { longestNs_ = 0; }
+    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+    // From now on, the time until the first paint of a widget named what, or of class what.
+    void watchFirstPaint(const QString& what)
+    {
+        watched_ = what;
+        paintedNs_ = -1;
+        sinceWatch_.start();
+    }
+    bool watchedPainted() const { return paintedNs_ >= 0; }
+    double firstPaintMs() const { return static_cast<double>(paintedNs_) / 1e6; }
+
+private:
+    bool isWatched(const QObject* receiver) const
+    {
+        return receiver->objectName() == watched_ || QLatin1String(receiver->metaObject()->className()) == watched_;
+    }
+
+    bool deliver(QObject* receiver, QEvent* event)
+    {
         if (depth_++ > 0) {
             if (trace_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::StyleChange))
                 moved_ += QString::number(event->type()) + u':' + receiver->objectName() + u' ';
@@ -66,10 +94,7 @@ public:
         --depth_;
         return handled;
     }
-    void resetLongest() { longestNs_ = 0; }
-    double longestMs() const { return static_cast<double>(longestNs_) / 1e6; }
 
-private:
     bool tracedNotify(QObject* receiver, QEvent* event)
     {
         // Taken first: the handler may delete the receiver.
@@ -100,6 +125,9 @@ private:
     qint64 longestNs_ = 0;
     QString painted_;
     QString moved_;
+    QString watched_;
+    QElapsedTimer sinceWatch_;
+    qint64 paintedNs_ = -1;
 };
 
 TimingApplication* app() { return static_cast<TimingApplication*>(QCoreApplication::instance()); }
@@ -143,7 +171,7 @@ public:
         window_ = program_->window();
         if (!ok_)
             return;
-        PageDialogs dialogs;
+        PageDialogs dialogs = defaultPageDialogs(*window_);
         dialogs.ask = [](std::string_view, std::string_view) { return true; };
         dialogs.askName = [this](std::string_view, std::vector<std::u16string>, std::u16string) {
             return std::optional<std::u16string>(u"Added " + std::u16string(1, static_cast<char16_t>(u'A' + added_++ % 26)));
@@ -170,7 +198,12 @@ public:
 
     bool ok() const { return ok_; }
     ProgramRuntime& program() { return *program_; }
+    CMainWnd& window() { return *window_; }
     SimulatedDevices& sim() { return *backend_->simulation(); }
+    void openSection(const char* header)
+    {
+        ui::CheckBox(window_->paintManager().findControl(header)).setChecked(true, ui::Notify::Yes);
+    }
     void click(const char* control)
     {
         ui::PaintManager& pm = window_->paintManager();
@@ -270,12 +303,70 @@ void BM_StallDpiPopupBurst(benchmark::State& state)
     }, std::chrono::milliseconds(1000));
 }
 
+// The first opening of what the window builds only when it is first needed, from the user's act
+// to the first paint of what opened. A modal window is closed once it has been painted.
+void firstOpen(benchmark::State& state, const std::function<void(WindowRig&)>& open, const QString& painted)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        WindowRig rig({Link::Cable});
+        if (!rig.ok()) {
+            state.SkipWithError("the main window could not be built");
+            return;
+        }
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (app()->watchedPainted())
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+        });
+        closer.start(5);
+        // Large enough for the whole page, so that what opens is in view.
+        rig.window().widget()->resize(1200, 1170);
+        runFor(std::chrono::milliseconds(300));
+        app()->watchFirstPaint(painted);
+        open(rig);
+        runUntil([] { return app()->watchedPainted(); }, std::chrono::seconds(5));
+        if (!app()->watchedPainted()) {
+            state.SkipWithError("what was opened was not painted");
+            return;
+        }
+        longest = std::max(longest, app()->firstPaintMs());
+    }
+    state.counters["first_open_to_painted_ms"] = longest;
+}
+
+void BM_FirstOpenPowerSection(benchmark::State& state)
+{
+    firstOpen(state, [](WindowRig& rig) { rig.openSection("ms_5_check_power_setting"); },
+              QStringLiteral("ms_5_ver_power_setting"));
+}
+
+void BM_FirstOpenPollingSection(benchmark::State& state)
+{
+    firstOpen(state, [](WindowRig& rig) { rig.openSection("ms_5_check_prate"); }, QStringLiteral("ms_5_ver_prate"));
+}
+
+void BM_FirstOpenButtonMenu(benchmark::State& state)
+{
+    firstOpen(state, [](WindowRig& rig) { rig.click("ms_5_btn_key_1"); }, QStringLiteral("QMenu"));
+}
+
+void BM_FirstOpenMacroEditor(benchmark::State& state)
+{
+    firstOpen(state, [](WindowRig& rig) { rig.click("ms_5_btn_macro"); }, QStringLiteral("macro_window"));
+}
+
 BENCHMARK(BM_StallFullApply)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StallRescanSixReceivers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StallProfileImport)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StallAddProfileTo200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StallLanguageSwitch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StallDpiPopupBurst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenPowerSection)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenPollingSection)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenButtonMenu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenMacroEditor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace kestrova::bench

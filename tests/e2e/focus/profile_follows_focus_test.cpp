@@ -80,6 +80,7 @@ protected:
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
         ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
         ::setenv("LANGUAGE", "en_US", 1);
         // A session bus of nobody's: the program's D-Bus method is not what this test drives.

@@ -64,6 +64,7 @@ protected:
 
     static fs::path prefix() { return tree->path() / "moved prefix"; }
     static fs::path share() { return prefix() / "share"; }
+    static fs::path backgroundProgram() { return prefix() / "libexec" / "kestrova" / "kestrova-background"; }
 
     static inline std::unique_ptr<TempDir> tree;
     static inline std::string installError;
@@ -72,7 +73,7 @@ protected:
 TEST_F(InstalledTree, HoldsTheProgramModulesSkinsRuleAndDesktopFiles)
 {
     const std::string id = kAppId;
-    for (const fs::path& file : {prefix() / "bin" / "kestrova", prefix() / "bin" / "kestrova-ctl",
+    for (const fs::path& file : {prefix() / "bin" / "kestrova", prefix() / "bin" / "kestrova-ctl", backgroundProgram(),
                                  prefix() / "lib" / "kestrova" / "libhiddriver_5.so",
                                  prefix() / "lib" / "kestrova" / "libHook.so",
                                  share() / "kestrova" / "res" / "main.xml", share() / "kestrova" / "res" / "lan" / "TR.xml",
@@ -93,6 +94,21 @@ TEST_F(InstalledTree, HoldsTheProgramModulesSkinsRuleAndDesktopFiles)
     // Software centres offer the program for every way the mouse is plugged in.
     for (const char* modalias : {"usb:v1D57p2403d*", "usb:v1D57pFA60d*", "usb:v1D57pFA65d*", "hid:b0005g*v0000045Ep00000403"})
         EXPECT_NE(metainfo.find(std::string("<modalias>") + modalias + "</modalias>"), std::string::npos) << modalias;
+}
+
+// Libraries of the display that the program in the background must not bring into its memory,
+// neither linked itself nor through another library.
+constexpr const char* kDisplayLibraries[] = {"libQt6Gui.so", "libQt6Widgets.so", "libQt6UiTools.so", "libQt6Svg.so",
+                                             "libQt6OpenGL", "libX11.so", "libxkbcommon", "libGL", "libEGL",
+                                             "libfontconfig", "libfreetype"};
+
+TEST_F(InstalledTree, TheBackgroundProgramLinksNoWidgetGuiOrX11Library)
+{
+    const ProgramResult libraries = runProgram("/usr/bin/ldd", {backgroundProgram().string()});
+    ASSERT_EQ(libraries.exitCode, 0) << libraries.err;
+    ASSERT_NE(libraries.out.find("libQt6Core.so"), std::string::npos) << libraries.out;
+    for (const char* library : kDisplayLibraries)
+        EXPECT_EQ(libraries.out.find(library), std::string::npos) << library << " in:\n" << libraries.out;
 }
 
 TEST_F(InstalledTree, DesktopEntryAndMetainfoPassTheDistributionsValidators)
@@ -226,6 +242,12 @@ TEST_F(InstalledProgram, ACallToTheServiceStartsItThroughTheActivationFile)
     EXPECT_EQ(profiles.exitCode, 0) << profiles.err;
     EXPECT_NE(profiles.out.find("'Profil1'"), std::string::npos) << "the Turkish default profile: " << profiles.out;
     EXPECT_NE(readFile("/proc/" + std::to_string(*pid) + "/cmdline").find("--background"), std::string::npos);
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(*pid) + "/exe", ec), backgroundProgram())
+        << "the program the bus started handed over to the background program in its own process";
+    const std::string maps = readFile("/proc/" + std::to_string(*pid) + "/maps");
+    for (const char* library : kDisplayLibraries)
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped";
     const ProgramResult windows = sh("xdotool search --onlyvisible --name '^Kestrova oyun faresi$'");
     EXPECT_EQ(windows.out, "") << "a program started in the background shows no window";
     // Started by the bus, not by this test; ended here all the same, and waited for.

@@ -67,6 +67,7 @@ protected:
         ::setenv("DISPLAY", x.display().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
         ::setenv("KESTROVA_DATA_DIR", data.c_str(), 1);
         ::setenv("LANGUAGE", "en_US", 1);
         ::unsetenv("QT_QPA_PLATFORM");

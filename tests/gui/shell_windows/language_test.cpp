@@ -1,17 +1,22 @@
 // Languages: switching re-translates every resource text of the main window and is stored, and
 // the four language files hold every key the program and its skins use, translated.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "common/messages.h"
 #include "macros/key_names.h"
@@ -55,6 +60,43 @@ TEST_F(LanguageSwitchTest, AWheelPassingOverTheLanguageBoxLeavesTheLanguageUntil
     settle();
     wheelDown();
     EXPECT_NE(combo->currentIndex(), before) << "a box the user tabbed into takes the wheel";
+}
+
+// The font files this process maps now.
+std::set<std::string> mappedFontFiles()
+{
+    std::set<std::string> files;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (const std::size_t path = line.find('/'); path != std::string::npos && line.find("/fonts/", path) != std::string::npos)
+            files.insert(line.substr(path));
+    return files;
+}
+
+// The native name in another script costs its font only once the list is opened, and the list
+// then shows every name whole.
+TEST_F(LanguageSwitchTest, TheLanguageListLoadsTheFontOfAnotherScriptWhenItOpens)
+{
+    auto* combo = widget<QComboBox>("combo_lan");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->itemText(0), QStringLiteral("简体中文"));
+    if (QRawFont::fromFont(combo->font()).supportsCharacter(U'简'))
+        GTEST_SKIP() << "the box's own font draws Chinese";
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        GTEST_SKIP() << "no Chinese font installed";
+    const std::set<std::string> before = mappedFontFiles();
+
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
+    settle();
+    const std::set<std::string> after = mappedFontFiles();
+    EXPECT_GT(after.size(), before.size()) << "the Chinese name's font, loaded for the list";
+    for (int row = 0; row < combo->count(); ++row) {
+        const QString name = combo->itemText(row);
+        const QRect shown = combo->view()->visualRect(combo->model()->index(row, 0));
+        EXPECT_GE(shown.width(), combo->view()->fontMetrics().horizontalAdvance(name)) << name.toStdString();
+    }
+    combo->hidePopup();
 }
 
 TEST_F(LanguageSwitchTest, ChoosingALanguageRetranslatesTheWindowAndStoresTheId)

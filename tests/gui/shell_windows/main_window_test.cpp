@@ -8,6 +8,9 @@
 #include <QStackedWidget>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "common/messages.h"
 #include "connection/device_events.h"
@@ -60,6 +63,43 @@ TEST_F(MainWindowTest, TitleBarButtonsHideMinimiseAndOpenTheWebSite)
     send("btn_website", ControlEvent::Click);
     EXPECT_THAT(opened, ElementsAre(QStringLiteral("https://kestrova.example/"),
                                     QStringLiteral("https://example.org/mouse")));
+}
+
+// The tray icon, its theme lookup and its registration with the panel come after the window's
+// first paint at start-up, and come all the same; without a window on the screen they do not
+// wait.
+class StartOrderTest : public MainWindowFixture {
+protected:
+    StartOrderTest() { showAtStart = false; }
+};
+
+TEST_F(StartOrderTest, TheTrayIconWaitsForTheWindowsFirstPaintAndThenComes)
+{
+    std::optional<bool> trayAtFirstPaint;
+    struct PaintWatch : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && painted)
+                std::exchange(painted, nullptr)();
+            return false;
+        }
+    } paints;
+    paints.painted = [&] { trayAtFirstPaint = program->trayIconShown(); };
+    window->widget()->installEventFilter(&paints);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isPainted(); }, 5000));
+    settle();
+    ASSERT_TRUE(trayAtFirstPaint.has_value());
+    EXPECT_FALSE(*trayAtFirstPaint);
+    EXPECT_TRUE(program->trayIconShown());
+}
+
+TEST_F(StartOrderTest, WithoutAWindowOnTheScreenTheTrayIconDoesNotWait)
+{
+    settle();
+    EXPECT_FALSE(window->isPainted());
+    EXPECT_TRUE(program->trayIconShown());
 }
 
 TEST_F(MainWindowTest, TheWindowManagersCloseKeepsTheProgramRunning)

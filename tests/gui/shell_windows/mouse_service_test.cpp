@@ -58,23 +58,29 @@ public slots:
     void low(int level) { batteryLow.push_back(level); }
 };
 
-// The program's runtime on a virtual mouse, started as with --background (no window until one is
-// asked for), and its service on a private bus.
+// The program's device side on a virtual mouse, as the program in the background runs it (no
+// window, no tray, no widget), and its service on a private bus; or, where a test watches the
+// window follow, the windowed program started without its window.
 class MouseServiceTest : public ::testing::Test {
 protected:
-    void start(std::vector<Link> connections, bool followFocus = false)
+    enum class Face { None, Window };
+    void start(std::vector<Link> connections, bool followFocus = false, Face face = Face::None)
     {
         ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
         backend = DeviceBackend::simulated(connections, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
         ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {},
                               nullptr, &backend->simulation()->clock(), nullptr, &hook};
         parts.tell = [](std::string_view, std::string_view) {};
-        // As the program runs with --background: the service alone, no window, no dialog waits.
-        parts.background = true;
         // The checks' pauses are real timers of the runtime: kept short.
         parts.settingsCheckTiming = {10ms, 10ms, {10ms, 10ms, 10ms}};
         parts.followFocus = followFocus;
-        program = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+        if (face == Face::Window) {
+            auto runtime = std::make_unique<ProgramRuntime>(resources, std::move(parts));
+            windowed = runtime.get();
+            program = std::move(runtime);
+        } else {
+            program = std::make_unique<ProgramCore>(resources, std::move(parts));
+        }
         host = std::make_unique<ProgramMouseHost>(*program);
         service = std::make_unique<service::MouseService>(*host, [this](const QString& line) { logged.push_back(line); });
         program->setServiceEvents({[this] { service->stateChanged(); },
@@ -85,7 +91,10 @@ protected:
                                       service->settingsChecked(o, c, r);
                                   },
                                   [this] { service->rulesChanged(); }});
-        ASSERT_TRUE(program->start().ok());
+        if (windowed)
+            ASSERT_TRUE(windowed->start(false).ok());
+        else
+            program->start();
         settle();
         if (const auto socket = service::socketPathOf(bus.address().toStdString()))
             service->comeBackAt(*socket);
@@ -154,7 +163,8 @@ protected:
                            AutostartEntry(dir / "autostart" / "org.kestrova.Kestrova.desktop", "/opt/kestrova/kestrova")};
     ScriptedHook hook;
     std::unique_ptr<DeviceBackend> backend;
-    std::unique_ptr<ProgramRuntime> program;
+    std::unique_ptr<ProgramCore> program;
+    ProgramRuntime* windowed = nullptr; // the program, when started with its face
     std::unique_ptr<ProgramMouseHost> host;
     std::unique_ptr<service::MouseService> service;
     QDBusConnection client{QString()};
@@ -280,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 {
-    start({Link::Cable});
-    program->showWindow();
-    CMainWnd* window = program->window();
+    start({Link::Cable}, false, Face::Window);
+    windowed->showWindow();
+    CMainWnd* window = windowed->window();
     ASSERT_NE(window, nullptr);
     const std::filesystem::path exported = dir / "first.pro";
     ASSERT_EQ(call(QStringLiteral("ExportProfile"), {QStringLiteral("profile1"), QString::fromStdString(exported.string())}).type(),
@@ -303,9 +313,9 @@ TEST_F(MouseServiceTest, ProfilesChangeOverTheBusAndInTheWindow)
 // change is on the window's button at once and reaches the mouse, another profile's is kept.
 TEST_F(MouseServiceTest, SetButtonChangesTheProfileAndTheWindowAndTheMouseFollow)
 {
-    start({Link::Cable});
-    program->showWindow();
-    CMainWnd* window = program->window();
+    start({Link::Cable}, false, Face::Window);
+    windowed->showWindow();
+    CMainWnd* window = windowed->window();
     ASSERT_NE(window, nullptr);
     program->runtime()->profiles().withLock(
         [](ProfileStore& store, ProfileConfig&) { store.appendProfile(defaultProfile(u"Other")); });

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "shell/queued_page_view.h"
+#include "shell/window_page_controls.h"
 #include "ui/message_pump.h"
 #include "shell_test_support.h"
 
@@ -42,7 +43,6 @@ protected:
     {
         ASSERT_TRUE(resources.loadLanguage(QStringLiteral("lan/EN.xml")).ok());
         ASSERT_TRUE(window.create(nullptr, ui::WindowStyle::Main).ok());
-        view.setRefresh(&refresh);
     }
     template <class W>
     W* widget(const char* name)
@@ -55,8 +55,9 @@ protected:
     ui::MessagePump pump{{}};
     // Off: the program has no window, and the calls only leave their mark.
     bool attached = true;
-    QueuedPageView view{pump, [this] { return attached ? &window.paintManager() : nullptr; }};
     CountingRefresh refresh;
+    WindowPageControls controls{window.paintManager(), refresh};
+    QueuedPageView view{pump, [this]() -> PageControls* { return attached ? &controls : nullptr; }};
 };
 
 TEST_F(QueuedPageViewTest, CallsFromAnotherThreadReachTheControlsOnTheUiThreadInOrder)

@@ -78,6 +78,8 @@ protected:
         const ui::UiStatus created = program->start();
         ASSERT_TRUE(created.ok()) << created.error().toStdString();
         window = program->window();
+        if (!showAtStart)
+            return;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
         settle();
@@ -115,6 +117,8 @@ protected:
     CMainWnd* window = nullptr;
     // Whether the desktop shows a tray (the offscreen platform has none).
     bool trayShown = false;
+    // Off: the window is built, and the test shows it and runs the events.
+    bool showAtStart = true;
     int quits = 0;
     std::vector<QString> opened;
     // Where the window's desktop notifications go; none: nowhere.

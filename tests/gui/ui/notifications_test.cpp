@@ -120,7 +120,7 @@ TEST_F(NotificationsTest, ATextChangedHandlerCanRewriteTheTextWithoutLoopingBack
 {
     // A digit filter, as the program's edits use it.
     window.onNotify = [](const Notification &n) {
-        if (n.is(E::TextChanged, "edit_a")) {
+        if (n.kind == E::TextChanged && n.sender == "edit_a") {
             Edit edit(n.control);
             QString digits = edit.text();
             digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
@@ -235,7 +235,7 @@ TEST_F(NotificationsTest, ControlTimersNotifyUntilKilledAndFollowTheVirtualWindo
     int later = 0;
     Control ok = pm().findControl("btn_ok");
     window.onNotify = [&](const Notification &n) {
-        if (n.is(E::Timer, "btn_ok"))
+        if (n.kind == E::Timer && n.sender == "btn_ok")
             ++later;
     };
     const std::size_t pageTimers = page.seen.size();

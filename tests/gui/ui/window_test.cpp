@@ -107,9 +107,9 @@ protected:
     {
         WindowFixture::SetUp();
         dialog.onNotify = [this](const Notification& n) {
-            if (n.is(ControlEvent::Click, "btn_ok"))
+            if (n.kind == ControlEvent::Click && n.sender == "btn_ok")
                 dialog.close(1);
-            else if (n.is(ControlEvent::Click, "btn_cancel"))
+            else if (n.kind == ControlEvent::Click && n.sender == "btn_cancel")
                 dialog.close(0);
         };
         ASSERT_TRUE(dialog.create(&window, WindowStyle::Dialog).ok());

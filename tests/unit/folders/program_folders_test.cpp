@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "platform/program_files.h"
 #include "platform/program_folders.h"
 #include "support/temp_dir.h"
 
@@ -136,6 +137,42 @@ TEST(InstalledFolders, AreFoundRelativeToTheProgramAndKeepDataInTheUsersFolder)
     in.xdgDataHome = (dir / "xdg").string();
     EXPECT_EQ(dataFolder(in), dir / "xdg" / "kestrova" / "Data" / "");
     EXPECT_TRUE(fs::is_directory(dir / "xdg" / "kestrova" / "Data"));
+}
+
+// The program with the window and the program in the background find each other beside
+// themselves in a build tree or unpack, else in the installed layout, by absolute paths; the
+// program in the background finds every folder as the program it belongs to.
+TEST(ProgramFiles, EachFindsTheOtherBesideItselfElseInTheInstalledLayout)
+{
+    test::TempDir dir;
+    const fs::path prefix = dir / "prefix";
+    const fs::path bin = prefix / "bin" / "kestrova";
+    const fs::path background = prefix / "libexec" / "kestrova" / "kestrova-background";
+    const fs::path tree = dir / "build";
+    for (const fs::path& file : {bin, background, tree / "kestrova", tree / "kestrova-background"}) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "";
+    }
+
+    struct Case {
+        fs::path running, windowed, background;
+    };
+    for (const Case& c : {Case{bin, bin, background}, Case{background, bin, background},
+                          Case{tree / "kestrova", tree / "kestrova", tree / "kestrova-background"},
+                          Case{tree / "kestrova-background", tree / "kestrova", tree / "kestrova-background"}}) {
+        EXPECT_EQ(windowedProgramFile(c.running), c.windowed) << c.running;
+        EXPECT_EQ(backgroundProgramFile(c.running), c.background) << c.running;
+        EXPECT_TRUE(windowedProgramFile(c.running).is_absolute());
+    }
+
+    fs::create_directories(prefix / "share" / "kestrova" / "res");
+    std::ofstream(prefix / "share" / "kestrova" / "res" / "main.xml") << "<skin/>";
+    FolderInputs in;
+    in.executable = windowedProgramFor(background);
+    in.home = (dir / "home").string();
+    EXPECT_EQ(skinFolder(in), prefix / "share" / "kestrova" / "res" / "");
+    EXPECT_EQ(moduleSearchFolders(in).back(), prefix / "lib" / "kestrova" / "");
+    EXPECT_EQ(windowedProgramFor(bin), bin);
 }
 
 TEST(CurrentFolders, ComeFromTheRunningProgram)

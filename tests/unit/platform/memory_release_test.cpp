@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -18,7 +19,7 @@
 
 #include "platform/memory_release.h"
 #include "platform/unique_fd.h"
-#include "support/temp_dir.h"
+#include "support/file_text.h"
 
 namespace kestrova {
 namespace {
@@ -123,13 +124,14 @@ struct FileMapping {
 
 TEST(MemoryRelease, CleanPagesOfAFileGoAndEveryByteStaysAsItWas)
 {
-    test::TempDir dir;
-    const std::size_t length = 64 * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::string content(length, '\0');
-    for (std::size_t i = 0; i < length; ++i)
-        content[i] = static_cast<char>('a' + i % 23);
-    std::ofstream(dir / "file", std::ios::binary) << content;
-    const UniqueFd fd(::open((dir / "file").c_str(), O_RDONLY));
+    // The test's own program: a file on a disk (a file in memory, as on tmpfs, has no clean
+    // pages), and a few pages of it.
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t length = 64 * page;
+    const std::string content = test::readFile(program).substr(0, length);
+    ASSERT_EQ(content.size(), length);
+    const UniqueFd fd(::open(program.c_str(), O_RDONLY));
     ASSERT_TRUE(fd);
     // Written back, as a library's file is: a page still to be written is not clean.
     ASSERT_EQ(::fsync(fd.get()), 0);
@@ -145,12 +147,12 @@ TEST(MemoryRelease, CleanPagesOfAFileGoAndEveryByteStaysAsItWas)
     ASSERT_NE(relocated.bytes, MAP_FAILED);
     ASSERT_EQ(reader.text(), content);
     std::string written = content;
-    for (std::size_t i = 0; i < length; i += 4096 * 3)
-        written[i] = writer.bytes[i] = relocated.bytes[i] = '#';
+    for (std::size_t i = 0; i < length; i += 3 * page)
+        written[i] = writer.bytes[i] = relocated.bytes[i] = static_cast<char>(~content[i]);
     ASSERT_EQ(::mprotect(relocated.bytes, length, PROT_READ), 0);
     ASSERT_EQ(writer.text(), written);
     const std::optional<int> before = residentKb(reader.bytes);
-    ASSERT_TRUE(before && *before >= 64 * 4) << "the test's file is resident";
+    ASSERT_TRUE(before && static_cast<std::size_t>(*before) * 1024 >= length) << "the test's file is resident";
     std::vector<char> anonymous(1 << 20, 'x');
 
     const MemoryReleased released = releaseUnusedMemory();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <thread>
 
@@ -11,9 +14,12 @@
 #include <fstream>
 #include <mutex>
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/control_socket.h"
@@ -249,7 +255,7 @@ TEST_F(ControlSocket, IdleClientsMakeRoomAndAreDroppedAfterTheLimit)
         EXPECT_EQ(idle.back()->receiveLine(), "did third\n");
     }
     {
-        ControlSocketServer server(path, handler(), std::chrono::milliseconds(100));
+        ControlSocketServer server(path, handler(), ControlSocketLimits{std::chrono::milliseconds(100)});
         ASSERT_TRUE(server.ok()) << server.error();
         RawClient idle(path);
         ASSERT_TRUE(idle.connected());
@@ -335,6 +341,59 @@ TEST_F(ControlSocket, TakesOverAStaleSocketButNoLiveOneAndNoOtherFile)
     std::string kept;
     std::getline(std::ifstream(file), kept);
     EXPECT_EQ(kept, "keep me");
+}
+
+// The highest descriptor open now (the listing's own left out).
+int highestOpenDescriptor()
+{
+    int highest = -1;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds))
+            if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != ::dirfd(fds))
+                highest = std::max(highest, std::atoi(entry->d_name));
+        ::closedir(fds);
+    }
+    return highest;
+}
+
+// With no descriptor left for a newcomer, the client idle longest makes room for it, and the
+// newcomer is served (rather than the listening socket being polled in a busy loop). Run in a
+// child whose descriptor limit leaves room for three clients and the newcomer's own socket.
+TEST_F(ControlSocket, WithNoDescriptorFreeTheClientIdleLongestMakesRoom)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ControlSocketServer server(path, handler());
+        if (!server.ok())
+            ::_exit(10);
+        // Every descriptor below the highest is taken, so that only the limit leaves room.
+        std::vector<UniqueFd> gaps;
+        const int highest = highestOpenDescriptor();
+        for (int fd; (fd = ::dup(0)) >= 0 && fd < highest;)
+            gaps.emplace_back(fd);
+        constexpr int kClients = 3;
+        // Each client takes two descriptors (its own and the server's); the newcomer takes its own.
+        const rlim_t limit = static_cast<rlim_t>(highestOpenDescriptor() + 1 + 2 * kClients + 1);
+        const rlimit descriptors{limit, limit};
+        if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+            ::_exit(11);
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < kClients; ++i) {
+            clients.push_back(std::make_unique<RawClient>(path));
+            clients.back()->send("hello\n");
+            if (clients.back()->receiveLine() != "did hello\n")
+                ::_exit(12);
+        }
+        if (sendControlCommand(path, "newcomer") != "did newcomer")
+            ::_exit(13);
+        ::_exit(clients.front()->closedByServer() ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no server, 11: no limit, 12: a client unserved, "
+                                         "13: the newcomer unserved, 14: nobody made room";
 }
 
 TEST_F(ControlSocket, ClientGivesNothingWithoutAServerOrForTwoLines)

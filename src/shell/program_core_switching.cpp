@@ -1,8 +1,6 @@
-// The runtime's part in the profiles that follow the application in front: what it tells the
+// The device side's part in the profiles that follow the application in front: what it tells the
 // switcher (the selected profile, whether the user is busy with the program) and the selection
 // made as a click in the list would make it, with or without a window.
-
-#include <QApplication>
 
 #include <algorithm>
 
@@ -10,13 +8,14 @@
 #include <cstdlib>
 
 #include "page/device_runtime.h"
-#include "page/ms_5_page_window.h"
+#include "page/profile_events.h"
 #include "platform/program_folders.h"
 #include "profiles/profile_operations.h"
 #include "shell/app_switching.h"
 #include "shell/desktop_notifier.h"
-#include "shell/program_runtime.h"
-#include "ui/resource_manager.h"
+#include "shell/program_core.h"
+#include "shell/program_face.h"
+#include "ui/text_resources.h"
 
 namespace kestrova {
 
@@ -41,7 +40,7 @@ std::filesystem::path helperFolder()
 
 } // namespace
 
-void ProgramRuntime::startAppSwitching()
+void ProgramCore::startAppSwitching()
 {
     if (!parts_.followFocus || parts_.page)
         return;
@@ -67,7 +66,7 @@ void ProgramRuntime::startAppSwitching()
     switching_->start();
 }
 
-bool ProgramRuntime::selectProfileByName(const std::u16string& name)
+bool ProgramCore::selectProfileByName(const std::u16string& name)
 {
     const std::vector<std::u16string> names = profileNames(runtime_->profiles());
     const auto found = std::find(names.begin(), names.end(), name);
@@ -80,7 +79,7 @@ bool ProgramRuntime::selectProfileByName(const std::u16string& name)
     return result.done;
 }
 
-ProfileEvents ProgramRuntime::profileEvents()
+ProfileEvents ProgramCore::profileEvents()
 {
     if (!switching_)
         return {};
@@ -89,7 +88,7 @@ ProfileEvents ProgramRuntime::profileEvents()
             [this] { switching_->manualSelection(); }};
 }
 
-SwitchState ProgramRuntime::switchState() const
+SwitchState ProgramCore::switchState() const
 {
     SwitchState state;
     SharedProfiles& profiles = runtime_->profiles();
@@ -98,8 +97,7 @@ SwitchState ProgramRuntime::switchState() const
     if (!selected.empty())
         state.selectedProfile = selected;
     // The user is at work in the program: a dialog, a menu or the window itself has the focus.
-    state.paused = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-                   (QApplication::activeModalWidget() || QApplication::activePopupWidget() || QApplication::activeWindow());
+    state.paused = face_ && face_->inUse();
     // The 4 kHz receivers take no settings; the other links do.
     const ConnectionMode& mode = runtime_->mode();
     const bool writableLink = mode.wiredState == WIRED_OPEN || mode.receiver24Connected || mode.bleConnected;

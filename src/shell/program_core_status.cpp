@@ -1,8 +1,7 @@
-// The runtime's view of the mouse for the desktop: the tray tooltip, the notifications and
+// The device side's view of the mouse for the desktop: the tray tooltip, the notifications and
 // the battery history follow the connections and the battery after every change the page shows.
 
-#include "shell/main_window.h"
-#include "shell/program_runtime.h"
+#include "shell/program_core.h"
 
 #include "battery/battery_estimate.h"
 #include "battery/battery_recorder.h"
@@ -12,13 +11,12 @@
 #include "page/device_runtime.h"
 #include "shell/alert_texts.h"
 #include "shell/battery_clocks.h"
-#include "shell/battery_window.h"
 #include "shell/desktop_notifier.h"
+#include "shell/program_face.h"
 #include "service/apply_result_words.h"
 #include "shell/settings_check_texts.h"
-#include "ui/resource_manager.h"
-#include "ui/tray_icon.h"
 #include "ui/qt_text.h"
+#include "ui/text_resources.h"
 
 #include <QDateTime>
 
@@ -43,7 +41,7 @@ std::optional<HistoryLink> historyLink(std::uint8_t connections)
 
 } // namespace
 
-DesktopMouseStatus ProgramRuntime::mouseStatus() const
+DesktopMouseStatus ProgramCore::mouseStatus() const
 {
     DesktopMouseStatus status;
     if (!runtime_)
@@ -61,23 +59,24 @@ DesktopMouseStatus ProgramRuntime::mouseStatus() const
     return status;
 }
 
-void ProgramRuntime::updateDesktopStatus()
+void ProgramCore::updateDesktopStatus()
 {
     if (shutDown_)
         return;
     const DesktopMouseStatus status = mouseStatus();
-    if (recordBattery(status, false) && batteryView_ && batteryView_->isVisible())
-        batteryView_->refresh();
+    if (recordBattery(status, false) && face_)
+        face_->batteryRecorded();
     if (parts_.bluetoothBattery)
         parts_.bluetoothBattery((status.connections & connectionBit(Link::Bluetooth)) ? status.level : std::nullopt);
     settingsVerified_ =
         verifiedAt_.isEmpty() ? QString() : qt(settingsVerifiedLine(verifiedAt_.toStdU16String(), resources()));
-    if (window_)
-        window_->showSettingsVerified(settingsVerified_);
+    if (face_)
+        face_->showSettingsVerified(settingsVerified_);
     const QString tip = qt(kestrova::trayToolTip(status, resources(), settingsVerified_.toStdU16String(), timeLeft_));
-    if (tray_ && tip != trayToolTip_) {
-        tray_->setToolTip(tip);
+    if (tip != trayToolTip_) {
         trayToolTip_ = tip;
+        if (face_)
+            face_->showToolTip(tip);
     }
     const std::vector<Alert> alerts = alerts_.observe(status);
     if (serviceEvents_.changed)
@@ -94,7 +93,7 @@ void ProgramRuntime::updateDesktopStatus()
     }
 }
 
-bool ProgramRuntime::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
+bool ProgramCore::recordBattery(const DesktopMouseStatus& status, bool heartbeat)
 {
     BatteryHistory* history = parts_.batteryHistory;
     if (!history)
@@ -106,8 +105,8 @@ bool ProgramRuntime::recordBattery(const DesktopMouseStatus& status, bool heartb
             if (shutDown_)
                 return;
             recordBattery(mouseStatus(), true);
-            if (batteryView_ && batteryView_->isVisible())
-                batteryView_->refresh();
+            if (face_)
+                face_->batteryRecorded();
         });
         batteryHeartbeat_->start(kBatteryHeartbeatMs);
     }
@@ -123,43 +122,22 @@ bool ProgramRuntime::recordBattery(const DesktopMouseStatus& status, bool heartb
     return changed;
 }
 
-void ProgramRuntime::openBatteryView()
-{
-    if (!parts_.batteryHistory || shutDown_)
-        return;
-    if (!batteryView_) {
-        readyWindows();
-        auto view = std::make_unique<CBatteryWnd>(resources(), *parts_.batteryHistory,
-                                                  [] { return readBatteryClocks().wall; });
-        if (const ui::UiStatus created = view->create(nullptr, ui::WindowStyle::Dialog); !created) {
-            report(created.error());
-            return;
-        }
-        view->centerWindow();
-        batteryView_ = std::move(view);
-    }
-    batteryView_->setLanguage(settings().languageId);
-    batteryView_->refresh();
-    batteryView_->show();
-    batteryView_->bringToFront();
-}
-
-void ProgramRuntime::tellDesktop(const NotificationText& text)
+void ProgramCore::tellDesktop(const NotificationText& text)
 {
     std::fprintf(stderr, "kestrova: %s\n", QString::fromStdU16String(text.body).toLocal8Bit().constData());
     if (parts_.notifier && settings().notifications)
         parts_.notifier->show(qt(text.summary), qt(text.body), text.urgent);
 }
 
-void ProgramRuntime::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
+void ProgramCore::tellService(const char* outcome, std::optional<Link> link, const std::string& reason)
 {
     if (serviceEvents_.settingsChecked)
         serviceEvents_.settingsChecked(outcome, link ? std::string(linkKindName(*link)) : std::string(), reason);
 }
 
-void ProgramRuntime::SettingsCheckNotices::settingsVerified(Link link)
+void ProgramCore::SettingsCheckNotices::settingsVerified(Link link)
 {
-    ProgramRuntime& w = program_;
+    ProgramCore& w = program_;
     w.postTask([&w, link] {
         if (w.shutDown_)
             return;
@@ -171,9 +149,9 @@ void ProgramRuntime::SettingsCheckNotices::settingsVerified(Link link)
     });
 }
 
-void ProgramRuntime::SettingsCheckNotices::settingsRestored(Link link)
+void ProgramCore::SettingsCheckNotices::settingsRestored(Link link)
 {
-    ProgramRuntime& w = program_;
+    ProgramCore& w = program_;
     w.postTask([&w, link] {
         if (w.shutDown_)
             return;
@@ -182,9 +160,9 @@ void ProgramRuntime::SettingsCheckNotices::settingsRestored(Link link)
     });
 }
 
-void ProgramRuntime::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
+void ProgramCore::SettingsCheckNotices::restoreFailed(std::optional<Delivery> reason)
 {
-    ProgramRuntime& w = program_;
+    ProgramCore& w = program_;
     const std::optional<Link> link = w.runtime_ ? linkInUse(w.runtime_->mode()) : std::nullopt;
     w.postTask([&w, reason, link] {
         if (w.shutDown_)
