@@ -1,8 +1,8 @@
 #pragma once
 // The Battery view: the level now, the time left and the wear, and the plot of the level over the
-// last 24 hours, 7 days or 30 days, all from the battery history. One window for the program's
-// life, shown from the page's battery box and the tray menu; closing it hides it. The main window
-// calls refresh() when the history has changed.
+// last 24 hours, 7 days or 30 days, all from the battery history. Built when first shown from the
+// page's battery box or the tray menu; closing it hides it, and hidden it goes when the main
+// window is let go in the tray. The main window calls refresh() when the history has changed.
 
 #include <QLocale>
 

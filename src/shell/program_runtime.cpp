@@ -100,6 +100,14 @@ void ProgramRuntime::releaseHiddenWindow()
     layout_ = window_->layout();
     windowControls_.reset();
     window_.reset();
+    // The Battery view and the tray menu, closed, go with it; each is built again when next
+    // asked for, the view where it stood and showing the same range.
+    if (batteryView_ && !batteryView_->isVisible()) {
+        batteryViewLeft_ = BatteryViewPlace{batteryView_->range(), batteryView_->widget()->geometry()};
+        batteryView_.reset();
+    }
+    if (trayMenu_ && !trayMenu_->isOpen())
+        trayMenu_.reset();
     // The skin's images stay in Qt's pixmap cache after the widgets that showed them; the
     // window built again reads them anew. Then the memory goes back to the system rather than
     // waiting in the allocator's pools, and so do the pages of the libraries and fonts that only

@@ -8,6 +8,7 @@
 // starts in the tray), run the event loop until exitProgram() asks it to end; shutdown() (also
 // run by the destructor) ends everything in order.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battery/battery_plot.h"
 #include "page/dpi_msg_window.h"
 #include "shell/main_window_layout.h"
 #include "shell/program_core.h"
@@ -75,7 +77,7 @@ public:
     // The device page of the window; null while there is none, or when the parts brought one.
     CMS_5_Page* devicePage();
     ui::MenuWnd* trayMenu() { return trayMenu_.get(); }
-    // The Battery view, once it has been opened.
+    // The Battery view, from its opening until it is let go in the tray.
     CBatteryWnd* batteryView() { return batteryView_.get(); }
     void openBatteryView();
 
@@ -123,6 +125,12 @@ private:
     std::optional<MainWindowLayout> layout_;
     bool trayNoticeShown_ = false;
     std::unique_ptr<CBatteryWnd> batteryView_;
+    // Where the Battery view stood and the range it showed when it was let go in the tray.
+    struct BatteryViewPlace {
+        PlotRange range;
+        QRect geometry;
+    };
+    std::optional<BatteryViewPlace> batteryViewLeft_;
     std::function<void()> beforeFirstWindow_;
 };
 

@@ -2,6 +2,7 @@
 // and coming back, the DPI popup, the Battery view, and the timers of the popup and the page.
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include "common/messages.h"
@@ -143,7 +144,13 @@ void ProgramRuntime::openBatteryView()
             report(created.error());
             return;
         }
-        view->centerWindow();
+        // Where it stood before it was let go, unless that screen has gone since.
+        if (batteryViewLeft_ && QGuiApplication::screenAt(batteryViewLeft_->geometry.center())) {
+            view->widget()->setGeometry(batteryViewLeft_->geometry);
+            view->selectRange(batteryViewLeft_->range);
+        } else {
+            view->centerWindow();
+        }
         batteryView_ = std::move(view);
     }
     batteryView_->setLanguage(settings().languageId);

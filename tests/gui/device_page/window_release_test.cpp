@@ -2,6 +2,7 @@
 // asks for it, looking as it was left; meanwhile the runtime follows the mouse without it. The
 // wait is the runtime's timer, fired by the test.
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 
 #include "device_page_rig.h"
 #include "profiles/profile_defaults.h"
+#include "shell/battery_window.h"
 #include "support/disk_store_files.h"
 #include "ui/menu_wnd.h"
 #include "ui/tray_icon.h"
@@ -147,6 +149,43 @@ TEST_F(WindowReleaseTest, AWindowShownAgainOrInUseIsKept)
     page->buttonMenu()->close();
     program->onTimer(TimerId::ReleaseWindow);
     EXPECT_EQ(program->window(), nullptr);
+}
+
+// The Battery view and the tray menu go with the window once closed, not while open; the view
+// comes back where it stood, showing the range it showed.
+TEST_F(WindowReleaseTest, TheBatteryViewAndTheTrayMenuClosedGoWithTheWindow)
+{
+    program->post(message::MenuChosen{"battery_history", "Battery history"});
+    settle();
+    ASSERT_NE(program->batteryView(), nullptr);
+    QWidget* view = program->batteryView()->widget();
+    view->findChild<QAbstractButton*>(QLatin1String("battery_range_week"))->click();
+    const QRect moved = view->geometry().translated(40, 30);
+    view->setGeometry(moved);
+    settle();
+    closeAndWait();
+    ASSERT_EQ(program->window(), nullptr);
+    ASSERT_NE(program->batteryView(), nullptr) << "open, it stays";
+    EXPECT_TRUE(program->batteryView()->isVisible());
+
+    clickTrayIcon();
+    program->batteryView()->hide();
+    program->handleMessage(message::TrayClicked{TrayClick::Right});
+    settle();
+    ASSERT_NE(program->trayMenu(), nullptr);
+    program->trayMenu()->close();
+    closeAndWait();
+    EXPECT_EQ(program->batteryView(), nullptr);
+    EXPECT_EQ(program->trayMenu(), nullptr);
+
+    program->post(message::MenuChosen{"battery_history", "Battery history"});
+    settle();
+    ASSERT_NE(program->batteryView(), nullptr);
+    view = program->batteryView()->widget();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->geometry(), moved);
+    EXPECT_EQ(program->batteryView()->range(), PlotRange::Week);
+    EXPECT_TRUE(view->findChild<QAbstractButton*>(QLatin1String("battery_range_week"))->isChecked());
 }
 
 // Without a tray the window is minimised, never let go: there would be no way back to it.
