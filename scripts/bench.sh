@@ -88,22 +88,21 @@ if b and "view_p99_ms" in b:
 b = find("BM_StatusPacketToPage/gap_ms:0")
 if b and "view_max_ms" in b:
     line("same, presses back to back: p99 / max", f"{b['view_p99_ms']:.2f} / {b['view_max_ms']:.2f}", "ms", "-", None)
-for name, label in (("BM_StallFullApply", "UI thread's longest stall: a full apply"),
-                    ("BM_StallRescanSixReceivers", "  a rescan, six 2.4 GHz collections arriving"),
-                    ("BM_StallProfileImport", "  a profile import"),
-                    ("BM_StallAddProfileTo200", "  adding a profile to a store of 200"),
-                    ("BM_StallLanguageSwitch", "  a language switch"),
-                    ("BM_StallDpiPopupBurst", "  a DPI popup burst of 20 presses")):
+stall, first_open = ("longest_stall_ms", 8), ("first_open_to_painted_ms", 100)
+for name, label, (key, budget) in (
+        ("BM_StallFullApply", "UI thread's longest stall: a full apply", stall),
+        ("BM_StallRescanSixReceivers", "  a rescan, six 2.4 GHz collections arriving", stall),
+        ("BM_StallProfileImport", "  a profile import", stall),
+        ("BM_StallAddProfileTo200", "  adding a profile to a store of 200", stall),
+        ("BM_StallLanguageSwitch", "  a language switch", stall),
+        ("BM_StallDpiPopupBurst", "  a DPI popup burst of 20 presses", stall),
+        ("BM_FirstOpenPowerSection", "first opening to painted: a folded section (power)", first_open),
+        ("BM_FirstOpenPollingSection", "  the polling section", first_open),
+        ("BM_FirstOpenButtonMenu", "  a button's function menu", first_open),
+        ("BM_FirstOpenMacroEditor", "  the macro editor", first_open)):
     b = find(name)
-    if b and "longest_stall_ms" in b:
-        line(label, f"{b['longest_stall_ms']:.2f}", "ms", "<= 8", b["longest_stall_ms"] <= 8)
-for name, label in (("BM_FirstOpenPowerSection", "first opening to painted: a folded section (power)"),
-                    ("BM_FirstOpenPollingSection", "  the polling section"),
-                    ("BM_FirstOpenButtonMenu", "  a button's function menu"),
-                    ("BM_FirstOpenMacroEditor", "  the macro editor")):
-    b = find(name)
-    if b and "first_open_to_painted_ms" in b:
-        line(label, f"{b['first_open_to_painted_ms']:.2f}", "ms", "<= 100", b["first_open_to_painted_ms"] <= 100)
+    if b and key in b:
+        line(label, f"{b[key]:.2f}", "ms", f"<= {budget}", b[key] <= budget)
 for budget in open(os.path.join(work, "budgets.txt")):
     label, value, unit, limit, mark = budget.rstrip("\n").split("|")
     if not label.startswith("idle, whole"):

@@ -380,17 +380,23 @@ figure kestrova_tray_rss_kb $in_tray_rss
 figure kestrova_tray_show_ms $tray_show_ms
 figure kestrova_tray_quick_show_ms $quick_median
 
-# kestrova --background: no window, no tray icon; its memory 2 s after start.
+# kestrova --background: no window, no tray icon; its memory 2 s after start, and 10 s after,
+# once its start has settled (at 4 s it gives back what only the start ran through).
 "$program" --background --simulate=2.4g >/dev/null 2>"$work/stderr" &
 pid=$!
 sleep 2
 background_rss=$(rss_kb "$pid")
 background_parts=$(rss_parts "$pid")
+sleep 8
+settled_rss=$(rss_kb "$pid")
+settled_parts=$(rss_parts "$pid")
 kill -TERM "$pid"
 wait "$pid" || true
 echo "kestrova --background --simulate=2.4g: resident memory 2 s after start: ${background_rss} kB"
 echo "  made of: $background_parts"
+echo "  10 s after start: ${settled_rss} kB, made of: $settled_parts"
 figure kestrova_background_rss_kb $background_rss
+figure kestrova_background_settled_rss_kb $settled_rss
 
 # The whole simulated program idle: its window mapped, the virtual mouse sending its battery
 # packet every two seconds, nothing else happening.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
+#include "common/messages.h"
+#include "platform/memory_release.h"
 #include "platform/program_files.h"
 #include "shell/program_core.h"
 #include "shell/program_exec.h"
@@ -48,6 +52,10 @@ public:
     bool start() override
     {
         program_->start();
+        // Once the links found at start are up, what only the start ran through (the loader's
+        // work on the libraries, the stores' reading) goes back: the device side keeps what it
+        // touches again.
+        QTimer::singleShot(kStartSettledMs, [] { releaseUnusedMemory(); });
         return true;
     }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "page/device_page_window.h"
-#include "shell/main_window_clicks.h"
+#include "shell/main_window_bindings.h"
 #include "shell/main_window_layout.h"
 #include "shell/shell_settings.h"
 #include "ui/controls.h"

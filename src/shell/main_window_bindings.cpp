@@ -1,4 +1,4 @@
-#include "shell/main_window_clicks.h"
+#include "shell/main_window_bindings.h"
 
 namespace kestrova {
 
