@@ -4,7 +4,6 @@
 #include "platform/cable_module.h"
 #include "platform/control_socket.h"
 #include "platform/hidapi/hidraw_access.h"
-#include "platform/hidapi/hidraw_collection_naming.h"
 #include "platform/hidapi/hidraw_hid_api.h"
 #include "platform/logind/logind_sleep_events.h"
 #include "platform/udev/udev_device_events.h"
@@ -66,7 +65,6 @@ std::unique_ptr<DeviceBackend> DeviceBackend::hardware()
     b->events_ = b->allEvents_.get();
     b->logind_ = std::make_unique<LogindSleepEvents>();
     b->sleep_ = b->logind_.get();
-    b->naming_ = hidrawCollectionNaming();
     b->accessCheck_ = [hid = b->realHid_.get()] { return nodeAccessProblems(*hid, kMouseVendorId, kMouseProductIds); };
     return b;
 }

@@ -13,7 +13,6 @@
 #include "common/sleep_events.h"
 #include "connection/bluez/bluez_gatt_port.h"
 #include "connection/device_events.h"
-#include "connection/device_slot.h"
 #include "connection/gatt_port.h"
 #include "page/device_runtime.h"
 #include "protocol/cable_library.h"
@@ -55,7 +54,6 @@ public:
     std::optional<BluezState> bluetoothState();
     // Null: no hot-plug events. On the hardware, udev's and the Bluetooth service's together.
     DeviceEvents* deviceEvents() { return events_; }
-    const CollectionNaming& naming() const { return naming_; }
     // The computer's sleep and wake-up: logind's on the hardware, the control socket's
     // "suspend"/"resume" when simulated. Never null; its start() says whether any come.
     SleepEvents& sleepEvents() { return *sleep_; }
@@ -86,7 +84,6 @@ private:
     HidApi* hid_ = nullptr;
     DeviceEvents* events_ = nullptr;
     SleepEvents* sleep_ = nullptr;
-    CollectionNaming naming_;
     std::function<std::vector<std::string>()> accessCheck_;
     std::vector<std::string> notes_;
 };

@@ -125,8 +125,8 @@ DeviceSession::DeviceSession(std::optional<std::vector<Link>> simulate) : parts_
     p.runtime->profiles().forgetMouseState();
 
     DevicePageCore& page = p.runtime->page();
-    p.discovery = std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff(),
-                                                    p.backend->naming());
+    p.discovery =
+        std::make_unique<DeviceDiscovery>(*p.hid, p.runtime->mode(), page, p.loop, p.view, &p.runtime->handoff());
     p.loop.setHandlers([&p](const Message& message) { deliverWithoutWindow(message, *p.runtime, *p.discovery); },
                        [&p](TimerId id) { fireWithoutWindow(id, *p.runtime, *p.discovery); });
     // Changes arrive on the monitor's thread; discovery runs on the loop's. Without a monitor

@@ -20,8 +20,8 @@ bool isReceiver(const DeviceChange& change, std::uint16_t product)
 } // namespace
 
 DeviceDiscovery::DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target,
-                                 PageView& view, InputHandoff* handoff, CollectionNaming naming)
-    : services_{hid, mode, sink, target, view, pauseListeners_, handoff, std::move(naming)},
+                                 PageView& view, InputHandoff* handoff)
+    : services_{hid, mode, sink, target, view, pauseListeners_, handoff},
       receiver24_(Link::Receiver24, services_), receiver4kA_(Link::Receiver4kA, services_),
       receiver4kB_(Link::Receiver4kB, services_)
 {

@@ -4,7 +4,6 @@
 // window's device tab. Everything here runs on the UI thread except the listener passes.
 
 #include <atomic>
-#include <utility>
 
 #include "connection/device_events.h"
 #include "connection/receiver_family.h"
@@ -19,7 +18,7 @@ public:
     // the 4 kHz replies through the hand-off; null: no listener threads, the owner calls
     // runListenerPasses().
     DeviceDiscovery(HidApi& hid, ConnectionMode& mode, StatusSink& sink, MessageTarget& target, PageView& view,
-                    InputHandoff* handoff, CollectionNaming naming = {});
+                    InputHandoff* handoff);
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
 

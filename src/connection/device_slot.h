@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "common/collection_naming.h"
 #include "protocol/hid_api.h"
 
 namespace kestrova {
@@ -13,6 +12,8 @@ struct DeviceSlot {
     HidHandle inputHandle = 0;
     std::string path;
     int index = 0;
+    // The key the HID library gave the collection (HidDeviceInfo::instanceKey): an output and an
+    // input collection of one receiver have the same.
     std::string instanceKey;
 
     // A cleared record is all zero.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/ascii_text.h"
 #include "common/messages.h"
 
 namespace kestrova {
@@ -155,7 +154,7 @@ void ReceiverFamily::enumerate()
         (output ? slot.outputHandle : slot.inputHandle) = handle;
         slot.path = info.path;
         slot.index = static_cast<int>(list.size());
-        slot.instanceKey = services_.naming.instanceKey(info.path);
+        slot.instanceKey = info.instanceKey;
         list.push_back(std::move(slot));
     };
     for (const HidDeviceInfo& info : hid.enumerate(kMouseVendorId, traits_.productId)) {
@@ -199,8 +198,8 @@ bool ReceiverFamily::removeCollection(const std::string& node)
     bool boundCleared = false;
     {
         std::lock_guard lock(mutex_);
-        // Paths in the Windows form differ in case between the announcement and the enumeration.
-        const auto matches = [&](const DeviceSlot& s) { return !s.path.empty() && equalIgnoringCase(s.path, node); };
+        // The removal names the node as the HID library lists it.
+        const auto matches = [&](const DeviceSlot& s) { return !s.path.empty() && s.path == node; };
         std::vector<HidHandle> removed;
         for (std::size_t i = 0; i < inputs_.size(); ++i) {
             if (!matches(inputs_[i]))

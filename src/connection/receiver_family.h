@@ -72,7 +72,6 @@ struct ReceiverServices {
     // Listener threads hand the transport's 4 kHz replies over through it; null: no threads are
     // started and the owner runs the passes itself (tests, single-threaded tools).
     InputHandoff* handoff = nullptr;
-    CollectionNaming naming;
 };
 
 inline constexpr std::size_t kFamilyListCapacity = 20;

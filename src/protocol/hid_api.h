@@ -22,6 +22,9 @@ struct HidDeviceInfo {
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
     int interfaceNumber = -1;
+    // What the collections of one physical device share (its receiver, say), given by the
+    // adapter that lists them; empty when it knows none. Pairing compares it, never the path.
+    std::string instanceKey;
 };
 
 // A device opened through a HidApi; 0 is "none". The opener owns it (see HidDevice).

@@ -95,7 +95,7 @@ void ProgramCore::buildRuntime()
     runtime_->profiles().setSaveFailureHandler(
         [](const std::string& error) { std::fprintf(stderr, "kestrova: %s\n", error.c_str()); });
     discovery_ = std::make_unique<DeviceDiscovery>(backend.hid(), runtime_->mode(), runtime_->page(), *this, view_,
-                                                   &runtime_->handoff(), backend.naming());
+                                                   &runtime_->handoff());
     macros_ = std::make_unique<MacroList>(storeFiles_, MacroList::filePathIn(storeFiles_, parts_.dataFolder));
 }
 

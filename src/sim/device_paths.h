@@ -1,7 +1,7 @@
 #pragma once
-// The ids, HID collections, Windows-shaped paths and device changes of the mouse's connections.
-// A receiver's collection paths carry its instance key as the fifth '&'-separated piece, so that
-// the collections of one receiver pair and those of two receivers do not.
+// The ids, HID collections, node names and device changes of the mouse's connections. A node
+// name only tells one collection from another; what pairs the collections of one receiver is the
+// instance key that comes with each of them, the receiver's own.
 
 #include <cstdint>
 #include <span>
@@ -39,12 +39,15 @@ std::uint16_t receiverProductId(Link kind);
 // Eight hex digits, different for every receiver id.
 std::string defaultInstanceKey(int receiverId);
 
-std::string collectionPath(Link kind, const std::string& instanceKey, const CollectionLayout& collection);
+// The node name of one collection of receiver `receiverId`, different for every receiver and
+// collection.
+std::string collectionPath(int receiverId, const CollectionLayout& collection);
 // The path of the receiver's first collection with that role; empty when it has none.
-std::string collectionPath(Link kind, const std::string& instanceKey, CollectionRole role);
+std::string collectionPath(int receiverId, Link kind, CollectionRole role);
 // The arrivals a receiver's plug-in announces: its USB device (for a 4 kHz receiver also its
-// companion chip) and then each HID collection, whose node is its collection path.
-std::vector<DeviceChange> receiverDeviceChanges(Link kind, const std::string& instanceKey);
+// companion chip) and then each HID collection, whose node is its collection path. All of them
+// carry the receiver's instance key.
+std::vector<DeviceChange> receiverDeviceChanges(int receiverId, Link kind, const std::string& instanceKey);
 
 // The cable's USB device and its HID node.
 std::vector<DeviceChange> cableDeviceChanges();

@@ -48,7 +48,7 @@ void SimDeviceEvents::cablePlugged(bool plugged) { announce(plugged, cableDevice
 
 void SimDeviceEvents::receiverPlugged(const ReceiverInfo& receiver, bool plugged)
 {
-    announce(plugged, receiverDeviceChanges(receiver.kind, receiver.instanceKey));
+    announce(plugged, receiverDeviceChanges(receiver.id, receiver.kind, receiver.instanceKey));
 }
 
 void SimDeviceEvents::bluetoothPresence(bool up) { announce(up, bluetoothDeviceChanges()); }

@@ -1,6 +1,6 @@
 #pragma once
-// Plug and unplug of the virtual mouse's connections as device-interface arrivals and removals,
-// with names in the Windows form the device-change handlers test.
+// Plug and unplug of the virtual mouse's connections as device arrivals and removals: vendor,
+// product, bus, the node names its HID library face lists, and the receiver's instance key.
 
 #include <mutex>
 #include <string>

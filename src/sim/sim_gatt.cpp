@@ -1,7 +1,5 @@
 #include "sim/sim_gatt.h"
 
-#include <algorithm>
-
 namespace kestrova {
 
 namespace {
@@ -9,14 +7,8 @@ namespace {
 // The largest value the write characteristic takes.
 constexpr std::size_t kLargestValue = 996;
 
-bool isServicePath(const std::string& path)
-{
-    const std::string ours = bluetoothServicePath();
-    return path.size() == ours.size() && std::equal(path.begin(), path.end(), ours.begin(), [](char a, char b) {
-               auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-               return upper(a) == upper(b);
-           });
-}
+// D-Bus object paths are case-sensitive.
+bool isServicePath(const std::string& path) { return path == bluetoothServicePath(); }
 
 } // namespace
 

@@ -12,14 +12,6 @@ namespace {
 constexpr std::size_t kQueueLimit = 64;
 constexpr Milliseconds kWaitStep{1};
 
-bool samePath(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 bool matches(std::uint16_t wanted, std::uint16_t id) { return wanted == 0 || wanted == id; }
 
 bool receiver24(Link kind) { return kind == Link::Receiver24; }
@@ -43,11 +35,12 @@ std::vector<HidDeviceInfo> SimHidApi::enumerate(std::uint16_t vendorId, std::uin
         if (!r.plugged || !matches(vendorId, kSimReceiverVendorId) || !matches(productId, product))
             continue;
         for (const CollectionLayout& c : receiverCollections(r.kind))
-            list.push_back(HidDeviceInfo{collectionPath(r.kind, r.instanceKey, c), kSimReceiverVendorId, product,
-                                         c.usagePage, c.usage, c.interfaceNumber});
+            list.push_back(HidDeviceInfo{collectionPath(r.id, c), kSimReceiverVendorId, product, c.usagePage, c.usage,
+                                         c.interfaceNumber, r.instanceKey});
     }
     if (mouse_.bluetoothUp() && matches(vendorId, kSimBleVendorId) && matches(productId, kSimBleProductId))
-        list.push_back(HidDeviceInfo{bluetoothHidPath(), kSimBleVendorId, kSimBleProductId, 0x0001, 0x0002, -1});
+        list.push_back(HidDeviceInfo{bluetoothHidPath(), kSimBleVendorId, kSimBleProductId, 0x0001, 0x0002, -1,
+                                     bluetoothAddress()});
     return list;
 }
 
@@ -58,10 +51,10 @@ HidHandle SimHidApi::openPath(const std::string& path)
         if (!r.plugged)
             continue;
         for (const CollectionLayout& c : receiverCollections(r.kind))
-            if (samePath(path, collectionPath(r.kind, r.instanceKey, c)))
+            if (path == collectionPath(r.id, c))
                 found.emplace(SimLink{r.kind, r.id}, c.role);
     }
-    if (!found && mouse_.bluetoothUp() && samePath(path, bluetoothHidPath()))
+    if (!found && mouse_.bluetoothUp() && path == bluetoothHidPath())
         found.emplace(SimLink{Link::Bluetooth, -1}, CollectionRole::Other);
     if (!found)
         return 0;

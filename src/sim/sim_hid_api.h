@@ -1,10 +1,11 @@
 #pragma once
 // The virtual mouse's receivers (and its Bluetooth presence) as hidapi shows them: every plugged
-// receiver lists its HID collections under Windows-shaped paths; each open handle has its own
-// queue of input reports. In test mode a read that has to wait moves the virtual clock on instead
-// of sleeping, so that timed answers can arrive while it waits. In real-time mode (--simulate) a
-// pump keeps the virtual clock in step with the steady clock, so a read waits real time for a
-// report instead; moving the clock on there would let the mouse's time run ahead of real time.
+// receiver lists its HID collections, each under a node name of its own and with the receiver's
+// instance key; each open handle has its own queue of input reports. In test mode a read that has
+// to wait moves the virtual clock on instead of sleeping, so that timed answers can arrive while
+// it waits. In real-time mode (--simulate) a pump keeps the virtual clock in step with the steady
+// clock, so a read waits real time for a report instead; moving the clock on there would let the
+// mouse's time run ahead of real time.
 
 #include <condition_variable>
 #include <cstddef>

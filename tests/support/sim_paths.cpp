@@ -7,7 +7,7 @@ namespace kestrova::test {
 std::string inputPath(const VirtualMouse& mouse, int receiverId)
 {
     const auto info = mouse.receiver(receiverId);
-    return info ? collectionPath(info->kind, info->instanceKey, CollectionRole::Input) : std::string();
+    return info ? collectionPath(info->id, info->kind, CollectionRole::Input) : std::string();
 }
 
 } // namespace kestrova::test

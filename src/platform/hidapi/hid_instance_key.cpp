@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/collection_naming.h"
 #include "platform/udev/udev_handles.h"
 
 namespace kestrova {
@@ -14,13 +13,6 @@ namespace {
 std::string text(const char* value) { return value ? std::string(value) : std::string(); }
 
 } // namespace
-
-std::string hidInstanceKey(const std::string& path)
-{
-    if (!path.empty() && path.front() == '/')
-        return hidrawNodeInstanceKey(path);
-    return windowsInstanceKey(path);
-}
 
 std::string hidrawNodeInstanceKey(const std::string& nodePath)
 {

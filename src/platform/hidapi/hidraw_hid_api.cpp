@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <map>
 
 #include "platform/hidapi/fd_wait.h"
+#include "platform/hidapi/hid_instance_key.h"
 
 namespace kestrova {
 
@@ -52,19 +54,29 @@ int HidrawHidApi::init()
 std::vector<HidDeviceInfo> HidrawHidApi::enumerate(std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidDeviceInfo> found;
-    std::lock_guard lock(registryMutex_);
-    hid_device_info* list = hid_enumerate(vendorId, productId);
-    for (const hid_device_info* d = list; d; d = d->next) {
-        HidDeviceInfo info;
-        info.path = d->path ? d->path : "";
-        info.vendorId = d->vendor_id;
-        info.productId = d->product_id;
-        info.usagePage = d->usage_page;
-        info.usage = d->usage;
-        info.interfaceNumber = d->interface_number;
-        found.push_back(std::move(info));
+    {
+        std::lock_guard lock(registryMutex_);
+        hid_device_info* list = hid_enumerate(vendorId, productId);
+        for (const hid_device_info* d = list; d; d = d->next) {
+            HidDeviceInfo info;
+            info.path = d->path ? d->path : "";
+            info.vendorId = d->vendor_id;
+            info.productId = d->product_id;
+            info.usagePage = d->usage_page;
+            info.usage = d->usage;
+            info.interfaceNumber = d->interface_number;
+            found.push_back(std::move(info));
+        }
+        hid_free_enumeration(list);
     }
-    hid_free_enumeration(list);
+    // A node is listed once per usage; its key is looked up once.
+    std::map<std::string, std::string> keys;
+    for (HidDeviceInfo& info : found) {
+        auto [key, added] = keys.try_emplace(info.path);
+        if (added)
+            key->second = hidrawNodeInstanceKey(info.path);
+        info.instanceKey = key->second;
+    }
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // HidApi over hidapi-hidraw. Paths are the node paths hidapi lists ("/dev/hidrawN"), one entry
-// per top-level usage of a node, so two collections of one receiver may share a path.
+// per top-level usage of a node, so two collections of one receiver may share a path. Each entry
+// carries the instance key of its node (hid_instance_key.h).
 //
 // Input reports are read from a descriptor of the node's own, opened beside hidapi's handle:
 // hidapi cannot wait for a report and a stop request at once, and a listener should block until

@@ -43,7 +43,7 @@ std::optional<HidIds> deviceIds(const SysfsDeviceValues& values);
 // The device change (an arrival; the caller sets the event) for a whole USB device or a HID node;
 // empty when the values name no vendor and product. A node's key is the sysfs path of its USB
 // device, or for a node without one its HID_UNIQ (a Bluetooth address) or hid device path, as
-// hidInstanceKey pairs the paths the HID library lists.
+// hidrawNodeInstanceKey keys the collections the HID library lists.
 std::optional<DeviceChange> describedDevice(const SysfsDeviceValues& values);
 
 } // namespace kestrova

@@ -325,7 +325,8 @@ class NoAccessWindowTest : public MainWindowFixture {
 protected:
     NoAccessWindowTest()
     {
-        hid.devices = {{"/dev/hidraw5", 0x1D57, 0xFA60, 0xFF00, 1, 0}, {"/dev/hidraw5", 0x1D57, 0xFA60, 0x000C, 1, 0}};
+        hid.devices = {{"/dev/hidraw5", 0x1D57, 0xFA60, 0xFF00, 1, 0, "usb1/1-2"},
+                       {"/dev/hidraw5", 0x1D57, 0xFA60, 0x000C, 1, 0, "usb1/1-2"}};
         accessCheck = [this] { return nodeAccessProblems(hid, kMouseVendorId, kMouseProductIds, [](const std::string&) { return EACCES; }); };
     }
     VirtualClock clock;

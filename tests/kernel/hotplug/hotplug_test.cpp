@@ -1,11 +1,13 @@
 // Unplugging and plugging the virtual mouse's kernel devices while kestrova-ctl is idle, in the
 // middle of a read and in the middle of an apply: every command ends with its own exit code
-// within its bound, and the next one works.
+// within its bound, and the next one works. Also what the HID adapter lists of the devices.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "kernel_rig.h"
@@ -149,6 +151,32 @@ TEST(VanishedNode, AnOpenOfANodeGoneSinceTheEnumerationFailsCleanlyAndTheNextOne
     std::array<std::uint8_t, 64> report{};
     EXPECT_GT(hid.readTimeout(input, report, 10000), 0);
     hid.close(input);
+}
+
+// The HID adapter lists every collection with the key of the USB device it is on: the nodes of
+// one receiver (a HID device per collection here, so the key is not the node's) share it, and
+// two receivers' differ.
+TEST(ListedKeys, TheCollectionsOfOneReceiverShareAKeyAndTwoReceiversDiffer)
+{
+    const std::vector<Link> receivers{Link::Receiver24, Link::Receiver4kA};
+    test::UhidRig rig{receivers, ReceiverLayout::DevicePerCollection};
+    ASSERT_TRUE(rig.ready()) << rig.error();
+    HidrawHidApi hid;
+    ASSERT_EQ(hid.init(), 0);
+    std::map<std::uint16_t, std::set<std::string>> keysByProduct;
+    std::set<std::string> nodes;
+    for (const HidDeviceInfo& info : hid.enumerate(kMouseVendorId, 0)) {
+        keysByProduct[info.productId].insert(info.instanceKey);
+        nodes.insert(info.path);
+    }
+    EXPECT_EQ(nodes.size(), test::nodeCount(receivers, ReceiverLayout::DevicePerCollection));
+    const std::set<std::string>& keys24 = keysByProduct[kReceiver24ProductId];
+    const std::set<std::string>& keys4k = keysByProduct[kReceiver4kProductId];
+    ASSERT_EQ(keys24.size(), 1u);
+    ASSERT_EQ(keys4k.size(), 1u);
+    EXPECT_FALSE(keys24.begin()->empty());
+    EXPECT_FALSE(keys4k.begin()->empty());
+    EXPECT_NE(*keys24.begin(), *keys4k.begin());
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, HotPlug, ::testing::ValuesIn(kConnections),

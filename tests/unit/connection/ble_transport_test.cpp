@@ -287,10 +287,10 @@ TEST(BlePresence, AsksForTheMousesBluetoothIds)
 {
     test::ScriptedHid hid;
     EXPECT_FALSE(bluetoothHidNodePresent(hid));
-    hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0404#x", 0x045E, 0x0404, 1, 2, -1});
-    hid.addDevice({"\\\\?\\hid#vid_1d57&pid_0403#x", 0x1D57, 0x0403, 1, 2, -1});
+    hid.addDevice({"/dev/hidraw5", 0x045E, 0x0404, 1, 2, -1, ""});
+    hid.addDevice({"/dev/hidraw6", 0x1D57, 0x0403, 1, 2, -1, ""});
     EXPECT_FALSE(bluetoothHidNodePresent(hid));
-    hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
+    hid.addDevice({"/dev/hidraw7", 0x045E, 0x0403, 1, 2, -1, ""});
     EXPECT_TRUE(bluetoothHidNodePresent(hid));
     for (const auto& [vendor, product] : hid.enumerateArguments()) {
         EXPECT_EQ(vendor, 0x045E);
@@ -329,7 +329,7 @@ TEST_F(BleFixture, PresenceAtStartNeedsTheMousesService)
         SCOPED_TRACE(c.name);
         test::ScriptedHid hid;
         if (c.hidNode)
-            hid.addDevice({"\\\\?\\hid#{00001812}_dev_vid&02045e_pid&0403#x", 0x045E, 0x0403, 1, 2, -1});
+            hid.addDevice({"/dev/hidraw7", 0x045E, 0x0403, 1, 2, -1, ""});
         gatt.deviceList = {{kMouseAddress, false}};
         gatt.serviceList = c.services;
         const BluetoothPresence p = bluetoothPresence(hid, c.withTransport ? &transport : nullptr);

@@ -54,7 +54,7 @@ struct DiscoveryFixture : ::testing::Test {
 TEST_F(DiscoveryFixture, ArrivalsOverThreeHundredMillisecondsGiveOneRescanASecondAfterTheLast)
 {
     const int id = mouse.addReceiver(Link::Receiver24, ReceiverOptions{false, true, ""});
-    const auto arrivals = receiverDeviceChanges(Link::Receiver24, key(id));
+    const auto arrivals = receiverDeviceChanges(id, Link::Receiver24, key(id));
     ASSERT_EQ(arrivals.size(), 4u);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
     for (std::size_t n = 0; n < arrivals.size(); ++n)
@@ -114,7 +114,7 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
 {
     const int id = mouse.addReceiver(Link::Receiver4kA);
     std::vector<std::pair<Milliseconds, DeviceChange>> changes;
-    for (const DeviceChange& change : receiverDeviceChanges(Link::Receiver4kA, key(id)))
+    for (const DeviceChange& change : receiverDeviceChanges(id, Link::Receiver4kA, key(id)))
         changes.emplace_back(50ms, change);
 
     runUntil(1040ms, changes);
@@ -125,14 +125,15 @@ TEST_F(DiscoveryFixture, CompanionArrivalRescansBothFourKilohertzFamilies)
     EXPECT_EQ(hid.enumerations(kReceiver24ProductId), 0);
     const auto outputs = discovery.family(Link::Receiver4kA).outputs();
     ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(outputs[0].path, collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output));
+    EXPECT_EQ(outputs[0].path, collectionPath(id, Link::Receiver4kA, CollectionRole::Output));
     EXPECT_FALSE(target.running(TimerId::Rescan4k));
 }
 
 TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
 {
-    const int paired = mouse.addReceiver(Link::Receiver24);
+    // The receiver the mouse is not paired with is listed first.
     const int other = mouse.addReceiver(Link::Receiver24, ReceiverOptions{true, false, ""});
+    const int paired = mouse.addReceiver(Link::Receiver24);
     discovery.enumerateAll();
     ReceiverFamily& family = discovery.family(Link::Receiver24);
     ASSERT_EQ(family.listenerCount(), 2u);
@@ -140,8 +141,8 @@ TEST_F(DiscoveryFixture, TwoReceiversAreKeptApartByInstanceKey)
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    const std::string pairedOutput = collectionPath(Link::Receiver24, key(paired), CollectionRole::Output);
-    const std::string pairedInput = collectionPath(Link::Receiver24, key(paired), CollectionRole::Input);
+    const std::string pairedOutput = collectionPath(paired, Link::Receiver24, CollectionRole::Output);
+    const std::string pairedInput = collectionPath(paired, Link::Receiver24, CollectionRole::Input);
     EXPECT_EQ(family.boundSlot().path, pairedOutput);
     HidHandle pairedInputHandle = 0;
     for (const DeviceSlot& in : family.inputs())
@@ -169,7 +170,7 @@ TEST_F(DiscoveryFixture, RemovingTheOutputCollectionTurnsTheConnectionOff)
     ASSERT_TRUE(mode.receiver24Connected.load());
     const std::size_t openBefore = sim.openHandles();
 
-    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(Link::Receiver24, key(id), CollectionRole::Output)));
+    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(id, Link::Receiver24, CollectionRole::Output)));
 
     EXPECT_EQ(sink.calls.starting("switch24").back(), "switch24 off");
     EXPECT_FALSE(mode.receiver24Connected.load());
@@ -185,7 +186,7 @@ TEST_F(DiscoveryFixture, RemovingOnlyTheInputCollectionLeavesTheConnectionToItsW
     mouse.setBattery(70);
     discovery.runListenerPasses();
 
-    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(Link::Receiver24, key(id), CollectionRole::Input)));
+    discovery.onDeviceChange(removal(Link::Receiver24, collectionPath(id, Link::Receiver24, CollectionRole::Input)));
     mouse.setBattery(60);
     discovery.runListenerPasses();
 
@@ -207,7 +208,7 @@ TEST_F(DiscoveryFixture, FourKilohertzRemovalTurnsFamilyAOffOnlyWhileItIsOn)
         if (!stillOn)
             mode.receiver4kAConnected = false; // its watchdog ran out first
 
-        discovery.onDeviceChange(removal(Link::Receiver4kA, collectionPath(Link::Receiver4kA, key(id), CollectionRole::Output)));
+        discovery.onDeviceChange(removal(Link::Receiver4kA, collectionPath(id, Link::Receiver4kA, CollectionRole::Output)));
 
         EXPECT_EQ(sink.calls.starting("set4k A off").size(), stillOn ? 1u : 0u);
         EXPECT_TRUE(discovery.family(Link::Receiver4kA).boundSlot().empty());

@@ -62,10 +62,9 @@ struct ThreadFixture : ::testing::Test {
         std::vector<std::string> inputs;
         for (int n = 0; n < count; ++n) {
             const std::string key = "77" + std::to_string(100000 + n);
-            const std::string prefix = "\\\\?\\hid#vid_1d57&pid_fa60&mi_01&col0";
-            inputs.push_back(prefix + "1#7&" + key + "&0&0000#{4d1e}");
-            hid.addDevice({inputs.back(), 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
-            hid.addDevice({prefix + "2#7&" + key + "&0&0001#{4d1e}", 0x1D57, 0xFA60, 0x000B, 0x0000, 1});
+            inputs.push_back("/dev/hidraw" + std::to_string(2 * n));
+            hid.addDevice({inputs.back(), 0x1D57, 0xFA60, 0x000A, 0x0000, 1, key});
+            hid.addDevice({"/dev/hidraw" + std::to_string(2 * n + 1), 0x1D57, 0xFA60, 0x000B, 0x0000, 1, key});
         }
         return inputs;
     }
@@ -73,11 +72,10 @@ struct ThreadFixture : ::testing::Test {
     // One 4 kHz receiver of each family; family B's listener reads family A's output collection.
     void add4kReceivers()
     {
-        const std::string prefix = "\\\\?\\hid#vid_1d57&pid_fa65&mi_01&col0";
-        hid.addDevice({prefix + "1#7&4a4a4a&0&0000#{4d1e}", 0x1D57, 0xFA65, 0x000A, 0x0000, 1});
-        hid.addDevice({prefix + "2#7&4a4a4a&0&0001#{4d1e}", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1});
-        hid.addDevice({prefix + "1#7&4b4b4b&0&0000#{4d1e}", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1});
-        hid.addDevice({prefix + "2#7&4b4b4b&0&0001#{4d1e}", 0x1D57, 0xFA65, 0xFF01, 0x0002, 1});
+        hid.addDevice({"/dev/hidraw40", 0x1D57, 0xFA65, 0x000A, 0x0000, 1, "4a4a4a"});
+        hid.addDevice({"/dev/hidraw41", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1, "4a4a4a"});
+        hid.addDevice({"/dev/hidraw42", 0x1D57, 0xFA65, 0xFF00, 0x0001, 1, "4b4b4b"});
+        hid.addDevice({"/dev/hidraw43", 0x1D57, 0xFA65, 0xFF01, 0x0002, 1, "4b4b4b"});
     }
 
     // Runs `action` (which ends listeners) on another thread and moves the clock on until it is

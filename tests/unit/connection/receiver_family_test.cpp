@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/ascii_text.h"
+#include <optional>
+
 #include "connection/receiver_family.h"
 #include "connection_fakes.h"
 #include "common/messages.h"
@@ -21,14 +22,6 @@ Usages usagesOf(Link kind)
     if (kind == Link::Receiver4kB)
         return {0xFA65, 0xFF01, 0x0002, 0xFF00, 0x0001};
     return {0xFA60, 0x000B, 0x0000, 0x000A, 0x0000};
-}
-
-std::string collectionPath(const std::string& key, int col, std::uint16_t product = 0xFA60)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "\\\\?\\hid#vid_1d57&pid_%04x&mi_01&col%02d#7&%s&0&%04d#{4d1e55b2}", product, col,
-                  key.c_str(), col - 1);
-    return text;
 }
 
 // Report id, packet type, code, value, level: the packet as a receiver's input report.
@@ -52,22 +45,35 @@ struct FamilyFixture : ::testing::Test {
     test::RecordingTarget target{clock};
     test::ScriptedHid hid;
     std::atomic<int> pause{0};
-    ReceiverServices services{hid, mode, sink, target, view, pause, nullptr, {}};
+    ReceiverServices services{hid, mode, sink, target, view, pause, nullptr};
 
     struct Receiver {
         std::string output;
         std::string input;
     };
 
-    Receiver addReceiver(Link kind, const std::string& key, const std::string& inputKey = "")
+    // Node names say nothing of the receiver, so only the keys can pair collections.
+    std::string nextNode() { return "/dev/hidraw" + std::to_string(nodes++); }
+
+    // A receiver's three collections, all with `key` unless the input is given one of its own.
+    Receiver addReceiver(Link kind, const std::string& key, std::optional<std::string> inputKey = std::nullopt)
     {
         const Usages u = usagesOf(kind);
-        Receiver r{collectionPath(key, 2, u.product), collectionPath(inputKey.empty() ? key : inputKey, 1, u.product)};
-        hid.addDevice({collectionPath(key, 3, u.product), 0x1D57, u.product, 0x0001, 0x0002, 0});
-        hid.addDevice({r.input, 0x1D57, u.product, u.inPage, u.inUsage, 1});
-        hid.addDevice({r.output, 0x1D57, u.product, u.outPage, u.outUsage, 1});
+        Receiver r{nextNode(), nextNode()};
+        hid.addDevice({nextNode(), 0x1D57, u.product, 0x0001, 0x0002, 0, key});
+        hid.addDevice({r.input, 0x1D57, u.product, u.inPage, u.inUsage, 1, inputKey.value_or(key)});
+        hid.addDevice({r.output, 0x1D57, u.product, u.outPage, u.outUsage, 1, key});
         return r;
     }
+    // A lone 2.4 GHz output collection.
+    std::string addOutput(const std::string& key)
+    {
+        std::string node = nextNode();
+        hid.addDevice({node, 0x1D57, 0xFA60, 0x000B, 0x0000, 1, key});
+        return node;
+    }
+
+    int nodes = 0;
 
     static void passes(ReceiverFamily& family, int count)
     {
@@ -123,6 +129,46 @@ TEST_F(FamilyFixture, FirstReportAfterARescanDecidesTheBinding)
             EXPECT_EQ(mode.receiver24Input.load(), hid.handleOf(r.input));
             EXPECT_EQ(target.logStarting("set Watchdog24G"), std::vector<std::string>{"set Watchdog24G 6000"});
         }
+    }
+}
+
+TEST_F(FamilyFixture, AnInputBindsTheOutputWithItsKey)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> outputKeys; // listed in this order, before the input
+        std::string inputKey;
+        int boundOutput; // index into outputKeys; -1: none
+    } cases[] = {
+        {"its receiver's output", {"/sys/devices/usb1/1-2"}, "/sys/devices/usb1/1-2", 0},
+        {"its own receiver's, not the first listed",
+         {"/sys/devices/usb1/1-2", "/sys/devices/usb1/1-3"},
+         "/sys/devices/usb1/1-3",
+         1},
+        {"keys that differ only in case are one", {"d4:f1:a8:c2:b3:e0"}, "D4:F1:A8:C2:B3:E0", 0},
+        {"a key that only begins another is not it", {"/sys/devices/usb1/1-2"}, "/sys/devices/usb1/1-2.1", -1},
+        {"an input without a key binds no output with one", {"/sys/devices/usb1/1-2"}, "", -1},
+        {"an output without a key binds no input with one", {""}, "/sys/devices/usb1/1-2", -1},
+        {"collections without a key pair with each other", {"/sys/devices/usb1/1-2", ""}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hid.clearDevices();
+        std::vector<std::string> outputs;
+        for (const std::string& key : c.outputKeys)
+            outputs.push_back(addOutput(key));
+        const std::string input = nextNode();
+        hid.addDevice({input, 0x1D57, 0xFA60, 0x000A, 0x0000, 1, c.inputKey});
+        ReceiverFamily family(Link::Receiver24, services);
+        family.enumerate();
+        hid.queueReport(input, report(3, 3));
+        family.readPass(0);
+
+        EXPECT_EQ(family.boundSlot().path, c.boundOutput < 0 ? "" : outputs[static_cast<std::size_t>(c.boundOutput)]);
+        EXPECT_EQ(family.listenerClaimed(0), c.boundOutput >= 0);
+        const auto recorded = family.outputs();
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+            EXPECT_EQ(recorded[i].inputHandle, static_cast<int>(i) == c.boundOutput ? hid.handleOf(input) : 0u) << i;
     }
 }
 
@@ -199,8 +245,8 @@ TEST_F(FamilyFixture, EachFamilyFeedsItsWatchdogAndDecoder)
 TEST_F(FamilyFixture, TwoListenersOnOneKeyShareTheOutputEntryAndBindOnTheirOwnFirstReport)
 {
     const Receiver r = addReceiver(Link::Receiver24, "5a5a5a5a");
-    const std::string secondInput = collectionPath("5a5a5a5a", 4);
-    hid.addDevice({secondInput, 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
+    const std::string secondInput = nextNode();
+    hid.addDevice({secondInput, 0x1D57, 0xFA60, 0x000A, 0x0000, 1, "5a5a5a5a"});
     ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     ASSERT_EQ(family.listenerCount(), 2u);
@@ -284,7 +330,7 @@ TEST_F(FamilyFixture, RemovingTheOutputCollectionClearsTheBindingAndClosesItsHan
     const HidHandle output = hid.handleOf(r.output);
     ASSERT_EQ(mode.receiver24Output.load(), output);
 
-    EXPECT_TRUE(family.removeCollection(upperAscii(r.output)));
+    EXPECT_TRUE(family.removeCollection(r.output));
 
     EXPECT_TRUE(family.boundSlot().empty());
     EXPECT_EQ(mode.receiver24Output.load(), 0u);
@@ -315,15 +361,10 @@ TEST_F(FamilyFixture, RemovingTheInputCollectionLeavesTheBindingAndStopsItsListe
     EXPECT_EQ(sink.calls.starting("decode24").size(), 1u);
 }
 
-TEST_F(FamilyFixture, PairingFollowsThePlatformsKeyAndRemovalItsNode)
+TEST_F(FamilyFixture, RemovalNamesTheNodeExactly)
 {
-    // Device nodes in the Linux form: both collections of the receiver share its USB identity,
-    // and a removal names the node.
-    services.naming.instanceKey = [](const std::string& path) {
-        return path == "/dev/hidraw3" || path == "/dev/hidraw4" ? std::string("/sys/devices/usb1/1-2") : std::string();
-    };
-    hid.addDevice({"/dev/hidraw3", 0x1D57, 0xFA60, 0x000A, 0x0000, 1});
-    hid.addDevice({"/dev/hidraw4", 0x1D57, 0xFA60, 0x000B, 0x0000, 1});
+    hid.addDevice({"/dev/hidraw3", 0x1D57, 0xFA60, 0x000A, 0x0000, 1, "/sys/devices/usb1/1-2"});
+    hid.addDevice({"/dev/hidraw4", 0x1D57, 0xFA60, 0x000B, 0x0000, 1, "/sys/devices/usb1/1-2"});
     ReceiverFamily family(Link::Receiver24, services);
     family.enumerate();
     hid.queueReport("/dev/hidraw3", report(3, 3));
@@ -331,6 +372,7 @@ TEST_F(FamilyFixture, PairingFollowsThePlatformsKeyAndRemovalItsNode)
     ASSERT_EQ(family.boundSlot().path, "/dev/hidraw4");
 
     EXPECT_FALSE(family.removeCollection("/dev/hidraw44"));
+    EXPECT_FALSE(family.removeCollection("/DEV/HIDRAW4"));
     EXPECT_FALSE(family.removeCollection(""));
     EXPECT_EQ(family.boundSlot().path, "/dev/hidraw4");
     EXPECT_TRUE(family.removeCollection("/dev/hidraw4"));

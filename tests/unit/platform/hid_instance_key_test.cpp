@@ -9,32 +9,7 @@
 namespace kestrova {
 namespace {
 
-TEST(HidInstanceKey, WindowsFormPathsKeepTheFifthAmpersandPiece)
-{
-    const std::string longPiece(300, 'k');
-    struct Case {
-        std::string path;
-        std::string key;
-    };
-    const Case cases[] = {
-        {"\\\\?\\hid#vid_1d57&pid_fa60&mi_01&col02#7&2a7b3c4d&0&0001#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-         "2a7b3c4d"},
-        {"\\\\?\\HID#VID_1D57&PID_FA65&MI_01&COL01#7&1A2B3C4D&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-         "1A2B3C4D"},
-        {"a&&b&&&c&d&e&f", "e"},   // consecutive separators count as one
-        {"&a&b&c&d&e", "e"},       // so does a leading one
-        {"a&b&c&d", ""},           // fewer than five pieces
-        {"a&b&c&d&", ""},
-        {"", ""},
-        {"a&b&c&d&" + longPiece + "&f", longPiece.substr(0, 260)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(hidInstanceKey(c.path), c.key);
-    }
-}
-
-TEST(HidInstanceKey, LinuxPathsThatAreNoHidrawNodeHaveNoKey)
+TEST(HidInstanceKey, PathsThatAreNoHidrawNodeHaveNoKey)
 {
     test::TempDir dir;
     const auto plainFile = dir / "hidraw0";
@@ -43,7 +18,6 @@ TEST(HidInstanceKey, LinuxPathsThatAreNoHidrawNodeHaveNoKey)
     for (const std::string& path : {std::string("/dev/hidraw-that-is-not-there"), plainFile.string(),
                                    std::string("/dev/null")}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(hidInstanceKey(path), "");
         EXPECT_EQ(hidrawNodeInstanceKey(path), "");
     }
 }

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/hidapi/hid_instance_key.h"
 #include "platform/hidapi/hidraw_access.h"
 #include "protocol/device_ids.h"
 #include "platform/hidapi/hidraw_hid_api.h"
@@ -36,7 +35,7 @@ TEST(HidrawHidApi, EnumerationWithoutDevicesReturnsNothingAndDoesNotFail)
     for (const HidDeviceInfo& d : hid.enumerate(0, 0)) {
         SCOPED_TRACE(d.path);
         EXPECT_EQ(d.path.rfind("/dev/hidraw", 0), 0u);
-        EXPECT_FALSE(hidInstanceKey(d.path).empty());
+        EXPECT_FALSE(d.instanceKey.empty());
     }
 }
 
@@ -46,7 +45,7 @@ TEST(HidrawHidApi, AMissingNodeDoesNotOpenAndSaysWhy)
     ASSERT_EQ(hid.init(), 0);
     EXPECT_EQ(hid.openPath("/dev/hidraw-that-is-not-there"), 0u);
     EXPECT_EQ(hid.lastOpenError(), ENOENT);
-    EXPECT_EQ(hid.openPath("\\\\?\\hid#vid_1d57&pid_fa60#7&1&0&0#{x}"), 0u);
+    EXPECT_EQ(hid.openPath("virtual-hid/receiver0/1.1"), 0u); // not a node at all
     EXPECT_EQ(hid.lastOpenError(), ENOENT);
 
     // Calls on "no handle", or on a handle that was closed or never given out (a stale copy
@@ -100,11 +99,11 @@ TEST(HidrawAccess, ANodeThatRefusesOpeningGivesOneLinePerNode)
     // The 2.4 GHz receiver lists its node once per collection; the cable's node opens; the
     // Bluetooth node (reached through the Bluetooth service) and an unrelated device's node are
     // never tried.
-    hid.devices = {{locked.string(), 0x1D57, 0xFA60, 0xFF00, 1, 0},
-                   {locked.string(), 0x1D57, 0xFA60, 0x000C, 1, 0},
-                   {usable.string(), 0x1D57, 0x2403, 0xFF00, 1, 2},
-                   {(dir / "hidraw-bluetooth").string(), 0x045E, 0x0403, 0xFF00, 1, -1},
-                   {(dir / "other-device").string(), 0x046D, 0xC077, 1, 2, 0}};
+    hid.devices = {{locked.string(), 0x1D57, 0xFA60, 0xFF00, 1, 0, "usb1/1-2"},
+                   {locked.string(), 0x1D57, 0xFA60, 0x000C, 1, 0, "usb1/1-2"},
+                   {usable.string(), 0x1D57, 0x2403, 0xFF00, 1, 2, "usb1/1-3"},
+                   {(dir / "hidraw-bluetooth").string(), 0x045E, 0x0403, 0xFF00, 1, -1, "d4:f1:a8:c2:b3:e0"},
+                   {(dir / "other-device").string(), 0x046D, 0xC077, 1, 2, 0, "usb1/1-4"}};
 
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);

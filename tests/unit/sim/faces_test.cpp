@@ -1,5 +1,5 @@
-// The faces as the program meets them: receivers in hidapi's enumeration with paths that pair,
-// plug events with Windows-shaped names, the GATT service, and the cable module.
+// The faces as the program meets them: receivers in hidapi's enumeration with keys that pair,
+// plug events that name the listed nodes, the GATT service, and the cable module.
 
 #include <algorithm>
 #include <set>
@@ -8,8 +8,6 @@
 
 namespace kestrova::test {
 namespace {
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 using Faces = SimRig;
 
@@ -30,25 +28,29 @@ TEST_F(Faces, ReceiversListTheirCollectionsWithPairingKeys)
     const auto listed = hid.enumerate(0x1D57, 0);
     EXPECT_EQ(listed.size(), 12u);
     std::set<std::string> keys;
+    std::set<std::string> paths;
     for (const ReceiverInfo& r : mouse.receivers()) {
         const Family& f = families[static_cast<std::size_t>(r.id)];
         SCOPED_TRACE(r.id);
-        // The collections whose paths carry this receiver's key are its output and input pair.
+        // The collections with this receiver's key are its own: the plain mouse collection and
+        // the output and input pair.
         std::vector<std::pair<std::uint16_t, std::uint16_t>> usages;
         for (const HidDeviceInfo& d : listed) {
-            if (instanceKeyOf(d.path) != r.instanceKey)
+            if (d.instanceKey != r.instanceKey)
                 continue;
             EXPECT_EQ(d.productId, f.product);
-            EXPECT_TRUE(contains(upper(d.path), "VID_1D57&PID_" + std::string(f.product == 0xFA60 ? "FA60" : "FA65")));
             usages.emplace_back(d.usagePage, d.usage);
+            paths.insert(d.path);
         }
         std::sort(usages.begin(), usages.end());
-        std::vector<std::pair<std::uint16_t, std::uint16_t>> wanted{{f.outPage, f.outUsage}, {f.inPage, f.inUsage}};
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> wanted{
+            {0x0001, 0x0002}, {f.outPage, f.outUsage}, {f.inPage, f.inUsage}};
         std::sort(wanted.begin(), wanted.end());
         EXPECT_EQ(usages, wanted);
         keys.insert(r.instanceKey);
     }
     EXPECT_EQ(keys.size(), families.size());
+    EXPECT_EQ(paths.size(), listed.size()); // every collection has a node of its own
     EXPECT_EQ(hid.enumerate(0x1D57, 0xFA60).size(), 6u);
     EXPECT_TRUE(hid.enumerate(0x045E, 0x0403).empty());
 }
@@ -62,20 +64,22 @@ TEST_F(Faces, ReceiversCanShareAKeyAndComeInAnyNumber)
     const auto list = hid.enumerate(0x1D57, 0xFA60);
     EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const HidDeviceInfo& d) { return d.usagePage == 0x000B; }), 25);
     EXPECT_EQ(std::count_if(list.begin(), list.end(),
-                            [](const HidDeviceInfo& d) { return instanceKeyOf(d.path) == "00c0ffee"; }),
-              4);
+                            [](const HidDeviceInfo& d) { return d.instanceKey == "00c0ffee"; }),
+              6);
 }
 
 TEST_F(Faces, HandlesKeepTheirOwnQueuesAndDieWithTheReceiver)
 {
     const int id = mouse.addReceiver(Link::Receiver24);
     const HidHandle first = open(id, CollectionRole::Input);
-    const auto path = collectionPath(Link::Receiver24, mouse.receiver(id)->instanceKey, receiverCollections(Link::Receiver24)[1]);
-    const HidHandle second = hid.openPath(upper(path)); // Windows paths compare without case
+    const auto path = collectionPath(id, Link::Receiver24, CollectionRole::Input);
+    const HidHandle second = hid.openPath(path);
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);
-    EXPECT_EQ(hid.openPath("\\\\?\\hid#vid_1d57&pid_fa60#nothing"), 0u);
+    // Node names are exact, as a device node's are.
+    EXPECT_EQ(hid.openPath(upper(path)), 0u);
+    EXPECT_EQ(hid.openPath(collectionPath(id + 1, Link::Receiver24, CollectionRole::Input)), 0u);
 
     mouse.setBattery(42);
     EXPECT_EQ(drain(first).size(), 1u);
@@ -130,6 +134,7 @@ TEST_F(Faces, BluetoothPresenceAndGattService)
     EXPECT_EQ(services[0].productId, 0x0403);
     EXPECT_FALSE(devices[0].address.empty());
     EXPECT_EQ(services[0].deviceAddress, devices[0].address);
+    EXPECT_EQ(present[0].instanceKey, devices[0].address);
     const auto& ch = services[0].characteristics;
     EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE3 && c.writable; }));
     EXPECT_TRUE(std::any_of(ch.begin(), ch.end(), [](auto& c) { return c.uuid == 0xFEE4 && c.notifiable; }));
@@ -137,6 +142,9 @@ TEST_F(Faces, BluetoothPresenceAndGattService)
     const ByteVector prologue{0x0C, 0x0A, 0x01, 0xFE, 0x01, 0xFE, 0, 0, 0, 0};
     EXPECT_FALSE(gatt.write(services[0].path, kGattNotifyCharacteristic, prologue));
     EXPECT_FALSE(gatt.write("/org/bluez/hci0/dev_00_11_22_33_44_55/service0009", kGattWriteCharacteristic, prologue));
+    // Object paths are case-sensitive.
+    EXPECT_FALSE(gatt.write(upper(services[0].path), kGattWriteCharacteristic, prologue));
+    EXPECT_EQ(gatt.subscribe(upper(services[0].path), kGattNotifyCharacteristic, [](auto) {}), 0);
     EXPECT_TRUE(gatt.write(services[0].path, kGattWriteCharacteristic, prologue));
     EXPECT_EQ(gatt.subscribe(services[0].path, kGattWriteCharacteristic, [](auto) {}), 0);
 

@@ -28,21 +28,6 @@ std::vector<ByteVector> chunksOf(const ByteVector& page)
     return chunks;
 }
 
-std::string instanceKeyOf(const std::string& path)
-{
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : path + "&") {
-        if (c != '&') {
-            piece += c;
-        } else if (!piece.empty()) {
-            pieces.push_back(piece);
-            piece.clear();
-        }
-    }
-    return pieces.size() >= 5 ? pieces[4] : std::string{};
-}
-
 std::string upper(std::string text)
 {
     for (char& c : text)
@@ -69,7 +54,7 @@ HidHandle SimRig::open(int id, CollectionRole role)
     const auto r = mouse.receiver(id);
     if (!r)
         return 0;
-    const std::string path = collectionPath(r->kind, r->instanceKey, role);
+    const std::string path = collectionPath(r->id, r->kind, role);
     return path.empty() ? 0 : hid.openPath(path);
 }
 

@@ -27,8 +27,6 @@ ByteVector sealed(ByteVector report, std::size_t at);
 ByteVector query4k(std::uint8_t id, std::uint8_t length);
 // The three 64-byte chunks of a 131-byte macro page, as the cable and the 2.4 GHz receiver take it.
 std::vector<ByteVector> chunksOf(const ByteVector& page);
-// The fifth '&'-separated piece of a path, empty pieces skipped.
-std::string instanceKeyOf(const std::string& path);
 std::string upper(std::string text);
 
 class SimRig : public ::testing::Test {
