@@ -44,8 +44,9 @@ if [ "${1:-build}" = test ]; then
   # depmod and modprobe for the unpacked kernel's modules, cpio for the initramfs, and udevd with
   # udevadm, which run inside the guest from the host's root.
   packages+=(qemu-system-x86 busybox-static kmod cpio udev)
-  # The kernel suites read the program's window through the accessibility bus: its launcher and
-  # registry, and the D-Bus binding of the script that walks the tree.
+  # The end-to-end and kernel suites read the program's window through an accessibility bus of
+  # their own: its registry, and the D-Bus binding of the script that walks the tree (the
+  # session's accessibility service is a python3-dbusmock template, above).
   packages+=(at-spi2-core python3-dbus)
 fi
 if [ "${1:-build}" = fuzz ]; then

@@ -97,6 +97,8 @@ void MouseViewWidget::dressCallouts()
         if (!c)
             continue;
         c->setObjectName(calloutName_ + QString::number(place.button));
+        // The number the badge beside it shows, for those who do not see the drawing.
+        c->setAccessibleDescription(QString::number(place.button));
         const bool clickable = place.button <= clickable_;
         c->setProperty("class", clickable ? "key-function" : "key-function fixed");
         c->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);

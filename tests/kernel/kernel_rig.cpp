@@ -60,37 +60,6 @@ ProgramResult runCtlAsNobody(const std::vector<std::string>& args)
     return runProgram("/usr/bin/setpriv", all);
 }
 
-std::vector<AccessibleObject> accessibleTree(const std::string& application)
-{
-    const ProgramResult tree = runProgram("/usr/bin/timeout", {std::to_string(kCommandBoundSeconds), "/usr/bin/python3",
-                                                               KESTROVA_ACCESSIBLE_TREE, application});
-    return tree.exitCode == 0 ? parseAccessibleTree(tree.out) : std::vector<AccessibleObject>{};
-}
-
-std::vector<AccessibleObject> parseAccessibleTree(const std::string& text)
-{
-    std::vector<AccessibleObject> objects;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::vector<std::string> fields;
-        std::istringstream row(line);
-        std::string field;
-        while (std::getline(row, field, '\t'))
-            fields.push_back(field);
-        fields.resize(4);
-        objects.push_back({fields[0] == "showing", fields[1], fields[2], fields[3]});
-    }
-    return objects;
-}
-
-void writeAccessibilityService(const fs::path& folder)
-{
-    fs::create_directories(folder);
-    std::ofstream(folder / "org.a11y.Bus.service") << "[D-BUS Service]\nName=org.a11y.Bus\n"
-                                                      "Exec=/usr/libexec/at-spi-bus-launcher\n";
-}
-
 std::vector<std::string> mouseNodes()
 {
     std::vector<std::string> nodes;

@@ -11,6 +11,7 @@
 #include "platform/udev/udev_monitor.h"
 #include "sim/simulated_devices.h"
 #include "sim/uhid_mouse.h"
+#include "support/accessible_tree.h"
 #include "support/run_program.h"
 
 namespace kestrova::test {
@@ -24,20 +25,6 @@ ProgramResult runCtl(const std::vector<std::string>& args);
 // The same as another user (uid and gid 65534, no supplementary groups).
 ProgramResult runCtlAsNobody(const std::vector<std::string>& args);
 
-// One object of a window as the accessibility bus shows it (tests/support/accessible_tree.py).
-struct AccessibleObject {
-    bool showing = false;
-    std::string role;
-    std::string name;
-    std::string text; // a label's or a field's text, a bar's value
-};
-// Every object of the application of that name on the session bus's accessibility bus, in
-// tree order; empty when it is not there (yet).
-std::vector<AccessibleObject> accessibleTree(const std::string& application);
-// The objects in the script's output.
-std::vector<AccessibleObject> parseAccessibleTree(const std::string& lines);
-// The accessibility bus's launcher, as the only service a private session bus may start.
-void writeAccessibilityService(const std::filesystem::path& folder);
 
 // The hidraw nodes whose hid device is one of the mouse's ("/dev/hidrawN"), in node order.
 std::vector<std::string> mouseNodes();

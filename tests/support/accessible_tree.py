@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Prints what an application on the session bus shows through the accessibility bus: one line
-per object, "showing" or "hidden", its role, its name and its text (a field's text, a bar's
-value, or else the description), tab-separated and in tree order. Tests read a window's texts from it
-instead of from its pixels.
+per object, "showing" or "hidden", its role, its name, its text (a field's text, a bar's value,
+or else the description), its place on the screen (x, y, width, height), the part of that place
+its parents leave in view (the same four; 0 0 0 0 when none: scrolled away, or in a list that is
+not open) and the name of its window, tab-separated and in tree order. Tests read a window's texts
+from it instead of from its pixels, and click a control in the part of it that is in view.
 
 Usage: accessible_tree.py APPLICATION-NAME   (as the accessibility registry lists it)
 """
@@ -11,7 +13,10 @@ import sys
 import dbus
 
 ACCESSIBLE = 'org.a11y.atspi.Accessible'
+COMPONENT = 'org.a11y.atspi.Component'
 STATE_SHOWING = 25  # bit of the first state word
+SCREEN = 0  # extents in screen coordinates
+NOWHERE = (0, 0, 0, 0)
 
 
 def text_of(obj, interfaces):
@@ -23,17 +28,38 @@ def text_of(obj, interfaces):
     return str(obj.Get(ACCESSIBLE, 'Description', dbus_interface='org.freedesktop.DBus.Properties'))
 
 
-def walk(bus, name, path, out):
+def place_of(obj, interfaces):
+    if COMPONENT not in interfaces:
+        return NOWHERE
+    return tuple(int(n) for n in obj.GetExtents(SCREEN, dbus_interface=COMPONENT))
+
+
+def overlap(a, b):
+    left, top = max(a[0], b[0]), max(a[1], b[1])
+    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (left, top, right - left, bottom - top) if right > left and bottom > top else NOWHERE
+
+
+def walk(bus, name, path, out, depth=0, view=None, window=''):
+    """depth 0 is the application, 1 its windows; view is the part of the screen the parents
+    leave in view (None above the windows)."""
     obj = bus.get_object(name, path, introspect=False)
     interfaces = [str(i) for i in obj.GetInterfaces(dbus_interface=ACCESSIBLE)]
     label = obj.Get(ACCESSIBLE, 'Name', dbus_interface='org.freedesktop.DBus.Properties')
     states = obj.GetState(dbus_interface=ACCESSIBLE)
     showing = 'showing' if states[0] & (1 << STATE_SHOWING) else 'hidden'
     text = text_of(obj, interfaces)
+    place = place_of(obj, interfaces)
+    seen = place if view is None else overlap(place, view)
     row = [showing, str(obj.GetRoleName(dbus_interface=ACCESSIBLE)), str(label), text]
+    if depth == 1:
+        window = str(label)
+    row += [str(n) for n in place + seen] + [window]
     out.append('\t'.join(field.replace('\t', ' ').replace('\n', ' | ') for field in row))
+    # An object without a place (the application) leaves its children's view as it was.
+    inner = view if place == NOWHERE else seen
     for child_name, child_path in obj.GetChildren(dbus_interface=ACCESSIBLE):
-        walk(bus, child_name, child_path, out)
+        walk(bus, child_name, child_path, out, depth + 1, inner, window)
 
 
 def main():

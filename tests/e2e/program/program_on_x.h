@@ -1,7 +1,8 @@
 #pragma once
 // The real program on its own X server against the virtual mouse, for the end-to-end tests:
 // a private runtime, configuration and Data folder, the window found by its title, shell
-// commands for the X tools, and the program ended by SIGTERM.
+// commands for the X tools, and the program ended by SIGTERM. With accessibility on, its
+// controls are found by their names and clicked where the accessibility bus says they are.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/accessibility_session.h"
+#include "support/accessible_tree.h"
 #include "support/child_process.h"
 #include "support/eventually.h"
 #include "support/file_text.h"
@@ -29,6 +32,8 @@ using namespace std::chrono_literals;
 
 inline constexpr char kSocketLine[] = "Simulated mouse control socket: ";
 inline constexpr char kWindowTitle[] = "^Kestrova gaming mouse$";
+// The main window's name on the accessibility bus.
+inline constexpr char kMainWindow[] = "Kestrova gaming mouse";
 
 inline std::string trimmed(std::string text)
 {
@@ -121,14 +126,6 @@ protected:
         return {};
     }
 
-    // The colour of one pixel of window, as "r g b".
-    static std::string pixel(const std::string& window, int x, int y)
-    {
-        return trimmed(sh("xwd -silent -id " + window + " | xwdtopnm 2>/dev/null | pnmcut -left " + std::to_string(x) +
-                          " -top " + std::to_string(y) + " -width 1 -height 1 | pnmtoplainpnm | tail -n 1")
-                           .out);
-    }
-
     // The running instance raises itself when it takes the request, a moment after the second
     // start has ended; the wait is bounded.
     static bool becomesTopWindow(const std::string& window)
@@ -136,29 +133,73 @@ protected:
         return soon([&] { return topWindow() == window; });
     }
 
-    // A visible window of the program's other than main that is `width` pixels wide (the popup
-    // menus have no title to find them by); empty when none shows.
-    static std::string windowOfWidth(const std::string& main, int width)
+    // A bus of the test's own on which the program, started afterwards, serves its windows.
+    void withAccessibility()
     {
-        std::istringstream ids(sh("xdotool search --onlyvisible --name '.*'").out);
-        const std::string geometry = "Geometry: " + std::to_string(width) + "x";
-        for (std::string id; ids >> id;)
-            if (id != main && sh("xdotool getwindowgeometry " + id).out.find(geometry) != std::string::npos)
-                return id;
-        return {};
+        accessibility.emplace(dir / "accessibility");
+        ASSERT_EQ(accessibility->problem(), "");
     }
 
-    // Clicks at `where` in main until a window `width` wide opens (a click that came before the
-    // control was ready is simply given again); that window, or empty.
-    static std::string clickUntilMenuOpens(const std::string& main, const std::string& where, int width)
+    static std::vector<AccessibleObject> tree() { return accessibleTree("kestrova"); }
+
+    // The control once it is in sight (bounded): a control of a page scrolled out of view is
+    // brought in with the wheel over the page's scroll bar, as a user would.
+    static std::optional<AccessibleObject> control(const ControlQuery& query)
+    {
+        std::optional<AccessibleObject> found;
+        soon([&] {
+            const std::vector<AccessibleObject> objects = tree();
+            found = findShowing(objects, query);
+            if (!found || found->inSight())
+                return found.has_value();
+            const std::optional<AccessibleObject> bar = findShowing(objects, {"scroll bar", "", std::nullopt, found->window});
+            if (bar && bar->inSight()) {
+                const bool below = found->place.y > bar->inView.y + bar->inView.height / 2;
+                sh("xdotool " + moveTo(*bar) + " click --repeat 3 --delay 50 " + (below ? "5" : "4"));
+            }
+            return false;
+        });
+        return found && found->inSight() ? found : std::nullopt;
+    }
+
+    // The xdotool command that moves the pointer to the middle of the part of object in view.
+    static std::string moveTo(const AccessibleObject& object)
+    {
+        return "mousemove " + std::to_string(object.inView.x + object.inView.width / 2) + " " +
+               std::to_string(object.inView.y + object.inView.height / 2);
+    }
+
+    // A click on the control once it is in sight; false when it did not come.
+    static bool click(const ControlQuery& query)
+    {
+        const std::optional<AccessibleObject> found = control(query);
+        return found && sh("xdotool " + moveTo(*found) + " click 1").exitCode == 0;
+    }
+
+    // Clicks the control until done() holds (bounded). A click that came before the window took
+    // clicks, or while its layout still moved, is given again, once a second (a click while a
+    // menu is still coming up would close it again); the control's place is read anew each time.
+    template <class Done>
+    static bool clickUntil(const ControlQuery& query, Done done)
+    {
+        int asked = 0;
+        return soon([&] {
+            if (done())
+                return true;
+            if (asked++ % 4 == 0)
+                click(query);
+            return false;
+        });
+    }
+
+    // The window that came up over main after a click on the control; empty when none came.
+    static std::string clickUntilAWindowOpens(const std::string& main, const ControlQuery& query)
     {
         std::string opened;
-        int asked = 0;
-        soon([&] {
-            opened = windowOfWidth(main, width);
-            // Once a second: a click while the menu is still coming up would close it again.
-            if (opened.empty() && asked++ % 4 == 0)
-                sh("xdotool mousemove --window " + main + " " + where + " click 1");
+        clickUntil(query, [&] {
+            const std::string top = topShownWindow();
+            if (!top.empty() && top != main)
+                opened = top;
             return !opened.empty();
         });
         return opened;
@@ -168,6 +209,7 @@ protected:
     fs::path runtime = dir / "runtime";
     fs::path data = dir / "Data";
     XServer x;
+    std::optional<AccessibilitySession> accessibility;
 };
 
 } // namespace kestrova::test

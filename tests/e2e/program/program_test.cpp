@@ -11,8 +11,10 @@
 namespace kestrova::test {
 namespace {
 
-// The buttons' assignment menu is a window of its own, with no title to find it by.
-constexpr int kButtonMenuWidth = 222;
+// The fourth DPI stage's choice (the stages are listed in order).
+const ControlQuery kStageFour{"check box", "Current stage", std::nullopt, kMainWindow, 3};
+// A callout of the mouse drawing, by the button number its badge shows.
+ControlQuery callout(int button) { return {"push button", "Button assignment", std::to_string(button), kMainWindow}; }
 
 TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
 {
@@ -74,15 +76,14 @@ TEST_F(ProgramOnX, ShowsItsWindowKeepsOneInstanceAndEndsCleanly)
     EXPECT_TRUE(macros.loadMacroList(nullptr, MacroList::Unusable::Leave));
 }
 
-// A click on the device page reaches the virtual mouse: the fourth DPI stage, at its place in
-// the shipped skin, becomes the mouse's active stage (the control socket counts stages from 1).
+// A click on the device page reaches the virtual mouse: the fourth DPI stage becomes the
+// mouse's active stage (the control socket counts stages from 1).
 TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
 {
+    ASSERT_NO_FATAL_FAILURE(withAccessibility());
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
     std::string socket, window;
-    startSimulated(program, socket, window);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
 
     const auto onStageFour = [&socket] {
         const std::optional<ReportedMouse> mouse = mouseState(socket);
@@ -90,42 +91,32 @@ TEST_F(ProgramOnX, AStageChosenOnTheDevicePageReachesTheMouse)
     };
     ASSERT_FALSE(onStageFour());
     // The page shows once the receiver has been found; choosing the stage again does no harm.
-    EXPECT_TRUE(soon([&] {
-        sh("xdotool mousemove --window " + window + " 383 306 click 1");
-        return onStageFour();
-    })) << stateLine(socket);
+    EXPECT_TRUE(clickUntil(kStageFour, onStageFour)) << stateLine(socket) << "\n" << describe(tree());
 
     endWithSigterm(program);
 }
 
-// A button reassigned through the window reaches the mouse: the wheel over the page brings the
-// buttons group up, button 2's callout opens the assignment menu, and its last item ("Disabled")
-// turns the button off. The places are those of the page's skin at the window's default size.
+// A button reassigned through the window reaches the mouse: button 2's callout opens the
+// assignment menu, and its last item ("Disabled") turns the button off.
 TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
 {
+    ASSERT_NO_FATAL_FAILURE(withAccessibility());
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
     std::string socket, window;
-    startSimulated(program, socket, window);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
 
     const auto button = [&socket](std::size_t index) {
         const std::optional<ReportedMouse> mouse = mouseState(socket);
         return mouse ? mouse->state.buttons.at(index) : ButtonTriple{0xFF, 0xFF, 0xFF};
     };
-    const std::string at = "xdotool mousemove --window " + window + " ";
     // Once the page is up, a stage chosen sends the whole profile, with button 2 a right click.
-    ASSERT_TRUE(soon([&] {
-        sh(at + "383 306 click 1");
-        const std::optional<ReportedMouse> mouse = mouseState(socket);
-        return mouse && mouse->state.activeStage == 4;
-    })) << stateLine(socket);
-    ASSERT_TRUE(soon([&] { return button(1) == ButtonTriple{3, 0, 0}; })) << stateLine(socket);
+    ASSERT_TRUE(clickUntil(kStageFour, [&] { return button(1) == ButtonTriple{3, 0, 0}; }))
+        << stateLine(socket) << "\n" << describe(tree());
     EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0}));
 
-    ASSERT_EQ(sh(at + "540 128 click --repeat 10 --delay 50 5").exitCode, 0); // the page scrolls to its end
-    ASSERT_FALSE(clickUntilMenuOpens(window, "1025 356", kButtonMenuWidth).empty()) << "button 2's menu did not open";
-    ASSERT_EQ(sh(at + "1079 565 click 1").exitCode, 0); // the menu's last item
+    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(2)).empty()) << "button 2's menu did not open\n" << describe(tree());
+    // The accessibility bus leaves pop-up menus out; the keyboard reaches the last item.
+    ASSERT_EQ(sh("xdotool key Up Return").exitCode, 0);
     EXPECT_TRUE(soon([&] { return button(1) == ButtonTriple{1, 0, 0}; })) << stateLine(socket);
     EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0})) << "button 1 kept";
 
@@ -170,27 +161,20 @@ TEST_F(ProgramOnX, ADpiPressOnTheMouseShowsThePopup)
 // menu and the select-macro dialog, it reaches the virtual mouse with the button's function.
 TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
 {
+    ASSERT_NO_FATAL_FAILURE(withAccessibility());
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
     std::string socket, window;
-    startSimulated(program, socket, window);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
 
-    // The page shows once the receiver has been found: its "DPI stages" header box turns the
-    // accent colour. The wheel over the page brings the macro button at its end into view.
-    ASSERT_TRUE(soon([&] { return pixel(window, 374, 159) == "63 184 168"; })) << "the device page did not show";
-    ASSERT_EQ(sh("xdotool mousemove --window " + window + " 540 128 click --repeat 10 --delay 50 5 " +
-                 "mousemove --window " + window + " 1090 638 click 1")
-                  .exitCode,
-              0);
-    const std::string editor = trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Macros$' | head -n 1").out);
-    ASSERT_FALSE(editor.empty()) << "the macro editor did not open";
+    // The page shows once the receiver has been found, with the macro button at its end.
+    ASSERT_FALSE(clickUntilAWindowOpens(window, {"push button", "Macros", std::nullopt, kMainWindow}).empty())
+        << "the macro editor did not open\n" << describe(tree());
 
     // Record (a first macro is made for it), two keys, stop. The pauses give the input hook
     // time to start listening before the keys are typed, as a user's would.
-    ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 273 68 click 1 sleep 0.5 key a sleep 0.2 key b sleep 0.3 "
-                 "mousemove --window " + editor + " 273 68 click 1")
-                  .exitCode,
+    const std::optional<AccessibleObject> record = control({"check box", "Record", std::nullopt, "Macros"});
+    ASSERT_TRUE(record) << describe(tree());
+    ASSERT_EQ(sh("xdotool " + moveTo(*record) + " click 1 sleep 0.5 key a sleep 0.2 key b sleep 0.3 " + moveTo(*record) + " click 1").exitCode,
               0);
     MacroList stored(diskFiles(), data / "ms_5" / "macro.data");
     const auto recorded = [&] {
@@ -205,20 +189,18 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
         actions.emplace_back(macro.actions[i].code, macro.actions[i].kind);
     EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {5, 1}, {5, 2}}));
 
-    ASSERT_EQ(sh("xdotool mousemove --window " + editor + " 833 23 click 1").exitCode, 0);
+    const ControlQuery closeEditor{"push button", "Close", std::nullopt, "Macros"};
+    ASSERT_TRUE(clickUntil(closeEditor, [&] { return !findShowing(tree(), closeEditor); })) << "the macro editor did not close";
 
-    // Button 6's callout opens its menu; "Macro..." opens the select-macro dialog, where the
-    // macro is chosen and confirmed.
-    const std::string menu = clickUntilMenuOpens(window, "476 526", kButtonMenuWidth);
-    ASSERT_FALSE(menu.empty()) << "the button's menu did not open";
-    ASSERT_EQ(sh("xdotool mousemove --window " + menu + " 70 189 click 1").exitCode, 0);
+    // Button 6's callout opens its menu; "Macro..." (the item above the last, which the
+    // keyboard reaches) opens the select-macro dialog, where the macro is chosen and confirmed.
+    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(6)).empty()) << "the button's menu did not open\n" << describe(tree());
+    ASSERT_EQ(sh("xdotool key Up Up Return").exitCode, 0);
     const std::string chooser =
         trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Choose a macro$' | head -n 1").out);
     ASSERT_FALSE(chooser.empty()) << "the select-macro dialog did not open";
-    ASSERT_EQ(sh("xdotool mousemove --window " + chooser + " 48 95 click 1 mousemove --window " + chooser +
-                 " 372 407 click 1")
-                  .exitCode,
-              0);
+    ASSERT_TRUE(click({"list item", "Macro1", std::nullopt, "Choose a macro"})) << describe(tree());
+    ASSERT_TRUE(click({"push button", "OK", std::nullopt, "Choose a macro"})) << describe(tree());
 
     // The mouse holds the macro's four events for button 6, played once.
     const auto held = [&socket] {

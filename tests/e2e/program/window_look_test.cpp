@@ -10,11 +10,6 @@
 namespace kestrova::test {
 namespace {
 
-// Where the shipped skin puts what the test clicks, in the main window at its default size.
-constexpr char kAboutButton[] = "1053 22";
-constexpr char kImportButton[] = "105 552";
-constexpr char kDeleteButton[] = "105 590";
-
 class WindowLookOnX : public ProgramOnX {
 protected:
     // The faint texts of a window's picture once it has settled (the same picture `steady`
@@ -36,23 +31,6 @@ protected:
         const std::optional<Picture> picture = readPpm(shot);
         EXPECT_TRUE(picture.has_value()) << name;
         return picture ? faintText(*picture) : std::vector<FaintText>{};
-    }
-
-    // The window that came up over the main one after a click at where; the click is given
-    // again once a second while nothing has come up, as the window may not take clicks yet.
-    std::string windowOpenedBy(const std::string& main, const std::string& where)
-    {
-        std::string opened;
-        int asked = 0;
-        soon([&] {
-            const std::string top = topShownWindow();
-            if (!top.empty() && top != main)
-                opened = top;
-            else if (asked++ % 4 == 0)
-                sh("xdotool mousemove --window " + main + " " + where + " click 1");
-            return !opened.empty();
-        });
-        return opened;
     }
 };
 
@@ -83,17 +61,17 @@ TEST_F(WindowLookOnX, TheDevicePageReadsWellInEveryLanguage)
 
 TEST_F(WindowLookOnX, TheAboutWindowTheFileDialogAndAMessageBoxReadWell)
 {
+    // Each opened by its button: the title bar's About, and the profile list's Import and Delete.
     const std::pair<const char*, const char*> dialogs[] = {
-        {"about", kAboutButton}, {"file-dialog", kImportButton}, {"message-box", kDeleteButton}};
-    for (const auto& [name, where] : dialogs) {
+        {"about", "About"}, {"file-dialog", "Import"}, {"message-box", "Delete"}};
+    ASSERT_NO_FATAL_FAILURE(withAccessibility());
+    for (const auto& [name, button] : dialogs) {
         SCOPED_TRACE(name);
         ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=cable"});
         std::string socket, window;
-        startSimulated(program, socket, window);
-        if (HasFatalFailure())
-            return;
-        const std::string opened = windowOpenedBy(window, where);
-        ASSERT_FALSE(opened.empty()) << "nothing came up";
+        ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
+        const std::string opened = clickUntilAWindowOpens(window, {"push button", button, std::nullopt, kMainWindow});
+        ASSERT_FALSE(opened.empty()) << "nothing came up\n" << describe(tree());
         const std::vector<FaintText> faint = faintIn(opened, name);
         EXPECT_TRUE(faint.empty()) << describe(faint);
         // The dialog is still open: the program ends all the same.

@@ -88,9 +88,11 @@ protected:
         sh("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.2" + steps + " sleep 0.2 mouseup 1");
     }
 
-    static void doubleClick(int x, int y)
+    // A double click on the title bar, at the window's title.
+    static bool doubleClickTheTitle()
     {
-        sh("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 --delay 60 1");
+        const std::optional<AccessibleObject> title = control({"label", kMainWindow, std::nullopt, kMainWindow});
+        return title && sh("xdotool " + moveTo(*title) + " click --repeat 2 --delay 60 1").exitCode == 0;
     }
 
     std::optional<OpenboxDesktop> desktop;
@@ -118,6 +120,7 @@ TEST_F(ProgramOnOpenbox, TheAutostartEntryStartsTheProgramOutOfTheWay)
 
 TEST_F(ProgramOnOpenbox, TheWindowResizesFromEveryEdgeMaximisesAndReopensWhereItWasLeft)
 {
+    ASSERT_NO_FATAL_FAILURE(withAccessibility());
     ChildProcess program(KESTROVA_PROGRAM_PATH, {"--simulate=2.4g"});
     std::string socket, window;
     ASSERT_NO_FATAL_FAILURE(startSimulated(program, socket, window));
@@ -137,11 +140,11 @@ TEST_F(ProgramOnOpenbox, TheWindowResizesFromEveryEdgeMaximisesAndReopensWhereIt
     EXPECT_EQ(left.height, corner.height);
 
     // The title bar's double-click maximises the window and gives its size back.
-    doubleClick(left.x + left.width / 2, left.y + 20);
+    ASSERT_TRUE(doubleClickTheTitle()) << describe(tree());
     const Geometry full = waitForGeometry(window, [](const Geometry& g) { return g.width == 1280 && g.height == 800; });
     EXPECT_EQ(full, (Geometry{0, 0, 1280, 800}));
     EXPECT_TRUE(maximized(window));
-    doubleClick(640, 20);
+    ASSERT_TRUE(doubleClickTheTitle()) << describe(tree());
     EXPECT_EQ(waitForGeometry(window, [&](const Geometry& g) { return g == left; }), left);
     EXPECT_FALSE(maximized(window));
 

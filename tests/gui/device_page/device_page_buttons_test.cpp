@@ -84,6 +84,7 @@ TEST_F(DevicePageButtonsTest, TheDrawingHasEveryButtonsCalloutApartShowingItsFun
         for (const QRect& other : placed)
             EXPECT_FALSE(r.intersects(other)) << "overlaps another callout";
         placed.push_back(r);
+        EXPECT_EQ(found->accessibleDescription(), QString::number(button)) << "the badge's number, for a screen reader";
         EXPECT_EQ(found->focusPolicy() != Qt::NoFocus, button <= 12) << "only the first twelve take part";
     }
     // Defaults of a new profile, in the current language.

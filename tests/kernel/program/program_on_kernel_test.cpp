@@ -12,11 +12,11 @@
 #include "kernel_rig.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_store.h"
+#include "support/accessibility_session.h"
 #include "support/changed_profile.h"
 #include "support/child_process.h"
 #include "support/disk_store_files.h"
 #include "support/mouse_settings.h"
-#include "support/private_bus.h"
 #include "support/temp_dir.h"
 
 namespace kestrova {
@@ -49,15 +49,6 @@ std::optional<test::AccessibleObject> showing(const std::vector<test::Accessible
         if (object.showing && object.role == role && (contains(object.name, part) || contains(object.text, part)))
             return object;
     return std::nullopt;
-}
-
-std::string describe(const std::vector<test::AccessibleObject>& tree)
-{
-    std::string text;
-    for (const test::AccessibleObject& object : tree)
-        if (object.showing)
-            text += object.role + " \"" + object.name + "\" " + object.text + "\n";
-    return text.empty() ? "nothing on the accessibility bus\n" : text;
 }
 
 std::string trimmed(std::string text)
@@ -125,14 +116,11 @@ protected:
         ASSERT_TRUE(rig.ready()) << rig.error();
     }
 
-    // A private session bus that starts only the accessibility bus, which the program then
-    // serves its window on.
+    // Buses of the test's own on which the program, started afterwards, serves its window.
     void withAccessibility()
     {
-        test::writeAccessibilityService(dir / "services");
-        bus.emplace(dir / "services");
-        ASSERT_TRUE(bus->ok()) << "no session bus";
-        ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+        accessibility.emplace(dir / "accessibility");
+        ASSERT_EQ(accessibility->problem(), "");
     }
 
     // Bounded: the window's objects once `seen` holds for them (the last ones read otherwise).
@@ -231,7 +219,7 @@ protected:
     test::XServer x;
     test::UhidRig rig{{}, ReceiverLayout::OneDevice};
     std::size_t receiverNodes = test::nodeCount({Link::Receiver24}, ReceiverLayout::OneDevice);
-    std::optional<test::PrivateBus> bus;
+    std::optional<test::AccessibilitySession> accessibility;
     std::optional<test::ChildProcess> program;
     std::string window;
     int notices_ = 0;
@@ -256,7 +244,7 @@ TEST_F(ProgramOnKernel, AReceiverPluggedAfterStartShowsItsPageAndBatteryAndTheUn
         return showing(objects, "label", kReceiverName) && bar && bar->text == "64";
     };
     std::vector<test::AccessibleObject> tree = treeOnce(batteryShown);
-    EXPECT_TRUE(batteryShown(tree)) << describe(tree);
+    EXPECT_TRUE(batteryShown(tree)) << test::describe(tree);
 
     replug(false);
     auto pageGone = [](const std::vector<test::AccessibleObject>& objects) {
@@ -264,7 +252,7 @@ TEST_F(ProgramOnKernel, AReceiverPluggedAfterStartShowsItsPageAndBatteryAndTheUn
                !showing(objects, "progress bar", "Battery");
     };
     tree = treeOnce(pageGone);
-    EXPECT_TRUE(pageGone(tree)) << describe(tree);
+    EXPECT_TRUE(pageGone(tree)) << test::describe(tree);
 }
 
 // A receiver that comes back as a new kernel device (a dock that re-enumerates it) with a mouse
@@ -329,9 +317,9 @@ TEST_F(ProgramOnKernel, AUserWithoutAccessIsToldTheExactFixInTheWindow)
          "-c", script, KESTROVA_PROGRAM_PATH, KESTROVA_ACCESSIBLE_TREE});
     const std::vector<test::AccessibleObject> tree = test::parseAccessibleTree(run.out);
 
-    EXPECT_TRUE(showing(tree, "label", kNoAccessHeading)) << describe(tree) << run.err;
+    EXPECT_TRUE(showing(tree, "label", kNoAccessHeading)) << test::describe(tree) << run.err;
     const auto fix = showing(tree, "label", "Cannot open /dev/hidraw");
-    ASSERT_TRUE(fix) << describe(tree) << run.err;
+    ASSERT_TRUE(fix) << test::describe(tree) << run.err;
     const std::string said = fix->name + " " + fix->text;
     EXPECT_TRUE(contains(said, "permission denied")) << said;
     // The rule file it names is there to be installed.
