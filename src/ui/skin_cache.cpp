@@ -74,7 +74,7 @@ QByteArray reducedSkinForm(const QByteArray& checkedSkin)
     return in.hasError() ? checkedSkin : form;
 }
 
-SkinCache::SkinCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SkinCache::SkinCache(std::filesystem::path folder) : folder_(std::move(folder)), writer_("skin-cache") {}
 
 std::filesystem::path SkinCache::entryFile(const QString& path) const
 {
@@ -102,17 +102,23 @@ std::optional<QByteArray> SkinCache::find(const QString& path, const SkinFileSta
     return form;
 }
 
-void SkinCache::store(const QString& path, const SkinFileStamp& stamp, const QByteArray& form) const
+void SkinCache::store(const QString& path, const SkinFileStamp& stamp, const QByteArray& checkedSkin)
 {
     if (folder_.empty())
         return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec)
-        return;
-    const std::span<const std::uint8_t> formBytes = bytesOf(form);
-    const SkinCacheEntry entry{stamp, digestOf(form), {formBytes.begin(), formBytes.end()}};
-    writeFileAtomically(entryFile(path), encodeSkinCacheFile(entry));
+    const std::filesystem::path file = entryFile(path);
+    writer_.request(file.string(), [folder = folder_, file, stamp, checkedSkin](std::string& error) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        const QByteArray form = reducedSkinForm(checkedSkin);
+        const std::span<const std::uint8_t> formBytes = bytesOf(form);
+        const SkinCacheEntry entry{stamp, digestOf(form), {formBytes.begin(), formBytes.end()}};
+        return writeFileAtomically(file, encodeSkinCacheFile(entry), &error);
+    });
 }
 
 } // namespace kestrova::ui

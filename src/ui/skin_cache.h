@@ -1,7 +1,8 @@
 #pragma once
 // Skins in the form the loader builds from, kept between runs: a skin file is checked and reduced
 // once, and its form read back while the file keeps its size, its modification time and its
-// bytes. Users and translators edit skins, so every lookup compares a digest of the file's bytes
+// bytes. Entries are reduced and written on a thread of their own: a start that parses a skin
+// does not also wait for the disk. Users and translators edit skins, so every lookup compares a digest of the file's bytes
 // as well; an edit that keeps the size and the time is still seen. The cache is only ever a
 // shortcut: an entry that cannot be read or does not match is made again, and a folder that
 // cannot be written leaves the program parsing every skin as it did without one.
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/background_saver.h"
 #include "ui/skin_cache_file.h"
 
 namespace kestrova::ui {
@@ -26,17 +28,21 @@ QByteArray reducedSkinForm(const QByteArray& checkedSkin);
 class SkinCache {
 public:
     explicit SkinCache(std::filesystem::path folder);
+    // Writes what is still to be written first.
+    ~SkinCache() = default;
 
     // The form kept for the skin file at path when the entry was made from a file with this stamp.
     std::optional<QByteArray> find(const QString& path, const SkinFileStamp& stamp) const;
-    // Keeps form for the skin file at path; a failure only means the next run parses again.
-    void store(const QString& path, const SkinFileStamp& stamp, const QByteArray& form) const;
+    // Keeps the reduced form of checkedSkin for the skin file at path; a failure only means that
+    // the next run parses again.
+    void store(const QString& path, const SkinFileStamp& stamp, const QByteArray& checkedSkin);
 
     // The cache file of the skin file at path.
     std::filesystem::path entryFile(const QString& path) const;
 
 private:
     std::filesystem::path folder_;
+    BackgroundSaver writer_; // last: it finishes its writes before the rest goes
 };
 
 } // namespace kestrova::ui

@@ -97,11 +97,9 @@ std::optional<QByteArray> SkinLoader::checkedForm(const QString& path, const QBy
     problem = skinStructureProblem(bytes);
     if (!problem.isEmpty())
         return std::nullopt;
-    if (!stamp)
-        return bytes;
-    QByteArray form = reducedSkinForm(bytes);
-    cache_->store(path, *stamp, form);
-    return form;
+    if (stamp)
+        cache_->store(path, *stamp, bytes);
+    return bytes;
 }
 
 LoadedSkin SkinLoader::load(const QString& path, QWidget* parent) { return load(path, parent, {}); }

@@ -39,8 +39,8 @@ public:
     SkinLoader& operator=(const SkinLoader&) = delete;
 
     const QString& skinFolder() const { return folder_; }
-    // From now on a skin is checked and reduced once and kept in folder (SkinCache) for the
-    // runs that follow, instead of being checked at every load.
+    // From now on a skin is checked once and kept, reduced, in folder (SkinCache) for the runs
+    // that follow, instead of being checked at every load.
     void useCache(std::filesystem::path folder);
     // path relative to the skin folder ("main.xml", "MS/MS_5/ms_5_menu.xml") or absolute.
     QString absolutePath(const QString& path) const;

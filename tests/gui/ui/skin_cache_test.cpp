@@ -86,10 +86,13 @@ void expectTheKeptFormBuildsTheSameWindow(const QString& folder, const QString& 
     const WindowDescription parsed = built(parsing, skin);
     ASSERT_FALSE(parsed.empty());
 
-    SkinLoader first(folder);
-    first.useCache(cache);
-    const WindowDescription made = built(first, skin);
-    const fs::path entry = SkinCache(cache).entryFile(first.absolutePath(skin));
+    WindowDescription made;
+    {
+        SkinLoader first(folder);
+        first.useCache(cache);
+        made = built(first, skin);
+    } // its entries are written when it goes
+    const fs::path entry = SkinCache(cache).entryFile(SkinLoader(folder).absolutePath(skin));
     ASSERT_TRUE(fs::is_regular_file(entry));
     const fs::file_time_type written = fs::last_write_time(entry);
 
