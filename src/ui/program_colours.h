@@ -19,5 +19,7 @@ inline constexpr QRgb kOnAccent = 0x0b0d10;
 inline constexpr QRgb kAccentGround = 0x1f3a37; // badges, the open button's function
 inline constexpr QRgb kAccentLine = 0x2f5f58;
 inline constexpr QRgb kBadgeText = 0x8fe3d6;
+inline constexpr QRgb kIndicatorLine = 0x8a93a3;
+inline constexpr QRgb kSectionHover = 0x262a33;
 
 } // namespace kestrova::ui::colour

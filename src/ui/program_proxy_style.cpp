@@ -1,10 +1,13 @@
 #include "ui/program_proxy_style.h"
 
+#include "ui/check_box_look.h"
 #include "ui/program_colours.h"
 #include "ui/push_button_look.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -241,6 +244,23 @@ void setButtonSizes(QWidget& button, const PushButtonLook& look)
     set("_kestrova_maxh", look.maxHeight, box.top() + box.bottom(), &QWidget::setMaximumHeight, QWIDGETSIZE_MAX);
 }
 
+// Where a check box puts its indicator and its text: the indicator at the left of the contents,
+// centred on their height, the text after the spacing.
+struct CheckBoxParts {
+    QRect indicator;
+    QRect text;
+};
+
+CheckBoxParts checkBoxParts(const QStyleOption& option, const QWidget& widget)
+{
+    const CheckBoxLook look = checkBoxLook(widget, option.state, option.palette);
+    const QRect contents = option.rect.marginsRemoved(look.box());
+    const QRect indicator =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, look.indicatorBox(), contents);
+    const int textLeft = indicator.right() + 1 + look.spacing;
+    return {indicator, QRect(textLeft, contents.top(), contents.right() + 1 - textLeft, contents.height())};
+}
+
 } // namespace
 
 ProgramProxyStyle::ProgramProxyStyle(QStyle* base) : QProxyStyle(base) {}
@@ -254,6 +274,10 @@ void ProgramProxyStyle::polish(QWidget* widget)
         const PushButtonLook look = pushButtonLook(*widget, State_Enabled, false, widget->palette());
         setKindFont(*widget, look.points, look.weight);
         setButtonSizes(*widget, look);
+        return;
+    }
+    if (drawsCheckBox(widget)) {
+        setKindFont(*widget, 0, checkBoxLook(*widget, State_Enabled, widget->palette()).weight);
         return;
     }
     const LabelLook look = labelLook(*widget);
@@ -283,6 +307,10 @@ void ProgramProxyStyle::drawControl(ControlElement element, const QStyleOption* 
                                     const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if ((element == CE_CheckBox || element == CE_RadioButton) && button && drawsCheckBox(widget)) {
+        drawCheckBox(*button, *painter, *widget);
+        return;
+    }
     if (element != CE_PushButton || !button || !drawsPushButton(widget)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -312,9 +340,43 @@ void ProgramProxyStyle::drawControl(ControlElement element, const QStyleOption* 
     painter->restore();
 }
 
+void ProgramProxyStyle::drawCheckBox(const QStyleOptionButton& option, QPainter& painter, const QWidget& widget) const
+{
+    const CheckBoxLook look = checkBoxLook(widget, option.state, option.palette);
+    const CheckBoxParts parts = checkBoxParts(option, widget);
+    drawBox(painter, option.rect, look.fill, look.line, {1, 1, 1, 1}, 4);
+    if (look.chevron.isEmpty()) {
+        const int line = look.indicatorLine;
+        drawBox(painter, parts.indicator, look.indicatorFill, look.indicatorLineColour, {line, line, line, line},
+                look.indicatorRadius);
+    } else {
+        chevronIcon(look.chevron).paint(&painter, parts.indicator, Qt::AlignCenter);
+    }
+    QStyleOptionButton label(option);
+    label.rect = parts.text;
+    label.palette.setColor(QPalette::WindowText, look.text);
+    QProxyStyle::drawControl(qobject_cast<const QRadioButton*>(&widget) ? CE_RadioButtonLabel : CE_CheckBoxLabel,
+                             &label, &painter, &widget);
+}
+
+const QIcon& ProgramProxyStyle::chevronIcon(const QString& file) const
+{
+    auto found = chevrons_.find(file);
+    if (found == chevrons_.end())
+        found = chevrons_.emplace(file, QIcon(file)).first;
+    return found->second;
+}
+
 QSize ProgramProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                           const QWidget* widget) const
 {
+    if ((type == CT_CheckBox || type == CT_RadioButton) && drawsCheckBox(widget)) {
+        const CheckBoxLook look = checkBoxLook(*widget, option->state, option->palette);
+        const QMargins box = look.box();
+        QSize size = contents + QSize(look.indicatorBox().width() + look.spacing, 0);
+        size.setHeight(std::max(size.height(), look.indicatorBox().height()));
+        return size + QSize(box.left() + box.right(), box.top() + box.bottom());
+    }
     if (type != CT_PushButton || !drawsPushButton(widget))
         return QProxyStyle::sizeFromContents(type, option, contents, widget);
     const PushButtonLook look = lookOf(*option, *widget);
@@ -327,6 +389,18 @@ QRect ProgramProxyStyle::subElementRect(SubElement element, const QStyleOption* 
 {
     if ((element == SE_PushButtonContents || element == SE_PushButtonFocusRect) && drawsPushButton(widget))
         return option->rect.marginsRemoved(lookOf(*option, *widget).box());
+    if (drawsCheckBox(widget)) {
+        switch (element) {
+        case SE_CheckBoxIndicator:
+        case SE_RadioButtonIndicator:
+            return checkBoxParts(*option, *widget).indicator;
+        case SE_CheckBoxContents:
+        case SE_RadioButtonContents:
+            return checkBoxParts(*option, *widget).text;
+        default:
+            break;
+        }
+    }
     QRect rect = QProxyStyle::subElementRect(element, option, widget);
     if (element != SE_ShapedFrameContents || !widget)
         return rect;

@@ -2,10 +2,15 @@
 // The program's texts and surfaces drawn by the widget style itself rather than by style sheet
 // rules matched per widget: the size, weight and colour of each kind of text, the room around
 // it, and the fills and lines of windows, title bars and cards, chosen by a widget's name or its
-// "class" property as the skins give them, and the push buttons in every state. The style sheet
-// keeps the other controls.
+// "class" property as the skins give them, and the push buttons, check boxes and radio buttons
+// in every state. The style sheet keeps the other controls.
 
+#include <QIcon>
 #include <QProxyStyle>
+
+#include <map>
+
+class QStyleOptionButton;
 
 namespace kestrova::ui {
 
@@ -23,6 +28,13 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+
+private:
+    void drawCheckBox(const QStyleOptionButton& option, QPainter& painter, const QWidget& widget) const;
+    const QIcon& chevronIcon(const QString& file) const;
+
+    // The section headers' chevrons, read once each.
+    mutable std::map<QString, QIcon> chevrons_;
 };
 
 } // namespace kestrova::ui
