@@ -10,6 +10,9 @@ namespace {
 
 fs::path besideOrInstalled(const fs::path& running, const char* name, const char* installedRelative)
 {
+    // Never relative to the current folder.
+    if (!running.is_absolute())
+        return {};
     const fs::path folder = running.parent_path();
     std::error_code ec;
     if (fs::is_regular_file(folder / name, ec))

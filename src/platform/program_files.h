@@ -2,7 +2,8 @@
 // The two program files: the program with its window (bin/kestrova) and the program in the
 // background, which links no widget code (libexec/kestrova/kestrova-background). Each finds the
 // other by an absolute path, never on PATH: beside itself (the build tree, a portable unpack),
-// else where the installed layout puts it, relative to itself.
+// else where the installed layout puts it, relative to itself. Nothing (an empty path) when the
+// running program's own path is not known as an absolute one.
 
 #include <filesystem>
 

@@ -89,17 +89,19 @@ void ProgramRuntime::showWindow()
 
 void ProgramRuntime::releaseHiddenWindow()
 {
-    if (!window_ || window_->isVisible() || window_->isMinimized())
-        return;
-    // Not while the user is at work in it; the next try comes after the same wait.
-    if (window_->inUse()) {
-        setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
-        return;
+    if (window_) {
+        if (window_->isVisible() || window_->isMinimized())
+            return;
+        // Not while the user is at work in it; the next try comes after the same wait.
+        if (window_->inUse()) {
+            setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
+            return;
+        }
+        window_->flushPendingApply();
+        layout_ = window_->layout();
+        windowControls_.reset();
+        window_.reset();
     }
-    window_->flushPendingApply();
-    layout_ = window_->layout();
-    windowControls_.reset();
-    window_.reset();
     // The Battery view and the tray menu, closed, go with it; each is built again when next
     // asked for, the view where it stood and showing the same range.
     if (batteryView_ && !batteryView_->isVisible()) {

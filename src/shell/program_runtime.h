@@ -88,7 +88,7 @@ private:
     void createTrayIcon();
     void showTrayIcon(const QString& title);
     // Lets the window go if it is still hidden and nothing of it is in use; the memory it held
-    // goes back to the system.
+    // (or, after a start in the tray, what the start ran through) goes back to the system.
     void releaseHiddenWindow();
 
     void onTrayClick(TrayClick click);

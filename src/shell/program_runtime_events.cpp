@@ -44,9 +44,12 @@ void ProgramRuntime::hideToTray()
 
 void ProgramRuntime::startInTray()
 {
-    // With a tray the window is built only when the user asks for it.
-    if (hasTray())
+    // With a tray the window is built only when the user asks for it. What the start ran
+    // through goes back after the same wait as a window closed to the tray.
+    if (hasTray()) {
+        setTimer(TimerId::ReleaseWindow, kReleaseHiddenWindowMs);
         return;
+    }
     if (CMainWnd* window = ensureWindow())
         window->minimize();
 }

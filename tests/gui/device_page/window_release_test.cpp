@@ -188,6 +188,35 @@ TEST_F(WindowReleaseTest, TheBatteryViewAndTheTrayMenuClosedGoWithTheWindow)
     EXPECT_TRUE(view->findChild<QAbstractButton*>(QLatin1String("battery_range_week"))->isChecked());
 }
 
+// Started in the tray (at login), the program builds no window; the release after the same
+// wait finds none to let go, and the tray icon's click builds it, showing the mouse.
+TEST(WindowReleaseAfterATrayStart, TheFirstClickAfterTheWaitBuildsTheWindow)
+{
+    TempDir dir;
+    ui::ResourceManager resources{skinFolder()};
+    ShellSettings settings{SettingsFile(dir / "CONFIG.ini"), AutostartEntry(dir / "autostart.desktop", "/opt/kestrova")};
+    const std::unique_ptr<DeviceBackend> backend =
+        DeviceBackend::simulated({Link::Cable}, SimTiming::Virtual, DeviceBackend::ControlSocket::None);
+    ProgramParts parts{settings, *backend, dir.path(), "en_US.UTF-8", "", [] {}, [](const QString&) {}};
+    parts.transportClock = &backend->simulation()->clock();
+    parts.trayAvailable = [] { return true; };
+    ProgramRuntime program(resources, std::move(parts));
+    ASSERT_TRUE(program.start(false).ok());
+    program.startInTray();
+    settle();
+    ASSERT_EQ(program.window(), nullptr);
+
+    program.onTimer(TimerId::ReleaseWindow);
+    settle();
+    program.handleMessage(message::TrayClicked{TrayClick::Left});
+    ASSERT_NE(program.window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()->widget()));
+    settle();
+    EXPECT_FALSE(program.window()->widget()->findChild<QWidget*>(QStringLiteral("option_device_5"))->isHidden())
+        << "the mouse's tab";
+    program.shutdown();
+}
+
 // Without a tray the window is minimised, never let go: there would be no way back to it.
 TEST_F(DevicePageFixture, WithoutATrayTheWindowIsMinimisedAndKept)
 {

@@ -2,6 +2,8 @@
 // stands out from what is drawn behind it when resting, pointed at, pressed and chosen. A disabled
 // button is left out: its text is quieter on purpose.
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>

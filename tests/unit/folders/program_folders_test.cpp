@@ -157,12 +157,14 @@ TEST(ProgramFiles, EachFindsTheOtherBesideItselfElseInTheInstalledLayout)
     struct Case {
         fs::path running, windowed, background;
     };
+    // A running program whose own path is unknown or relative finds nothing, never a file
+    // relative to the current folder.
     for (const Case& c : {Case{bin, bin, background}, Case{background, bin, background},
                           Case{tree / "kestrova", tree / "kestrova", tree / "kestrova-background"},
-                          Case{tree / "kestrova-background", tree / "kestrova", tree / "kestrova-background"}}) {
+                          Case{tree / "kestrova-background", tree / "kestrova", tree / "kestrova-background"},
+                          Case{"", "", ""}, Case{"bin/kestrova", "", ""}}) {
         EXPECT_EQ(windowedProgramFile(c.running), c.windowed) << c.running;
         EXPECT_EQ(backgroundProgramFile(c.running), c.background) << c.running;
-        EXPECT_TRUE(windowedProgramFile(c.running).is_absolute());
     }
 
     fs::create_directories(prefix / "share" / "kestrova" / "res");
