@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "support/temp_dir.h"
 #include "ui/skin_cache.h"
 #include "ui/skin_loader.h"
+#include "ui/skin_parts.h"
 
 namespace kestrova::ui::test {
 namespace {
@@ -144,6 +146,34 @@ TEST(SkinCache, TextsThatAreWhiteSpaceOrCharacterDataOrInAnotherEncodingSurviveT
     EXPECT_EQ(kept.root->windowTitle(), QString::fromUtf8("caf\u00e9 & \u263a"));
     EXPECT_EQ(kept.root->findChild<QLabel*>(QStringLiteral("cdata"))->text(), QStringLiteral("<b>x</b>  y"));
     EXPECT_EQ(kept.root->findChild<QLabel*>(QStringLiteral("lines"))->text(), QStringLiteral("a\n  b "));
+}
+
+// The window leaves the sections that start hidden for later, found in the form it is built from:
+// the kept form has the same ones, with the same controls in each.
+TEST(SkinCache, TheKeptFormLeavesTheSamePartsForLater)
+{
+    QFile file(QStringLiteral(KESTROVA_SOURCE_DIR "/res/MS/MS_5/ms_5_page.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray skin = file.readAll();
+    QStringList names;
+    const QRegularExpression widget(QStringLiteral("<widget class=\"[^\"]+\" name=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch& match : widget.globalMatch(QString::fromUtf8(skin)))
+        names.append(match.captured(1));
+    ASSERT_GT(names.size(), 50);
+
+    LaterParts fromSkin(skin, names);
+    LaterParts fromForm(reducedSkinForm(skin), names);
+    ASSERT_FALSE(fromSkin.names().isEmpty());
+    EXPECT_EQ(fromForm.names(), fromSkin.names());
+    const QStringList later = fromSkin.names();
+    for (const QString& name : later) {
+        const std::optional<SkinPart> a = fromSkin.take(name);
+        const std::optional<SkinPart> b = fromForm.take(name);
+        ASSERT_EQ(a.has_value(), b.has_value()) << name.toStdString();
+        if (a) {
+            EXPECT_EQ(b->controls, a->controls) << name.toStdString();
+        }
+    }
 }
 
 std::string labelForm(const std::string& text, const std::string& layout = "QVBoxLayout")
