@@ -1,21 +1,21 @@
 #include "ui/program_proxy_style.h"
 
-#include "ui/check_box_look.h"
-#include "ui/program_colours.h"
-#include "ui/push_button_look.h"
-
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
-#include <QRadioButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
 #include <QStyleOption>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include "ui/check_box_look.h"
+#include "ui/program_colours.h"
+#include "ui/push_button_look.h"
 
 namespace kestrova::ui {
 

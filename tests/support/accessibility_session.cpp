@@ -33,14 +33,16 @@ AccessibilitySession::AccessibilitySession(const fs::path& folder) : folder_(fol
     // program given the variable connects before it listens for the connection, and never
     // serves its windows.
     registry_.emplace("/usr/bin/env", helper("/usr/libexec/at-spi2-registryd", {}));
-    const ProgramResult registered = runProgram(
-        "/usr/bin/gdbus", {"wait", "--address", address_, "--timeout", std::to_string(kStartLimit.count()), kRegistryName});
+    const std::string limit = std::to_string(kStartLimit.count());
+    const ProgramResult registered =
+        runProgram("/usr/bin/gdbus", {"wait", "--address", address_, "--timeout", limit, kRegistryName});
     if (registered.exitCode != 0) {
         problem_ = "the accessibility registry did not start: " + registered.err;
         return;
     }
-    standIn_.emplace("/usr/bin/env", helper("/usr/bin/python3", {"-m", "dbusmock", "--template", KESTROVA_ACCESSIBILITY_STAND_IN,
-                                                                  "--parameters", "{\"address\": \"" + address_ + "\"}"}));
+    const std::string parameters = "{\"address\": \"" + address_ + "\"}";
+    standIn_.emplace("/usr/bin/env", helper("/usr/bin/python3", {"-m", "dbusmock", "--template",
+                                                                  KESTROVA_ACCESSIBILITY_STAND_IN, "--parameters", parameters}));
     if (!session_.waitForOwner(kServiceName, kStartLimit))
         problem_ = "the accessibility service did not start";
 }

@@ -152,7 +152,8 @@ protected:
             found = findShowing(objects, query);
             if (!found || found->inSight())
                 return found.has_value();
-            const std::optional<AccessibleObject> bar = findShowing(objects, {"scroll bar", "", std::nullopt, found->window});
+            const std::optional<AccessibleObject> bar =
+                findShowing(objects, {"scroll bar", "", std::nullopt, found->window});
             if (bar && bar->inSight()) {
                 const bool below = found->place.y > bar->inView.y + bar->inView.height / 2;
                 sh("xdotool " + moveTo(*bar) + " click --repeat 3 --delay 50 " + (below ? "5" : "4"));

@@ -114,7 +114,8 @@ TEST_F(ProgramOnX, AButtonReassignedInTheWindowReachesTheMouse)
         << stateLine(socket) << "\n" << describe(tree());
     EXPECT_EQ(button(0), (ButtonTriple{2, 0, 0}));
 
-    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(2)).empty()) << "button 2's menu did not open\n" << describe(tree());
+    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(2)).empty())
+        << "button 2's menu did not open\n" << describe(tree());
     // The accessibility bus leaves pop-up menus out; the keyboard reaches the last item.
     ASSERT_EQ(sh("xdotool key Up Return").exitCode, 0);
     EXPECT_TRUE(soon([&] { return button(1) == ButtonTriple{1, 0, 0}; })) << stateLine(socket);
@@ -174,8 +175,8 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
     // time to start listening before the keys are typed, as a user's would.
     const std::optional<AccessibleObject> record = control({"check box", "Record", std::nullopt, "Macros"});
     ASSERT_TRUE(record) << describe(tree());
-    ASSERT_EQ(sh("xdotool " + moveTo(*record) + " click 1 sleep 0.5 key a sleep 0.2 key b sleep 0.3 " + moveTo(*record) + " click 1").exitCode,
-              0);
+    const std::string recordClick = moveTo(*record) + " click 1";
+    ASSERT_EQ(sh("xdotool " + recordClick + " sleep 0.5 key a sleep 0.2 key b sleep 0.3 " + recordClick).exitCode, 0);
     MacroList stored(diskFiles(), data / "ms_5" / "macro.data");
     const auto recorded = [&] {
         return stored.loadMacroList(nullptr, MacroList::Unusable::Leave) && stored.size() == 1 &&
@@ -190,11 +191,13 @@ TEST_F(ProgramOnX, AMacroRecordedInTheEditorReachesAButtonOfTheMouse)
     EXPECT_EQ(actions, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {5, 1}, {5, 2}}));
 
     const ControlQuery closeEditor{"push button", "Close", std::nullopt, "Macros"};
-    ASSERT_TRUE(clickUntil(closeEditor, [&] { return !findShowing(tree(), closeEditor); })) << "the macro editor did not close";
+    ASSERT_TRUE(clickUntil(closeEditor, [&] { return !findShowing(tree(), closeEditor); }))
+        << "the macro editor did not close";
 
     // Button 6's callout opens its menu; "Macro..." (the item above the last, which the
     // keyboard reaches) opens the select-macro dialog, where the macro is chosen and confirmed.
-    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(6)).empty()) << "the button's menu did not open\n" << describe(tree());
+    ASSERT_FALSE(clickUntilAWindowOpens(window, callout(6)).empty())
+        << "the button's menu did not open\n" << describe(tree());
     ASSERT_EQ(sh("xdotool key Up Up Return").exitCode, 0);
     const std::string chooser =
         trimmed(sh("timeout 20 xdotool search --sync --onlyvisible --name '^Choose a macro$' | head -n 1").out);
