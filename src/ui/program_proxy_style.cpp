@@ -64,10 +64,12 @@ constexpr std::array kNamedSurfaces{
     NamedSurface{"profile_name_window", &kWindow},  NamedSurface{"dpi_color_window", &kWindow},
     NamedSurface{"shortcut_window", &kWindow},      NamedSurface{"macro_window", &kWindow},
     NamedSurface{"select_macro_window", &kWindow},  NamedSurface{"battery_window", &kWindow},
+    NamedSurface{"app_rules_window", &kWindow},
     NamedSurface{"title_bar", &kTitleBar},          NamedSurface{"about_title_bar", &kTitleBar},
     NamedSurface{"msg_title_bar", &kTitleBar},      NamedSurface{"shortcut_title_bar", &kTitleBar},
     NamedSurface{"profile_name_title_bar", &kTitleBar}, NamedSurface{"macro_title_bar", &kTitleBar},
     NamedSurface{"select_macro_title_bar", &kTitleBar}, NamedSurface{"battery_title_bar", &kTitleBar},
+    NamedSurface{"app_rules_title_bar", &kTitleBar},
     NamedSurface{"device_bar", &kBar},              NamedSurface{"footer_bar", &kFooter},
     NamedSurface{"device_tab_switch", &kBar},
 };
