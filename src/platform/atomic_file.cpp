@@ -1,14 +1,15 @@
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/unique_fd.h"
 
@@ -39,6 +40,40 @@ struct TempFile {
 } // namespace
 
 namespace {
+
+// The text of a file of /proc (whose size shows as 0), or nothing when it cannot be read.
+std::optional<std::string> procText(const char* path)
+{
+    const auto bytes = readWholeFile(path, std::uintmax_t{1} << 20);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// The next field of text up to separator (runs of it count as one), taken off its front.
+std::string_view nextField(std::string_view& text, char separator)
+{
+    const std::size_t start = text.find_first_not_of(separator);
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    text.remove_prefix(start);
+    const std::size_t end = std::min(text.find(separator), text.size());
+    const std::string_view field = text.substr(0, end);
+    text.remove_prefix(end);
+    return field;
+}
+
+template <typename Number>
+std::optional<Number> number(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // ".NAME.XXXXXX", as mkstemp fills it in.
 bool isTemporaryOf(const std::string& candidate, const std::string& name)
@@ -79,32 +114,30 @@ std::size_t removeLeftoverTemporaries(const std::filesystem::path& path, std::fi
 std::optional<std::filesystem::file_time_type> processStartTime()
 {
     // Field 22 of /proc/self/stat: the start in clock ticks after boot; btime in /proc/stat: the
-    // boot in seconds since the epoch.
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return std::nullopt;
-    const std::size_t close = line.rfind(')');
+    // boot in seconds since the epoch. Read without iostreams: their locale set-up alone keeps
+    // some 600 KB of the C++ library resident in a program that has no other use for them.
+    const std::optional<std::string> stat = procText("/proc/self/stat");
+    const std::size_t close = stat ? stat->rfind(')') : std::string::npos;
     if (close == std::string::npos)
         return std::nullopt;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
     // Fields after the command name start with the third (state).
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 22) {
-            startTicks = std::stoull(field);
-            break;
-        }
+    std::string_view fields = std::string_view(*stat).substr(close + 1);
+    unsigned long long startTicks = 0;
+    for (int index = 3; index <= 22; ++index) {
+        const std::string_view field = nextField(fields, ' ');
+        if (field.empty())
+            return std::nullopt;
+        if (index == 22)
+            startTicks = number<unsigned long long>(field).value_or(0);
     }
-    std::ifstream system("/proc/stat");
+    const std::optional<std::string> system = procText("/proc/stat");
     long long bootSeconds = -1;
-    for (std::string key; system >> key;) {
-        if (key == "btime") {
-            system >> bootSeconds;
+    for (std::string_view lines = system ? std::string_view(*system) : std::string_view(); !lines.empty();) {
+        std::string_view line = nextField(lines, '\n');
+        if (nextField(line, ' ') == "btime") {
+            bootSeconds = number<long long>(nextField(line, ' ')).value_or(-1);
             break;
         }
-        std::getline(system, key);
     }
     const long ticks = ::sysconf(_SC_CLK_TCK);
     if (startTicks == 0 || bootSeconds < 0 || ticks <= 0)
@@ -283,23 +316,28 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
     };
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return tooLarge();
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
+    // Read straight into the result, a byte beyond the size first seen so that the end shows
+    // as a read of nothing: a buffer on the stack would stay resident after the start.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == bytes.size())
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, maxBytes + 1)));
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             setError(error, "cannot read " + path.string() + ": " + std::strerror(errno));
             return std::nullopt;
         }
-        if (n == 0)
+        if (n == 0) {
+            bytes.resize(filled);
             return bytes;
+        }
+        filled += static_cast<std::size_t>(n);
         // The file may grow while it is read.
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+        if (filled > maxBytes)
             return tooLarge();
-        bytes.insert(bytes.end(), buffer, buffer + n);
     }
 }
 

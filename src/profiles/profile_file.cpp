@@ -12,7 +12,7 @@ std::string wrongSize(const std::filesystem::path& path, std::uintmax_t size)
 
 } // namespace
 
-std::optional<ProfileConfig> readProfileFile(const StoreFiles& files, const std::filesystem::path& path, std::string* error)
+bool readProfileFile(const StoreFiles& files, const std::filesystem::path& path, ProfileConfig& into, std::string* error)
 {
     // Checked before reading so that a large file is refused by its size, not read in.
     std::error_code ec;
@@ -20,17 +20,26 @@ std::optional<ProfileConfig> readProfileFile(const StoreFiles& files, const std:
     if (!ec && size != profile_layout::kSize) {
         if (error)
             *error = wrongSize(path, size);
-        return std::nullopt;
+        return false;
     }
     const auto bytes = files.readWhole(path, profile_layout::kSize, error);
     if (!bytes)
-        return std::nullopt;
+        return false;
     if (bytes->size() != profile_layout::kSize) {
         if (error)
             *error = wrongSize(path, bytes->size());
-        return std::nullopt;
+        return false;
     }
-    return readProfileConfig(*bytes);
+    readProfileConfig(*bytes, into);
+    return true;
+}
+
+std::optional<ProfileConfig> readProfileFile(const StoreFiles& files, const std::filesystem::path& path, std::string* error)
+{
+    std::optional<ProfileConfig> record(std::in_place);
+    if (!readProfileFile(files, path, *record, error))
+        record.reset();
+    return record;
 }
 
 bool writeProfileFile(const StoreFiles& files, const std::filesystem::path& path, const ProfileConfig& config, std::string* error)

@@ -35,7 +35,7 @@ void appendError(std::string& error, const std::string& text)
 } // namespace
 
 ProfileStore::ProfileStore(const StoreFiles& files, fs::path filePath)
-    : files_(&files), path_(std::move(filePath)), reserved_(store_layout::kReservedAreaSize, 0)
+    : files_(&files), path_(std::move(filePath))
 {
 }
 
@@ -50,7 +50,7 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
     ProfileStoreLoad result;
     profiles_.clear();
     selectedProfile_ = 0;
-    reserved_.assign(kReservedAreaSize, 0);
+    reserved_.clear();
 
     std::error_code ec;
     std::string readError;
@@ -68,11 +68,15 @@ ProfileStoreLoad ProfileStore::load(TextLookup& texts)
         const ConstBytes file(*bytes);
         result.droppedBytes = (file.size() - kRecords) % profile_layout::kSize;
         selectedProfile_ = readU32(file, kSelectedProfile);
-        // The reserved area means nothing to us but is handed back as found.
-        reserved_.assign(file.begin() + kReservedArea, file.begin() + kRecords);
+        // The reserved area means nothing to us but is handed back as found. It is half a
+        // megabyte and nearly always zeros: only what comes before its trailing zeros is kept.
+        const auto area = file.subspan(kReservedArea, kReservedAreaSize);
+        const auto lastSet = std::find_if(area.rbegin(), area.rend(), [](std::uint8_t b) { return b != 0; });
+        reserved_.assign(area.begin(), lastSet.base());
         profiles_.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            profiles_.push_back(readProfileConfig(file.subspan(kRecords + i * profile_layout::kSize)));
+            // Read in place: a record is 100 KB, and a copy on the stack stays resident.
+            readProfileConfig(file.subspan(kRecords + i * profile_layout::kSize), profiles_.emplace_back());
             if (bringProfileIntoRange(profiles_.back()))
                 ++result.correctedProfiles;
         }
@@ -115,7 +119,8 @@ void ProfileStore::writeFileImageInto(std::vector<std::uint8_t>& image) const
     image.resize(fileImageSize());
     const Bytes out(image);
     writeU32(out, kSelectedProfile, selectedProfile_);
-    std::copy(reserved_.begin(), reserved_.end(), image.begin() + kReservedArea);
+    const auto area = image.begin() + kReservedArea;
+    std::fill(std::copy(reserved_.begin(), reserved_.end(), area), area + kReservedAreaSize, std::uint8_t{0});
     for (std::size_t i = 0; i < profiles_.size(); ++i)
         writeProfileConfig(out.subspan(kRecords + i * profile_layout::kSize, profile_layout::kSize), profiles_[i]);
 }

@@ -78,12 +78,13 @@ ProfileStoreLoad SharedProfiles::load(TextLookup& texts)
     ProfileStore fresh(files_, path);
     ProfileStoreLoad result = fresh.load(texts);
     // A missing or unreadable copy means that nothing is known of the mouse, never a guess.
-    const std::optional<ProfileConfig> kept = readProfileFile(files_, path.parent_path() / kAppliedFile);
+    auto kept = std::make_unique<ProfileConfig>();
+    const bool known = readProfileFile(files_, path.parent_path() / kAppliedFile, *kept);
     std::lock_guard lock(mutex_);
     store_ = std::move(fresh);
-    lastAppliedKnown_ = kept.has_value();
-    if (kept)
-        *lastApplied_ = *kept;
+    lastAppliedKnown_ = known;
+    if (known)
+        lastApplied_.swap(kept);
     else if (store_.profileCount() > 0)
         *lastApplied_ = store_.selectedRecord();
     fullApply_ = true;

@@ -14,9 +14,11 @@ void writeButtonBinding(Bytes b, const ButtonBinding& s) { writeStored(b.first(b
 ProfileConfig readProfileConfig(ConstBytes b)
 {
     ProfileConfig c;
-    readStored(b.first(profile_layout::kSize), c);
+    readProfileConfig(b, c);
     return c;
 }
+
+void readProfileConfig(ConstBytes b, ProfileConfig& into) { readStored(b.first(profile_layout::kSize), into); }
 
 void writeProfileConfig(Bytes b, const ProfileConfig& c) { writeStored(b.first(profile_layout::kSize), c); }
 

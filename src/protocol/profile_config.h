@@ -155,6 +155,9 @@ void writeButtonBinding(Bytes image, const ButtonBinding& binding);
 
 // image must hold at least profile_layout::kSize bytes.
 ProfileConfig readProfileConfig(ConstBytes image);
+// The same into a record the caller keeps: a record is 100 KB, too large for a stack copy that
+// stays resident.
+void readProfileConfig(ConstBytes image, ProfileConfig& into);
 void writeProfileConfig(Bytes image, const ProfileConfig& config);
 std::vector<std::uint8_t> profileImage(const ProfileConfig& config);
 

@@ -109,6 +109,38 @@ TEST_F(ProfileStoreTest, LoadsAndSavesTheFileByteForByte)
     EXPECT_EQ(readRaw(file()), original);
 }
 
+// The store keeps its reserved area only up to the trailing zeros; what it writes back must still
+// be the whole area as found, also into a buffer that held other bytes before.
+TEST_F(ProfileStoreTest, AReservedAreaEndingInZerosIsHandedBackWhole)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> setBytes; // offsets in the file, inside the reserved area
+    };
+    const std::vector<Case> cases = {
+        {"all zeros", {}},
+        {"a byte at its start", {4}},
+        {"bytes at its start and in its middle", {5, 6, 250'000}},
+        {"its last byte", {kHeader - 1}},
+    };
+    for (const Case& c : cases) {
+        Image original = storeFile(0, {test::patternRecord(u"Alpha", 1)});
+        std::fill(original.begin() + 4, original.begin() + kHeader, std::uint8_t{0});
+        for (const std::size_t at : c.setBytes)
+            original[at] = 0xA5;
+        writeRaw(file(), original);
+
+        ProfileStore store(test::diskFiles(), file());
+        ASSERT_TRUE(store.load(texts).fromFile) << c.what;
+        Image buffer(original.size(), 0xEE);
+        store.writeFileImageInto(buffer);
+        EXPECT_EQ(buffer, original) << c.what;
+        fs::remove(file());
+        ASSERT_TRUE(store.save()) << c.what;
+        EXPECT_EQ(readRaw(file()), original) << c.what;
+    }
+}
+
 TEST_F(ProfileStoreTest, FilesWithoutAWholeProfileAreTreatedAsMissing)
 {
     struct Case {
