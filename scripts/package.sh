@@ -23,7 +23,7 @@ echo "Package: $deb"
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 expected=(
   ./usr/bin/kestrova ./usr/bin/kestrova-ctl ./usr/libexec/kestrova/kestrova-background
-  ./usr/lib/kestrova/libhiddriver_5.so ./usr/lib/kestrova/libHook.so
+  ./usr/lib/kestrova/libhiddriver_5.so ./usr/lib/kestrova/libHook.so ./usr/lib/kestrova/libfocus.so
   ./usr/share/kestrova/res/main.xml ./usr/share/kestrova/res/lan/EN.xml
   ./usr/lib/udev/rules.d/70-kestrova.rules
   ./usr/share/kestrova/desktop/kwin/kestrova-focus.js

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform/focus/wlr_focus_source.h"
-#include "platform/focus/x11_focus_source.h"
+#include "modules/focus/focus_module.h"
+#include "platform/program_folders.h"
 #include "shell/gnome_extension_install.h"
 #include "shell/gnome_shell_version.h"
 #include "shell/kwin_focus_script.h"
@@ -105,12 +105,12 @@ void AppSwitching::startSources()
     for (const FocusWay way : {ways_.first, ways_.then}) {
         std::string error;
         if (way == FocusWay::X11) {
-            if (auto x11 = X11FocusSource::connect(parts_.session.x11Display, error)) {
+            if (auto x11 = connectSource(FocusModuleSource::X11, parts_.session.x11Display, error)) {
                 watch(std::move(x11));
                 break;
             }
         } else if (way == FocusWay::Wlroots) {
-            if (auto wlr = WlrFocusSource::connect(parts_.session.waylandDisplay, error)) {
+            if (auto wlr = connectSource(FocusModuleSource::Wlroots, parts_.session.waylandDisplay, error)) {
                 watch(std::move(wlr));
                 break;
             }
@@ -146,6 +146,30 @@ void AppSwitching::startSources()
         if (const std::optional<FocusedWindow> now = source_->current())
             focusReported(*now);
     }
+}
+
+std::unique_ptr<FocusSource> AppSwitching::connectSource(FocusModuleSource kind, const std::string& display,
+                                                         std::string& error)
+{
+    // The module, and with it xcb and libwayland-client, is loaded when a source is first needed,
+    // and stays.
+    if (!focusConnect_) {
+        focusModule_ = openModule(
+            kFocusModuleFileName, moduleSearchFolders(),
+            [](const SharedLibrary& library, std::string& why) {
+                if (library.symbol(kFocusConnectEntry))
+                    return true;
+                why = std::string("no export ") + kFocusConnectEntry;
+                return false;
+            },
+            error);
+        if (!focusModule_.loaded())
+            return nullptr;
+        focusConnect_ = focusModule_.function<FocusConnectFn>(kFocusConnectEntry);
+    }
+    std::unique_ptr<FocusSource> source;
+    focusConnect_(kind, display, source, error);
+    return source;
 }
 
 void AppSwitching::watch(std::unique_ptr<FocusSource> source)

@@ -19,6 +19,8 @@
 #include "common/background_saver.h"
 #include "common/clock.h"
 #include "common/store_files.h"
+#include "modules/focus/focus_module.h"
+#include "platform/shared_library.h"
 #include "profiles/app_rules_file.h"
 #include "profiles/profile_switcher.h"
 #include "shell/focus_source_choice.h"
@@ -96,6 +98,8 @@ private:
     void startSources();
     void stopSources();
     bool wantsToRun() const;
+    // A source from the focus module; nothing, with why in error, without one.
+    std::unique_ptr<FocusSource> connectSource(FocusModuleSource kind, const std::string& display, std::string& error);
     void watch(std::unique_ptr<FocusSource> source);
     void settle();
     void save();
@@ -109,6 +113,9 @@ private:
     SteadyClock clock_;
     QTimer settleTimer_;
     FocusWays ways_;
+    // Before source_, whose code it holds: it is unloaded after the source goes.
+    SharedLibrary focusModule_;
+    FocusConnectFn focusConnect_ = nullptr;
     std::unique_ptr<FocusSource> source_;
     std::unique_ptr<QSocketNotifier> sourceEvents_;
     std::unique_ptr<KWinFocusScript> kwin_;

@@ -3,6 +3,8 @@
 // widget, style, key layout or input hook, none of their libraries linked. Asked for its window,
 // it ends in order and starts the program with the window in the same process.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -68,6 +70,9 @@ private:
 
 int runInBackground(int argc, char** argv)
 {
+    // One heap for every thread: glibc would give each of the worker, listener and bus threads
+    // an arena of its own, whose touched pages stay, for the few allocations they make.
+    mallopt(M_ARENA_MAX, 1);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ProgramOptions options = parseProgramOptions(args);
     if (const std::optional<int> answered = answerWithoutRunning(options))

@@ -76,6 +76,7 @@ TEST_F(InstalledTree, HoldsTheProgramModulesSkinsRuleAndDesktopFiles)
     for (const fs::path& file : {prefix() / "bin" / "kestrova", prefix() / "bin" / "kestrova-ctl", backgroundProgram(),
                                  prefix() / "lib" / "kestrova" / "libhiddriver_5.so",
                                  prefix() / "lib" / "kestrova" / "libHook.so",
+                                 prefix() / "lib" / "kestrova" / "libfocus.so",
                                  share() / "kestrova" / "res" / "main.xml", share() / "kestrova" / "res" / "lan" / "TR.xml",
                                  prefix() / "lib" / "udev" / "rules.d" / "70-kestrova.rules",
                                  share() / "applications" / (id + ".desktop"), share() / "metainfo" / (id + ".metainfo.xml"),
