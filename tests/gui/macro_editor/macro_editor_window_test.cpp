@@ -79,6 +79,17 @@ struct MacroEditorWindow : ::testing::Test {
     }
     // Hook events are posted to the window; this delivers them.
     void deliver() { QCoreApplication::processEvents(); }
+    // The editor opened anew on a list holding m, with m's first action in the edit panel.
+    void editFirstActionOf(const MacroRecord& m)
+    {
+        macros.append(m);
+        ASSERT_TRUE(macros.saveMacroList());
+        window.reset();
+        SetUp();
+        get<QListWidget>("ms_5_macro_list")->setCurrentRow(0);
+        get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(0);
+        click("ms_5_macro_action_edit_check");
+    }
 
     std::vector<MacroRecord> stored() const
     {
@@ -175,7 +186,7 @@ TEST_F(MacroEditorWindow, InsertButtonsMovementEditsAndTheEditPanel)
 // Each field of the edit panel, when left, changes its own value of the selected action.
 TEST_F(MacroEditorWindow, EachEditPanelFieldTakesItsOwnValueWhenLeft)
 {
-    macros.append([] {
+    ASSERT_NO_FATAL_FAILURE(editFirstActionOf([] {
         MacroRecord m;
         setMacroName(m, u"Mixed");
         m.actions[0] = press(4, 20);
@@ -183,13 +194,7 @@ TEST_F(MacroEditorWindow, EachEditPanelFieldTakesItsOwnValueWhenLeft)
         m.actions[2] = {0, CODE_MOUSE_MOVE, ACTION_MOVE, 0, 20, 0, 1, 2};
         m.actionCount = 3;
         return m;
-    }());
-    ASSERT_TRUE(macros.saveMacroList());
-    window.reset();
-    SetUp();
-    get<QListWidget>("ms_5_macro_list")->setCurrentRow(0);
-    get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(0);
-    click("ms_5_macro_action_edit_check");
+    }()));
     const struct {
         int row;
         const char* edit;
@@ -212,20 +217,14 @@ TEST_F(MacroEditorWindow, EachEditPanelFieldTakesItsOwnValueWhenLeft)
 
 TEST_F(MacroEditorWindow, KeyCaptureWhileTheKeyEditHasTheFocus)
 {
-    macros.append([] {
+    ASSERT_NO_FATAL_FAILURE(editFirstActionOf([] {
         MacroRecord m;
         setMacroName(m, u"Keys");
         m.actions[0] = press(4, 20);
         m.actions[1] = release(4, 20);
         m.actionCount = 2;
         return m;
-    }());
-    ASSERT_TRUE(macros.saveMacroList());
-    window.reset();
-    SetUp();
-    get<QListWidget>("ms_5_macro_list")->setCurrentRow(0);
-    get<QListWidget>("ms_5_macro_action_list")->setCurrentRow(0);
-    click("ms_5_macro_action_edit_check");
+    }()));
     window->paintManager().send(get<QWidget>("ms_5_macro_action_edit"), ControlEvent::SetFocus);
     hook.keyDown(VK_F1 + 4);
     deliver();
