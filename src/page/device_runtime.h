@@ -65,6 +65,8 @@ public:
     // The same, and done is told (on the worker thread) what the job did once it has ended.
     void requestJob(WorkerJob job, JobDone done) { worker_.requestJob(job, std::move(done)); }
     void waitUntilIdle() { worker_.waitUntilIdle(); }
+    // True once teardown has asked the worker to stop, while it still waits for the jobs.
+    bool workerStopping() const { return worker_.stopRequested(); }
 
     // Worker joined (its job ends first), then the cable device and its monitor closed, then
     // the module released. Safe to call more than once; the destructor calls it. Afterwards no

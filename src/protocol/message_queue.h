@@ -52,6 +52,13 @@ public:
         return closed_;
     }
 
+    // True from the moment the stop request is posted, while what came before it still runs.
+    bool stopRequested() const
+    {
+        std::lock_guard lock(mutex_);
+        return stopRequested_;
+    }
+
 private:
     void push(std::optional<Item> item)
     {
@@ -59,6 +66,7 @@ private:
             std::lock_guard lock(mutex_);
             if (closed_)
                 return;
+            stopRequested_ = stopRequested_ || !item;
             pending_.push_back(std::move(item));
         }
         posted_.notify_one();
@@ -71,6 +79,7 @@ private:
     std::deque<std::optional<Item>> pending_;
     bool inHand_ = false;
     bool closed_ = false;
+    bool stopRequested_ = false;
 };
 
 } // namespace kestrova

@@ -66,6 +66,8 @@ public:
     // Asks the thread to stop and waits for the thread: the running job and those queued before it finish
     // first. Safe to call more than once.
     void stop();
+    // True once stop() has been called, also while it still waits for the jobs.
+    bool stopRequested() const { return queue_.stopRequested(); }
 
     // Returns once every job asked for so far has ended.
     void waitUntilIdle() { queue_.waitUntilIdle(); }

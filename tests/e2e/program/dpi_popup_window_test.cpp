@@ -1,7 +1,9 @@
 // The DPI popup under a window manager (openbox on its own X server): a tool window above the
 // others that the task bar, the pager and Alt+Tab leave out, and that never takes the focus.
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "program_on_x.h"
 #include "support/desktop_sessions.h"
@@ -18,18 +20,36 @@ protected:
         ASSERT_EQ(desktop->problem(), "");
     }
 
+    // The program's visible windows of the popup's size.
+    static std::vector<std::string> popupsShown()
+    {
+        std::vector<std::string> popups;
+        std::istringstream windows(sh("xdotool search --onlyvisible --class kestrova").out);
+        for (std::string window; std::getline(windows, window);)
+            if (!window.empty() && sh("xdotool getwindowgeometry " + window).out.find("Geometry: 200x50") != std::string::npos)
+                popups.push_back(window);
+        return popups;
+    }
     // The program's visible window of the popup's size, once there is one (bounded). The DPI
     // button is pressed once a second meanwhile, so that a slow machine still finds the popup
-    // within the two seconds it stays after a press.
+    // within the two seconds it stays after a press. Once found, the button is pressed again
+    // and the popup seen still up: a report while it shows keeps the same window and gives it
+    // its two seconds anew, so that what the caller does next (a look, an Alt+Tab that a window
+    // going would end) is not cut short by the close of a popup found late in its time.
     static std::string popupWindow(const std::string& socket)
     {
         for (int attempt = 0; attempt < 50; ++attempt) {
             if (attempt % 10 == 0 && sendControlCommand(socket, "press dpi").value_or("") != "ok")
                 return {};
-            std::istringstream windows(sh("xdotool search --onlyvisible --class kestrova").out);
-            for (std::string window; std::getline(windows, window);)
-                if (!window.empty() && sh("xdotool getwindowgeometry " + window).out.find("Geometry: 200x50") != std::string::npos)
-                    return window;
+            const std::vector<std::string> found = popupsShown();
+            if (!found.empty()) {
+                if (sendControlCommand(socket, "press dpi").value_or("") != "ok")
+                    return {};
+                const std::vector<std::string> still = popupsShown();
+                if (std::find(still.begin(), still.end(), found.front()) != still.end())
+                    return found.front();
+                continue;
+            }
             sh("xdotool sleep 0.1");
         }
         return {};

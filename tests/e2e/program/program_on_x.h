@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "support/accessibility_session.h"
@@ -24,6 +25,7 @@
 #include "platform/control_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/text_contrast.h"
 
 namespace kestrova::test {
 
@@ -101,6 +103,27 @@ protected:
         const std::optional<int> code = program.waitForExit(20s);
         ASSERT_TRUE(code.has_value()) << "the program did not end";
         EXPECT_EQ(*code, 0);
+    }
+
+    // The faint texts of a window's picture once it has settled (the same picture `steady`
+    // times in a row, a quarter second apart), which is also kept beside the test's other files.
+    std::vector<FaintText> faintIn(const std::string& window, const std::string& name, int steady = 1)
+    {
+        const fs::path shot = dir / (name + ".ppm");
+        const auto take = [&] {
+            EXPECT_EQ(sh("xwd -silent -id " + window + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
+            return readFile(shot);
+        };
+        std::string last = take();
+        int same = 0;
+        EXPECT_TRUE(soon([&] {
+            const std::string before = std::exchange(last, take());
+            same = before == last ? same + 1 : 0;
+            return same >= steady;
+        })) << name << " kept changing";
+        const std::optional<Picture> picture = readPpm(shot);
+        EXPECT_TRUE(picture.has_value()) << name;
+        return picture ? faintText(*picture) : std::vector<FaintText>{};
     }
 
     // The windows on the root, top-most first, as decimal ids like xdotool's.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "program_on_x.h"
-#include "support/text_contrast.h"
 
 namespace kestrova::test {
 namespace {
@@ -35,11 +34,8 @@ TEST_F(ProgramStartOnX, SigtermDuringTheStartupMessageBoxEndsWithZeroAndLeavesNo
     ASSERT_FALSE(box.empty()) << "no message box came up";
     EXPECT_FALSE(fs::is_empty(runtime)) << "the program keeps its lock and sockets there while it runs";
 
-    const fs::path shot = dir / "box.ppm";
-    ASSERT_EQ(sh("xwd -silent -id " + box + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
-    const std::optional<Picture> picture = readPpm(shot);
-    ASSERT_TRUE(picture.has_value());
-    const std::vector<FaintText> faint = faintText(*picture);
+    // The box is judged once drawn: a picture taken the moment it is mapped may hold half a paint.
+    const std::vector<FaintText> faint = faintIn(box, "box");
     EXPECT_TRUE(faint.empty()) << describe(faint);
 
     program.signal(SIGTERM);

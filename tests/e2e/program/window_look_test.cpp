@@ -2,37 +2,12 @@
 // language, the About window, the profile file dialog and a message box, each checked for text
 // that does not stand out from its ground (4.5:1 at least).
 
-#include <utility>
-
 #include "program_on_x.h"
-#include "support/text_contrast.h"
 
 namespace kestrova::test {
 namespace {
 
-class WindowLookOnX : public ProgramOnX {
-protected:
-    // The faint texts of a window's picture once it has settled (the same picture `steady`
-    // times in a row, a quarter second apart), which is also kept beside the test's other files.
-    std::vector<FaintText> faintIn(const std::string& window, const std::string& name, int steady = 1)
-    {
-        const fs::path shot = dir / (name + ".ppm");
-        const auto take = [&] {
-            EXPECT_EQ(sh("xwd -silent -id " + window + " | xwdtopnm > " + shot.string() + " 2>/dev/null").exitCode, 0);
-            return readFile(shot);
-        };
-        std::string last = take();
-        int same = 0;
-        EXPECT_TRUE(soon([&] {
-            const std::string before = std::exchange(last, take());
-            same = before == last ? same + 1 : 0;
-            return same >= steady;
-        })) << name << " kept changing";
-        const std::optional<Picture> picture = readPpm(shot);
-        EXPECT_TRUE(picture.has_value()) << name;
-        return picture ? faintText(*picture) : std::vector<FaintText>{};
-    }
-};
+class WindowLookOnX : public ProgramOnX {};
 
 TEST_F(WindowLookOnX, TheDevicePageReadsWellInEveryLanguage)
 {

@@ -10,6 +10,7 @@
 
 #include "common/messages.h"
 #include "runtime_rig.h"
+#include "support/eventually.h"
 
 namespace kestrova::test {
 namespace {
@@ -122,8 +123,8 @@ TEST(WorkerOnTheMouse, ClosingDuringAnApplyWaitsForTheJobsBeforeTheCableGoes)
     // The first job is inside its first write; a second request waits behind it.
     rig.runtime->requestJob(WorkerJob::Apply);
     std::thread closing([&] { rig.close(); });
-    for (int n = 0; n < 10000; ++n)
-        std::this_thread::yield();
+    // The close has reached the worker and waits for it there; the cable must still be open.
+    EXPECT_TRUE(eventually([&] { return rig.runtime->workerStopping(); }));
     EXPECT_TRUE(rig.cable.featureDeviceOpen());
     gate.open();
     closing.join();

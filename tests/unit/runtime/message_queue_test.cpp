@@ -27,7 +27,9 @@ TEST(PageMessageQueue, FirstInFirstOutUntilQuit)
     for (int i = 1; i <= 5; ++i)
         queue.post(i);
     queue.waitUntilIdle();
+    EXPECT_FALSE(queue.stopRequested());
     queue.postStop();
+    EXPECT_TRUE(queue.stopRequested());
     queue.post(6);
     consumer.join();
 
