@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <string_view>
 
+#include "platform/text_fields.h"
 #include "platform/unique_fd.h"
 
 namespace kestrova {
@@ -48,31 +48,6 @@ std::optional<std::string> procText(const char* path)
     if (!bytes)
         return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
-}
-
-// The next field of text up to separator (runs of it count as one), taken off its front.
-std::string_view nextField(std::string_view& text, char separator)
-{
-    const std::size_t start = text.find_first_not_of(separator);
-    if (start == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    text.remove_prefix(start);
-    const std::size_t end = std::min(text.find(separator), text.size());
-    const std::string_view field = text.substr(0, end);
-    text.remove_prefix(end);
-    return field;
-}
-
-template <typename Number>
-std::optional<Number> number(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // ".NAME.XXXXXX", as mkstemp fills it in.
@@ -128,14 +103,14 @@ std::optional<std::filesystem::file_time_type> processStartTime()
         if (field.empty())
             return std::nullopt;
         if (index == 22)
-            startTicks = number<unsigned long long>(field).value_or(0);
+            startTicks = fieldNumber<unsigned long long>(field).value_or(0);
     }
     const std::optional<std::string> system = procText("/proc/stat");
     long long bootSeconds = -1;
     for (std::string_view lines = system ? std::string_view(*system) : std::string_view(); !lines.empty();) {
         std::string_view line = nextField(lines, '\n');
         if (nextField(line, ' ') == "btime") {
-            bootSeconds = number<long long>(nextField(line, ' ')).value_or(-1);
+            bootSeconds = fieldNumber<long long>(nextField(line, ' ')).value_or(-1);
             break;
         }
     }

@@ -4,38 +4,15 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "platform/text_fields.h"
+
 namespace kestrova {
 namespace {
-
-std::string_view nextWord(std::string_view& text)
-{
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    text.remove_prefix(start);
-    const std::size_t end = std::min(text.find(' '), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
-}
-
-template <typename Number>
-std::optional<Number> number(std::string_view word, int base)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (error != std::errc{} || end != word.data() + word.size())
-        return std::nullopt;
-    return value;
-}
 
 // One mapping as its smaps entry describes it, with only what the choice reads.
 struct Mapping {
@@ -62,21 +39,21 @@ struct Mapping {
 std::optional<Mapping> mappingHeader(std::string_view line)
 {
     std::string_view rest = line;
-    const std::string_view range = nextWord(rest);
+    const std::string_view range = nextField(rest);
     const std::size_t dash = range.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;
-    const auto begin = number<std::uintptr_t>(range.substr(0, dash), 16);
-    const auto end = number<std::uintptr_t>(range.substr(dash + 1), 16);
+    const auto begin = fieldNumber<std::uintptr_t>(range.substr(0, dash), 16);
+    const auto end = fieldNumber<std::uintptr_t>(range.substr(dash + 1), 16);
     if (!begin || !end || *end <= *begin)
         return std::nullopt;
     Mapping mapping;
     mapping.begin = *begin;
     mapping.end = *end;
-    mapping.permissions = nextWord(rest);
-    nextWord(rest); // offset
-    nextWord(rest); // device
-    mapping.inode = nextWord(rest);
+    mapping.permissions = nextField(rest);
+    nextField(rest); // offset
+    nextField(rest); // device
+    mapping.inode = nextField(rest);
     const std::size_t path = rest.find_first_not_of(' ');
     mapping.path = path == std::string_view::npos ? std::string_view{} : rest.substr(path);
     return mapping;
@@ -84,7 +61,7 @@ std::optional<Mapping> mappingHeader(std::string_view line)
 
 bool hasFlag(std::string_view flags, std::string_view flag)
 {
-    for (std::string_view word = nextWord(flags); !word.empty(); word = nextWord(flags))
+    for (std::string_view word = nextField(flags); !word.empty(); word = nextField(flags))
         if (word == flag)
             return true;
     return false;
@@ -108,7 +85,7 @@ void readField(Mapping& mapping, std::string_view line)
                      name == "Locked";
     if (!resident && !own)
         return;
-    const std::optional<std::size_t> kb = number<std::size_t>(nextWord(rest), 10);
+    const std::optional<std::size_t> kb = fieldNumber<std::size_t>(nextField(rest), 10);
     if (!kb) {
         // Unreadable: never taken for clean.
         mapping.ownOrPinnedKb += 1;
